@@ -1,0 +1,1 @@
+// Anchors layers that have no source yet.
