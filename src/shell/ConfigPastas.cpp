@@ -212,7 +212,8 @@ QString modoServidor(const Entradas &e, const QString &c)
     if (c == QLatin1String("BKAB") || c == QLatin1String("TPB")) {
         const QString sub = c == QLatin1String("BKAB") ? QStringLiteral("BCK") : QStringLiteral("TEMP");
         criaPasta(pastaAnoCliente(sub));
-        return e.base + arq + e.ano + bs + sub + bs;
+        // The server's own separator: on a Linux server "\" would not be a folder.
+        return e.base + arq + e.ano + e.s + sub + e.s;
     }
     if (c == QLatin1String("RTM")) {
         const QString p = e.cliente + QStringLiteral("RTM") + bs;

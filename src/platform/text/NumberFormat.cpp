@@ -1,5 +1,7 @@
 #include "platform/text/NumberFormat.h"
 
+#include <QStringList>
+
 #include <cmath>
 #include <cstdio>
 

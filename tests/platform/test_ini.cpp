@@ -1,0 +1,172 @@
+#include "platform/ini/IniFile.h"
+#include "platform/text/Codecs.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using w284::ini::IniError;
+using w284::ini::IniFile;
+
+namespace {
+
+QByteArray readBytes(const QString &path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+class IniFileTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        path = dir.filePath(QStringLiteral("ZORV.INI"));
+        writeBytes(path, QByteArray("; configura\xE7\xE3o\r\n"
+                                    "[ZORV]\r\n"
+                                    "Ano=2023\r\n"
+                                    "Caminho_Base_Dados = C:\\ZORV_8\\CIDADE\\ \r\n"
+                                    "Nome=Prefeitura de S\xE3o Jo\xE3o\r\n"
+                                    "Aspas=\"  com brancos  \"\r\n"
+                                    "Vazio=\r\n"
+                                    "TERMINAL_SERVICES=S\r\n"
+                                    "\r\n"
+                                    "[Exportacao]\r\n"
+                                    "PUBLICA=D:\\PUBLICA\\\r\n"
+                                    "Flag=1\r\n"
+                                    "Hex=$10\r\n"
+                                    "Ruim=abc\r\n"));
+    }
+
+    QTemporaryDir dir;
+    QString path;
+};
+
+} // namespace
+
+TEST_F(IniFileTest, ReadsSectionsAndKeysWithoutRegardToCase)
+{
+    IniFile ini(path);
+    EXPECT_EQ(ini.readString(QStringLiteral("zorv"), QStringLiteral("ano")), QStringLiteral("2023"));
+    EXPECT_EQ(ini.readString(QStringLiteral("ZORV"), QStringLiteral("ANO")), QStringLiteral("2023"));
+    EXPECT_EQ(ini.readString(QStringLiteral("ZORV"), QStringLiteral("caminho_base_dados")),
+              QStringLiteral("C:\\ZORV_8\\CIDADE\\"));
+    EXPECT_EQ(ini.readString(QStringLiteral("ZORV"), QStringLiteral("Nome")),
+              QStringLiteral("Prefeitura de São João"));
+    EXPECT_EQ(ini.readString(QStringLiteral("ZORV"), QStringLiteral("Aspas")), QStringLiteral("  com brancos  "));
+    EXPECT_EQ(ini.readString(QStringLiteral("ZORV"), QStringLiteral("Vazio"), QStringLiteral("x")), QString());
+    EXPECT_EQ(ini.readString(QStringLiteral("ZORV"), QStringLiteral("Falta"), QStringLiteral("N")), QStringLiteral("N"));
+    EXPECT_EQ(ini.readString(QStringLiteral("Outra"), QStringLiteral("Ano"), QStringLiteral("d")), QStringLiteral("d"));
+    EXPECT_EQ(ini.readInteger(QStringLiteral("ZORV"), QStringLiteral("Ano")), 2023);
+    EXPECT_EQ(ini.readInteger(QStringLiteral("EXPORTACAO"), QStringLiteral("Hex")), 16);
+    EXPECT_EQ(ini.readInteger(QStringLiteral("EXPORTACAO"), QStringLiteral("Ruim"), -1), -1);
+    EXPECT_TRUE(ini.readBool(QStringLiteral("EXPORTACAO"), QStringLiteral("Flag")));
+    EXPECT_TRUE(ini.readBool(QStringLiteral("EXPORTACAO"), QStringLiteral("Falta"), true));
+    EXPECT_TRUE(ini.sectionExists(QStringLiteral("exportacao")));
+    EXPECT_FALSE(ini.sectionExists(QStringLiteral("PLANILHA")));
+    EXPECT_TRUE(ini.valueExists(QStringLiteral("zorv"), QStringLiteral("vazio")));
+    EXPECT_FALSE(ini.valueExists(QStringLiteral("zorv"), QStringLiteral("PUBLICA")));
+    EXPECT_EQ(ini.readSections(), (QStringList{QStringLiteral("ZORV"), QStringLiteral("Exportacao")}));
+    EXPECT_EQ(ini.readSection(QStringLiteral("EXPORTACAO")),
+              (QStringList{QStringLiteral("PUBLICA"), QStringLiteral("Flag"), QStringLiteral("Hex"),
+                           QStringLiteral("Ruim")}));
+}
+
+TEST_F(IniFileTest, FindsTheFileWithoutRegardToCase)
+{
+    IniFile ini(dir.filePath(QStringLiteral("zorv.ini")));
+    EXPECT_TRUE(ini.exists());
+    EXPECT_EQ(ini.fileName(), path);
+    EXPECT_EQ(ini.readString(QStringLiteral("ZORV"), QStringLiteral("Ano")), QStringLiteral("2023"));
+}
+
+TEST_F(IniFileTest, WritesKeepTheRestOfTheFileAndItsEncoding)
+{
+    IniFile ini(path);
+    ini.writeString(QStringLiteral("zorv"), QStringLiteral("ANO"), QStringLiteral("2024"));
+    ini.writeString(QStringLiteral("EXPORTACAO"), QStringLiteral("Novo"), QStringLiteral("Ação"));
+    ini.writeString(QStringLiteral("STN"), QStringLiteral("CAMARA"), QStringLiteral("1"));
+    ini.deleteKey(QStringLiteral("exportacao"), QStringLiteral("ruim"));
+    ini.writeBool(QStringLiteral("STN"), QStringLiteral("Ok"), false);
+
+    const QByteArray expected("; configura\xE7\xE3o\r\n"
+                              "[ZORV]\r\n"
+                              "Ano=2024\r\n"
+                              "Caminho_Base_Dados = C:\\ZORV_8\\CIDADE\\ \r\n"
+                              "Nome=Prefeitura de S\xE3o Jo\xE3o\r\n"
+                              "Aspas=\"  com brancos  \"\r\n"
+                              "Vazio=\r\n"
+                              "TERMINAL_SERVICES=S\r\n"
+                              "\r\n"
+                              "[Exportacao]\r\n"
+                              "PUBLICA=D:\\PUBLICA\\\r\n"
+                              "Flag=1\r\n"
+                              "Hex=$10\r\n"
+                              "Novo=A\xE7\xE3o\r\n"
+                              "[STN]\r\n"
+                              "CAMARA=1\r\n"
+                              "Ok=0\r\n");
+    EXPECT_EQ(readBytes(path), expected);
+    EXPECT_EQ(IniFile(path).readString(QStringLiteral("Exportacao"), QStringLiteral("novo")), QStringLiteral("Ação"));
+}
+
+TEST_F(IniFileTest, EraseSectionAndWritesOfAnotherObjectAreNotLost)
+{
+    IniFile a(path);
+    IniFile b(path);
+    a.writeString(QStringLiteral("A"), QStringLiteral("x"), QStringLiteral("1"));
+    b.writeString(QStringLiteral("B"), QStringLiteral("y"), QStringLiteral("2")); // b re-reads before writing
+    a.reload();
+    EXPECT_EQ(a.readString(QStringLiteral("A"), QStringLiteral("x")), QStringLiteral("1"));
+    EXPECT_EQ(a.readString(QStringLiteral("B"), QStringLiteral("y")), QStringLiteral("2"));
+
+    a.eraseSection(QStringLiteral("zorv"));
+    EXPECT_FALSE(a.sectionExists(QStringLiteral("ZORV")));
+    EXPECT_TRUE(a.sectionExists(QStringLiteral("Exportacao")));
+    EXPECT_TRUE(readBytes(path).startsWith("; configura\xE7\xE3o\r\n[Exportacao]\r\n"));
+}
+
+TEST(IniFileNew, CreatesTheFileOnFirstWriteAndReportsAnUnwritableOne)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("novo.ini"));
+    IniFile ini(path);
+    EXPECT_FALSE(ini.exists());
+    EXPECT_EQ(ini.readString(QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("d")), QStringLiteral("d"));
+    ini.writeInteger(QStringLiteral("S"), QStringLiteral("K"), 42);
+    EXPECT_EQ(readBytes(path), QByteArray("[S]\r\nK=42\r\n"));
+
+    IniFile semPasta(dir.filePath(QStringLiteral("nao/existe/x.ini")));
+    try {
+        semPasta.writeString(QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("v"));
+        FAIL() << "no error";
+    } catch (const IniError &e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Não foi possível gravar o arquivo de configuração: ")));
+    }
+}
+
+TEST(IniFileNew, KeepsLfLineEndsAndUtf8WithBom)
+{
+    QTemporaryDir dir;
+    const QString lf = dir.filePath(QStringLiteral("lf.ini"));
+    writeBytes(lf, QByteArray("[A]\nk=1\n"));
+    IniFile(lf).writeString(QStringLiteral("a"), QStringLiteral("K"), QStringLiteral("2"));
+    EXPECT_EQ(readBytes(lf), QByteArray("[A]\nk=2\n"));
+
+    const QString bom = dir.filePath(QStringLiteral("bom.ini"));
+    writeBytes(bom, QByteArray("\xEF\xBB\xBF[A]\r\nk=São\r\n"));
+    IniFile u(bom);
+    EXPECT_EQ(u.readString(QStringLiteral("A"), QStringLiteral("k")), QStringLiteral("São"));
+    u.writeString(QStringLiteral("A"), QStringLiteral("j"), QStringLiteral("€"));
+    EXPECT_EQ(readBytes(bom), QByteArray("\xEF\xBB\xBF[A]\r\nk=São\r\nj=€\r\n"));
+}
