@@ -313,6 +313,7 @@ TEST(ClientDataSet, FilterExpressions)
         {"NOT (PAGINA = 1)", {20, 10, 15}},
         {"(PAGINA=1) AND (SEQ<20)", {10}},
         {"CODRE='META'", {20}},
+        {"CODRE = 'META   '", {20}},                  // trailing blanks do not count
         {"CODRE <> ''", {30, 10, 20, 10}},           // the empty code is left out
         {"VALOR <> 0", {30, 10, 10}},                 // null VALOR compares false
         {"VALOR > 100", {10}},

@@ -16,7 +16,8 @@
 // A comparison with a null value is false (NOT of it is true); "X = NULL"
 // and "X <> NULL" test for null. A text compared with a number is read as a
 // number when it is one ("SEQ = '64'"), and a text compared with a date as a
-// date ('31/12/2014' or '2014-12-31').
+// date ('31/12/2014' or '2014-12-31'). Texts compare without their trailing
+// blanks, as the database compares them.
 
 #include "platform/data/ClientDataSetInternal.h"
 
@@ -104,6 +105,16 @@ std::optional<int> compareOperands(QVariant a, QVariant b)
                 return std::nullopt;
             }
         }
+    }
+    if (a.typeId() == QMetaType::QString && b.typeId() == QMetaType::QString) {
+        // as in SQL, trailing blanks do not count (CHAR columns come padded)
+        auto rtrim = [](const QString &s) {
+            int n = int(s.size());
+            while (n > 0 && s[n - 1] == QLatin1Char(' '))
+                --n;
+            return s.left(n);
+        };
+        return cds_detail::compareValues(rtrim(a.toString()), rtrim(b.toString()));
     }
     if (a.typeId() == QMetaType::QDate && b.typeId() == QMetaType::QDateTime)
         a = QDateTime(a.toDate(), QTime(0, 0));
