@@ -226,6 +226,20 @@ TEST(ClientDataSet, ChangeLogMergeCancelAndOldValues)
     EXPECT_EQ(cds.FieldByName("CODRE")->AsString(), "1113");
     EXPECT_EQ(cds.ChangeCount(), 1);
 
+    // A "delete or move on" loop visits every row once and ends.
+    cds.MergeChangeLog();
+    int visits = 0;
+    cds.First();
+    while (!cds.Eof()) {
+        ++visits;
+        if (cds.FieldByName("SEQ")->AsInteger() != 20)
+            cds.Delete();
+        else
+            cds.Next();
+    }
+    EXPECT_EQ(visits, 4);
+    EXPECT_EQ(seqs(cds), (QList<int>{20}));
+
     // Without a log, changes are not recorded.
     cds.MergeChangeLog();
     cds.LogChanges = false;

@@ -1407,9 +1407,12 @@ void TClientDataSet::Delete()
     m_currentId = 0;
     m_pos = pos;
     ensureView();
+    // Deleting the last row leaves the cursor on the row before it, at the end,
+    // so "delete or move on" loops finish.
+    const bool wasLast = pos >= int(m_view.size());
     m_pos = m_view.empty() ? -1 : qBound(0, pos, int(m_view.size()) - 1);
     m_currentId = m_pos >= 0 ? m_view[m_pos]->id : 0;
-    SetEof(m_view.empty());
+    SetEof(m_view.empty() || wasLast);
     SetBof(m_view.empty());
     writeBackToMaster();
     afterMove();
