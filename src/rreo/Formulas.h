@@ -1,0 +1,118 @@
+#pragma once
+// Formula strings of total lines: row numbers each followed by the operator
+// that applies that row to a running result starting at 0 ("4+5+6+7-",
+// "1+30-", "SOMA(14:21)").
+//
+// Two evaluators share the syntax and differ on purpose:
+//  - the row evaluator of the engines (Totalizar_Conta_*): all rows with the
+//    key are summed, a missing row counts as 0, SOMA(a:b) is understood, and a
+//    divisor whose FIRST value column is 0 zeroes every column; results are
+//    rounded to two decimals;
+//  - the table evaluator of the typed and printed tables: the first line with
+//    the key is used, a missing line skips its operator, each column tests its
+//    own divisor, results are kept as currency (four decimals).
+
+#include "platform/data/DataSet.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+namespace rreo {
+
+// A formula that cannot be read. The text is shown to the user as it is.
+class EFormulaError : public std::runtime_error {
+public:
+    explicit EFormulaError(const QString &message)
+        : std::runtime_error(message.toStdString()), m_message(message) {}
+    const QString &message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+enum class FormulaOp : char { Add = '+', Sub = '-', Mul = '*', Div = '/' };
+
+// One step of a formula: the rows whose key lies in [first, last] (one row
+// unless the step came from SOMA) applied with op.
+struct FormulaTerm {
+    qint64 first = 0;
+    qint64 last = 0;
+    FormulaOp op = FormulaOp::Add;
+    friend bool operator==(const FormulaTerm &, const FormulaTerm &) = default;
+};
+
+using FormulaValues = std::vector<double>;
+
+// --- Row evaluator ----------------------------------------------------------
+
+// Parses a formula for the row evaluator. When the text contains "SOMA", the
+// range between the first "(" and ":" and the first ":" and ")" replaces the
+// whole formula (one "+" step over the range; nothing when b < a). A row
+// number not followed by an operator is ignored. Throws EFormulaError for a
+// character other than digits and the four operators, for an operator
+// without a row number and for an unreadable range.
+std::vector<FormulaTerm> parseRowFormula(const QString &formula);
+
+// Sum of every row whose key lies in [first, last], one value per column;
+// all zeros when there is none.
+using RowSumLookup = std::function<FormulaValues(qint64 first, qint64 last)>;
+
+// Runs parsed steps over `columns` value columns. Division: when the divisor's
+// first column is 0 every result column becomes 0; otherwise each column is
+// divided by its own, and a column whose own divisor is 0 becomes 0.
+// Results are not rounded.
+FormulaValues evaluateRowFormula(const std::vector<FormulaTerm> &terms, int columns,
+                                 const RowSumLookup &rowSum);
+
+// The row evaluator over a dataset: evaluates `formula` with operands read
+// from the live dataset (key column `keyField`, value columns `valueFields`)
+// and writes ARREDONDA(2, result) into the first row whose key equals
+// `targetRow`. Nothing is written when no row has that key. The cursor ends on
+// the target row (or where it was when there is none).
+void Totalizar_Conta(TDataSet &table, const QString &keyField, qint64 targetRow,
+                     const QString &formula, const QStringList &valueFields);
+
+// Annex III's twelve-month table: VALOR1 ... VALOR12, PREV_ATUAL.
+QStringList camposValorAnx3();
+void Totalizar_Conta_Anx3(const QString &keyField, qint64 targetRow, const QString &formula,
+                          TDataSet &table);
+
+// --- Table evaluator --------------------------------------------------------
+
+// Parses a formula of a typed or printed table: single row numbers only.
+// Throws EFormulaError for any character other than digits and operators
+// (so "SOMA(1:3)" is refused) and for an operator without a row number.
+std::vector<FormulaTerm> parseTableFormula(const QString &formula);
+
+// Runs parsed steps over `columns` columns. `lineValues` gives the first line
+// with the key, or nothing (the step is then skipped). Each column tests its
+// own divisor (0 gives 0). Columns marked in `addSubOnly` take only "+" and
+// "-" steps and keep their value on "*" and "/".
+using TableLineLookup = std::function<std::optional<FormulaValues>(qint64 key)>;
+FormulaValues evaluateTableFormula(const std::vector<FormulaTerm> &terms, int columns,
+                                   const TableLineLookup &lineValues,
+                                   const std::vector<bool> &addSubOnly = {});
+
+// Printed/typed table passes: pass 1 evaluates the lines with a formula whose
+// TPEM is not "TI", pass 2 those whose TPEM is "TI".
+enum class FormulaPass { Lines = 1, Titles = 2 };
+
+// One pass over a table in place (key SEQ, columns VALOR01 ... VALOR24 and
+// PREV_ATUAL). Every operand comes from a snapshot taken before the pass, so
+// a line that refers to another line of the same pass sees its value from
+// before the pass. Pass 2 snapshot lookup prefers the line first by SEQ then
+// TPEM; pass 1 the first in the table's order. Pass 2 changes PREV_ATUAL only
+// by "+" and "-". Results are written as currency (four decimals).
+// Throws EFormulaError naming the line when a formula cannot be read; the
+// caller keeps its stored copy untouched in that case.
+void calculaFormulasTabela(TDataSet &table, FormulaPass pass);
+
+// Both passes, pass 1 first.
+void calculaFormulasTabela(TDataSet &table);
+
+} // namespace rreo
