@@ -61,6 +61,7 @@ TEST(Convert, IntegersAreStrict)
     EXPECT_DOUBLE_EQ(strToFloat(QStringLiteral("1234,56")), 1234.56);
     EXPECT_DOUBLE_EQ(strToFloat(QStringLiteral("1234.56")), 1234.56);
     EXPECT_THROW(strToFloat(QStringLiteral("1.234,56")), ConversionError);
+    EXPECT_EQ(upperAscii(QStringLiteral("Operação não permitida")), QStringLiteral("OPERAçãO NãO PERMITIDA"));
 }
 
 TEST(RoundToDecimals, RoundsTheDecimalValueOfTheDoubleHalfAwayFromZero)

@@ -88,4 +88,13 @@ double strToFloat(const QString &text)
     return v;
 }
 
+QString upperAscii(const QString &text)
+{
+    QString r = text;
+    for (QChar &c : r)
+        if (c >= u'a' && c <= u'z')
+            c = QChar(c.unicode() - 32);
+    return r;
+}
+
 } // namespace w284::text

@@ -28,4 +28,8 @@ bool tryStrToInt(const QString &text, int *value);
 double strToFloat(const QString &text);
 bool tryStrToFloat(const QString &text, double *value);
 
+// Upper case of the letters a to z only; accented letters keep their case, as
+// the family's plain upper-casing does (store keys, error-text tests).
+QString upperAscii(const QString &text);
+
 } // namespace w284::text
