@@ -55,8 +55,9 @@ TEST(Criptografa, RoundTripsOfAccentsHighBytesAndWideCharacters)
     for (const QString &t : textos) {
         EXPECT_EQ(cr.CriptoBinToText(cr.TextToCriptoBin(t)), t);
         const bool cabeEmByte = std::all_of(t.begin(), t.end(), [](QChar ch) { return ch.unicode() < 256; });
-        if (cabeEmByte)
+        if (cabeEmByte) {
             EXPECT_EQ(cr.CriptoHexToText(cr.TextToCriptoHex(t)), t);
+        }
     }
     // The hex form keeps only the low byte: "€" (U+20AC) does not come back.
     EXPECT_NE(cr.CriptoHexToText(cr.TextToCriptoHex(QStringLiteral("€"))), QStringLiteral("€"));
