@@ -3,6 +3,7 @@
 // completion of what the user left out, and the calendar TFrmDateEdCal.
 
 #include "shell/controls/DateEditLogic.h"
+#include "shell/controls/ENumEd.h"
 
 #include <QDialog>
 #include <QLineEdit>
@@ -13,14 +14,12 @@ class QLabel;
 class QTableWidget;
 class TEvDateEdit;
 
-class TEvBtnDateEdit : public QToolButton
+// The same button as the numeric edit's, under its own name.
+class TEvBtnDateEdit : public TEvBtnNumEdit
 {
     Q_OBJECT
 public:
-    explicit TEvBtnDateEdit(QWidget *parent = nullptr);
-
-protected:
-    void paintEvent(QPaintEvent *e) override;
+    using TEvBtnNumEdit::TEvBtnNumEdit;
 };
 
 class TFrmDateEdCal : public QDialog
