@@ -48,7 +48,8 @@ using PacketRows = QList<PacketRow>;
 struct PacketRow {
     // One value per field of the level, in field order, in the canonical kinds of
     // canonicalValue() (QString, int/qint64, double, Bcd, QDate, QTime, QDateTime,
-    // bool, QByteArray); an invalid QVariant is NULL.
+    // bool, QByteArray; the reader gives qint64 for ftLargeint and ftLongWord, int for
+    // the other integer kinds); an invalid QVariant is NULL.
     // An ftDataSet field holds its child rows as QVariant::fromValue(PacketRows)
     // (see DataPacket::nestedValue / nestedRows); the child rows follow the
     // field definition's ChildDefs. NULL and an empty list both mean "no child rows".
