@@ -114,7 +114,7 @@ QVariant canonicalValue(TFieldType t, const QVariant &v)
     }
     if (isIntegerType(t)) {
         const qint64 i = toInt(v);
-        if (t == ftLargeint)
+        if (t == ftLargeint || t == ftLongWord)
             return i;
         return int(i);
     }
