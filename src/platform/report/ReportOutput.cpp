@@ -1,0 +1,96 @@
+#include "platform/report/ReportOutput.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPageLayout>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QTemporaryFile>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
+
+namespace rpt {
+namespace {
+
+QPageLayout layoutFor(const Document &doc)
+{
+    const QSizeF s = doc.pageSize;
+    const bool landscape = s.width() > s.height();
+    const QSizeF portrait = landscape ? s.transposed() : s;
+    return QPageLayout(QPageSize(portrait, QPageSize::Millimeter), landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+}
+
+std::runtime_error failure(const QString &path, const QString &why)
+{
+    return std::runtime_error(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(path, why).toStdString());
+}
+
+} // namespace
+
+void writePdf(const Document &doc, const QString &path, int dpi)
+{
+    const QFileInfo fi(path);
+    if (!fi.absoluteDir().exists())
+        throw failure(path, QStringLiteral("a pasta não existe"));
+    QString tmpName;
+    {
+        QTemporaryFile tmp(fi.absoluteDir().filePath(fi.fileName() + QStringLiteral(".XXXXXX.tmp")));
+        tmp.setAutoRemove(false);
+        if (!tmp.open())
+            throw failure(path, tmp.errorString());
+        tmpName = tmp.fileName();
+    }
+    bool ok = false;
+    {
+        QPdfWriter w(tmpName);
+        w.setResolution(dpi);
+        w.setPageLayout(layoutFor(doc));
+        w.setTitle(doc.title);
+        w.setCreator(doc.author);
+        QPainter p;
+        ok = p.begin(&w);
+        if (ok) {
+            for (int i = 0; i < doc.pageCount(); ++i) {
+                if (i > 0)
+                    w.newPage();
+                doc.paintPage(p, i);
+            }
+            ok = p.end();
+        }
+    }
+    if (!ok) {
+        QFile::remove(tmpName);
+        throw failure(path, QStringLiteral("erro ao gerar o PDF"));
+    }
+    // rename() replaces an existing file in one step.
+    if (std::rename(QFile::encodeName(tmpName).constData(), QFile::encodeName(fi.absoluteFilePath()).constData()) != 0) {
+        QFile::remove(tmpName);
+        throw failure(path, QString::fromLocal8Bit(std::strerror(errno)));
+    }
+}
+
+void printDocument(const Document &doc, QPrinter &printer)
+{
+    printer.setFullPage(true);
+    printer.setPageLayout(layoutFor(doc));
+    printer.setDocName(doc.title);
+    int from = 1, to = doc.pageCount();
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+        from = std::max(1, printer.fromPage());
+        to = std::min(doc.pageCount(), printer.toPage() > 0 ? printer.toPage() : to);
+    }
+    QPainter p;
+    if (!p.begin(&printer))
+        throw std::runtime_error("Não foi possível iniciar a impressão.");
+    for (int i = from; i <= to; ++i) {
+        if (i > from)
+            printer.newPage();
+        doc.paintPage(p, i - 1);
+    }
+    p.end();
+}
+
+} // namespace rpt
