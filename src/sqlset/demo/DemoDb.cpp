@@ -155,7 +155,8 @@ struct YearModel {
 int bankFor(int empresa, const QString &vg, const QString &vc)
 {
     for (const BankDef &b : banks()) {
-        if (b.empresa == empresa && linkGroup(b.link) == vg && linkCode(b.link) == vc && QString::fromLatin1(b.tipo) != QLatin1String("FA"))
+        if (b.empresa == empresa && linkGroup(b.link) == vg && linkCode(b.link) == vc && QString::fromLatin1(b.tipo) != QLatin1String("FA")
+            && !QString::fromLatin1(b.balco).startsWith(QLatin1String("3111")))
             return b.conta;
     }
     for (const BankDef &b : banks()) {  // the entity's main account
@@ -513,7 +514,7 @@ void buildCarriedOver(YearModel &m, const YearModel &prev, Rng &rng)
                 m.liquidations.push_back(lq);
                 if (rng.chance(850)) {
                     m.payments.push_back({m.nextPkpag++, r.pkemp, lq.pkliq, conta,
-                                          QDate(year, rng.range(1, 6), rng.range(1, 28)), amount});
+                                          QDate(year, rng.range(1, 6), rng.range(2, 28)), amount});
                 } else if (rng.chance(350)) {
                     const QDate d(year, rng.range(3, 11), rng.range(1, 28));
                     Commitment an = r;
@@ -527,7 +528,7 @@ void buildCarriedOver(YearModel &m, const YearModel &prev, Rng &rng)
                 }
             } else {
                 if (rng.chance(600)) {
-                    const QDate ld(year, rng.range(1, 5), rng.range(1, 28));
+                    const QDate ld(year, rng.range(1, 5), rng.range(2, 28));
                     Liquidation lq{m.nextPkliq++, r.pkemp, 1, ld, amount};
                     m.liquidations.push_back(lq);
                     if (rng.chance(900))
@@ -988,11 +989,11 @@ void writeLedgers(Writer &w, const YearModel &m)
     std::map<QString, QString> side;
     for (const ChartDef &c : courtChart())
         side[QString::fromLatin1(c.balco)] = QString::fromLatin1(c.dc);
-    auto pair = [&](int ug, const QDate &d, const char *deb, const char *cre, qint64 v, int ie, const QString &discri) {
+    auto pair = [&](int ug, const QDate &d, const QString &deb, const QString &cre, qint64 v, int ie, const QString &discri) {
         if (v == 0)
             return;
-        entries.push_back({ug, QString::fromLatin1(deb), d, v, 0, ie, {}, {}, discri});
-        entries.push_back({ug, QString::fromLatin1(cre), d, 0, v, ie, {}, {}, discri});
+        entries.push_back({ug, deb, d, v, 0, ie, {}, {}, discri});
+        entries.push_back({ug, cre, d, 0, v, ie, {}, {}, discri});
     };
     std::map<int, qint64> restosProcessed;  // by entity, carried over as processed
     std::map<int, const ExpAccount *> acc;
@@ -1005,18 +1006,10 @@ void writeLedgers(Writer &w, const YearModel &m)
     const QDate jan1(year, 1, 1);
     for (const EntityDef &ent : entities()) {
         const int ug = ent.empresa;
-        qint64 cash = 0, invest = 0;
-        for (const BankDef &b : banks()) {
-            if (b.empresa != ug)
-                continue;
-            const qint64 s = qint64(b.saldoInicial * 100);
-            if (QString::fromLatin1(b.balcoTce) == QLatin1String("114110000"))
-                invest += s;
-            else
-                cash += s;
-        }
-        pair(ug, jan1, "111110200", "237110000", cash, 1, QStringLiteral("ABERTURA - DISPONIBILIDADES"));
-        pair(ug, jan1, "114110000", "237110000", invest, 1, QStringLiteral("ABERTURA - INVESTIMENTOS"));
+        for (const BankDef &b : banks())
+            if (b.empresa == ug)
+                pair(ug, jan1, QString::fromLatin1(b.balcoTce), QStringLiteral("237110000"), qint64(b.saldoInicial * 100), 1,
+                     QStringLiteral("ABERTURA - ") + QString::fromUtf8(b.nome));
         pair(ug, jan1, "237110000", "213110100", restosProcessed[ug], 2, QStringLiteral("ABERTURA - RESTOS PROCESSADOS"));
         if (ug == 1) {
             pair(ug, jan1, "113410000", "237110000", 185000000, 1, QStringLiteral("ABERTURA - HAVERES"));
@@ -1035,16 +1028,16 @@ void writeLedgers(Writer &w, const YearModel &m)
 
         for (int mo = 1; mo <= 12; ++mo) {
             const QDate last(year, mo, QDate(year, mo, 1).daysInMonth());
-            qint64 rin = 0, rout = 0;
             for (const BankDef &b : banks()) {
                 if (b.empresa != ug)
                     continue;
-                rin += in[{b.conta, mo}];
-                rout += out[{b.conta, mo}];
+                const qint64 rin = in[{b.conta, mo}], rout = out[{b.conta, mo}];
+                pair(ug, last, b.balcoTce, "621200000", rin, 10, QStringLiteral("RECEITA REALIZADA NO MÊS"));
+                pair(ug, last, "332100000", "213110200", rout, 10, QStringLiteral("DESPESA LIQUIDADA NO MÊS"));
+                pair(ug, last, "213110200", b.balcoTce, rout, 10, QStringLiteral("PAGAMENTOS DO MÊS"));
             }
-            pair(ug, last, "111110200", "621200000", rin, 10, QStringLiteral("RECEITA REALIZADA NO MÊS"));
-            pair(ug, last, "332100000", "213110200", rout, 10, QStringLiteral("DESPESA LIQUIDADA NO MÊS"));
-            pair(ug, last, "213110200", "111110200", rout, 10, QStringLiteral("PAGAMENTOS DO MÊS"));
+            pair(ug, last, "111110200", "111110100", 500000, 10, QStringLiteral("SUPRIMENTO DE CAIXA"));
+            pair(ug, last, "111110100", "111110200", 500000, 10, QStringLiteral("RECOLHIMENTO DE CAIXA"));
             if (ug == 1) {
                 pair(ug, last, "222110100", "111110200", 14500000, 10, QStringLiteral("AMORTIZAÇÃO DA DÍVIDA CONTRATUAL"));
                 pair(ug, last, "221310000", "111110200", 2500000, 10, QStringLiteral("PAGAMENTO DE PRECATÓRIOS"));

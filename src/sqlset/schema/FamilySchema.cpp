@@ -74,21 +74,32 @@ QString familySchemaScript()
 
 fb::Attachment createFamilyDatabase(const QString &path, bool forcedWrites)
 {
-    openWithWriteMode(path, true, forcedWrites);
+    // The schema's many commits run without syncing every page; the chosen
+    // write mode is set once it is all in.
+    openWithWriteMode(path, true, false);
     fb::ConnectParams params;
     params.database = path;
-    fb::Attachment att = fb::Attachment::attach(params);
-    try {
-        fb::executeScript(att, familySchemaScript());
-    } catch (...) {
+    {
+        fb::Attachment att = fb::Attachment::attach(params);
         try {
-            att.drop();
+            fb::executeScript(att, familySchemaScript());
         } catch (...) {
-            // The original error is the one worth reporting.
+            try {
+                att.drop();
+            } catch (...) {
+                // The original error is the one worth reporting.
+            }
+            throw;
         }
+    }
+    try {
+        if (forcedWrites)
+            setForcedWrites(path, true);
+        return fb::Attachment::attach(params);
+    } catch (...) {
+        QFile::remove(path);
         throw;
     }
-    return att;
 }
 
 void setForcedWrites(const QString &path, bool on)
