@@ -176,6 +176,9 @@ std::vector<LinhaRcl> TRREO_ANX3_RCL::Linhas(const TRclParametros &p, bool funde
     }
     l.push_back({45, "10        ", "", "RECEITAS CORRENTE LÍQUIDA (III)=(I)-(II)", "0103010300000000", "", "1+30-"});
 
+    // The court's link lines take the caller's link condition. An empty one
+    // leaves the line without a condition (zero amounts): run bare, the
+    // statement would select every posting of the month.
     for (LinhaRcl &linha : l) {
         if (linha.condicao == kTokenVinculo)
             linha.condicao = p.RCL_FiltroVinculo;

@@ -426,3 +426,40 @@ TEST(Anx3RclTotals, FailedFormulaPassStoresNothing)
     EXPECT_THROW(TRREO_ANX3_RCL::CAMPOS_CALCULADOS(store), EFormulaError);
     EXPECT_EQ(store.packets.value(kAnx3Print), antes); // pass 1's results not stored alone
 }
+
+// Line 40 of the court's method with IndicadorRD "D": liquidated personnel
+// expense of the linked resources instead of revenue.
+TEST(Anx3RclEngine, Line40FromPersonnelExpense)
+{
+    auto conn = conecta(kAno);
+    TMemoryStoredTables store;
+    TClientDataSet cds;
+    TRclParametros p = parametros(QStringLiteral("RO"));
+    p.RCL_ApuracaoTCE = QStringLiteral("S");
+    p.IndicadorRD = QStringLiteral("D");
+    p.RCL_FiltroVinculo = QStringLiteral(" AND ((R.VINGRUPO||R.VINCODIGO) LIKE '001%')");
+    RclEstatisticas est;
+    TRREO_ANX3_RCL::GeraQuadro(*conn, store, p, cds, nullptr, &est);
+    EXPECT_LE(est.consultas, 5);
+    double total = 0;
+    for (int m = 1; m <= 12; ++m) {
+        const double esperado = escalar(*conn, QStringLiteral(
+            "SELECT CAST(SUM(L.VADEM) AS DOUBLE PRECISION) FROM VIEWLIQ L"
+            " JOIN DESPES B ON B.PKEMP = L.PKEMP JOIN DESDIS D ON D.FICHA = B.FICHA"
+            " WHERE D.EXTRA = 'N' AND B.TPEM <> 'RD' AND B.CATEC LIKE '3.1%'"
+            " AND NOT EXISTS (SELECT 1 FROM DESPES Z WHERE Z.VADEM < 0 AND Z.PKEMP = L.PKEMP"
+            "   AND EXISTS (SELECT 1 FROM DESPES X WHERE X.PKEMP = Z.PKEMPA AND X.TPEM = 'RD'))"
+            " AND EXTRACT(MONTH FROM L.DATAE) = %1 AND ((B.VINGRUPO||B.VINCODIGO) LIKE '001%')").arg(m));
+        EXPECT_NEAR(valor(cds, 40, QStringLiteral("VALOR%1").arg(m)), r2(esperado), 0.001) << "month " << m;
+        total += esperado;
+    }
+    EXPECT_GT(total, 0.0);
+
+    // An empty link condition selects nothing (never every posting).
+    p.RCL_FiltroVinculo.clear();
+    p.IndicadorRD = QStringLiteral("R");
+    TRREO_ANX3_RCL::GeraQuadro(*conn, store, p, cds);
+    for (int m = 1; m <= 12; ++m)
+        EXPECT_EQ(valor(cds, 40, QStringLiteral("VALOR%1").arg(m)), 0.0);
+    EXPECT_EQ(valor(cds, 40, QStringLiteral("PREV_ATUAL")), 0.0);
+}
