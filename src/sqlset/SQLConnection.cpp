@@ -230,9 +230,12 @@ void TSQLConnection::Close()
         BeforeDisconnect(*this);
     m_state = csStateDisconnecting;
     for (TCustomSQLDataSet *ds : std::vector<TCustomSQLDataSet *>(m_dataSets)) {
-        try {
-            ds->Close();
-        } catch (...) {
+        // A dataset whose own close brought us here is already on its way out.
+        if (ds->isOpenForConnection()) {
+            try {
+                ds->Close();
+            } catch (...) {
+            }
         }
         ds->releaseStatement();
     }

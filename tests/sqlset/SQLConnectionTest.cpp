@@ -113,9 +113,12 @@ TEST_F(ConnectionTest, IdleCloseReconnectsRunningTheEventsAgain)
     q.Open();
     EXPECT_EQ(before, 1);
     EXPECT_EQ(after, 1);
+    int closes = 0;
+    q.AfterClose = [&](TDataSet &) { ++closes; };
     q.Close();  // the only dataset, no transaction: idle
     EXPECT_FALSE(conn.Connected());
     EXPECT_EQ(disconnects, 1);
+    EXPECT_EQ(closes, 1);
 
     // The next query reconnects with both events.
     q.Open();
@@ -252,6 +255,36 @@ TEST_F(ConnectionTest, TableAndFieldNames)
 {
     EXPECT_EQ(conn.GetTableNames(), QStringList{"CLIENTE"});
     EXPECT_TRUE(conn.GetFieldNames("CLIENTE").contains("SALDO"));
+}
+
+// Runs only where a Firebird server is set up for it:
+// W284_TEST_SERVER_DB=host:/path/file.fdb W284_TEST_SERVER_PASSWORD=... (user SYSDBA).
+TEST(ServerConnection, OpensThroughTheServerWithUserAndPassword)
+{
+    const QString db = qEnvironmentVariable("W284_TEST_SERVER_DB");
+    if (db.isEmpty())
+        GTEST_SKIP() << "no Firebird server configured";
+    TSQLConnection c("Conexao");
+    c.SetDriverName("Firebird");
+    c.Params.SetValue("Database", db);
+    c.Params.SetValue("User_Name", "SYSDBA");
+    c.Params.SetValue("Password", qEnvironmentVariable("W284_TEST_SERVER_PASSWORD"));
+    c.LoginPrompt = false;
+    c.Open();
+    TSQLQuery q;
+    q.SetSQLConnection(&c);
+    q.SQL.SetText("SELECT MON$REMOTE_PROTOCOL FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION");
+    q.Open();
+    EXPECT_FALSE(q.Fields()[0]->IsNull());
+
+    c.Close();
+    c.Params.SetValue("Password", "wrong-password");
+    try {
+        c.Open();
+        FAIL();
+    } catch (const TDBXError &e) {
+        EXPECT_TRUE(e.message().contains("Your user name and password are not defined")) << e.what();
+    }
 }
 
 }  // namespace
