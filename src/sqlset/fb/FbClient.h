@@ -275,9 +275,10 @@ qint64 executeImmediate(Attachment &att, Transaction &tra, const QString &sql);
 // as statements of their own for the runner to act on.
 QStringList splitScript(const QString &script);
 
-// Runs a DDL/DML script (as db/*.sql hold them) on the attachment: each
-// statement in its own transaction-context; a COMMIT in the script commits.
-// The whole script's remainder commits at the end. On a failing statement the
+// Runs a DDL/DML script (as db/*.sql hold them) on the attachment, in one
+// transaction that a COMMIT / ROLLBACK of the script ends and restarts; every
+// DDL statement commits at once (as isql's AUTODDL does) so that later
+// statements see its objects. What is left commits at the end. On a failing statement the
 // open work is rolled back and an fb::Error is thrown whose text names the
 // statement's first line after the server's text.
 void executeScript(Attachment &att, const QString &script);
