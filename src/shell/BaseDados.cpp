@@ -1,0 +1,588 @@
+#include "shell/BaseDados.h"
+
+#include "platform/data/DataPacket.h"
+#include "platform/text/Convert.h"
+#include "platform/ui/Messages.h"
+#include "shell/ConexaoBanco.h"
+#include "shell/ConfigPastas.h"
+#include "shell/TrataErro.h"
+#include "sqlset/TestaConexao.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+Tdm *dm = nullptr;
+QString ExercicioConexao;
+QString NumeroPortaria;
+QString TituloPortaria;
+bool TemBancoAnterior = false;
+bool BancoAnteriorConfigurado = false;
+TDBXTransaction *Transacao = nullptr;
+QString VersaoModulo;
+QString EntidadeSelecionada;
+bool FinalizacaoSolicitada = false;
+std::function<void()> AoSolicitarFinalizacao;
+
+namespace {
+
+const QString kPortaria = QStringLiteral("637");
+const QString kTituloPortaria = QStringLiteral("Portaria Nº 637 de 2012");
+const QString kCampoChave = QStringLiteral("NOMEARQUIVO");
+const QString kCampoPacote = QStringLiteral("ARQUIVO");
+const int kTamanhoChave = 100;
+
+QString nomeDoArquivo(const QString &caminho)
+{
+    const int corte = std::max(caminho.lastIndexOf(u'/'), caminho.lastIndexOf(u'\\'));
+    return corte < 0 ? caminho : caminho.mid(corte + 1);
+}
+
+void liga(TSQLConnection &conexao, TCustomSQLDataSet &sql, TDataSetProvider &dsp, TClientDataSet &cds, int opcoes,
+          TUpdateMode modo)
+{
+    sql.SetSQLConnection(&conexao);
+    sql.MaxBlobSize = -1;
+    dsp.SetDataSet(&sql);
+    dsp.Options = opcoes;
+    dsp.UpdateMode = modo;
+    cds.SetProvider(&dsp);
+}
+
+const int kOpcoesPadrao = poIncFieldProps | poAutoRefresh | poPropogateChanges | poAllowCommandText;
+
+} // namespace
+
+void SOLICITA_FINALIZACAO()
+{
+    FinalizacaoSolicitada = true;
+    if (AoSolicitarFinalizacao)
+        AoSolicitarFinalizacao();
+}
+
+bool TESTA_CONEXAO(const QString &arquivo, const QString &codigoPasta)
+{
+    try {
+        QString codigo = codigoPasta;
+        const int d = codigo.indexOf(u'D');
+        if (d >= 0)
+            codigo[d] = u'B';
+        const QString caminho = RETORNA_DIRETORIO(codigo) + arquivo;
+        return TestaConexao(ConexaoBanco::parametrosTeste(caminho));
+    } catch (...) {
+        return false;
+    }
+}
+
+QString CHAVE_XML_DB(const QString &arquivo)
+{
+    return w284::text::upperAscii(nomeDoArquivo(arquivo));
+}
+
+QString ARQUIVO_IMPORTADO(const QString &arquivo)
+{
+    const QString nome = nomeDoArquivo(arquivo);
+    return arquivo.left(arquivo.size() - nome.size()) + QStringLiteral("_IMPORTADO_") + nome;
+}
+
+// ---------------------------------------------------------------- pipeline
+
+void TDataSetPipeline::first()
+{
+    if (m_ds && m_ds->Active())
+        m_ds->First();
+}
+
+void TDataSetPipeline::next()
+{
+    if (m_ds && m_ds->Active())
+        m_ds->Next();
+}
+
+bool TDataSetPipeline::eof() const { return !m_ds || !m_ds->Active() || m_ds->Eof(); }
+
+QStringList TDataSetPipeline::fieldNames() const
+{
+    QStringList nomes;
+    if (m_ds)
+        for (const auto &f : m_ds->Fields())
+            nomes << f->FieldName();
+    return nomes;
+}
+
+QVariant TDataSetPipeline::value(const QString &field) const
+{
+    if (eof())
+        return QVariant();
+    TField *f = m_ds->FindField(field);
+    return f ? f->Value() : QVariant();
+}
+
+int TDataSetPipeline::recordCount() const { return m_ds && m_ds->Active() ? m_ds->RecordCount() : 0; }
+
+// ---------------------------------------------------------------- creation
+
+Tdm::Tdm()
+{
+    if (!dm)
+        dm = this;
+    ConexaoBanco::configuraConexao(Conexao);
+    ConexaoBanco::configuraConexao(ConexaoAnt);
+    Conexao.BeforeConnect = [this](TSQLConnection &c) { ConexaoBeforeConnect(c); };
+    Conexao.AfterConnect = [this](TSQLConnection &c) { ConexaoAfterConnect(c); };
+    ConexaoAnt.BeforeConnect = [this](TSQLConnection &c) { ConexaoAntBeforeConnect(c); };
+    ligaDataSets();
+    DataModuleCreate();
+}
+
+Tdm::~Tdm()
+{
+    DataModuleDestroy();
+    if (dm == this) {
+        dm = nullptr;
+        ExercicioConexao.clear();
+        NumeroPortaria.clear();
+        TituloPortaria.clear();
+    }
+}
+
+void Tdm::ligaDataSets()
+{
+    // Store.
+    liga(Conexao, sqlXML_DB, dspXML_DB, cdsXML_DB, kOpcoesPadrao | poRetainServerOrder, upWhereKeyOnly);
+    sqlXML_DB.SetCommandText(QStringLiteral("select * from XMLFORFILES where NOMEARQUIVO =:NOME"));
+    cdsXML_DB.Params.CreateParam(ftString, QStringLiteral("NOME"), ptInput);
+    cdsXML_DB.OnReconcileError = [this](TClientDataSet &, const EReconcileError &e, TUpdateKind, TReconcileAction &a) {
+        m_errosAplicacao << e.message();
+        a = raSkip;
+    };
+    qrXML.SetSQLConnection(&Conexao);
+    qrXML.SQL.SetText(QStringLiteral("delete from XMLFORFILES where NOMEARQUIVO =:NOME"));
+
+    // Report header: the entity's name, address and CNPJ with the exercise,
+    // state and city of the database's own record.
+    liga(Conexao, sqlCabRel, dspCabRel, cdsCabRel, kOpcoesPadrao | poUseQuoteChar, upWhereKeyOnly);
+    sqlCabRel.SetCommandText(QStringLiteral(
+        "SELECT A.NOME AS CLNT1,\n"
+        "  CAST(COALESCE(A.ENDERECO, C.ENDERE) || '  -  CNPJ: ' ||\n"
+        "    SUBSTRING(REPLACE(A.CGC, '.', '') FROM 1 FOR 2) || '.' ||\n"
+        "    SUBSTRING(REPLACE(A.CGC, '.', '') FROM 3 FOR 3) || '.' ||\n"
+        "    SUBSTRING(REPLACE(A.CGC, '.', '') FROM 6 FOR 3) || '/' ||\n"
+        "    SUBSTRING(REPLACE(REPLACE(REPLACE(A.CGC, '.', ''), '/', ''), '-', '') FROM 9 FOR 4) || '-' ||\n"
+        "    SUBSTRING(REPLACE(REPLACE(REPLACE(A.CGC, '.', ''), '/', ''), '-', '') FROM 13 FOR 2) AS VARCHAR(165)) AS END_CGC,\n"
+        "  CAST('Orçamento Programa     -     Exercício de  ' || C.MEXER AS VARCHAR(47)) AS ANO,\n"
+        "  C.EST, C.MEXER, C.CID,\n"
+        "  CAST(NULL AS VARCHAR(255)) AS FONTE_REL,\n"
+        "  CAST(NULL AS VARCHAR(255)) AS PORTARIA_REL,\n"
+        "  A.EMPRESA\n"
+        "FROM TABEMPRESA A, CADCLI C\n"
+        "WHERE A.EMPRESA = :EMPRESA"));
+    cdsCabRel.Params.CreateParam(ftInteger, QStringLiteral("EMPRESA"), ptInput);
+    cdsCabRel.BeforeOpen = [this](TDataSet &) { cdsCabRelBeforeOpen(); };
+    cdsCabRel.AfterOpen = [this](TDataSet &) { cdsCabRelCalcula(); };
+    cdsCabRel.AfterPost = [this](TDataSet &) { cdsCabRelCalcula(); };
+    qrCliente.SetSQLConnection(&Conexao);
+    qrCliente.SQL.SetText(QStringLiteral("SELECT  A.*,A.ENDERE||'     -     CNPJ:'||A.CGC AS End_CGC,'Orçamento Programa     -     Exercício de  '||A.Mexer as Ano\n"
+                                         "FROM CADCLI A"));
+
+    liga(Conexao, sqlPARAM, dspPARAM, cdsPARAM, kOpcoesPadrao, upWhereKeyOnly);
+    sqlPARAM.SetCommandText(QStringLiteral("SELECT * FROM PARAMRELATORIO WHERE ID = 1;"));
+
+    liga(Conexao, sqlParamOrc, dspParamOrc, cdsParamOrc, kOpcoesPadrao, upWhereKeyOnly);
+    sqlParamOrc.SetCommandText(QStringLiteral("select * from PARAMORC"));
+    cdsParamOrc.OnReconcileError = TRATA_RECONCILE_ERRO_PADRAO;
+    liga(Conexao, sqlParamEdu, dspParamEdu, cdsParamEdu, kOpcoesPadrao, upWhereKeyOnly);
+    sqlParamEdu.SetCommandText(QStringLiteral("SELECT * FROM PARAMEDU"));
+    liga(Conexao, sqlCliente, dspCliente, cdsCliente, kOpcoesPadrao, upWhereKeyOnly);
+    cdsCliente.BeforeOpen = [](TDataSet &ds) {
+        static_cast<TClientDataSet &>(ds).CommandText = QStringLiteral("select * from cadcli");
+    };
+
+    liga(Conexao, sqlClasse, dspClasse, cdsClasse, kOpcoesPadrao | poRetainServerOrder, upWhereAll);
+    cdsClasse.OnReconcileError = TRATA_RECONCILE_ERRO;
+    liga(Conexao, sqlAUX, dspAUX, cdsAUX, kOpcoesPadrao, upWhereAll);
+    cdsAUX.OnReconcileError = TRATA_RECONCILE_ERRO;
+    liga(Conexao, sqlAtualiza, dspAtualiza, cdsAtualiza, kOpcoesPadrao, upWhereKeyOnly);
+    for (TSQLQuery *q : {&QrAux, &qrAtualiza, &qrClasse, &qrAUXTEMP, &qrXML1, &qrXML2, &qrXML3, &qrXML4, &qrXML5})
+        q->SetSQLConnection(&Conexao);
+    qrXML_Ant.SetSQLConnection(&ConexaoAnt);
+    qrAtualAnt.SetSQLConnection(&ConexaoAnt);
+
+    liga(Conexao, sqlTABWEB, dspTABWEB, DSTABWEB, kOpcoesPadrao, upWhereKeyOnly);
+
+    // In-memory tables (structures only; their users create and fill them).
+    {
+        TFieldDef &plano = CdsPlanoC.FieldDefs().Add(QStringLiteral("tipoplano"), ftString, 10);
+        Q_UNUSED(plano);
+        CdsPlanoC.FieldDefs().Add(QStringLiteral("Ativo"), ftString, 1);
+        TFieldDef &detalhe = CdsPlanoC.FieldDefs().Add(QStringLiteral("CdsDetalhe"), ftDataSet);
+        TFieldDef tipo;
+        tipo.Name = QStringLiteral("TIPO");
+        tipo.DataType = ftString;
+        tipo.Size = 10;
+        TFieldDef conta;
+        conta.Name = QStringLiteral("CONTA");
+        conta.DataType = ftString;
+        conta.Size = 20;
+        detalhe.ChildDefs = {tipo, conta};
+    }
+    cdsSUS.FieldDefs().Add(QStringLiteral("VINGRUPOSUS"), ftString, 255);
+    cdsSUS.FieldDefs().Add(QStringLiteral("VINCODIGOSUS"), ftString, 255);
+    cdsSUS.FileName = QStringLiteral("RREO_ANEXO12_SUS.XML");
+    cdsAcoes.FieldDefs().Add(QStringLiteral("VINGRUPOACOES"), ftString, 255);
+    cdsAcoes.FieldDefs().Add(QStringLiteral("VINCODIGOACOES"), ftString, 255);
+    cdsAcoes.FileName = QStringLiteral("RREO_ANEXO12_ACOES.XML");
+}
+
+void Tdm::DataModuleCreate()
+{
+    try {
+        Conexao.Open();
+        CadCli = std::make_unique<TCadCli>(&Conexao, -1);
+    } catch (...) {
+        MOSTRA_EXCECAO_NAO_TRATADA(std::current_exception());
+    }
+}
+
+void Tdm::DataModuleDestroy()
+{
+    CadCli.reset();
+}
+
+void Tdm::ConexaoBeforeConnect(TSQLConnection &sender)
+{
+    const QString ano = ConexaoBanco::anoConfigurado();
+    if (!TESTA_CONEXAO(QStringLiteral("ZORV") + ano + QStringLiteral(".FDB"), QStringLiteral("D"))) {
+        w284::ui::message(w284::ui::MessageKind::Erro,
+                          QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado."),
+                          w284::ui::mbOK, QStringLiteral("Erro na Base de Dados"));
+        SOLICITA_FINALIZACAO();
+        Abort();
+    }
+    sender.Params.SetValue(QStringLiteral("DataBase"), ConexaoBanco::caminhoBanco(QStringLiteral("B"), ano));
+}
+
+void Tdm::ConexaoAfterConnect(TSQLConnection &)
+{
+    cdsCliente.Close();
+    cdsCliente.Open();
+    ExercicioConexao = cdsCliente.FieldByName(QStringLiteral("MEXER"))->AsString();
+    NumeroPortaria = kPortaria;
+    TituloPortaria = kTituloPortaria;
+}
+
+void Tdm::ConexaoAntBeforeConnect(TSQLConnection &sender)
+{
+    const int ano = w284::text::strToInt(ConexaoBanco::anoConfigurado());
+    const QString anterior = QString::number(ano - 1);
+    if (!TESTA_CONEXAO(QStringLiteral("ZORV") + anterior + QStringLiteral(".FDB"), QStringLiteral("DA"))) {
+        TemBancoAnterior = false;
+        w284::ui::informacao(QStringLiteral("Não foi encontrada a Base de Dados do ano Anterior ! Alguns relatórios ficarão incompletos sem essas informações!"));
+        BancoAnteriorConfigurado = false;
+        Abort();
+    }
+    TemBancoAnterior = true;
+    sender.Params.SetValue(QStringLiteral("DataBase"), ConexaoBanco::caminhoBanco(QStringLiteral("BA"), anterior));
+    BancoAnteriorConfigurado = true;
+}
+
+// ---------------------------------------------------------------- report header
+
+void Tdm::cdsCabRelBeforeOpen()
+{
+    TParam &empresa = cdsCabRel.Params.ParamByName(QStringLiteral("EMPRESA"));
+    if (!EntidadeSelecionada.trimmed().isEmpty()) {
+        empresa.SetAsInteger(w284::text::strToInt(EntidadeSelecionada.trimmed()));
+        return;
+    }
+    qrCliente.Close();
+    qrCliente.Open();
+    const QString propria = qrCliente.Eof() ? QString() : qrCliente.FieldByName(QStringLiteral("EMPRESA"))->AsString();
+    qrCliente.Close();
+    if (propria.trimmed().isEmpty()) {
+        w284::ui::message(w284::ui::MessageKind::Atencao,
+                          QStringLiteral("Configure a \"Minha Entidade é...\" no Módulo Fendro em Informações da Entidade!"));
+        Abort();
+    }
+    empresa.SetAsInteger(w284::text::strToInt(propria.trimmed()));
+}
+
+void Tdm::cdsCabRelCalcula()
+{
+    // The footer line carries the time of the read; it is computed whenever
+    // the row is loaded or posted, and what a report wrote there is replaced.
+    if (m_calculandoCabecalho || !cdsCabRel.Active() || cdsCabRel.IsEmpty())
+        return;
+    m_calculandoCabecalho = true;
+    try {
+        const QString fonte = FONTE_RODAPE();
+        TField *fFonte = cdsCabRel.FieldByName(QStringLiteral("FONTE_REL"));
+        TField *fPortaria = cdsCabRel.FieldByName(QStringLiteral("PORTARIA_REL"));
+        fFonte->ReadOnly = false;
+        fPortaria->ReadOnly = false;
+        cdsCabRel.First();
+        while (!cdsCabRel.Eof()) {
+            cdsCabRel.Edit();
+            fFonte->SetAsString(fonte);
+            fPortaria->SetAsString(kTituloPortaria);
+            cdsCabRel.Post();
+            cdsCabRel.Next();
+        }
+        cdsCabRel.MergeChangeLog();
+        cdsCabRel.First();
+    } catch (...) {
+        m_calculandoCabecalho = false;
+        throw;
+    }
+    m_calculandoCabecalho = false;
+}
+
+QString Tdm::FONTE_RODAPE()
+{
+    QrAux.Close();
+    QrAux.SQL.SetText(QStringLiteral("SELECT NOME FROM TABEMPRESA WHERE TABEMPRESA.EMPRESA = (SELECT CADCLI.EMPRESA FROM CADCLI)"));
+    QrAux.Open();
+    const QString nome = QrAux.Eof() ? QString() : QrAux.FieldByName(QStringLiteral("NOME"))->AsString();
+    QrAux.Close();
+    static const char *const meses[] = {"jan", "fev", "mar", "abr", "mai", "jun", "jul", "ago", "set", "out", "nov", "dez"};
+    const QDateTime agora = QDateTime::currentDateTime();
+    const QDate d = agora.date();
+    const QTime t = agora.time();
+    const QString data = QStringLiteral("%1/%2/%3")
+                             .arg(d.day(), 2, 10, QLatin1Char('0'))
+                             .arg(QLatin1String(meses[d.month() - 1]))
+                             .arg(d.year(), 4, 10, QLatin1Char('0'));
+    const QString hora = QStringLiteral("%1h e %2m").arg(t.hour(), 2, 10, QLatin1Char('0')).arg(t.minute(), 2, 10, QLatin1Char('0'));
+    return QStringLiteral("FONTE: ZORV - Contabilidade [") + VersaoModulo + QStringLiteral("], ") + nome +
+           QStringLiteral(", Data/hora da emissão: ") + data + QStringLiteral("  ") + hora + QLatin1Char('"');
+}
+
+bool Tdm::PLANO_PCASP()
+{
+    cdsAUX.Close();
+    cdsAUX.CommandText = QStringLiteral("select pcasp, mexer, est from cadcli");
+    cdsAUX.Open();
+    return cdsAUX.FieldByName(QStringLiteral("PCASP"))->AsString() == QLatin1String("S");
+}
+
+// ---------------------------------------------------------------- stored-table store
+
+void Tdm::abreXmlDb(const QString &chave)
+{
+    cdsXML_DB.Close();
+    cdsXML_DB.Params.ParamByName(QStringLiteral("NOME")).SetAsString(chave);
+    cdsXML_DB.Open();
+}
+
+void Tdm::aplicaTransacaoCompartilhada()
+{
+    m_errosAplicacao.clear();
+    // The store ends the shared transaction whoever began it: callers that
+    // write a stored table as their last step rely on it.
+    if (!Conexao.InTransaction())
+        Transacao = Conexao.BeginTransaction(xilREADCOMMITTED);
+    int falhas = 0;
+    try {
+        falhas = cdsXML_DB.ApplyUpdates(-1);
+    } catch (...) {
+        try {
+            if (Conexao.InTransaction())
+                Conexao.RollbackFreeAndNil(Transacao);
+        } catch (...) {
+        }
+        Transacao = nullptr;
+        cdsXML_DB.Close();
+        throw;
+    }
+    if (falhas > 0) {
+        Conexao.RollbackFreeAndNil(Transacao);
+        cdsXML_DB.Close();
+        throw EDatabaseError(m_errosAplicacao.isEmpty() ? QStringLiteral("cdsXML_DB: a gravação foi recusada pelo banco de dados")
+                                                        : m_errosAplicacao.join(QStringLiteral("\r")));
+    }
+    Conexao.CommitFreeAndNil(Transacao);
+    cdsXML_DB.Close();
+}
+
+void Tdm::retiraArquivo(const QString &arquivo)
+{
+    if (!QFileInfo(arquivo).isFile())
+        return;
+    const QString retirado = ARQUIVO_IMPORTADO(arquivo);
+    if (QFileInfo::exists(retirado))
+        QFile::remove(retirado);
+    if (!QFile::rename(arquivo, retirado)) {
+        // The table is in the database already; a file left in place would be
+        // imported again over it, so the user must know.
+        w284::ui::erro(QStringLiteral("O arquivo \"") + arquivo +
+                       QStringLiteral("\" foi gravado no banco de dados, mas não pôde ser renomeado para \"") + retirado +
+                       QStringLiteral("\".\rRenomeie ou remova o arquivo para que ele não seja importado novamente."));
+    }
+}
+
+void Tdm::importaArquivo(const QString &arquivo)
+{
+    if (arquivo.isEmpty() || !QFileInfo(arquivo).isFile())
+        return;
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly))
+        throw EDatabaseError(QStringLiteral("Não foi possível ler o arquivo \"") + arquivo + QStringLiteral("\": ") + f.errorString());
+    const QByteArray conteudo = f.readAll();
+    f.close();
+    const QString chave = CHAVE_XML_DB(arquivo);
+    abreXmlDb(chave);
+    if (!cdsXML_DB.IsEmpty()) {
+        cdsXML_DB.Edit();
+    } else {
+        cdsXML_DB.Append();
+        cdsXML_DB.FieldByName(kCampoChave)->SetAsString(chave);
+    }
+    cdsXML_DB.FieldByName(kCampoPacote)->SetValue(conteudo);
+    cdsXML_DB.Post();
+    // A failed import leaves the file where it is, to be imported next time.
+    aplicaTransacaoCompartilhada();
+    retiraArquivo(arquivo);
+}
+
+bool Tdm::XML_DB_EXISTE(const QString &arquivo)
+{
+    importaArquivo(arquivo);
+    abreXmlDb(CHAVE_XML_DB(arquivo));
+    return !cdsXML_DB.IsEmpty() && !cdsXML_DB.FieldByName(kCampoChave)->AsString().isEmpty();
+}
+
+QString Tdm::guardaDanificado(const QString &chave)
+{
+    TSQLQuery q(QStringLiteral("qrXMLDanificado"));
+    q.SetSQLConnection(&Conexao);
+    q.SQL.SetText(QStringLiteral("SELECT COUNT(*) AS N FROM XMLFORFILES WHERE NOMEARQUIVO = :NOME"));
+    for (int n = 1; n < 1000; ++n) {
+        const QString nome = (n == 1 ? QStringLiteral("_DANIFICADO_") : QStringLiteral("_DANIFICADO%1_").arg(n)) + chave;
+        if (nome.size() > kTamanhoChave)
+            return QString();
+        q.Close();
+        q.ParamByName(QStringLiteral("NOME")).SetAsString(nome);
+        q.Open();
+        const bool livre = q.FieldByName(QStringLiteral("N"))->AsInteger() == 0;
+        q.Close();
+        if (livre) {
+            Conexao.ExecutePositional(QStringLiteral("UPDATE XMLFORFILES SET NOMEARQUIVO = ? WHERE NOMEARQUIVO = ?"), {nome, chave});
+            return nome;
+        }
+    }
+    return QString();
+}
+
+bool Tdm::carrega(TClientDataSet &cds, const QString &arquivo, Danificado modo)
+{
+    importaArquivo(arquivo);
+    const QString chave = CHAVE_XML_DB(arquivo);
+    abreXmlDb(chave);
+    if (cdsXML_DB.IsEmpty()) {
+        cdsXML_DB.Close();
+        return false;
+    }
+    const QByteArray pacote = cdsXML_DB.FieldByName(kCampoPacote)->AsBytes();
+    cdsXML_DB.Close();
+
+    DataPacket dados;
+    try {
+        dados = DataPacket::fromXml(pacote);
+    } catch (const EDatabaseError &e) {
+        if (modo == Danificado::Lanca)
+            throw EDatabaseError(QStringLiteral("A tabela armazenada \"") + chave + QStringLiteral("\" está danificada: ") + e.message());
+        // The packet is kept under another name, never deleted: it may hold
+        // values typed by users that someone can still recover.
+        const QString guardado = guardaDanificado(chave);
+        QString texto = QStringLiteral("A tabela armazenada \"") + chave + QStringLiteral("\" está danificada e não pôde ser lida.\r");
+        if (guardado.isEmpty())
+            texto += QStringLiteral("Ela foi mantida no banco de dados como está.");
+        else
+            texto += QStringLiteral("O conteúdo foi guardado como \"") + guardado + QStringLiteral("\" e a tabela será refeita.");
+        texto += QStringLiteral("\r\rDescrição do problema: \r") + e.message();
+        w284::ui::erro(texto);
+        return false;
+    }
+    cds.Close();
+    cds.FileName.clear();
+    cds.SetData(dados);
+    if (!cds.Active())
+        cds.Open();
+    return true;
+}
+
+bool Tdm::LOAD_XML_DB(TClientDataSet &cds, const QString &arquivo) { return carrega(cds, arquivo, Danificado::Relata); }
+
+bool Tdm::LOAD_XML_DB_ESTRITO(TClientDataSet &cds, const QString &arquivo) { return carrega(cds, arquivo, Danificado::Lanca); }
+
+void Tdm::SAVE_XML_DB(TClientDataSet &cds, const QString &arquivo)
+{
+    if (cds.State() == dsEdit || cds.State() == dsInsert)
+        cds.Post();
+    cds.FileName.clear();
+    cds.MergeChangeLog();
+    DataPacket dados = cds.Data();
+    dados.setParam(QStringLiteral("LCID"), QString::number(Conexao.LocaleCode()));
+    const QByteArray pacote = dados.toXml();
+
+    const QString chave = CHAVE_XML_DB(arquivo);
+    if (chave.isEmpty() || chave.size() > kTamanhoChave)
+        throw EDatabaseError(QStringLiteral("Nome de tabela inválido para o armazenamento: \"") + chave + QStringLiteral("\""));
+    abreXmlDb(chave);
+    if (!cdsXML_DB.IsEmpty()) {
+        cdsXML_DB.Edit();
+    } else {
+        cdsXML_DB.Append();
+        cdsXML_DB.FieldByName(kCampoChave)->SetAsString(chave);
+    }
+    cdsXML_DB.FieldByName(kCampoPacote)->SetValue(pacote);
+    cdsXML_DB.Post();
+    aplicaTransacaoCompartilhada();
+    // The database copy just saved wins over a file at the same path.
+    retiraArquivo(arquivo);
+}
+
+bool Tdm::XML_DB_DELETE(const QString &arquivo)
+{
+    try {
+        qrXML.Close();
+        qrXML.ParamByName(QStringLiteral("NOME")).SetAsString(CHAVE_XML_DB(arquivo));
+        qrXML.ExecSQL();
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+void Tdm::Add_Campo_XML(TClientDataSet &cds, const QString &campo, TFieldType tipo, const QVariant &tamanho,
+                        const QString &arquivo)
+{
+    TClientDataSet novo(QStringLiteral("cdsAddCampo"));
+    for (const auto &f : cds.Fields()) {
+        const TFieldDef *origem = cds.FieldDefs().Find(f->FieldName());
+        TFieldDef d;
+        if (origem)
+            d = *origem;
+        d.Name = f->FieldName();
+        d.DataType = f->DataType();
+        d.Size = f->Size();
+        d.Precision = f->Precision();
+        d.Attributes &= ~faRequired;
+        novo.FieldDefs().append(d);
+    }
+    bool ok = false;
+    const int tam = tamanho.isNull() ? 0 : tamanho.toString().trimmed().toInt(&ok);
+    novo.FieldDefs().Add(campo, tipo, ok ? tam : 0, false);
+    novo.CreateDataSet();
+    cds.First();
+    while (!cds.Eof()) {
+        novo.Append();
+        for (const auto &f : cds.Fields())
+            novo.FieldByName(f->FieldName())->SetValue(f->Value());
+        novo.Post();
+        cds.Next();
+    }
+    SAVE_XML_DB(novo, arquivo);
+    novo.Close();
+}
