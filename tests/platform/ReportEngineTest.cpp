@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cmath>
+#include <iostream>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -138,6 +139,10 @@ TEST(ReportEngine, TwoGroupsWithSubReportToPdf)
     ASSERT_GT(doc.pageCount(), 3);
 
     QTemporaryDir dir;
+    if (qEnvironmentVariableIsSet("W284_KEEP_TEST_OUTPUT")) { // look at the PDF by eye
+        dir.setAutoRemove(false);
+        std::cout << "PDF kept in " << dir.path().toStdString() << std::endl;
+    }
     const QString pdf = dir.filePath("relatorio.pdf");
     writePdf(doc, pdf);
     ASSERT_EQ(pdfPages(pdf), doc.pageCount());
