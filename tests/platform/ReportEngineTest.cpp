@@ -387,3 +387,34 @@ TEST(ReportEngine, MasterDetailSubReportInDetailBand)
         if (op.text.startsWith("item"))
             EXPECT_NEAR(op.rect.left(), 10 + 10, 0.01);
 }
+
+TEST(ReportEngine, ChainedSubReportsInSummariesAndNewPage)
+{
+    RowsDataSource main({"A"}, {{1}});
+    RowsDataSource limits({"L"}, {{QString("limite 1")}, {QString("limite 2")}});
+    RowsDataSource pension({"P"}, {{QString("previdência")}});
+    Report r;
+    r.dataSource(&main);
+    r.pageHeader(5).label("CABEÇALHO", {0, 0, 50, 5});
+    r.detail(5).field("A", {0, 0, 20, 5});
+    Report &s1 = r.summary(10).subReport({0, 0, 190, 5}, "SubLimites");
+    r.summary().label("após limites", {0, 5, 60, 5});
+    s1.dataSource(&limits);
+    s1.detail(5).field("L", {0, 0, 50, 5});
+    Report &s2 = s1.summary(5).subReport({5, 0, 180, 5}, "SubPrev");
+    s1.summary().at("SubPrev").newPage();
+    s2.dataSource(&pension);
+    s2.title(5).label("PREVIDÊNCIA", {0, 0, 50, 5});
+    s2.detail(5).field("P", {0, 0, 50, 5});
+
+    Document doc = runReport(r);
+    ASSERT_EQ(doc.pageCount(), 2);
+    EXPECT_EQ(doc.pageTexts(0), (QStringList{"CABEÇALHO", "1", "limite 1", "limite 2"}));
+    EXPECT_EQ(doc.pageTexts(1), (QStringList{"CABEÇALHO", "PREVIDÊNCIA", "previdência", "após limites"}));
+
+    // A sub-report hidden for this run leaves the rest in place.
+    r.find("SubLimites")->setVisible(false);
+    doc = runReport(r);
+    ASSERT_EQ(doc.pageCount(), 1);
+    EXPECT_EQ(doc.pageTexts(0), (QStringList{"CABEÇALHO", "1", "após limites"}));
+}

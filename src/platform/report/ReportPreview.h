@@ -59,8 +59,7 @@ private:
     QString m_defaultFile;
 };
 
-// Modal preview window (maximised). onClose runs when it closes (the silent
-// PDF and the publication offer follow the preview).
+// Modal preview window (maximised).
 class ReportPreviewDialog : public QDialog {
     Q_OBJECT
 public:
@@ -71,7 +70,8 @@ private:
     ReportPreview *m_preview;
 };
 
-// Shows the preview modally and returns when it closes.
+// Shows the preview modally and returns when it closes; what follows the
+// preview (the silent PDF, the publication offer) runs after the call.
 void previewDocument(std::shared_ptr<const Document> doc, QWidget *parent = nullptr,
                      const QString &defaultPdf = {});
 
