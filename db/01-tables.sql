@@ -314,6 +314,9 @@ CREATE TABLE FONRO (
 );
 
 /* ---------------------------------------------------------------- revenue */
+/* Posting tables carry no index on their dates: reports and procedures test
+   dates inside correlated sums keyed by account or commitment, where a date
+   index would make the server AND a near-full range scan into every lookup. */
 /* Revenue budget by classification. */
 CREATE TABLE RECORC (
   CODRE   VARCHAR(30) NOT NULL,
@@ -379,7 +382,6 @@ CREATE TABLE RECEIT (
   CONSTRAINT PK_RECEIT PRIMARY KEY (ID)
 );
 CREATE INDEX IX_RECEIT_FICHA ON RECEIT (FICHA);
-CREATE INDEX IX_RECEIT_DTLAN ON RECEIT (DTLAN);
 CREATE INDEX IX_RECEIT_FICHADEDUZ ON RECEIT (FICHADEDUZ);
 
 /* ---------------------------------------------------------------- expense */
@@ -476,7 +478,6 @@ CREATE TABLE DESPES (
 );
 CREATE INDEX IX_DESPES_FICHA ON DESPES (FICHA);
 CREATE INDEX IX_DESPES_PKEMPA ON DESPES (PKEMPA);
-CREATE INDEX IX_DESPES_DATAE ON DESPES (DATAE);
 
 /* Registrations of carried-over commitments. */
 CREATE TABLE FRESPA (
@@ -499,7 +500,6 @@ CREATE TABLE DESLIQ (
   CONSTRAINT PK_DESLIQ PRIMARY KEY (PKLIQ)
 );
 CREATE INDEX IX_DESLIQ_PKEMP ON DESLIQ (PKEMP);
-CREATE INDEX IX_DESLIQ_DATAE ON DESLIQ (DATAE);
 
 /* Bank and cash accounts. TIPO: 'PR' pension, 'FU'/'FA' FUNDEB, 'AA' asset sales. */
 CREATE TABLE DESCON (
@@ -540,7 +540,6 @@ CREATE TABLE DESPAG (
   CONSTRAINT PK_DESPAG PRIMARY KEY (PKPAG)
 );
 CREATE INDEX IX_DESPAG_PKEMP ON DESPAG (PKEMP);
-CREATE INDEX IX_DESPAG_DTPAG ON DESPAG (DTPAG);
 
 /* How each payment was drawn from the bank accounts. */
 CREATE TABLE RATEIO_PAGAMENTO (
@@ -614,7 +613,6 @@ CREATE TABLE CONDIA_TCE (
   CONSTRAINT PK_CONDIA_TCE PRIMARY KEY (SEQUENCIA)
 );
 CREATE INDEX IX_CONDIA_TCE_BALCO ON CONDIA_TCE (BALCO);
-CREATE INDEX IX_CONDIA_TCE_DATAE ON CONDIA_TCE (DATAE);
 
 /* The entity's own chart and ledger. */
 CREATE TABLE CONPLA (

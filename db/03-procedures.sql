@@ -205,19 +205,21 @@ BEGIN
              AND NOT EXISTS (SELECT 1 FROM DESPES Y WHERE Y.PKEMP = E.PKEMPA AND Y.TPEM = 'RD')))
       INTO :EMPATUAL, :EMPMES;
 
+    /* Outer joins keep the account's commitments as the driving stream
+       (an inner join lets the server scan every liquidation instead). */
     SELECT COALESCE(SUM(L.VADEM), 0),
            COALESCE(SUM(CASE WHEN L.DATAE >= :DATAI THEN L.VADEM ELSE 0 END), 0)
       FROM DESPES E
-      JOIN DESLIQ L ON L.PKEMP = E.PKEMP
-      WHERE E.FICHA = :FICHA AND L.DATAE <= :DATAF
+      LEFT JOIN DESLIQ L ON L.PKEMP = E.PKEMP AND L.DATAE <= :DATAF
+      WHERE E.FICHA = :FICHA
         AND (:INCRD = 1 OR COALESCE(E.TPEM, '') <> 'RD')
       INTO :LIQATUAL, :LIQMES;
 
     SELECT COALESCE(SUM(P.VAPAG), 0),
            COALESCE(SUM(CASE WHEN P.DTPAG >= :DATAI THEN P.VAPAG ELSE 0 END), 0)
       FROM DESPES E
-      JOIN DESPAG P ON P.PKEMP = E.PKEMP
-      WHERE E.FICHA = :FICHA AND P.DTPAG <= :DATAF
+      LEFT JOIN DESPAG P ON P.PKEMP = E.PKEMP AND P.DTPAG <= :DATAF
+      WHERE E.FICHA = :FICHA
         AND (:INCRD = 1 OR COALESCE(E.TPEM, '') <> 'RD')
       INTO :PAGOATUAL, :PAGOMES;
 
