@@ -1,0 +1,287 @@
+// Start-up of the shared data module on a configured installation, the
+// connection test, the entity reader and the report header, on real demo
+// databases.
+
+#include "ShellFixture.h"
+
+#include "shell/ClasseCadCli.h"
+
+#include <QFile>
+
+using w284::ui::MessageKind;
+
+namespace {
+
+const QString kBaseNaoEncontrada = QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado.");
+const QString kSemAnterior = QStringLiteral(
+    "Não foi encontrada a Base de Dados do ano Anterior ! Alguns relatórios ficarão incompletos sem essas informações!");
+
+class StartUp : public ShellFixture {};
+
+class StartUpWithoutPrevious : public ShellFixture {
+protected:
+    bool withPrevious() const override { return false; }
+};
+
+} // namespace
+
+TEST_F(StartUp, ConnectsBothExercisesAndSetsTheGlobals)
+{
+    bool pedido = false;
+    AoSolicitarFinalizacao = [&] { pedido = true; };
+    start();
+    EXPECT_EQ(recorder->count(), 0u) << recorder->texts().join("\n").toStdString();
+    EXPECT_TRUE(modulo->Conexao.Connected());
+    EXPECT_EQ(dm, modulo.get());
+    ASSERT_TRUE(modulo->CadCli);
+    EXPECT_EQ(ExercicioConexao, "2014");
+    EXPECT_EQ(NumeroPortaria, "637");
+    EXPECT_EQ(TituloPortaria, QString::fromUtf8("Portaria Nº 637 de 2012"));
+    EXPECT_FALSE(FinalizacaoSolicitada);
+    EXPECT_FALSE(pedido);
+    EXPECT_EQ(FILTRO_DB("A", "WHERE"), "");
+
+    modulo->ConexaoAnt.Open();
+    EXPECT_TRUE(TemBancoAnterior);
+    EXPECT_TRUE(BancoAnteriorConfigurado);
+    modulo->qrXML_Ant.SQL.SetText("SELECT MEXER FROM CADCLI");
+    modulo->qrXML_Ant.Open();
+    EXPECT_EQ(modulo->qrXML_Ant.FieldByName("MEXER")->AsString(), "2013");
+    modulo->qrXML_Ant.Close();
+    EXPECT_EQ(recorder->count(), 0u);
+}
+
+TEST_F(StartUpWithoutPrevious, MissingPreviousExerciseIsToldAndRetestedAtTheNextUse)
+{
+    start();
+    EXPECT_EQ(recorder->count(), 0u);
+    EXPECT_THROW(modulo->ConexaoAnt.Open(), EAbort);
+    EXPECT_FALSE(modulo->ConexaoAnt.Connected());
+    EXPECT_FALSE(TemBancoAnterior);
+    EXPECT_FALSE(BancoAnteriorConfigurado);
+    ASSERT_EQ(recorder->count(), 1u);
+    EXPECT_EQ(recorder->last().kind, MessageKind::Informacao);
+    EXPECT_EQ(recorder->last().text, kSemAnterior);
+    // The program goes on with the current exercise.
+    EXPECT_TRUE(modulo->Conexao.Connected());
+    EXPECT_FALSE(FinalizacaoSolicitada);
+
+    // Copied into place later: the next use connects.
+    inst->installDatabase(2013);
+    modulo->ConexaoAnt.Open();
+    EXPECT_TRUE(modulo->ConexaoAnt.Connected());
+    EXPECT_TRUE(TemBancoAnterior);
+    EXPECT_TRUE(BancoAnteriorConfigurado);
+    EXPECT_EQ(recorder->count(), 1u);
+}
+
+TEST_F(StartUp, MissingCurrentDatabaseAsksTheProgramToEndWithoutShowingTheSecret)
+{
+    for (const QString &ano : {QStringLiteral("2014"), QString()}) {
+        SCOPED_TRACE(ano.toStdString());
+        recorder->clear();
+        resetGlobals();
+        inst->removeDatabase(2014);
+        inst->writeIni(ano, "[W284]\r\nSENHA_BANCO=segredo-da-instalacao");
+        bool pedido = false;
+        AoSolicitarFinalizacao = [&] { pedido = true; };
+        start();
+        ASSERT_EQ(recorder->count(), 1u) << recorder->texts().join("\n").toStdString();
+        EXPECT_EQ(recorder->last().kind, MessageKind::Erro);
+        EXPECT_EQ(recorder->last().caption, "Erro na Base de Dados");
+        EXPECT_EQ(recorder->last().text, kBaseNaoEncontrada);
+        EXPECT_TRUE(FinalizacaoSolicitada);
+        EXPECT_TRUE(pedido);
+        EXPECT_FALSE(modulo->Conexao.Connected());
+        EXPECT_FALSE(modulo->CadCli);
+        EXPECT_EQ(FILTRO_DB("", "WHERE"), "");
+        // Every later attempt tests again and tells again.
+        EXPECT_THROW(modulo->Conexao.Open(), EAbort);
+        EXPECT_EQ(recorder->count(), 2u);
+        for (const QString &t : recorder->texts())
+            EXPECT_FALSE(t.contains("segredo")) << t.toStdString();
+        modulo.reset();
+        inst->installDatabase(2014);
+    }
+}
+
+TEST_F(StartUp, TestaConexaoLooksInTheDatabaseFolderOfTheCode)
+{
+    QFile lixo(inst->dataDir(2014) + "ZORV1999.FDB");
+    ASSERT_TRUE(lixo.open(QIODevice::WriteOnly));
+    lixo.write(QByteArray(16384, 'x'));
+    lixo.close();
+    struct Caso {
+        const char *arquivo;
+        const char *codigo;
+        bool abre;
+    } casos[] = {
+        {"ZORV2014.FDB", "D", true},   // "D" -> "B": this exercise's folder
+        {"ZORV2013.FDB", "DA", true},  // "DA" -> "BA": the previous one's
+        {"ZORV2013.FDB", "D", false},  // not in this exercise's folder
+        {"ZORV2014.FDB", "DA", false},
+        {"ZORV2015.FDB", "D", false},  // missing
+        {"ZORV1999.FDB", "D", false},  // not a database
+    };
+    for (const Caso &c : casos)
+        EXPECT_EQ(TESTA_CONEXAO(c.arquivo, c.codigo), c.abre) << c.arquivo << " " << c.codigo;
+    EXPECT_EQ(recorder->count(), 0u);
+}
+
+// ---------------------------------------------------------------- entity reader
+
+TEST_F(StartUp, EntityReaderValuesParametersAndSafeWrites)
+{
+    start();
+    TCadCli &cli = *modulo->CadCli;
+    EXPECT_EQ(cli.Exercicio(), "2014");
+    EXPECT_EQ(cli.Estado(), scalar("SELECT EST FROM CADCLI"));
+    EXPECT_EQ(cli.CNPJ(), scalar("SELECT CGC FROM CADCLI"));
+    EXPECT_EQ(cli.CLNT1(), scalar("SELECT CLNT1 FROM CADCLI"));
+    EXPECT_EQ(cli.CIDADE(), scalar("SELECT CID FROM CADCLI"));
+    EXPECT_EQ(cli.ENDERECO(), scalar("SELECT ENDERE FROM CADCLI"));
+    EXPECT_EQ(cli.Empresa(), scalar("SELECT EMPRESA FROM CADCLI"));
+    EXPECT_EQ(cli.vNROSCRIPT, 15400); // the first condition read the structure version
+    EXPECT_EQ(cli.RETORNA_PARAMETRO("CONTABIL", "RECEITA_DETALHE"), "S");
+    EXPECT_EQ(cli.RETORNA_PARAMETRO("CONTABIL", "NAO_EXISTE"), "");
+
+    cli.SetCampo("TRAVA", "O'B'; DROP CADCLI");
+    EXPECT_EQ(scalar("SELECT TRAVA FROM CADCLI"), "O'B'; DROP CADCLI");
+    EXPECT_EQ(cli.GetCampo("TRAVA"), "O'B'; DROP CADCLI");
+    cli.SetCampo("TRAVA", "");
+    EXPECT_EQ(scalar("SELECT TRAVA FROM CADCLI"), "<null>");
+    EXPECT_THROW(cli.SetCampo("TRAVA = 'X' --", "1"), EDatabaseError);
+    try {
+        cli.GetCampo("NAO_EXISTE");
+        FAIL();
+    } catch (const EDatabaseError &e) {
+        EXPECT_EQ(e.message(), QString::fromUtf8("Campo: NAO_EXISTE não encontrado na tabela cadcli.\r\n"
+                                                 "Por favor atualizar o sistema ou entra em contato com o nosso suporte"));
+    }
+}
+
+TEST_F(StartUp, ContextConditionFollowsTheStructureVersion)
+{
+    start();
+    struct Caso {
+        int nroscript;
+        const char *alias, *conector, *esperado;
+    } casos[] = {
+        {15344, "A", "WHERE", "  WHERE A.DB = 5 "},
+        {15344, "", "", " DB = 5 "},
+        {15344, " B ", "AND", "  AND B.DB = 5 "},
+        {15343, "A", "WHERE", ""},
+    };
+    for (const Caso &c : casos) {
+        modulo->Conexao.ExecuteDirect(QStringLiteral("UPDATE VERSAO SET NROSCRIPT = %1").arg(c.nroscript));
+        TCadCli cli(&modulo->Conexao, 5);
+        EXPECT_EQ(cli.FiltraDB(c.alias, c.conector), c.esperado) << c.nroscript << " " << c.alias << " " << c.conector;
+    }
+    // The module's own reader has no context: always empty.
+    EXPECT_EQ(modulo->CadCli->FiltraDB("A", "WHERE"), "");
+}
+
+TEST_F(StartUp, OldEntityRecordGetsTheFourColumnsAtStart)
+{
+    exec("ALTER TABLE CADCLI DROP SEMXML, DROP CICLO_PPA, DROP PCASP, DROP CIDADE_IBGE");
+    ASSERT_EQ(scalar("SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'CADCLI' AND "
+                     "TRIM(RDB$FIELD_NAME) IN ('SEMXML','CICLO_PPA','PCASP','CIDADE_IBGE')"),
+              "0");
+    start();
+    EXPECT_EQ(recorder->count(), 0u) << recorder->texts().join("\n").toStdString();
+    ASSERT_TRUE(modulo->CadCli);
+    EXPECT_EQ(modulo->CadCli->Exercicio(), "2014");
+    EXPECT_FALSE(modulo->CadCli->PCASP());
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'CADCLI' AND "
+                     "TRIM(RDB$FIELD_NAME) IN ('SEMXML','CICLO_PPA','PCASP','CIDADE_IBGE')"),
+              "4");
+}
+
+TEST_F(StartUp, EntityRecordWithoutColumnsNeverAddedFailsTheReaderVisibly)
+{
+    exec("ALTER TABLE CADCLI DROP CARREGA_XML");
+    start();
+    EXPECT_TRUE(modulo->Conexao.Connected());
+    EXPECT_FALSE(modulo->CadCli);
+    ASSERT_EQ(recorder->count(), 1u);
+    EXPECT_TRUE(recorder->last().text.contains("CARREGA_XML")) << recorder->last().text.toStdString();
+}
+
+// ---------------------------------------------------------------- report header
+
+TEST_F(StartUp, ReportHeaderFormatsTheEntityAndComputesTheFooter)
+{
+    start();
+    VersaoModulo = "8.25.25.1503";
+    const QString empresa = scalar("SELECT EMPRESA FROM CADCLI");
+    exec("UPDATE TABEMPRESA SET CGC = '12.345.678/0001-90', ENDERECO = 'RUA A, 1' WHERE EMPRESA = " + empresa);
+    TClientDataSet &cab = modulo->cdsCabRel;
+    cab.Open();
+    ASSERT_EQ(cab.RecordCount(), 1);
+    const QString nome = scalar("SELECT NOME FROM TABEMPRESA WHERE EMPRESA = " + empresa);
+    EXPECT_EQ(cab.FieldByName("CLNT1")->AsString(), nome);
+    EXPECT_EQ(cab.FieldByName("END_CGC")->AsString(), "RUA A, 1  -  CNPJ: 12.345.678/0001-90");
+    EXPECT_EQ(cab.FieldByName("ANO")->AsString(), QString::fromUtf8("Orçamento Programa     -     Exercício de  2014"));
+    EXPECT_EQ(cab.FieldByName("MEXER")->AsString(), "2014");
+    EXPECT_EQ(cab.FieldByName("EST")->AsString(), scalar("SELECT EST FROM CADCLI"));
+    EXPECT_EQ(cab.FieldByName("CID")->AsString(), scalar("SELECT CID FROM CADCLI"));
+    EXPECT_EQ(cab.FieldByName("PORTARIA_REL")->AsString(), QString::fromUtf8("Portaria Nº 637 de 2012"));
+    const QString fonte = cab.FieldByName("FONTE_REL")->AsString();
+    EXPECT_TRUE(fonte.startsWith("FONTE: ZORV - Contabilidade [8.25.25.1503], " + nome + QString::fromUtf8(", Data/hora da emissão: ")))
+        << fonte.toStdString();
+    EXPECT_TRUE(fonte.endsWith("m\"")) << fonte.toStdString();
+    EXPECT_EQ(cab.ChangeCount(), 0);
+
+    // A report writing the footer sees it computed again at the post.
+    cab.Edit();
+    cab.FieldByName("PORTARIA_REL")->SetAsString("outra");
+    cab.Post();
+    EXPECT_EQ(cab.FieldByName("PORTARIA_REL")->AsString(), QString::fromUtf8("Portaria Nº 637 de 2012"));
+
+    // The pipeline "Cliente" reads the same row.
+    modulo->ppCliente.first();
+    ASSERT_FALSE(modulo->ppCliente.eof());
+    EXPECT_EQ(modulo->ppCliente.value("clnt1").toString(), nome);
+    EXPECT_EQ(modulo->ppCliente.fieldNames().mid(0, 3), (QStringList{"CLNT1", "END_CGC", "ANO"}));
+
+    // Bare digits print the same; no address takes CADCLI's; no CGC gives no text at all.
+    cab.Close();
+    exec("UPDATE TABEMPRESA SET CGC = '12345678000190', ENDERECO = NULL WHERE EMPRESA = " + empresa);
+    cab.Open();
+    EXPECT_EQ(cab.FieldByName("END_CGC")->AsString(), scalar("SELECT ENDERE FROM CADCLI") + "  -  CNPJ: 12.345.678/0001-90");
+    cab.Close();
+    exec("UPDATE TABEMPRESA SET CGC = NULL WHERE EMPRESA = " + empresa);
+    cab.Open();
+    EXPECT_TRUE(cab.FieldByName("END_CGC")->IsNull());
+    EXPECT_EQ(recorder->count(), 0u);
+}
+
+TEST_F(StartUp, ReportHeaderOfAChosenChamberAndWithoutOwnEntity)
+{
+    start();
+    const QString camara = scalar("SELECT FIRST 1 EMPRESA FROM TABEMPRESA WHERE TIPO = 2");
+    ASSERT_FALSE(camara.isEmpty());
+    EntidadeSelecionada = camara;
+    modulo->cdsCabRel.Open();
+    EXPECT_EQ(modulo->cdsCabRel.FieldByName("CLNT1")->AsString(), scalar("SELECT NOME FROM TABEMPRESA WHERE EMPRESA = " + camara));
+    EXPECT_EQ(modulo->cdsCabRel.FieldByName("EST")->AsString(), scalar("SELECT EST FROM CADCLI"));
+    modulo->cdsCabRel.Close();
+
+    EntidadeSelecionada.clear();
+    modulo->Conexao.ExecuteDirect("UPDATE CADCLI SET EMPRESA = NULL");
+    EXPECT_THROW(modulo->cdsCabRel.Open(), EAbort);
+    EXPECT_FALSE(modulo->cdsCabRel.Active());
+    ASSERT_EQ(recorder->count(), 1u);
+    EXPECT_EQ(recorder->last().kind, MessageKind::Atencao);
+    EXPECT_EQ(recorder->last().text,
+              QString::fromUtf8("Configure a \"Minha Entidade é...\" no Módulo Fendro em Informações da Entidade!"));
+}
+
+TEST_F(StartUp, PlanoPcaspOnlyForCapitalS)
+{
+    start();
+    for (auto [valor, esperado] : {std::pair<const char *, bool>{"'S'", true}, {"'s'", false}, {"NULL", false}, {"'N'", false}}) {
+        modulo->Conexao.ExecuteDirect(QStringLiteral("UPDATE CADCLI SET PCASP = %1").arg(valor));
+        EXPECT_EQ(modulo->PLANO_PCASP(), esperado) << valor;
+    }
+}
