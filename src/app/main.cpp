@@ -1,8 +1,142 @@
+// W284, the LC 101 module: builds the shared data module, the export and
+// image data modules and the main window, then runs the message loop until
+// the main window closes.
+//
+// W284_SCREENSHOT=path: once the main window is up, save a picture of it to
+// that path and end (used to check the window on a headless X server).
+
+#include "platform/ini/IniFile.h"
+#include "platform/ui/Messages.h"
+#include "shell/BaseDados.h"
+#include "shell/ConfigPastas.h"
+#include "shell/FrmPrincipalW284.h"
+#include "shell/Rotinas.h"
+#include "shell/TrataErro.h"
+#include "shell/analytics/FormInterceptor.h"
+#include "shell/analytics/GoogleAnalytics.h"
+
 #include <QApplication>
+#include <QPixmap>
+#include <QScreen>
+#include <QTimer>
+
+#include <cstdio>
+#include <memory>
+
+#ifndef W284_VERSAO
+#define W284_VERSAO "8.0.0.0"
+#endif
+
+// The export data module of the TCE-MS export and the image data module: they
+// do no work at start; their content comes with the exports and the images.
+class TDMMS
+{
+};
+class TDMImg
+{
+};
+TDMMS *DMMS = nullptr;
+TDMImg *DMImg = nullptr;
+
+namespace {
+
+void configuraAnalytics()
+{
+    QString cidade, estado;
+    if (dm && dm->CadCli) {
+        cidade = dm->CadCli->CIDADE();
+        estado = dm->CadCli->Estado();
+    }
+    try {
+        w284::ini::IniFile ini(PASTA_INI() + QStringLiteral("ZORV.INI"));
+        analytics::AnalyticsSettings s = analytics::LE_CONFIG_ANALYTICS(ini, cidade, estado);
+        s.appName = QStringLiteral("W284");
+        s.appVersion = VERSAO_EXE();
+        analytics::CONFIGURA_ANALYTICS(s);
+    } catch (...) {
+        // Usage analytics never stops the program.
+    }
+}
+
+// W284_MENSAGENS=stderr: boxes are written to the standard error and answered
+// with their default button (headless runs of the whole program).
+class MensagensNoErroPadrao : public w284::ui::MessageSink
+{
+public:
+    int show(const w284::ui::MessageRequest &r) override
+    {
+        QString texto = r.text;
+        texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        std::fprintf(stderr, "[%s] %s\n", qPrintable(r.caption), qPrintable(texto));
+        std::fflush(stderr);
+        if (r.defaultButton != w284::ui::mrNone)
+            return r.defaultButton;
+        const auto botoes = w284::ui::buttonsInOrder(r.buttons);
+        return botoes.isEmpty() ? int(w284::ui::mrOk) : w284::ui::resultOf(botoes.first());
+    }
+};
+
+void salvaImagem(QWidget *janela, const QString &arquivo)
+{
+    QPixmap imagem;
+    if (QScreen *tela = janela->screen())
+        imagem = tela->grabWindow(0);
+    if (imagem.isNull() || imagem.width() < 50)
+        imagem = janela->grab();
+    if (!imagem.save(arquivo))
+        std::fprintf(stderr, "W284: não foi possível gravar %s\n", qPrintable(arquivo));
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("LC 101 - Portária 637"));
-    return 0;
+    QApplication::setApplicationVersion(QStringLiteral(W284_VERSAO));
+    INICIA_CAMINHOS_MODULO();
+    INSTALA_TRATADOR_EXCECAO();
+    if (qEnvironmentVariable("W284_MENSAGENS") == QLatin1String("stderr"))
+        w284::ui::setMessageSink(std::make_shared<MensagensNoErroPadrao>());
+
+    // Start-up may decide that the program ends (database not found, the
+    // handshake refused): the message loop then ends at its first turn.
+    AoSolicitarFinalizacao = [] { QTimer::singleShot(0, qApp, &QCoreApplication::quit); };
+
+    auto tdm = std::make_unique<Tdm>();
+    auto dmms = std::make_unique<TDMMS>();
+    DMMS = dmms.get();
+    auto dmimg = std::make_unique<TDMImg>();
+    DMImg = dmimg.get();
+
+    configuraAnalytics();
+    analytics::TFormInterceptor interceptor;
+    app.installEventFilter(&interceptor);
+
+    int codigo = 0;
+    {
+        TFrmPrincipalW284 principal(QCoreApplication::arguments());
+        if (principal.FinalizacaoPedida() || FinalizacaoSolicitada) {
+            // Refused or without a database: the window is never shown.
+            codigo = 1;
+        } else {
+            principal.showMaximized();
+            const QString imagem = qEnvironmentVariable("W284_SCREENSHOT");
+            if (!imagem.isEmpty())
+                QTimer::singleShot(2500, &principal, [&principal, imagem] {
+                    salvaImagem(&principal, imagem);
+                    QCoreApplication::quit();
+                });
+            codigo = app.exec();
+        }
+        app.removeEventFilter(&interceptor);
+    }
+
+    DMImg = nullptr;
+    DMMS = nullptr;
+    dmimg.reset();
+    dmms.reset();
+    tdm.reset();
+    analytics::ENCERRA_ANALYTICS();
+    return codigo;
 }
