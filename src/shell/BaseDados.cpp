@@ -39,11 +39,21 @@ QString nomeDoArquivo(const QString &caminho)
     return corte < 0 ? caminho : caminho.mid(corte + 1);
 }
 
+// Whole blobs at every open. The dataset layer raises MaxBlobSize to the
+// declared blob size when it describes the columns, which after a reconnect
+// would cut the stored packets short; setting it again before each open keeps
+// the packets whole.
+void blobsInteiros(TCustomSQLDataSet &sql)
+{
+    sql.MaxBlobSize = -1;
+    sql.BeforeOpen = [](TDataSet &ds) { static_cast<TCustomSQLDataSet &>(ds).MaxBlobSize = -1; };
+}
+
 void liga(TSQLConnection &conexao, TCustomSQLDataSet &sql, TDataSetProvider &dsp, TClientDataSet &cds, int opcoes,
           TUpdateMode modo)
 {
     sql.SetSQLConnection(&conexao);
-    sql.MaxBlobSize = -1;
+    blobsInteiros(sql);
     dsp.SetDataSet(&sql);
     dsp.Options = opcoes;
     dsp.UpdateMode = modo;
@@ -204,10 +214,14 @@ void Tdm::ligaDataSets()
     liga(Conexao, sqlAUX, dspAUX, cdsAUX, kOpcoesPadrao, upWhereAll);
     cdsAUX.OnReconcileError = TRATA_RECONCILE_ERRO;
     liga(Conexao, sqlAtualiza, dspAtualiza, cdsAtualiza, kOpcoesPadrao, upWhereKeyOnly);
-    for (TSQLQuery *q : {&QrAux, &qrAtualiza, &qrClasse, &qrAUXTEMP, &qrXML1, &qrXML2, &qrXML3, &qrXML4, &qrXML5})
+    for (TSQLQuery *q : {&QrAux, &qrAtualiza, &qrClasse, &qrAUXTEMP, &qrXML1, &qrXML2, &qrXML3, &qrXML4, &qrXML5}) {
         q->SetSQLConnection(&Conexao);
+        blobsInteiros(*q);
+    }
     qrXML_Ant.SetSQLConnection(&ConexaoAnt);
     qrAtualAnt.SetSQLConnection(&ConexaoAnt);
+    blobsInteiros(qrXML_Ant);
+    blobsInteiros(qrAtualAnt);
 
     liga(Conexao, sqlTABWEB, dspTABWEB, DSTABWEB, kOpcoesPadrao, upWhereKeyOnly);
 

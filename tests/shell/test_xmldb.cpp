@@ -1,0 +1,312 @@
+// The stored-table store over XMLFORFILES on a real demo database: keys,
+// disk-file import and retirement, save, load, delete, adding a column, the
+// shared transaction, and that nothing stored is ever lost.
+
+#include "ShellFixture.h"
+
+#include "platform/data/DataPacket.h"
+#include "shell/ArmazemTabelasDb.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <thread>
+
+using w284::ui::MessageKind;
+
+namespace {
+
+class XmlDb : public ShellFixture {
+protected:
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        start();
+        ASSERT_TRUE(modulo->Conexao.Connected());
+        pasta = inst->dataDir(2014);
+    }
+
+    // SEQ, NOME and VALOR rows ("1|Ação|10.5").
+    static void fill(TClientDataSet &cds, const QStringList &rows)
+    {
+        cds.Close();
+        cds.FieldDefs().clear();
+        cds.FieldDefs().Add("SEQ", ftInteger);
+        cds.FieldDefs().Add("NOME", ftString, 40);
+        cds.FieldDefs().Add("VALOR", ftCurrency);
+        cds.CreateDataSet();
+        for (const QString &r : rows) {
+            const QStringList p = r.split('|');
+            cds.Append();
+            cds.FieldByName("SEQ")->SetAsInteger(p[0].toInt());
+            cds.FieldByName("NOME")->SetAsString(p[1]);
+            cds.FieldByName("VALOR")->SetAsFloat(p[2].toDouble());
+            cds.Post();
+        }
+    }
+    static QStringList rows(TClientDataSet &cds)
+    {
+        QStringList out;
+        for (cds.First(); !cds.Eof(); cds.Next())
+            out << QStringLiteral("%1|%2|%3").arg(cds.FieldByName("SEQ")->AsString(), cds.FieldByName("NOME")->AsString(),
+                                                  cds.FieldByName("VALOR")->AsString());
+        return out;
+    }
+    static QByteArray packetOf(const QStringList &r)
+    {
+        TClientDataSet cds;
+        fill(cds, r);
+        return cds.XMLData();
+    }
+    static void writeFile(const QString &path, const QByteArray &bytes)
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    static QByteArray readFile(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    // The stored bytes of a key, read on a connection of its own.
+    QByteArray stored(const QString &key)
+    {
+        TSQLConnection c;
+        c.SetConnectionName("FBConnection");
+        c.SetDriverName("Firebird");
+        c.Params.SetValue("Database", inst->databasePath(2014));
+        TSQLQuery q;
+        q.SetSQLConnection(&c);
+        q.MaxBlobSize = -1;
+        q.SQL.SetText("SELECT ARQUIVO FROM XMLFORFILES WHERE NOMEARQUIVO = :N");
+        q.ParamByName("N").SetAsString(key);
+        q.Open();
+        const QByteArray b = q.Eof() ? QByteArray("<absent>") : q.FieldByName("ARQUIVO")->AsBytes();
+        q.Close();
+        return b;
+    }
+    void storeRaw(const QString &key, const QByteArray &bytes)
+    {
+        modulo->Conexao.ExecutePositional("INSERT INTO XMLFORFILES (NOMEARQUIVO, ARQUIVO) VALUES (?, ?)", {key, bytes});
+    }
+
+    QString pasta;
+    const QStringList tres{QString::fromUtf8("1|Ação Fiscal|10.5"), "2|Saúde|0", "3|Educação|-3.25"};
+};
+
+} // namespace
+
+TEST_F(XmlDb, KeysAndRetiredNames)
+{
+    EXPECT_EQ(CHAVE_XML_DB("/x/ARQ2014/Rreo_anexo03_tot.xml"), "RREO_ANEXO03_TOT.XML");
+    EXPECT_EQ(CHAVE_XML_DB("C:\\ZORV_8\\ARQ2014\\açao.xml"), QString::fromUtf8("AçAO.XML")); // only a-z change
+    EXPECT_EQ(ARQUIVO_IMPORTADO("/x/ARQ2014/Rreo_anexo03_tot.xml"), "/x/ARQ2014/_IMPORTADO_Rreo_anexo03_tot.xml");
+}
+
+TEST_F(XmlDb, SaveThenLoadByAnyFolderOrCase)
+{
+    TClientDataSet cds;
+    fill(cds, tres);
+    cds.Edit();
+    cds.FieldByName("NOME")->SetAsString("pendente");  // an edit in progress is posted first
+    modulo->SAVE_XML_DB(cds, pasta + "rreo_teste.xml");
+    EXPECT_EQ(cds.ChangeCount(), 0);
+    EXPECT_FALSE(modulo->Conexao.InTransaction());
+    EXPECT_NE(stored("RREO_TESTE.XML"), QByteArray("<absent>"));
+
+    EXPECT_TRUE(modulo->XML_DB_EXISTE(inst->dataDir(2013) + "RREO_TESTE.XML"));
+    TClientDataSet lida;
+    ASSERT_TRUE(modulo->LOAD_XML_DB(lida, pasta + "Rreo_Teste.Xml"));
+    EXPECT_TRUE(lida.Active());
+    EXPECT_EQ(rows(lida), (QStringList{QString::fromUtf8("1|Ação Fiscal|10.5"), "2|Saúde|0", "3|pendente|-3.25"}));
+    EXPECT_EQ(lida.FieldByName("NOME")->Size(), 40);
+
+    // A second save replaces the whole table.
+    fill(cds, {"9|outra|1"});
+    modulo->SAVE_XML_DB(cds, pasta + "RREO_TESTE.XML");
+    modulo->LOAD_XML_DB(lida, pasta + "rreo_teste.xml");
+    EXPECT_EQ(rows(lida), QStringList{"9|outra|1"});
+
+    // Not stored: the dataset stays as it was.
+    EXPECT_FALSE(modulo->XML_DB_EXISTE(pasta + "NAO_EXISTE.XML"));
+    EXPECT_FALSE(modulo->LOAD_XML_DB(lida, pasta + "NAO_EXISTE.XML"));
+    EXPECT_EQ(rows(lida), QStringList{"9|outra|1"});
+
+    EXPECT_TRUE(modulo->XML_DB_DELETE(pasta + "rreo_teste.xml"));
+    EXPECT_FALSE(modulo->XML_DB_EXISTE(pasta + "rreo_teste.xml"));
+    EXPECT_EQ(recorder->count(), 0u);
+}
+
+TEST_F(XmlDb, DiskFileIsImportedOnceAndRetired)
+{
+    const QString caminho = pasta + "rreo_import.xml";
+    const QString retirado = pasta + "_IMPORTADO_rreo_import.xml";
+    writeFile(retirado, "older retired copy");
+    writeFile(caminho, packetOf(tres));
+
+    TClientDataSet cds;
+    ASSERT_TRUE(modulo->LOAD_XML_DB(cds, caminho));
+    EXPECT_EQ(rows(cds), tres);
+    EXPECT_FALSE(QFileInfo::exists(caminho));
+    EXPECT_EQ(readFile(retirado), packetOf(tres)); // the older retired copy made way
+    EXPECT_EQ(stored("RREO_IMPORT.XML"), packetOf(tres));
+
+    // Next time the database copy is read.
+    TClientDataSet de_novo;
+    ASSERT_TRUE(modulo->LOAD_XML_DB(de_novo, caminho));
+    EXPECT_EQ(rows(de_novo), tres);
+
+    // A file at the path of a stored table replaces it (import) ...
+    writeFile(caminho, packetOf({"7|do arquivo|7"}));
+    EXPECT_TRUE(modulo->XML_DB_EXISTE(caminho));
+    EXPECT_FALSE(QFileInfo::exists(caminho));
+    modulo->LOAD_XML_DB(de_novo, caminho);
+    EXPECT_EQ(rows(de_novo), QStringList{"7|do arquivo|7"});
+
+    // ... while a save wins over a file without reading it.
+    writeFile(caminho, "not even a packet");
+    modulo->SAVE_XML_DB(cds, caminho);
+    EXPECT_FALSE(QFileInfo::exists(caminho));
+    EXPECT_EQ(readFile(retirado), QByteArray("not even a packet"));
+    modulo->LOAD_XML_DB(de_novo, caminho);
+    EXPECT_EQ(rows(de_novo), tres);
+    EXPECT_EQ(recorder->count(), 0u);
+}
+
+TEST_F(XmlDb, AddColumnStoresACopyWithAnEmptyColumn)
+{
+    TClientDataSet cds;
+    fill(cds, tres);
+    modulo->Add_Campo_XML(cds, "SIGAPLRF_RO", ftString, QVariant("30"), pasta + "RREO_CAMPO.XML");
+    EXPECT_EQ(cds.FieldCount(), 3);
+    EXPECT_TRUE(cds.Eof());
+
+    TClientDataSet lida;
+    ASSERT_TRUE(modulo->LOAD_XML_DB(lida, pasta + "RREO_CAMPO.XML"));
+    ASSERT_EQ(lida.FieldCount(), 4);
+    EXPECT_EQ(lida.Fields().at(3)->FieldName(), "SIGAPLRF_RO");
+    EXPECT_EQ(lida.FieldByName("SIGAPLRF_RO")->Size(), 30);
+    EXPECT_EQ(rows(lida), tres);
+    for (lida.First(); !lida.Eof(); lida.Next())
+        EXPECT_TRUE(lida.FieldByName("SIGAPLRF_RO")->IsNull());
+}
+
+TEST_F(XmlDb, DamagedPacketIsReportedAndKeptAside)
+{
+    const QByteArray lixo("<DATAPACKET Version=\"2.0\"><METADATA><FIELDS><FIELD attrname=\"A\" fieldtype=");
+    storeRaw("RREO_DANO.XML", lixo);
+    TClientDataSet cds;
+    fill(cds, tres);
+
+    EXPECT_FALSE(modulo->LOAD_XML_DB(cds, pasta + "rreo_dano.xml"));
+    EXPECT_EQ(rows(cds), tres); // the caller's dataset is untouched
+    ASSERT_EQ(recorder->count(), 1u);
+    EXPECT_EQ(recorder->last().kind, MessageKind::Erro);
+    EXPECT_TRUE(recorder->last().text.contains("RREO_DANO.XML")) << recorder->last().text.toStdString();
+    EXPECT_TRUE(recorder->last().text.contains("_DANIFICADO_RREO_DANO.XML"));
+    EXPECT_EQ(stored("_DANIFICADO_RREO_DANO.XML"), lixo);
+    // Writers see no table and make it again; the damaged bytes stay.
+    EXPECT_FALSE(modulo->XML_DB_EXISTE(pasta + "RREO_DANO.XML"));
+    modulo->SAVE_XML_DB(cds, pasta + "RREO_DANO.XML");
+
+    // A second damaged copy of the same name goes beside the first.
+    modulo->Conexao.ExecutePositional("UPDATE XMLFORFILES SET ARQUIVO = ? WHERE NOMEARQUIVO = ?", {QByteArray("x"), "RREO_DANO.XML"});
+    EXPECT_FALSE(modulo->LOAD_XML_DB(cds, pasta + "RREO_DANO.XML"));
+    EXPECT_EQ(stored("_DANIFICADO2_RREO_DANO.XML"), QByteArray("x"));
+    EXPECT_EQ(stored("_DANIFICADO_RREO_DANO.XML"), lixo);
+
+    // The strict form (the engines' interface) throws and moves nothing.
+    storeRaw("RREO_DANO2.XML", lixo);
+    TArmazemTabelasDb armazem(*modulo);
+    EXPECT_THROW(armazem.load("RREO_DANO2.XML", cds), EDatabaseError);
+    EXPECT_EQ(stored("RREO_DANO2.XML"), lixo);
+    EXPECT_EQ(recorder->count(), 2u);
+}
+
+TEST_F(XmlDb, ConnectionFailureWhileLoadingIsAnErrorAndDeletesNothing)
+{
+    TClientDataSet cds;
+    fill(cds, tres);
+    modulo->SAVE_XML_DB(cds, pasta + "RREO_GUARDADA.XML");
+    const QByteArray antes = stored("RREO_GUARDADA.XML");
+
+    modulo->Conexao.Close();
+    ASSERT_TRUE(QFile::rename(inst->databasePath(2014), inst->databasePath(2014) + ".fora"));
+    TClientDataSet lida;
+    EXPECT_ANY_THROW(modulo->LOAD_XML_DB(lida, pasta + "RREO_GUARDADA.XML"));
+    ASSERT_TRUE(QFile::rename(inst->databasePath(2014) + ".fora", inst->databasePath(2014)));
+
+    EXPECT_EQ(stored("RREO_GUARDADA.XML"), antes);
+    // After the reconnection the whole packet is read again.
+    ASSERT_TRUE(modulo->LOAD_XML_DB(lida, pasta + "RREO_GUARDADA.XML")) << recorder->texts().join("\n").toStdString();
+    EXPECT_EQ(rows(lida), tres);
+    EXPECT_EQ(recorder->count(), 1u); // only the start-up message of the failed reconnection
+}
+
+TEST_F(XmlDb, RefusedSaveAndImportAreErrorsAndKeepTheFile)
+{
+    exec("CREATE EXCEPTION E_RECUSA 'gravacao recusada'");
+    exec("CREATE TRIGGER T_RECUSA FOR XMLFORFILES BEFORE INSERT OR UPDATE AS BEGIN "
+         "IF (NEW.NOMEARQUIVO = 'RECUSADA.XML') THEN EXCEPTION E_RECUSA; END");
+    modulo->Conexao.Close(); // see the new trigger
+
+    TClientDataSet cds;
+    fill(cds, tres);
+    try {
+        modulo->SAVE_XML_DB(cds, pasta + "recusada.xml");
+        FAIL() << "a refused save must not look like success";
+    } catch (const EDatabaseError &e) {
+        EXPECT_TRUE(e.message().contains("gravacao recusada")) << e.message().toStdString();
+    }
+    EXPECT_FALSE(modulo->Conexao.InTransaction());
+    EXPECT_EQ(Transacao, nullptr);
+    EXPECT_EQ(stored("RECUSADA.XML"), QByteArray("<absent>"));
+
+    // An import that the database refuses leaves the file to be imported later.
+    writeFile(pasta + "recusada.xml", packetOf(tres));
+    EXPECT_THROW(modulo->XML_DB_EXISTE(pasta + "recusada.xml"), EDatabaseError);
+    EXPECT_TRUE(QFileInfo::exists(pasta + "recusada.xml"));
+    EXPECT_FALSE(QFileInfo::exists(pasta + "_IMPORTADO_recusada.xml"));
+
+    // Other names go on working.
+    modulo->SAVE_XML_DB(cds, pasta + "ACEITA.XML");
+    EXPECT_TRUE(modulo->XML_DB_EXISTE(pasta + "ACEITA.XML"));
+}
+
+TEST_F(XmlDb, SaveEndsTheCallersOpenTransaction)
+{
+    TClientDataSet cds;
+    fill(cds, tres);
+
+    // In the shared handle: committed with the caller's own change.
+    Transacao = modulo->Conexao.BeginTransaction(xilREADCOMMITTED);
+    modulo->Conexao.ExecuteDirect("UPDATE CADCLI SET TRAVA = 'DO CHAMADOR'");
+    modulo->SAVE_XML_DB(cds, pasta + "RREO_TRANS.XML");
+    EXPECT_FALSE(modulo->Conexao.InTransaction());
+    EXPECT_EQ(Transacao, nullptr);
+    EXPECT_EQ(scalar("SELECT TRAVA FROM CADCLI"), "DO CHAMADOR");
+
+    // In a handle of the caller's own: ended all the same.
+    TDBXTransaction *propria = modulo->Conexao.BeginTransaction(xilREADCOMMITTED);
+    ASSERT_NE(propria, nullptr);
+    modulo->Conexao.ExecuteDirect("UPDATE CADCLI SET TRAVA = 'SEGUNDA'");
+    modulo->SAVE_XML_DB(cds, pasta + "RREO_TRANS.XML");
+    EXPECT_FALSE(modulo->Conexao.InTransaction());
+    EXPECT_EQ(scalar("SELECT TRAVA FROM CADCLI"), "SEGUNDA");
+}
+
+TEST_F(XmlDb, EnginesInterfaceOverTheDatabase)
+{
+    TArmazemTabelasDb armazem(*modulo);
+    TClientDataSet cds;
+    fill(cds, tres);
+    EXPECT_FALSE(armazem.exists("RREO_ANEXO03_TOT.XML"));
+    armazem.save("RREO_ANEXO03_TOT.XML", cds);
+    EXPECT_TRUE(armazem.exists("rreo_anexo03_tot.xml"));
+    TClientDataSet lida;
+    EXPECT_TRUE(armazem.load("RREO_ANEXO03_TOT.XML", lida));
+    EXPECT_EQ(rows(lida), tres);
+    EXPECT_TRUE(armazem.remove("RREO_ANEXO03_TOT.XML"));
+    EXPECT_FALSE(armazem.remove("RREO_ANEXO03_TOT.XML"));
+    EXPECT_FALSE(armazem.load("RREO_ANEXO03_TOT.XML", lida));
+}
