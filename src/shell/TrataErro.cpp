@@ -288,8 +288,10 @@ bool TRATA_ERRO_BANCO(const QString &e)
         caixaErro(QStringLiteral("Atenção!!! \r\rViolação de Chave Primária! Registro já Existe...\r\rA Operação será cancelada.\r") + u);
         mostrou = true;
     }
-    // 6. Required value.
-    if (u.contains(QLatin1String("MUST HAVE A VALUE"))) {
+    // 6. Required value: the datasets' text, and the server's own for a NOT
+    // NULL column, which users meet the same way.
+    if (u.contains(QLatin1String("MUST HAVE A VALUE")) ||
+        (u.contains(QLatin1String("VALIDATION ERROR FOR COLUMN")) && u.contains(QLatin1String("*** NULL ***")))) {
         caixaErro(QStringLiteral("Atenção!!! \r\rCampo de Preenchimento Obrigatório!!!\r\rFavor Informar um Valor"));
         mostrou = true;
     }
