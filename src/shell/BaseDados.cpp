@@ -227,8 +227,7 @@ void Tdm::ligaDataSets()
 
     // In-memory tables (structures only; their users create and fill them).
     {
-        TFieldDef &plano = CdsPlanoC.FieldDefs().Add(QStringLiteral("tipoplano"), ftString, 10);
-        Q_UNUSED(plano);
+        CdsPlanoC.FieldDefs().Add(QStringLiteral("tipoplano"), ftString, 10);
         CdsPlanoC.FieldDefs().Add(QStringLiteral("Ativo"), ftString, 1);
         TFieldDef &detalhe = CdsPlanoC.FieldDefs().Add(QStringLiteral("CdsDetalhe"), ftDataSet);
         TFieldDef tipo;

@@ -5,6 +5,7 @@
 #include "ShellFixture.h"
 
 #include "shell/ClasseCadCli.h"
+#include "shell/ConexaoBanco.h"
 
 #include <QFile>
 
@@ -284,4 +285,25 @@ TEST_F(StartUp, PlanoPcaspOnlyForCapitalS)
         modulo->Conexao.ExecuteDirect(QStringLiteral("UPDATE CADCLI SET PCASP = %1").arg(valor));
         EXPECT_EQ(modulo->PLANO_PCASP(), esperado) << valor;
     }
+}
+
+TEST_F(StartUp, DatabaseUserAndPasswordAreSettings)
+{
+    EXPECT_EQ(ConexaoBanco::usuario(), "SYSDBA");
+    EXPECT_EQ(ConexaoBanco::senha(), "");
+    inst->writeIni("2014", "Servidor=localhost\r\nSO_Servidor=LINUX");
+    EXPECT_EQ(ConexaoBanco::usuario(), "QVNZORV8");
+    EXPECT_EQ(ConexaoBanco::caminhoBanco("B", "2014"), "localhost:" + inst->baseDir() + "ARQ2014/ZORV2014.FDB");
+    inst->writeIni("2014", "[W284]\r\nUSUARIO_BANCO=OUTRO\r\nSENHA_BANCO=da-instalacao");
+    EXPECT_EQ(ConexaoBanco::usuario(), "OUTRO");
+    EXPECT_EQ(ConexaoBanco::senha(), "da-instalacao");
+    qputenv("W284_SENHA_BANCO", "do-ambiente");
+    EXPECT_EQ(ConexaoBanco::senha(), "do-ambiente");
+    qunsetenv("W284_SENHA_BANCO");
+    TSQLConnection c;
+    ConexaoBanco::configuraConexao(c);
+    EXPECT_EQ(c.Params.Values("Password"), "da-instalacao");
+    EXPECT_EQ(c.Params.Values("ServerCharSet"), "WIN1252");
+    EXPECT_EQ(c.Params.Values("IsolationLevel"), "ReadCommitted");
+    EXPECT_FALSE(c.LoginPrompt);
 }
