@@ -1,0 +1,31 @@
+// The program's report preview: the band engine's modal preview window with
+// the shared settings applied.
+#include "shell/SaidaRelatorio.h"
+
+#include "platform/report/ReportPreview.h"
+
+#include <QApplication>
+
+namespace {
+
+class VisualizadorJanela : public IVisualizadorRelatorio {
+public:
+    void visualiza(std::shared_ptr<const rpt::Document> documento, const ConfiguracaoVisualizacao &config,
+                   const QString &pdfPadrao) override
+    {
+        // Without a widget application (tools, services) there is nothing to show.
+        if (!documento || !qobject_cast<QApplication *>(QCoreApplication::instance()))
+            return;
+        rpt::ReportPreviewDialog dlg(std::move(documento), QApplication::activeWindow());
+        dlg.preview()->setZoom(config.zoomPercentual / 100.0);
+        if (!pdfPadrao.isEmpty())
+            dlg.preview()->setDefaultFileName(pdfPadrao);
+        if (config.abreNaUltimaPagina)
+            dlg.preview()->lastPage();
+        dlg.exec();
+    }
+};
+
+} // namespace
+
+std::shared_ptr<IVisualizadorRelatorio> criaVisualizadorJanela() { return std::make_shared<VisualizadorJanela>(); }
