@@ -158,6 +158,8 @@ void TFrmPrincipalW284::montaTela()
     QPalette preto = pnlTopo->palette();
     preto.setColor(QPalette::Window, Qt::black);
     preto.setColor(QPalette::WindowText, Qt::white);
+    preto.setColor(QPalette::ButtonText, Qt::white);
+    preto.setColor(QPalette::Button, Qt::black);
     pnlTopo->setPalette(preto);
     auto *topo = new QHBoxLayout(pnlTopo);
     imgLogo = new QLabel(pnlTopo);

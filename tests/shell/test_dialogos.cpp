@@ -1,0 +1,159 @@
+// Backdrops nested five deep, the folder picker and the module parameters.
+
+#include "AmbienteShell.h"
+
+#include "platform/ui/MessageRecorder.h"
+#include "shell/Dialogos.h"
+#include "shell/Fundo.h"
+#include "shell/ParametrosModulo.h"
+#include "sqlset/SQLConnection.h"
+#include "shell/ConexaoBanco.h"
+
+#include <gtest/gtest.h>
+
+#include <QTimer>
+
+namespace {
+
+// A form that, once shown, opens the next level over its own backdrop and
+// then closes itself with a result of its own.
+class FormAninhado : public QDialog
+{
+public:
+    FormAninhado(int profundidade, std::vector<int> &resultados, std::vector<int> &niveis)
+        : m_profundidade(profundidade), m_resultados(resultados), m_niveis(niveis)
+    {
+    }
+
+protected:
+    void showEvent(QShowEvent *e) override
+    {
+        QDialog::showEvent(e);
+        QTimer::singleShot(0, this, [this] {
+            int ocupados = 0;
+            for (TFrmFundo *f : {FrmFundo, FrmFundo2, FrmFundo3, FrmFundo4, FrmFundo5})
+                ocupados += f ? 1 : 0;
+            m_niveis.push_back(ocupados);
+            QDialog *proximo = new FormAninhado(m_profundidade + 1, m_resultados, m_niveis);
+            const int r = MOSTRA_MODAL_FUNDO(proximo);
+            delete proximo;
+            m_resultados.push_back(r);
+            done(100 + m_profundidade);
+        });
+    }
+
+private:
+    int m_profundidade;
+    std::vector<int> &m_resultados;
+    std::vector<int> &m_niveis;
+};
+
+} // namespace
+
+TEST(Fundo, FiveNestedLevelsAndTheSixthRefused)
+{
+    std::vector<int> resultados, niveis;
+    QDialog *primeiro = new FormAninhado(1, resultados, niveis);
+    const int r = MOSTRA_MODAL_FUNDO(primeiro);
+    delete primeiro;
+    EXPECT_EQ(r, 101);
+    // Each shown form saw its own level busy; the sixth was never shown.
+    EXPECT_EQ(niveis, (std::vector<int>{1, 2, 3, 4, 5}));
+    // Innermost first: the sixth call returned 0, then each level's result.
+    EXPECT_EQ(resultados, (std::vector<int>{0, 105, 104, 103, 102}));
+    for (TFrmFundo *f : {FrmFundo, FrmFundo2, FrmFundo3, FrmFundo4, FrmFundo5})
+        EXPECT_EQ(f, nullptr);
+}
+
+TEST(Fundo, AFormClosedWithoutResultEndsAsCancel)
+{
+    auto *d = new QDialog;
+    QTimer::singleShot(150, d, [d] { d->done(0); });
+    QDialog *x = d;
+    EXPECT_EQ(MOSTRA_MODAL_FUNDO(x), w284::ui::mrCancel);
+    delete d;
+    QDialog *nenhum = nullptr;
+    EXPECT_EQ(MOSTRA_MODAL_FUNDO(nenhum), w284::ui::mrCancel);
+    EXPECT_EQ(FrmFundo, nullptr);
+}
+
+TEST(PastaDialogo, NewFolderCancelledCreatesNothing)
+{
+    QTemporaryDir dir;
+    auto gravador = std::make_shared<w284::ui::MessageRecorder>();
+    w284::ui::ScopedMessageSink escopo(gravador);
+    TfrmOpenDiretorio f;
+    f.selecionaPasta(dir.path());
+    EXPECT_EQ(f.pastaAtual(), dir.path() + QLatin1Char('/'));
+
+    f.pedeNomePasta = [] { return std::optional<QString>(); };
+    f.NovaPastaClick();
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
+
+    f.pedeNomePasta = [] { return std::optional<QString>(QStringLiteral("Saída")); };
+    f.NovaPastaClick();
+    EXPECT_TRUE(QFileInfo(dir.path() + QStringLiteral("/Saída")).isDir());
+    f.NovaPastaClick();
+    EXPECT_EQ(gravador->texts(), QStringList{QStringLiteral("Diretório Já Existe!")});
+
+    f.SelecionarClick();
+    EXPECT_EQ(f.DiretorioSelecionado, dir.path() + QLatin1Char('/'));
+    f.SairClick();
+    EXPECT_TRUE(f.DiretorioSelecionado.isEmpty());
+
+    gravador->clear();
+    f.selecionaPasta(dir.path() + QStringLiteral("/nao-existe"));
+    f.SelecionarClick();
+    EXPECT_EQ(gravador->texts(), QStringList{QStringLiteral("Diretório Selecionado Não Existe ou Caminho Inválido!")});
+}
+
+TEST(ParametrosModulo, ReadingRules)
+{
+    for (const char *v : {"T", "t", "Y", "y", "True", "yes"})
+        EXPECT_TRUE(RD_MARCADO(QString::fromLatin1(v))) << v;
+    for (const char *v : {"", "F", "N", "S", " "})
+        EXPECT_FALSE(RD_MARCADO(QString::fromLatin1(v))) << v;
+    EXPECT_TRUE(SN_MARCADO(QStringLiteral("S")));
+    EXPECT_FALSE(SN_MARCADO(QStringLiteral("s")));
+    EXPECT_FALSE(SN_MARCADO(QString()));
+}
+
+TEST(ParametrosModulo, OkWritesEveryOptionAndCreatesMissingRows)
+{
+    AmbienteShell amb;
+    TSQLConnection con(QStringLiteral("Conexao"));
+    ConexaoBanco::configuraConexao(con);
+    con.Params.SetValue(QStringLiteral("DataBase"), amb.banco());
+    con.Open();
+
+    // Rows present: all five written.
+    ParametrosModulo p;
+    p.rd = true;
+    p.empenhadoStn = true;
+    p.elemento34 = false;
+    p.exportLrf = false;
+    p.empenhadoPr = true;
+    GRAVA_PARAMETROS_MODULO(con, p);
+    EXPECT_EQ(amb.consulta(QStringLiteral("SELECT RD FROM PARAMEDU")), QStringLiteral("T"));
+    EXPECT_EQ(amb.consulta(QStringLiteral("SELECT EMPENHADOSTN || ANX_DP_ELEMENTO_34 || EXPORTLRF || EMPENHADOSPR "
+                                          "FROM PARAMORC")),
+              QStringLiteral("SNNS"));
+    const ParametrosModulo lido = LE_PARAMETROS_MODULO(con);
+    EXPECT_TRUE(lido.rd);
+    EXPECT_TRUE(lido.empenhadoStn);
+    EXPECT_FALSE(lido.exportLrf);
+    EXPECT_TRUE(lido.empenhadoPr);
+
+    // No rows: reading shows everything clear, OK creates the rows.
+    con.Close();
+    amb.executa({QStringLiteral("DELETE FROM PARAMEDU"), QStringLiteral("DELETE FROM PARAMORC")});
+    const ParametrosModulo vazio = LE_PARAMETROS_MODULO(con);
+    EXPECT_FALSE(vazio.rd || vazio.empenhadoStn || vazio.elemento34 || vazio.exportLrf || vazio.empenhadoPr);
+    p.exportLrf = true;
+    GRAVA_PARAMETROS_MODULO(con, p);
+    EXPECT_EQ(amb.consulta(QStringLiteral("SELECT COUNT(*) FROM PARAMORC")), QStringLiteral("1"));
+    EXPECT_EQ(amb.consulta(QStringLiteral("SELECT EXPORTLRF FROM PARAMORC")), QStringLiteral("S"));
+    EXPECT_EQ(amb.consulta(QStringLiteral("SELECT RD FROM PARAMEDU")), QStringLiteral("T"));
+    EXPECT_FALSE(con.InTransaction());
+    con.Close();
+}

@@ -1,0 +1,277 @@
+// The main window on the demo databases: groups, menus and run-time flags by
+// the entity's state and kind, report lists as one MDI child at a time, the
+// chamber choice, and the program ending when the handshake refuses.
+
+#include "AmbienteShell.h"
+
+#include "platform/ui/MessageRecorder.h"
+#include "shell/BaseDados.h"
+#include "shell/FrmPrincipalW284.h"
+#include "shell/Handshake.h"
+#include "shell/RegistroFormularios.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QMenuBar>
+#include "shell/look/EXPStyle.h"
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QToolBox>
+#include <QToolButton>
+
+using namespace handshake;
+
+namespace {
+
+// The family main module, in process: answers like the real one.
+class PrincipalFalso : public Transporte
+{
+public:
+    bool aceita = true;
+    Retorno envia(const QString &, const QByteArray &pedido) override
+    {
+        const TEvCriptografa c(chavesHandshake().chaveCripto);
+        const auto p = lePedido(pedido, c);
+        Resposta r;
+        r.usuario = QStringLiteral("ADMIN");
+        r.nomeUsuario = QStringLiteral("ADMINISTRADOR");
+        r.eco = p ? p->autenticacao : QString();
+        r.logado = QStringLiteral("T");
+        r.permissao = aceita ? QStringLiteral("T") : QStringLiteral("F");
+        return {Estado::Respondido, montaResposta(r, c)};
+    }
+};
+
+struct Esperado
+{
+    const char *nome;
+    QStringList sqls;
+    QString camaraIni;
+    bool grupoMS;
+    bool sigap;
+    bool rcl;
+    bool painel;
+    bool camara;
+    bool tipoCamara;
+    bool geraSigap;
+    bool planoTceSeHouverCondia; // UsaPlanoTCE "S" when CONDIA_TCE holds rows
+};
+
+} // namespace
+
+class Principal : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { amb = new AmbienteShell(); }
+    static void TearDownTestSuite()
+    {
+        delete amb;
+        amb = nullptr;
+    }
+
+    void SetUp() override
+    {
+        gravador = std::make_shared<w284::ui::MessageRecorder>();
+        escopo = std::make_unique<w284::ui::ScopedMessageSink>(gravador);
+        amb->executa({QStringLiteral("UPDATE CADCLI SET EST = 'SP', EMPRESA = 1"),
+                      QStringLiteral("UPDATE TABEMPRESA SET TIPO = 2 WHERE EMPRESA = 2"),
+                      QStringLiteral("UPDATE TABEMPRESA SET TIPO = 1 WHERE EMPRESA = 1")});
+        amb->escreveCamara(QStringLiteral("0"));
+        FinalizacaoSolicitada = false;
+        EntidadeSelecionada.clear();
+        NomeEntidadeSelecionada.clear();
+        formularios::LIMPA_REGISTRO();
+    }
+
+    void TearDown() override
+    {
+        janela.reset();
+        tdm.reset();
+        escopo.reset();
+        LIMPA_USUARIO_HANDSHAKE();
+        formularios::LIMPA_REGISTRO();
+    }
+
+    TFrmPrincipalW284 &abre(bool aceita = true)
+    {
+        tdm = std::make_unique<Tdm>();
+        auto t = std::make_shared<PrincipalFalso>();
+        t->aceita = aceita;
+        janela = std::make_unique<TFrmPrincipalW284>(
+            QStringList{QStringLiteral("W284"), QStringLiteral("ZORV8"), QStringLiteral("ADMIN")}, t);
+        if (aceita)
+            janela->show();
+        return *janela;
+    }
+
+    static AmbienteShell *amb;
+    std::shared_ptr<w284::ui::MessageRecorder> gravador;
+    std::unique_ptr<w284::ui::ScopedMessageSink> escopo;
+    std::unique_ptr<Tdm> tdm;
+    std::unique_ptr<TFrmPrincipalW284> janela;
+};
+AmbienteShell *Principal::amb = nullptr;
+
+TEST_F(Principal, GroupsMenusAndFlagsByStateAndKind)
+{
+    const bool temCondia = amb->consulta(QStringLiteral("SELECT COUNT(*) FROM CONDIA_TCE")).toInt() > 0;
+    const Esperado casos[] = {
+        {"SP town hall", {}, QStringLiteral("0"), false, false, false, true, false, false, true, true},
+        {"MS", {QStringLiteral("UPDATE CADCLI SET EST = 'MS'")}, QStringLiteral("0"), true, false, false, true, false,
+         false, false, false},
+        {"RO", {QStringLiteral("UPDATE CADCLI SET EST = 'RO'")}, QStringLiteral("0"), false, true, false, true, false,
+         false, true, false},
+        {"state ms in lower case", {QStringLiteral("UPDATE CADCLI SET EST = 'ms'")}, QStringLiteral("0"), false, false,
+         false, true, false, false, true, false},
+        {"SC with the court chart", {QStringLiteral("UPDATE CADCLI SET EST = 'SC'")}, QStringLiteral("0"), false, false,
+         false, true, false, false, true, false},
+        {"chamber by TIPO 2", {QStringLiteral("UPDATE CADCLI SET EMPRESA = 2")}, QStringLiteral("0"), false, false, true,
+         false, true, true, true, true},
+        {"chamber by a name in lower case, no type",
+         {QStringLiteral("UPDATE TABEMPRESA SET TIPO = NULL WHERE EMPRESA = 1"),
+          QStringLiteral("UPDATE CADCLI SET CLNT1 = 'camara municipal de teste'")}, QStringLiteral("0"),
+         false, false, true, false, true, false, true, true},
+        {"panel not shown again", {}, QStringLiteral("1"), false, false, false, false, false, false, true, true},
+    };
+    const QString nomeOriginal = amb->consulta(QStringLiteral("SELECT CLNT1 FROM CADCLI"));
+    for (const Esperado &c : casos) {
+        SetUp();
+        amb->executa({QStringLiteral("UPDATE CADCLI SET CLNT1 = '%1'").arg(nomeOriginal)});
+        if (!c.sqls.isEmpty())
+            amb->executa(c.sqls);
+        amb->escreveCamara(c.camaraIni);
+        TFrmPrincipalW284 &w = abre();
+        SCOPED_TRACE(c.nome);
+        EXPECT_FALSE(w.FinalizacaoPedida());
+        EXPECT_TRUE(w.grupoVisivel(w.GroupLC101));
+        EXPECT_TRUE(w.grupoVisivel(w.GroupInternet));
+        EXPECT_EQ(w.grupoVisivel(w.GroupLRFMs), c.grupoMS);
+        EXPECT_FALSE(w.grupoVisivel(w.GroupLDO));
+        EXPECT_EQ(w.LRFSIGAPRO1->isVisible(), c.sigap);
+        EXPECT_EQ(w.RCL1->menuAction()->isVisible(), c.rcl);
+        EXPECT_EQ(w.pnlEmpresa->isVisible(), c.painel);
+        EXPECT_EQ(EntidadeCamara, c.camara);
+        EXPECT_EQ(EntidadeTipoCamara, c.tipoCamara);
+        EXPECT_EQ(GeraSIGAP, c.geraSigap);
+        EXPECT_EQ(UsaPlanoTCE, c.planoTceSeHouverCondia && temCondia ? QStringLiteral("S") : QStringLiteral("N"));
+        EXPECT_TRUE(w.BTN5->isEnabled());
+        EXPECT_EQ(w.StatusPanel[0]->text(), QStringLiteral("2014"));
+        EXPECT_EQ(ExercicioPublicacao, QStringLiteral("2014"));
+        // The test program is not W284: the design caption stays.
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("LEI COMPLEMENTAR 101"));
+        EXPECT_TRUE(gravador->texts().isEmpty()) << gravador->texts().join(QLatin1Char('|')).toStdString();
+        TearDown();
+    }
+    amb->executa({QStringLiteral("UPDATE CADCLI SET CLNT1 = '%1'").arg(nomeOriginal)});
+}
+
+TEST_F(Principal, TheEntityNameAndTheMainMenus)
+{
+    TFrmPrincipalW284 &w = abre();
+    EXPECT_EQ(w.StatusPanel[2]->text(), QStringLiteral("PREFEITURA MUNICIPAL DE SANTA AURORA"));
+    QStringList menus;
+    for (QAction *a : w.menuBar()->actions())
+        if (a->isVisible())
+            menus << a->text();
+    EXPECT_EQ(menus, (QStringList{QStringLiteral("&Digitação     "), QStringLiteral("&Configuração    "),
+                                  QStringLiteral("&Sair     ")}));
+    QStringList pop;
+    for (QAction *a : w.popSICONFI->actions())
+        if (!a->isSeparator())
+            pop << a->text();
+    EXPECT_EQ(pop, (QStringList{QStringLiteral("Imprimindo  Balanço Anual"),
+                                QStringLiteral("Preencher Planilha SICONFI (DCA- Anual)")}));
+    EXPECT_EQ(w.EvXPStyle1->SkipTag(), 99);
+    EXPECT_EQ(w.BTN3->property("Tag").toInt(), 99);
+}
+
+TEST_F(Principal, ReportListsOpenOneAtATimeAndSairClosesTheListFirst)
+{
+    TFrmPrincipalW284 &w = abre();
+    bool rgfFeito = false;
+    formularios::REGISTRA_MDI(QStringLiteral("FrmMenuRGF"), [&rgfFeito] {
+        rgfFeito = true;
+        auto *l = new QLabel(QStringLiteral("RGF"));
+        l->setObjectName(QStringLiteral("FrmMenuRGF"));
+        return l;
+    });
+    w.BTN3Click(); // not registered: a placeholder
+    ASSERT_EQ(w.mdi->subWindowList().size(), 1);
+    QPointer<QWidget> rreo = w.filhoAtivo();
+    ASSERT_TRUE(rreo);
+    EXPECT_EQ(rreo->objectName(), QStringLiteral("FrmMenuRREO"));
+    EXPECT_TRUE(w.mdi->subWindowList().first()->isMaximized());
+    EXPECT_FALSE(w.pnlEmpresa->isVisible()); // any group button ends the chamber offer
+
+    w.BTN4Click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(rgfFeito);
+    EXPECT_TRUE(rreo.isNull()); // the list freed itself when closed
+    ASSERT_EQ(w.mdi->subWindowList().size(), 1);
+    EXPECT_EQ(w.filhoAtivo()->objectName(), QStringLiteral("FrmMenuRGF"));
+
+    w.btnfecharClick(); // closes only the list
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.mdi->subWindowList().isEmpty());
+    EXPECT_TRUE(w.isVisible());
+    w.btnfecharClick(); // now ends the program
+    EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(Principal, ChoosingTheChamberEntity)
+{
+    TFrmPrincipalW284 &w = abre();
+    const QString nomeCamara = amb->consulta(QStringLiteral("SELECT NOME FROM TABEMPRESA WHERE EMPRESA = 2"));
+    w.escolheEntidade = [&](QWidget *) { return std::make_optional(std::make_pair(QStringLiteral("2"), nomeCamara)); };
+    w.BitEmpresaClick();
+    EXPECT_EQ(EntidadeSelecionada, QStringLiteral("2"));
+    EXPECT_EQ(NomeEntidadeSelecionada, nomeCamara);
+    EXPECT_TRUE(EntidadeTipoCamara);
+    EXPECT_FALSE(EntidadeCamara); // kept from the first showing
+    EXPECT_TRUE(w.RCL1->menuAction()->isVisible());
+    EXPECT_EQ(w.lblEntidade->text(), QStringLiteral("2 - ") + nomeCamara);
+    EXPECT_TRUE(gravador->texts().isEmpty());
+
+    // An entity that is no chamber, and a cancelled picker, undo the choice.
+    for (auto escolha : {std::make_optional(std::make_pair(QStringLiteral("1"), QStringLiteral("PREFEITURA"))),
+                         std::optional<std::pair<QString, QString>>()}) {
+        gravador->clear();
+        w.escolheEntidade = [escolha](QWidget *) { return escolha; };
+        w.BitEmpresaClick();
+        EXPECT_TRUE(EntidadeSelecionada.isEmpty());
+        EXPECT_TRUE(NomeEntidadeSelecionada.isEmpty());
+        EXPECT_FALSE(EntidadeTipoCamara);
+        EXPECT_FALSE(w.RCL1->menuAction()->isVisible());
+        EXPECT_TRUE(w.lblEntidade->text().isEmpty());
+        ASSERT_EQ(gravador->count(), 1u);
+        EXPECT_EQ(gravador->last().caption, QStringLiteral("Operação Cancelada"));
+        EXPECT_EQ(gravador->last().text,
+                  QStringLiteral("Entidade Selecionada não é Câmara, portanto Não Existe a Necessidade de Selecioná-la!"));
+    }
+}
+
+TEST_F(Principal, NotShowingTheChamberOfferAgainIsStored)
+{
+    TFrmPrincipalW284 &w = abre();
+    ASSERT_TRUE(w.pnlEmpresa->isVisible());
+    w.rzChMess->setChecked(true);
+    w.BitCancelarClick();
+    EXPECT_FALSE(w.pnlEmpresa->isVisible());
+    EXPECT_EQ(LE_CAMARA_INI(), QStringLiteral("1"));
+    w.rzChMess->setChecked(false);
+    w.BitCancelarClick();
+    EXPECT_TRUE(LE_CAMARA_INI().isEmpty());
+}
+
+TEST_F(Principal, RefusedHandshakeEndsTheProgram)
+{
+    TFrmPrincipalW284 &w = abre(false);
+    EXPECT_FALSE(w.ModuloLiberado());
+    EXPECT_TRUE(w.FinalizacaoPedida());
+    EXPECT_TRUE(FinalizacaoSolicitada);
+    EXPECT_EQ(gravador->texts(), QStringList{handshake::mensagens::SemPermissao});
+}

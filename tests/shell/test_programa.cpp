@@ -1,0 +1,135 @@
+// The whole program started by the family main-module stand-in on the demo
+// databases: accepted, refused for each reason (with its message) and run
+// without any main module. Needs the built W284 and w284-familia programs.
+
+#include "AmbienteShell.h"
+
+#include "shell/Handshake.h"
+
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+namespace {
+
+QString binario(const QString &relativo)
+{
+    const QString dir = qEnvironmentVariable("W284_BINARY_DIR");
+    return dir.isEmpty() ? QString() : dir + QLatin1Char('/') + relativo;
+}
+
+struct Execucao
+{
+    int codigo = -1;
+    QString erro;
+};
+
+Execucao executa(const AmbienteShell &amb, const QString &programa, const QStringList &args,
+                 const QString &imagem = QString())
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("W284_CONFIG_DIR"), amb.config());
+    env.insert(QStringLiteral("W284_HANDSHAKE_DIR"), amb.canais());
+    env.insert(QStringLiteral("W284_MENSAGENS"), QStringLiteral("stderr"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    if (!imagem.isEmpty())
+        env.insert(QStringLiteral("W284_SCREENSHOT"), imagem);
+    p.setProcessEnvironment(env);
+    p.start(programa, args);
+    Execucao e;
+    if (!p.waitForFinished(120000)) {
+        p.kill();
+        p.waitForFinished();
+        return e;
+    }
+    e.codigo = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
+    e.erro = QString::fromLocal8Bit(p.readAllStandardError());
+    return e;
+}
+
+QStringList caixas(const QString &erro)
+{
+    QStringList r;
+    for (const QString &l : erro.split(QLatin1Char('\n')))
+        if (l.startsWith(QLatin1Char('[')))
+            r << l;
+    return r;
+}
+
+} // namespace
+
+class Programa : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        familia = binario(QStringLiteral("tools/w284-familia"));
+        w284 = binario(QStringLiteral("src/W284"));
+        if (!QFileInfo(familia).isExecutable() || !QFileInfo(w284).isExecutable())
+            GTEST_SKIP() << "W284 and w284-familia are not built";
+    }
+    QString familia, w284;
+};
+
+TEST_F(Programa, StartsThroughTheMainModuleAndShowsTheWindow)
+{
+    AmbienteShell amb;
+    const QString imagem = amb.config() + QStringLiteral("/janela.png");
+    const Execucao e = executa(amb, familia, {QStringLiteral("--program"), w284}, imagem);
+    EXPECT_EQ(e.codigo, 0) << e.erro.toStdString();
+    EXPECT_TRUE(caixas(e.erro).isEmpty()) << e.erro.toStdString();
+    QImage png(imagem);
+    ASSERT_FALSE(png.isNull());
+    EXPECT_GT(png.width(), 300);
+}
+
+TEST_F(Programa, RefusalsEndTheProgramWithTheirMessages)
+{
+    AmbienteShell amb;
+    const QString so = QStringLiteral("[Atenção] Este Módulo só poderá ser aberto pelo Módulo Principal!!!");
+    const QString sem = QStringLiteral("[Atenção] Usuário não tem permissão para abrir o Módulo!!!");
+    const QString login = QStringLiteral("[Atenção] Entre com o Usuário e Senha no Módulo Principal!!!");
+    struct Caso { const char *opcao; QStringList esperado; };
+    const Caso casos[] = {
+        {"--wrong-echo", {so, sem}},
+        {"--not-logged-in", {login, sem}},
+        {"--no-permission", {sem}},
+        {"--short-reply", {so, sem}},
+    };
+    for (const Caso &c : casos) {
+        const Execucao e = executa(amb, familia, {QString::fromLatin1(c.opcao), QStringLiteral("--program"), w284});
+        EXPECT_EQ(e.codigo, 1) << c.opcao << e.erro.toStdString();
+        EXPECT_EQ(caixas(e.erro), c.esperado) << c.opcao << e.erro.toStdString();
+    }
+    // No main module at all; and "VRET" while only the family main module runs.
+    Execucao e = executa(amb, w284, {QStringLiteral("ZORV8"), QStringLiteral("ADMIN")});
+    EXPECT_EQ(e.codigo, 1);
+    EXPECT_EQ(caixas(e.erro), (QStringList{so, sem})) << e.erro.toStdString();
+
+    QProcess principal;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("W284_CONFIG_DIR"), amb.config());
+    env.insert(QStringLiteral("W284_HANDSHAKE_DIR"), amb.canais());
+    principal.setProcessEnvironment(env);
+    principal.start(familia, {});
+    ASSERT_TRUE(principal.waitForStarted());
+    for (int i = 0; i < 100 && !QFileInfo::exists(handshake::nomeCanal(QStringLiteral("TFrmPrincipalZORV8"))); ++i)
+        QThread::msleep(50);
+    e = executa(amb, w284, {QStringLiteral("VRET"), QStringLiteral("ADMIN")});
+    principal.kill();
+    principal.waitForFinished();
+    EXPECT_EQ(e.codigo, 1);
+    EXPECT_EQ(caixas(e.erro), (QStringList{so, sem})) << e.erro.toStdString();
+}
+
+TEST_F(Programa, UnknownUserIsNotLoggedIn)
+{
+    AmbienteShell amb;
+    const Execucao e = executa(amb, familia, {QStringLiteral("--user"), QStringLiteral("NINGUEM"),
+                                              QStringLiteral("--program"), w284});
+    EXPECT_EQ(e.codigo, 2);
+    EXPECT_TRUE(e.erro.contains(QStringLiteral("NINGUEM"))) << e.erro.toStdString();
+}
