@@ -120,6 +120,9 @@ int main(int argc, char *argv[])
             // Refused or without a database: the window is never shown.
             codigo = 1;
         } else {
+            // Without a window manager "maximised" means nothing: take the work area.
+            if (QScreen *tela = QGuiApplication::primaryScreen())
+                principal.setGeometry(tela->availableGeometry());
             principal.showMaximized();
             const QString imagem = qEnvironmentVariable("W284_SCREENSHOT");
             if (!imagem.isEmpty())
