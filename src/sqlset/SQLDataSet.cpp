@@ -222,7 +222,9 @@ void BuildFieldDef(TFieldDefs &defs, const TFLDDesc &desc, bool numericMapping, 
     if (desc.FSubType == 31)
         def.Attributes |= faFixed;
     defs.append(def);
-    if (isBlobType(type) && size > maxBlobSize)
+    // -1 asks for whole blobs; raising it to a column's size would cut every
+    // blob read after the statement is prepared again (a reconnect).
+    if (isBlobType(type) && maxBlobSize >= 0 && size > maxBlobSize)
         maxBlobSize = size;
 }
 

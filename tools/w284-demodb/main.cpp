@@ -1,6 +1,7 @@
 // w284-demodb --dir DIR --year YYYY [--scale N] [--state UF] [--replace]
 // Creates the demo family databases of an exercise and of the one before it.
 
+#include "shell/Criptografa.h"
 #include "sqlset/demo/DemoDb.h"
 #include "sqlset/fb/FbClient.h"
 
@@ -41,6 +42,9 @@ int main(int argc, char **argv)
     o.scale = parser.value(scaleOpt).toInt(&okScale);
     o.state = parser.value(stateOpt);
     o.replace = parser.isSet(replaceOpt);
+    // SENHA keeps user codes and permissions in the family cipher's raw form,
+    // under the installation's key (the default one when no configuration names it).
+    o.encipher = [cripto = TEvCriptografa()](const QString &plain) { return cripto.TextToCriptoBin(plain); };
     if (!okYear)
         return fail(QStringLiteral("exercício inválido: \"%1\".").arg(parser.value(yearOpt)));
     if (!okScale)
