@@ -6,6 +6,7 @@
 
 #include "platform/ui/MessageRecorder.h"
 #include "shell/BaseDados.h"
+#include "shell/Dialogos.h"
 #include "shell/FrmPrincipalW284.h"
 #include "shell/Handshake.h"
 #include "shell/RegistroFormularios.h"
@@ -17,6 +18,8 @@
 #include <QMenuBar>
 #include "shell/look/EXPStyle.h"
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -274,4 +277,23 @@ TEST_F(Principal, RefusedHandshakeEndsTheProgram)
     EXPECT_TRUE(w.FinalizacaoPedida());
     EXPECT_TRUE(FinalizacaoSolicitada);
     EXPECT_EQ(gravador->texts(), QStringList{handshake::mensagens::SemPermissao});
+}
+
+TEST_F(Principal, SignaturesFormCommitsAndStaysOpen)
+{
+    abre();
+    TfrmParamentros f;
+    f.show();
+    EXPECT_EQ(f.edNome[0]->text(), amb->consulta(QStringLiteral("SELECT NOME1 FROM PARAMRELATORIO WHERE ID = 1")));
+    f.btnokClick(); // no change: still commits
+    EXPECT_EQ(f.btncancel->text(), QStringLiteral("Fechar"));
+    f.edCargo[2]->setText(QStringLiteral("CONTADOR - CRC 1SP000001"));
+    f.chAssinar->setChecked(false);
+    f.btnokClick();
+    EXPECT_EQ(amb->consulta(QStringLiteral("SELECT CARGO3 FROM PARAMRELATORIO WHERE ID = 1")),
+              QStringLiteral("CONTADOR - CRC 1SP000001"));
+    EXPECT_EQ(amb->consulta(QStringLiteral("SELECT ASSINAR577 FROM PARAMRELATORIO WHERE ID = 1")), QStringLiteral("N"));
+    EXPECT_FALSE(dm->Conexao.InTransaction());
+    f.btncancelClick();
+    EXPECT_TRUE(gravador->texts().isEmpty()) << gravador->texts().join(QLatin1Char('|')).toStdString();
 }
