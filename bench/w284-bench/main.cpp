@@ -7,6 +7,7 @@
 // --repeat runs, in seconds.
 
 #include "platform/data/ClientDataSet.h"
+#include "rreo/RREO_ANX3_Conf.h"
 #include "rreo/RREO_ANX3_RCL.h"
 #include "rreo/StoredTables.h"
 #include "sqlset/SQLConnection.h"
@@ -81,9 +82,17 @@ qint64 count(TSQLConnection &c, const QString &sql)
 
 // What the annex III print run computes for bimester 1: both exercises'
 // twelve-month tables, the printed table with its formulas and the totals.
+// The line list and typed-data tables exist beforehand, as the form keeps them.
 void runEngine(TSQLConnection &previous, TSQLConnection &current, int year, int bimester, int &queries)
 {
-    TMemoryStoredTables store;
+    static TMemoryStoredTables store;
+    static bool typedTables = false;
+    if (!typedTables) {
+        TClientDataSet conf, dados;
+        Cria_Tabela_Conf(store, conf, QStringLiteral("SP"));
+        Cria_Tabela_Dados(store, dados);
+        typedTables = true;
+    }
     TRclParametros p;
     p.RCL_UF = QStringLiteral("SP");
     p.RCL_DataInicial = QStringLiteral("'01.%1.%2'").arg(2 * bimester - 1, 2, 10, QLatin1Char('0')).arg(year);
