@@ -87,7 +87,7 @@ const char *const kSheet2 =
     R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
     R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)"
     R"(<dimension ref="A3:D10"/><sheetViews><sheetView workbookViewId="0"/></sheetViews>)"
-    R"(<sheetFormatPr defaultRowHeight="15"/><cols><col min="1" max="1" width="40" customWidth="1"/></cols>)"
+    R"(<sheetFormatPr defaultRowHeight="15"/><cols><col min="1" max="1" width="40" customWidth="1"/><col min="13" max="15" width="12" style="2" customWidth="1"/></cols>)"
     R"(<sheetData>)"
     R"(<row r="3"><c r="A3" s="1" t="s"><v>1</v></c></row>)"
     R"(<row r="5" spans="2:4"><c r="B5" s="2"><v>10</v></c><c r="C5" s="2"><f>SUM(B5:B9)</f><v>10</v></c>)"
@@ -246,6 +246,8 @@ TEST_F(WorkbookFill, FillsCellsKeepingStylesFormulasAndTheOtherSheet)
     EXPECT_STREQ(sh.cell("B12").child_value("v"), "0.1");
     EXPECT_STREQ(sh.cell("O4").child_value("v"), "2023");
     EXPECT_STREQ(sh.cell("M5").child_value("v"), "1e-07");
+    EXPECT_STREQ(sh.cell("M5").attribute("s").value(), "2"); // a new cell takes its column's style
+    EXPECT_FALSE(sh.cell("B12").attribute("s"));
     EXPECT_STREQ(sh.cell("C6").child_value("v"), "3");
 
     pugi::xml_node c7 = sh.cell("C7");

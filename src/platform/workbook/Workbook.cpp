@@ -404,10 +404,16 @@ pugi::xml_node Sheet::Impl::cell(int r, int col)
     }
     pugi::xml_node c = before ? rowNode.insert_child_before("c", before) : rowNode.append_child("c");
     c.append_attribute("r") = toStd(cellName(r, col)).c_str();
-    // A new cell in a row with a style of its own takes that style, as typing
+    // A new cell takes the style of its row, or else of its column, as typing
     // into it would.
-    if (rowNode.attribute("customFormat").as_bool() && rowNode.attribute("s"))
+    if (rowNode.attribute("customFormat").as_bool() && rowNode.attribute("s")) {
         c.append_attribute("s") = rowNode.attribute("s").value();
+    } else {
+        for (pugi::xml_node cols : doc.document_element().children("cols"))
+            for (pugi::xml_node k : cols.children("col"))
+                if (k.attribute("style") && k.attribute("min").as_int() <= col && col <= k.attribute("max").as_int())
+                    c.append_attribute("s") = k.attribute("style").value();
+    }
     // The column hint of the row may no longer cover the row's cells.
     rowNode.remove_attribute("spans");
     return c;
