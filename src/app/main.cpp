@@ -7,10 +7,16 @@
 
 #include "platform/ini/IniFile.h"
 #include "platform/ui/Messages.h"
+#include "rreo/PlanilhaMA.h"
+#include "rreo/UMenuRREO.h"
 #include "shell/BaseDados.h"
 #include "shell/ConfigPastas.h"
 #include "shell/FrmPrincipalW284.h"
+#include "shell/Fundo.h"
+#include "shell/Handshake.h"
+#include "shell/RegistroFormularios.h"
 #include "shell/Rotinas.h"
+#include "shell/SaidaRelatorio.h"
 #include "shell/TrataErro.h"
 #include "shell/analytics/FormInterceptor.h"
 #include "shell/analytics/GoogleAnalytics.h"
@@ -76,6 +82,17 @@ public:
     }
 };
 
+// The report layers register their forms with the main window, which only
+// knows them by name; the publication right follows the handshake's user.
+void registraFormularios()
+{
+    formularios::REGISTRA_MDI(QStringLiteral("FrmMenuRREO"), rreo::CriaMenuRREO);
+    TFrmMenuRREO::MostraModal = [](QDialog *&form) { return MOSTRA_MODAL_FUNDO(form); };
+    rreo::InstalaPlanilhaMA();
+    DEFINE_USUARIO_PUBLICACAO(
+        [] { return handshake::USUARIO_COM_DIREITOS(QCoreApplication::arguments().value(2)); });
+}
+
 void salvaImagem(QWidget *janela, const QString &arquivo)
 {
     QPixmap imagem;
@@ -103,6 +120,7 @@ int main(int argc, char *argv[])
     // handshake refused): the message loop then ends at its first turn.
     AoSolicitarFinalizacao = [] { QTimer::singleShot(0, qApp, &QCoreApplication::quit); };
 
+    registraFormularios();
     auto tdm = std::make_unique<Tdm>();
     auto dmms = std::make_unique<TDMMS>();
     DMMS = dmms.get();

@@ -18,9 +18,7 @@
 
 namespace rreo {
 
-bool GeraSIGAP = false;
 std::array<bool, 15> FazAnexoRREO{};
-QString ExercicioPublicacao;
 
 namespace {
 FabricaPlanilha &fabricaPlanilha()

@@ -22,6 +22,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "shell/EstadoPrincipal.h"
+
 #include <array>
 #include <memory>
 #include <optional>
@@ -32,13 +34,14 @@ namespace rreo {
 
 // ---------------------------------------------------------------- run-time flags
 // While set, the annexes also store their SIGAP copies (the SIGAP export sets
-// it around each annex it drives; the RREO list clears it when it opens).
-extern bool GeraSIGAP;
+// it around each annex it drives; the RREO list clears it when it opens). One
+// flag for the whole program: the main window's.
+using ::GeraSIGAP;
 // Which annexes a TCE-MS run produced (index 1..14 = annex I..XIV).
 extern std::array<bool, 15> FazAnexoRREO;
 // The year folder of the publication PDFs of annexes I and II and IV-XIV;
-// empty: the connected exercise.
-extern QString ExercicioPublicacao;
+// empty: the connected exercise. The main window sets it from the header.
+using ::ExercicioPublicacao;
 
 // ---------------------------------------------------------------- period
 // The six bimester items of the period box, exactly as the forms show them.
