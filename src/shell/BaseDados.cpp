@@ -5,6 +5,7 @@
 #include "platform/ui/Messages.h"
 #include "shell/ConexaoBanco.h"
 #include "shell/ConfigPastas.h"
+#include "shell/SaidaRelatorio.h"
 #include "shell/TrataErro.h"
 #include "sqlset/TestaConexao.h"
 
@@ -358,17 +359,7 @@ QString Tdm::FONTE_RODAPE()
     QrAux.Open();
     const QString nome = QrAux.Eof() ? QString() : QrAux.FieldByName(QStringLiteral("NOME"))->AsString();
     QrAux.Close();
-    static const char *const meses[] = {"jan", "fev", "mar", "abr", "mai", "jun", "jul", "ago", "set", "out", "nov", "dez"};
-    const QDateTime agora = QDateTime::currentDateTime();
-    const QDate d = agora.date();
-    const QTime t = agora.time();
-    const QString data = QStringLiteral("%1/%2/%3")
-                             .arg(d.day(), 2, 10, QLatin1Char('0'))
-                             .arg(QLatin1String(meses[d.month() - 1]))
-                             .arg(d.year(), 4, 10, QLatin1Char('0'));
-    const QString hora = QStringLiteral("%1h e %2m").arg(t.hour(), 2, 10, QLatin1Char('0')).arg(t.minute(), 2, 10, QLatin1Char('0'));
-    return QStringLiteral("FONTE: ZORV - Contabilidade [") + VersaoModulo + QStringLiteral("], ") + nome +
-           QStringLiteral(", Data/hora da emissão: ") + data + QStringLiteral("  ") + hora + QLatin1Char('"');
+    return TextoFonteRodape(VersaoModulo, nome, QDateTime::currentDateTime());
 }
 
 bool Tdm::PLANO_PCASP()
