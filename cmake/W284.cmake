@@ -34,6 +34,5 @@ function(w284_test target folder)
   w284_warnings(${target})
   gtest_discover_tests(${target}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;W284_SOURCE_DIR=${CMAKE_SOURCE_DIR};W284_BINARY_DIR=${CMAKE_BINARY_DIR}"
-               TIMEOUT 600)
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600)
 endfunction()

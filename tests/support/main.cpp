@@ -7,6 +7,11 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Tests that run the programs or read fixtures find the trees here.
+    if (qEnvironmentVariableIsEmpty("W284_SOURCE_DIR"))
+        qputenv("W284_SOURCE_DIR", W284_SOURCE_DIR);
+    if (qEnvironmentVariableIsEmpty("W284_BINARY_DIR"))
+        qputenv("W284_BINARY_DIR", W284_BINARY_DIR);
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
