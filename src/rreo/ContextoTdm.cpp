@@ -12,7 +12,12 @@ QString caminho(const QString &key) { return RETORNA_DIRETORIO(QStringLiteral("D
 bool TTabelasTdm::exists(const QString &key) { return dm->XML_DB_EXISTE(caminho(key)); }
 bool TTabelasTdm::load(const QString &key, TClientDataSet &cds) { return dm->LOAD_XML_DB_ESTRITO(cds, caminho(key)); }
 void TTabelasTdm::save(const QString &key, TClientDataSet &cds) { dm->SAVE_XML_DB(cds, caminho(key)); }
-bool TTabelasTdm::remove(const QString &key) { return dm->XML_DB_DELETE(caminho(key)); }
+// XML_DB_DELETE answers whether the statement ran, not whether a row went.
+bool TTabelasTdm::remove(const QString &key)
+{
+    const QString p = caminho(key);
+    return dm->XML_DB_EXISTE(p) && dm->XML_DB_DELETE(p);
+}
 
 TTabelasTdm &TContextoTdm::tabelasTdm()
 {

@@ -5,7 +5,7 @@
 #include "ShellFixture.h"
 
 #include "platform/data/DataPacket.h"
-#include "shell/ArmazemTabelasDb.h"
+#include "rreo/ContextoTdm.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -217,7 +217,7 @@ TEST_F(XmlDb, DamagedPacketIsReportedAndKeptAside)
 
     // The strict form (the engines' interface) throws and moves nothing.
     storeRaw("RREO_DANO2.XML", lixo);
-    TArmazemTabelasDb armazem(*modulo);
+    rreo::TTabelasTdm armazem;
     EXPECT_THROW(armazem.load("RREO_DANO2.XML", cds), EDatabaseError);
     EXPECT_EQ(stored("RREO_DANO2.XML"), lixo);
     EXPECT_EQ(recorder->count(), 2u);
@@ -297,7 +297,7 @@ TEST_F(XmlDb, SaveEndsTheCallersOpenTransaction)
 
 TEST_F(XmlDb, EnginesInterfaceOverTheDatabase)
 {
-    TArmazemTabelasDb armazem(*modulo);
+    rreo::TTabelasTdm armazem;
     TClientDataSet cds;
     fill(cds, tres);
     EXPECT_FALSE(armazem.exists("RREO_ANEXO03_TOT.XML"));
