@@ -1218,34 +1218,22 @@ void TClientDataSet::Edit()
         AfterEdit(*this);
 }
 
-void TClientDataSet::Insert()
-{
-    checkBrowseState();
-    CheckBrowseMode();
-    if (BeforeInsert)
-        BeforeInsert(*this);
-    m_buffer = nulls(int(m_store->defs.size()));
-    m_insertAtEnd = false;
-    m_editId = 0;
-    SetState(dsInsert);
-    afterMove();
-    if (OnNewRecord)
-        OnNewRecord(*this);
-    if (AfterInsert)
-        AfterInsert(*this);
-}
+void TClientDataSet::Insert() { startInsert(false); }
 
-void TClientDataSet::Append()
+void TClientDataSet::Append() { startInsert(true); }
+
+void TClientDataSet::startInsert(bool atEnd)
 {
     checkBrowseState();
     CheckBrowseMode();
     if (BeforeInsert)
         BeforeInsert(*this);
     m_buffer = nulls(int(m_store->defs.size()));
-    m_insertAtEnd = true;
+    m_insertAtEnd = atEnd;
     m_editId = 0;
     SetState(dsInsert);
-    SetEof(true);
+    if (atEnd)
+        SetEof(true);
     afterMove();
     if (OnNewRecord)
         OnNewRecord(*this);

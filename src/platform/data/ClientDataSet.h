@@ -196,6 +196,7 @@ private:
     struct ViewSettings;
 
     void checkBrowseState();
+    void startInsert(bool atEnd);
     void ensureView() const;
     void rebuildView() const;
     bool passes(const cds_detail::Record &r) const;

@@ -202,6 +202,8 @@ QByteArray buildDpb(const ConnectParams &p, bool creating, const QString &charSe
         dpb->insertString(&st, isc_dpb_sql_role_name, utf8(p.role).constData());
     dpb->insertString(&st, isc_dpb_lc_ctype, "UTF8");
     dpb->insertInt(&st, isc_dpb_sql_dialect, 3);
+    if (p.forcedWrites >= 0)
+        dpb->insertInt(&st, isc_dpb_force_write, p.forcedWrites);
     if (creating) {
         dpb->insertInt(&st, isc_dpb_page_size, pageSize);
         dpb->insertString(&st, isc_dpb_set_db_charset, charSet.toLatin1().constData());

@@ -127,6 +127,9 @@ struct ConnectParams {
     QString user = QStringLiteral("SYSDBA");
     QString password;  // passed on only when not empty
     QString role;      // passed on only when not empty
+    // Write mode set on the file at this attach: -1 leaves it as it is,
+    // 0 turns forced writes off (fast bulk loads), 1 turns them on.
+    int forcedWrites = -1;
 };
 
 // True when the database string names a server ("host:path" / "host/port:path").

@@ -3,66 +3,21 @@
 #include "sqlset/fb/FbClient.h"
 #include "sqlset/schema/FamilySchemaSql.h"
 
-#include <firebird/Interface.h>
-#include <ibase.h>
-
 #include <QFile>
 
 namespace sqlset {
 
 namespace {
 
-[[noreturn]] void raise(Firebird::IMaster *master, Firebird::IStatus *status)
-{
-    char buf[2048];
-    const unsigned n = master->getUtilInterface()->formatStatus(buf, sizeof buf - 1, status);
-    const intptr_t *errs = status->getErrors();
-    const qint64 gds = (errs && errs[0] == isc_arg_gds) ? qint64(errs[1]) : 0;
-    throw fb::Error(QString::fromUtf8(buf, int(n)).trimmed(), 0, gds);
-}
-
-// Creates (or attaches to) the file with a DPB that carries the write mode,
-// then detaches. The schema runs afterwards through the ordinary layer.
+// Creates (or attaches to) the file setting its write mode, then detaches.
+// The schema runs afterwards through an ordinary attachment.
 void openWithWriteMode(const QString &path, bool create, bool forcedWrites)
 {
-    using namespace Firebird;
-    fb::prepareEnvironment();
-    IMaster *master = fb_get_master_interface();
-    IStatus *raw = master->getStatus();
-    ThrowStatusWrapper st(raw);
-    IXpbBuilder *dpb = nullptr;
-    IProvider *prov = nullptr;
-    try {
-        dpb = master->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
-        dpb->insertString(&st, isc_dpb_user_name, "SYSDBA");
-        dpb->insertString(&st, isc_dpb_lc_ctype, "UTF8");
-        dpb->insertInt(&st, isc_dpb_sql_dialect, 3);
-        dpb->insertInt(&st, isc_dpb_force_write, forcedWrites ? 1 : 0);
-        if (create) {
-            dpb->insertInt(&st, isc_dpb_page_size, 8192);
-            dpb->insertString(&st, isc_dpb_set_db_charset, "WIN1252");
-        }
-        prov = master->getDispatcher();
-        const QByteArray file = QFile::encodeName(path);
-        IAttachment *att = create
-            ? prov->createDatabase(&st, file.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st))
-            : prov->attachDatabase(&st, file.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
-        att->detach(&st);
-        prov->release();
-        dpb->dispose();
-        raw->dispose();
-    } catch (const FbException &e) {
-        if (prov)
-            prov->release();
-        if (dpb)
-            dpb->dispose();
-        try {
-            raise(master, e.getStatus());
-        } catch (...) {
-            raw->dispose();
-            throw;
-        }
-    }
+    fb::ConnectParams p;
+    p.database = path;
+    p.forcedWrites = forcedWrites ? 1 : 0;
+    fb::Attachment att = create ? fb::Attachment::create(p) : fb::Attachment::attach(p);
+    att.detach();
 }
 
 }  // namespace
