@@ -7,9 +7,9 @@
 // --repeat runs, in seconds.
 
 #include "platform/data/ClientDataSet.h"
-#include "rreo/RREO_ANX3_Conf.h"
-#include "rreo/RREO_ANX3_RCL.h"
-#include "rreo/StoredTables.h"
+#include "rreo/anexo03/RREO_ANX3_Conf.h"
+#include "rreo/anexo03/RREO_ANX3_RCL.h"
+#include "rreo/frame/StoredTables.h"
 #include "sqlset/SQLConnection.h"
 #include "sqlset/SQLDataSet.h"
 #include "sqlset/demo/DemoDb.h"

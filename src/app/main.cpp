@@ -7,8 +7,8 @@
 
 #include "platform/ini/IniFile.h"
 #include "platform/ui/Messages.h"
-#include "rreo/PlanilhaMA.h"
-#include "rreo/UMenuRREO.h"
+#include "rreo/frame/PlanilhaMA.h"
+#include "rreo/frame/UMenuRREO.h"
 #include "shell/BaseDados.h"
 #include "shell/ConfigPastas.h"
 #include "shell/FrmPrincipalW284.h"

@@ -5,7 +5,7 @@
 #include "ShellFixture.h"
 
 #include "platform/data/DataPacket.h"
-#include "rreo/ContextoTdm.h"
+#include "rreo/frame/ContextoTdm.h"
 
 #include <QFile>
 #include <QFileInfo>

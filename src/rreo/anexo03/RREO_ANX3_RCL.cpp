@@ -1,0 +1,698 @@
+#include "rreo/anexo03/RREO_ANX3_RCL.h"
+
+#include "rreo/frame/Formulas.h"
+#include "rreo/anexo03/RREO_ANX3_Conf.h"
+
+#include "platform/data/ClientDataSet.h"
+#include "platform/data/DataPacket.h"
+#include "platform/text/NumberFormat.h"
+#include "sqlset/SQLDataSet.h"
+
+#include <cmath>
+#include <map>
+
+// Query plan of GeraQuadro, per exercise, whatever the number of lines:
+//   1. SELECT RREO_RCL_FUNDEB, EST, CGC FROM CADCLI (when the FUNDEB option or
+//      the line-9 exclusion needs it);
+//   2. revenue of every line by month: one statement over RECEIT joined to
+//      R (RECDIS of the posting) and T (RECDIS of the deducted revenue),
+//      GROUP BY month, one SUM(CASE WHEN <line condition> ...) column per line;
+//   3. deduction postings of the tax lines 3-7 by month: the same shape with
+//      R and T swapped (T = the posting's own class 9 record, R = the revenue
+//      it deducts), one column per tax line;
+//   4. forecast changes: one statement over RECALP, one column per line;
+//   5. initial forecast: one statement over RECDIS, one column per line;
+//   6. only when line 40 is measured by personnel expense: liquidated
+//      personnel expense by month, one statement.
+// Each line condition goes into its CASE exactly as it would go into the
+// WHERE of a per-line statement ("WHERE 1=1 <condition>"), so every fragment,
+// default or configured, selects the same postings as the per-line rule.
+
+namespace rreo {
+
+namespace {
+
+const QString kTokenVinculo = QStringLiteral("PARAM_TCE_RO_PAC_PSF");
+
+const QString C34a = QStringLiteral(" AND  ((R.CODRE LIKE '1210.29.01%') or ((R.CODRE LIKE '1210.29.07%' OR R.CODRE LIKE '1210.29.09%' OR R.CODRE LIKE '1210.29.11%') OR (R.CODRE LIKE '12%' AND R.TIPO='CS'))) ");
+const QString C34b = QStringLiteral(" AND ((R.CODRE LIKE '1210.29.07%' OR R.CODRE LIKE '1210.29.09%' OR R.CODRE LIKE '1210.29.11%') OR (R.CODRE LIKE '12%' AND R.TIPO='CS')) ");
+const QString C37a = QStringLiteral(" AND ((R.CODRE LIKE '1922.10%') OR (R.CODRE LIKE '12%' AND R.TIPO='CF'))");
+const QString C37b = QStringLiteral(" AND ((R.CODRE LIKE '1922.10%') OR (R.CODRE LIKE '12%' AND R.TIPO='CF')) AND (NOT ((R.CODRE LIKE '1210.29.07%' OR R.CODRE LIKE '1210.29.09%' OR R.CODRE LIKE '1210.29.11%')))");
+const QString C38 = QStringLiteral(" AND ((R.CODRE LIKE '97%') OR (R.CODRE LIKE '95%')) ");
+const QString C1724 = QStringLiteral(" AND (R.CODRE LIKE '1724%') ");
+
+double arredonda(double valor, int casas)
+{
+    return w284::text::roundToDecimals(valor, casas).toPlainString().toDouble();
+}
+
+QString digitos(const QString &s)
+{
+    QString d;
+    for (QChar c : s)
+        if (c.isDigit())
+            d.append(c);
+    return d;
+}
+
+QString campoMes(int m) { return QStringLiteral("VALOR%1").arg(m); }
+QString campo24(int m) { return QStringLiteral("VALOR%1").arg(m, 2, 10, QLatin1Char('0')); }
+
+// Month of 'dd.mm.yyyy' (quotes included): characters 5 and 6, trimmed.
+QString textoMes(const QString &dataFinal)
+{
+    return dataFinal.mid(4, 2).trimmed();
+}
+
+struct Calculo {
+    LinhaRcl linha;
+    std::array<double, 12> meses{};
+    double prev = 0;
+    QString filtroTexto;
+    bool condicaoEfetiva() const { return !linha.condicao.trimmed().isEmpty(); }
+};
+
+double valorDe(const TField *f)
+{
+    return f->IsNull() ? 0.0 : f->AsFloat();
+}
+
+// Opens one statement, hands every row to `linha`, closes it.
+template <typename F>
+void consulta(TSQLConnection &conexao, const QString &sql, RclEstatisticas *est, F &&linha)
+{
+    TSQLQuery q(QStringLiteral("qrClasse"));
+    q.SetSQLConnection(&conexao);
+    q.SQL.SetText(sql);
+    q.Open();
+    if (est)
+        ++est->consultas;
+    for (; !q.Eof(); q.Next())
+        linha(q);
+    q.Close();
+}
+
+QString casoSoma(const QString &condicao, const QString &valor, int coluna)
+{
+    return QStringLiteral(", SUM(CASE WHEN (1=1 %1) THEN %2 ELSE 0 END) AS C%3").arg(condicao, valor).arg(coluna);
+}
+
+bool linhaDeducao(int seq)
+{
+    return seq == 30 || seq == 35 || seq == 36 || seq == 38 || seq == 39;
+}
+
+} // namespace
+
+// --------------------------------------------------------------------- lines
+
+std::vector<LinhaRcl> TRREO_ANX3_RCL::Linhas(const TRclParametros &p, bool fundeb, bool exclui1328)
+{
+    const QString uf = p.RCL_UF.trimmed().toUpper();
+    const bool tce = p.RCL_ApuracaoTCE == QLatin1String("S");
+    std::vector<LinhaRcl> l = {
+        {1, "10        ", "RECCORRENT", "RECEITAS CORRENTES (I)", "0103010100000000", "", "2+8+9+10+11+12+13+22+23-"},
+        {2, "11        ", "RECTRIBUTA", "   Receita Tributária", "0103010101000000", "", "3+4+5+6+7+"},
+        {3, "1112.02   ", "IPTU", "      IPTU", "0103010101010000", " AND (R.CODRE LIKE '1112.02%') ", ""},
+        {4, "11132.05   ", "ISS", "      ISS", "0103010101020000", " AND (R.CODRE LIKE '1113.05%') ", ""},
+        {5, "1112.08   ", "ITBI", "      ITBI", "0103010101030000", " AND (R.CODRE LIKE '1112.08%') ", ""},
+        {6, "1112.04   ", "", "      IRRF", "0103010101040000", " AND (R.CODRE LIKE '1112.04%') ", ""},
+        {7, "1100.00   ", "", "      Outras Receitas Tributárias", "0103010101050000",
+         " AND (R.CODRE LIKE '11%' AND R.CODRE NOT LIKE '1112.02%' AND R.CODRE NOT LIKE '1113.05%' AND R.CODRE NOT LIKE'1112.08%' AND R.CODRE NOT LIKE'1112.04%') ", ""},
+        {8, "12        ", "RECCONTRIB", "   Receita de Contribuições", "0103010102000000", " AND (R.CODRE LIKE '12%') ", ""},
+        {9, "13        ", "RECPATRIMO", "   Receita Patrimonial", "0103010103000000",
+         exclui1328 ? " AND ((R.CODRE LIKE '13%') OR (T.CODRE LIKE '13%')) AND ((NOT T.CODRE LIKE '1328%') OR (T.CODRE IS NULL)) "
+                    : " AND ((R.CODRE LIKE '13%') OR (T.CODRE LIKE '13%')) ", ""},
+        {10, "14        ", "RECAGROPEC", "   Receita Agropecuária", "0103010104000000", " AND (R.CODRE LIKE '14%') ", ""},
+        {11, "15        ", "RECINDUSTR", "   Receita Industrial", "0103010105000000", " AND (R.CODRE LIKE '15%') ", ""},
+        {12, "16        ", "RECSERVICO", "   Receita de Serviço", "0103010106000000", " AND (R.CODRE LIKE '16%') ", ""},
+        {13, "17        ", "TRANCORREN", "   Transferências Correntes", "0103010107000000", "", "SOMA(14:21)"},
+        {14, "1721.01.02", "COTA-FPM", "      Cota-Parte do FPM", "0103010107010000", " AND (R.CODRE LIKE '1721.01.02%') ", ""},
+        {15, "1722.01.01", "COTA-ICMS", "      Cota-Parte do ICMS", "0103010107020000", " AND (R.CODRE LIKE '1722.01.01%') ", ""},
+        {16, "1722.01.02", "COTA-IPVA", "      Cota-Parte do IPVA", "0103010107030000", " AND (R.CODRE LIKE '1722.01.02%') ", ""},
+        {17, "1721.01.05", "COTA-ITR", "      Cota Parte do ITR", "0103010107040000", " AND (R.CODRE LIKE '1721.01.05%') ", ""},
+        {18, "1721.36.00", "LC 87/96", "      Transf. da LC 87/1996", "0103010107050000", " AND (R.CODRE LIKE '1721.36%') ", ""},
+        {19, "1722.01.04", "LC 61/89", "      Transf. da LC 61/1989", "0103010107060000", " AND (R.CODRE LIKE '1722.01.04%') ", ""},
+        {20, "FUNDEF    ", "TRANFUNDEF", "      Transferências do FUNDEB", "0103010107070000", " AND (R.CODRE LIKE '1724%') ", ""},
+        {21, "17        ", "", "      Outras Transferências Correntes", "0103010107080000",
+         " AND (R.CODRE LIKE '17%') AND (SUBSTRING(R.CODRE FROM 1 FOR 10) NOT IN('1721.01.02','1722.01.01','1722.01.02','1721.01.05','1722.01.04') AND R.CODRE NOT LIKE '1721.36%' AND R.CODRE NOT LIKE '1724%') ", ""},
+        {22, "19        ", "RECOUTRAS", "   Outras Receitas Correntes", "0103010108000000", " AND (R.CODRE LIKE '19%') ", ""},
+    };
+    if (uf == QLatin1String("PR")) {
+        l.push_back({23, "20        ", "RENUNCIA", "   (-) Renuncias/Restituições/Descontos", "0000000000000000",
+                     " AND ((R.CODRE LIKE '9%')  AND (R.EXTRA = 'N') AND (NOT R.CODRE LIKE '97%') AND (NOT R.CODRE LIKE '95%')) ", ""});
+        l.push_back({30, "97        ", "", "DEDUÇÕES (II)", "0103010200000000", C1724, "34+37+38+39+40+"});
+        l.push_back({34, "1210.30.00", "CPSS-SERVI", "   Contrib. Plano de Seg. Social Servidor", "0103010201000000", C34a, ""});
+        l.push_back({37, "1922.10   ", "COMPFINANC", "   Compensação Financ. entre Regimes Previd.", "0103010202000000", C37a, ""});
+        l.push_back({38, "972       ", "DEDFUNDEF", "   Dedução da Receita para Formação do FUNDEB", "0103010203000000", C38, ""});
+        l.push_back({39, "972       ", "", "   Acórdão TCE/PR 1509/06 e 870/07", "0000000000000000", "", ""});
+        l.push_back({40, "972       ", "", "   IN 56/2011 TCE-PR", "0000000000000000", "", ""});
+    } else if (uf == QLatin1String("MS") || uf == QLatin1String("RO") || uf == QLatin1String("PI")) {
+        const QString f30 = uf == QLatin1String("MS") ? QStringLiteral("34+37+38+")
+                            : uf == QLatin1String("RO") ? QStringLiteral("34+37+38+39+40+")
+                                                        : QStringLiteral("34+37+38+40+");
+        l.push_back({30, "97        ", "", "DEDUÇÕES ( II )", "0103010200000000", "", f30});
+        l.push_back({34, "1210.29.  ", "PATRONAL", "  Contrib. Plano de Seguridade Social Servidor", "0103010201000000", C34b, ""});
+        l.push_back({37, "1210.46   ", "COMPFINANC", "  Compensação Financ. entre Regimes Previd.", "0103010202000000", C37a, ""});
+        l.push_back({38, "972       ", "DEDFUNDEF", "  Dedução da Receita para Formação do FUNDEB", "0103010203000000", C38, ""});
+        if (uf == QLatin1String("RO") && tce) {
+            // The exercise is compared as text, as the callers give it.
+            const QString c39 = p.RCL_Ano < QLatin1String("2013")
+                ? QStringLiteral(" AND (R.CODRE LIKE '1112.04.31%') ")
+                : QStringLiteral(" AND (R.CODRE LIKE '1112.04.31.01%' OR R.CODRE LIKE '1112.04.31.02%' OR R.CODRE LIKE '1112.04.31.03%' OR R.CODRE LIKE '1112.04.31.04%' OR R.CODRE LIKE '1112.04.31.05%') ");
+            l.push_back({39, "972       ", "", "  Receita do IRRF Pessoal ativo (TCE/RO)", "0103010204000000", c39, ""});
+            l.push_back({40, "972       ", "", "  Receita do PACS/PSF (TCE/RO)", "0103010205000000", kTokenVinculo, ""});
+        } else if (uf == QLatin1String("PI") && tce) {
+            l.push_back({40, "972       ", "", "  Programas com Saúde(Acordão 1.153/2014 TCE-PI)", "0103010205000000", kTokenVinculo, ""});
+        }
+    } else {
+        l.push_back({30, "97        ", "", "DEDUÇÕES (II)", "0103010200000000", C1724, "34+37+38+"});
+        l.push_back({34, "1210.30.00", "SERVIDOR", "   Contrib. Plano de Seg. Social Servidor", "0000000000000000", C34b, ""});
+        l.push_back({37, "1922.10   ", "COMPFINANC", "   Compensação Financ. entre Regimes Previd.", "0103010202000000", C37b, ""});
+        if (fundeb)
+            l.push_back({38, "972       ", "DEDFUNDEF", "   *Dedução da Receita para Formação do FUNDEB", "0103010203000000", C1724, ""});
+        else
+            l.push_back({38, "972       ", "DEDFUNDEF", "   Dedução da Receita para Formação do FUNDEB", "0103010203000000", C38, ""});
+    }
+    l.push_back({45, "10        ", "", "RECEITAS CORRENTE LÍQUIDA (III)=(I)-(II)", "0103010300000000", "", "1+30-"});
+
+    // The court's link lines take the caller's link condition. An empty one
+    // leaves the line without a condition (zero amounts): run bare, the
+    // statement would select every posting of the month.
+    for (LinhaRcl &linha : l) {
+        if (linha.condicao == kTokenVinculo)
+            linha.condicao = p.RCL_FiltroVinculo;
+    }
+    return l;
+}
+
+// --------------------------------------------------------------------- GeraQuadro
+
+void TRREO_ANX3_RCL::DefineCamposDozeMeses(TClientDataSet &cds)
+{
+    TFieldDefs &d = cds.FieldDefs();
+    d.clear();
+    d.Add(QStringLiteral("SEQ"), ftInteger);
+    d.Add(QStringLiteral("EXPORTAR"), ftString, 10);
+    d.Add(QStringLiteral("CODRE"), ftString, 25);
+    d.Add(QStringLiteral("NOME"), ftString, 80);
+    d.Add(QStringLiteral("ANO"), ftString, 4);
+    for (int m = 1; m <= 12; ++m)
+        d.Add(campoMes(m), ftFloat);
+    d.Add(QStringLiteral("PREV_ATUAL"), ftFloat);
+    d.Add(QStringLiteral("FILTRO"), ftString, 1024);
+    d.Add(QStringLiteral("SIGAPLRF_RO"), ftString, 30);
+}
+
+void TRREO_ANX3_RCL::GeraQuadro(TSQLConnection &conexao, IStoredTables &store, const TRclParametros &p,
+                               TClientDataSet &CDS, IProgresso *BARRAPROGRESSO, RclEstatisticas *est)
+{
+    if (est)
+        *est = {};
+    CDS.Close();
+    if (CDS.FieldDefs().isEmpty())
+        DefineCamposDozeMeses(CDS);
+    CDS.CreateDataSet();
+    store.save(kAnx3Rcl, CDS);
+
+    // Entity record: the FUNDEB option and the line-9 exclusion.
+    bool fundeb = false;
+    bool exclui1328 = false;
+    const bool precisaFundeb = p.RCL_CodDeducao == QLatin1String("1724");
+    const QString cnpjExclusao = digitos(p.CnpjExclusao1328);
+    if (precisaFundeb || !cnpjExclusao.isEmpty()) {
+        consulta(conexao, QStringLiteral("SELECT RREO_RCL_FUNDEB, EST, CGC FROM CADCLI"), est, [&](TSQLQuery &q) {
+            const QString opcao = q.FieldByName(QStringLiteral("RREO_RCL_FUNDEB"))->AsString().trimmed();
+            const QString uf = q.FieldByName(QStringLiteral("EST"))->AsString().trimmed();
+            fundeb = precisaFundeb && uf == QLatin1String("SP") && opcao == QLatin1String("S");
+            exclui1328 = !cnpjExclusao.isEmpty() &&
+                         digitos(q.FieldByName(QStringLiteral("CGC"))->AsString()) == cnpjExclusao;
+        });
+    }
+
+    std::vector<Calculo> linhas;
+    for (const LinhaRcl &l : Linhas(p, fundeb, exclui1328))
+        linhas.push_back({l, {}, 0, {}});
+
+    const bool despesa40 = p.IndicadorRD == QLatin1String("D") && p.RCL_ApuracaoTCE == QLatin1String("S");
+    auto porDespesa = [&](const Calculo &c) { return despesa40 && c.linha.seq == 40; };
+
+    // 2. Revenue by month.
+    {
+        QString sql = QStringLiteral("SELECT EXTRACT(MONTH FROM RECEIT.DTLAN) AS MES");
+        std::vector<Calculo *> cols;
+        for (Calculo &c : linhas)
+            if (c.condicaoEfetiva() && !porDespesa(c)) {
+                sql += casoSoma(c.linha.condicao, QStringLiteral("RECEIT.VAREC"), int(cols.size()));
+                cols.push_back(&c);
+            }
+        sql += QStringLiteral(" FROM RECEIT INNER JOIN RECDIS R ON (R.FICHA = RECEIT.FICHA)"
+                              " LEFT OUTER JOIN RECDIS T ON (T.FICHA = RECEIT.FICHADEDUZ)"
+                              " GROUP BY 1");
+        if (!cols.empty())
+            consulta(conexao, sql, est, [&](TSQLQuery &q) {
+                const int mes = q.Fields()[0]->AsInteger();
+                if (mes < 1 || mes > 12)
+                    return;
+                for (size_t i = 0; i < cols.size(); ++i)
+                    cols[i]->meses[size_t(mes - 1)] += valorDe(q.Fields()[i + 1].get());
+            });
+    }
+    // 3. Deduction postings of the tax lines: added to the line's amount
+    //    (amount minus the negated sum).
+    {
+        QString sql = QStringLiteral("SELECT EXTRACT(MONTH FROM RECEIT.DTLAN) AS MES");
+        std::vector<Calculo *> cols;
+        for (Calculo &c : linhas)
+            if (c.linha.seq >= 3 && c.linha.seq <= 7 && c.condicaoEfetiva()) {
+                sql += casoSoma(c.linha.condicao, QStringLiteral("RECEIT.VAREC"), int(cols.size()));
+                cols.push_back(&c);
+            }
+        sql += QStringLiteral(" FROM RECEIT INNER JOIN RECDIS T ON (T.FICHA = RECEIT.FICHA)"
+                              " LEFT OUTER JOIN RECDIS R ON (R.FICHA = RECEIT.FICHADEDUZ)"
+                              " WHERE (T.CODRE LIKE '9%') AND (T.CODRE NOT LIKE '95%')"
+                              " AND (T.CODRE NOT LIKE '97%') AND (T.CODRE NOT LIKE '99%')"
+                              " GROUP BY 1");
+        if (!cols.empty())
+            consulta(conexao, sql, est, [&](TSQLQuery &q) {
+                const int mes = q.Fields()[0]->AsInteger();
+                if (mes < 1 || mes > 12)
+                    return;
+                for (size_t i = 0; i < cols.size(); ++i) {
+                    const double deducao = -valorDe(q.Fields()[i + 1].get());
+                    cols[i]->meses[size_t(mes - 1)] -= deducao;
+                }
+            });
+    }
+    // 6. Line 40 by liquidated personnel expense of the linked resources.
+    if (despesa40) {
+        for (Calculo &c : linhas) {
+            if (c.linha.seq != 40 || !c.condicaoEfetiva())
+                continue;
+            QString cond = c.linha.condicao;
+            cond.replace(QLatin1String("R."), QLatin1String("B."));
+            const QString sql =
+                QStringLiteral("SELECT EXTRACT(MONTH FROM VIEWLIQ.DATAE) AS MES, SUM(VIEWLIQ.VADEM) AS VALOR"
+                               " FROM VIEWLIQ INNER JOIN DESPES B ON (B.PKEMP = VIEWLIQ.PKEMP)"
+                               " INNER JOIN DESDIS ON (DESDIS.FICHA = B.FICHA)"
+                               " WHERE (DESDIS.EXTRA = 'N') AND (B.TPEM <> 'RD')"
+                               " AND NOT EXISTS (SELECT 1 FROM DESPES Z WHERE Z.VADEM < 0"
+                               " AND Z.PKEMP = VIEWLIQ.PKEMP"
+                               " AND Z.PKEMPA IN (SELECT X.PKEMP FROM DESPES X WHERE X.TPEM = 'RD'))"
+                               " AND (B.CATEC LIKE '3.1%') ") +
+                cond + QStringLiteral(" GROUP BY 1");
+            consulta(conexao, sql, est, [&](TSQLQuery &q) {
+                const int mes = q.Fields()[0]->AsInteger();
+                if (mes >= 1 && mes <= 12)
+                    c.meses[size_t(mes - 1)] += valorDe(q.Fields()[1].get());
+            });
+        }
+    }
+    // 4 and 5. Forecast: changes plus initial forecast, one column per line.
+    {
+        QString alt = QStringLiteral("SELECT 0 AS NADA");
+        QString ini = QStringLiteral("SELECT 0 AS NADA");
+        std::vector<Calculo *> cols;
+        for (Calculo &c : linhas) {
+            if (!c.condicaoEfetiva())
+                continue;
+            const QString condTotor = c.linha.seq == 9 ? QStringLiteral(" AND (R.CODRE LIKE '13%') ") : c.linha.condicao;
+            alt += casoSoma(c.linha.condicao, QStringLiteral("RECALP.VALOR"), int(cols.size()));
+            ini += casoSoma(condTotor, QStringLiteral("R.TOTOR"), int(cols.size()));
+            c.filtroTexto = c.linha.seq == 9
+                ? QStringLiteral("SELECT CAST(SUM(R.TOTOR) AS DOUBLE PRECISION) AS PREVISTO FROM RECDIS R WHERE  (NOT R.FICHA IS NULL)  AND (R.CODRE LIKE '13%') ")
+                : QStringLiteral("SELECT CAST(SUM(R.TOTOR) AS DOUBLE PRECISION) AS PREVISTO FROM RECDIS R WHERE (NOT R.FICHA IS NULL) ") + c.linha.condicao;
+            cols.push_back(&c);
+        }
+        alt += QStringLiteral(" FROM RECALP LEFT OUTER JOIN RECDIS R ON (R.FICHA = RECALP.FICHA)"
+                              " LEFT OUTER JOIN RECDIS T ON (T.FICHA = RECALP.FICHA_DEDUZ)"
+                              " WHERE (R.FICHA IS NOT NULL)");
+        ini += QStringLiteral(" FROM RECDIS R WHERE (R.FICHA IS NOT NULL)");
+        if (!cols.empty()) {
+            auto soma = [&](TSQLQuery &q) {
+                for (size_t i = 0; i < cols.size(); ++i)
+                    cols[i]->prev += valorDe(q.Fields()[i + 1].get());
+            };
+            consulta(conexao, alt, est, soma);
+            consulta(conexao, ini, est, soma);
+        }
+    }
+
+    // Signs, the court's IRRF line, the divisor and rounding.
+    const bool pi = p.RCL_UF.trimmed().toUpper() == QLatin1String("PI");
+    const int divisor = p.RCL_Divisor == 0 ? 1 : p.RCL_Divisor;
+    for (Calculo &c : linhas) {
+        if (linhaDeducao(c.linha.seq)) {
+            auto ajusta = [pi](double v) {
+                if (pi)
+                    return v != 0.0 ? -v : v;
+                return v < 0 ? std::fabs(v) : v;
+            };
+            for (double &v : c.meses)
+                v = ajusta(v);
+            c.prev = ajusta(c.prev);
+        }
+        if (c.linha.seq == 39 && p.RCL_ApuracaoTCE == QLatin1String("N")) {
+            c.meses.fill(0.0);
+            c.prev = 0;
+        }
+        for (double &v : c.meses)
+            v = arredonda(v / divisor, 2);
+        c.prev = arredonda(c.prev / divisor, 2);
+    }
+
+    // Totals, each after the lines it uses.
+    auto soma = [&](qint64 first, qint64 last) {
+        FormulaValues s(13, 0.0);
+        for (const Calculo &c : linhas)
+            if (c.linha.seq >= first && c.linha.seq <= last) {
+                for (int m = 0; m < 12; ++m)
+                    s[size_t(m)] += c.meses[size_t(m)];
+                s[12] += c.prev;
+            }
+        return s;
+    };
+    for (int alvo : {2, 13, 1, 30, 45}) {
+        for (Calculo &c : linhas) {
+            if (c.linha.seq != alvo || c.linha.formula.isEmpty())
+                continue;
+            const FormulaValues r = evaluateRowFormula(parseRowFormula(c.linha.formula), 13, soma);
+            for (int m = 0; m < 12; ++m)
+                c.meses[size_t(m)] = arredonda(r[size_t(m)], 2);
+            c.prev = arredonda(r[12], 2);
+            break;
+        }
+    }
+
+    for (const Calculo &c : linhas) {
+        CDS.Append();
+        CDS.FieldByName(QStringLiteral("SEQ"))->SetAsInteger(c.linha.seq);
+        CDS.FieldByName(QStringLiteral("EXPORTAR"))->SetAsString(c.linha.exportar);
+        CDS.FieldByName(QStringLiteral("CODRE"))->SetAsString(c.linha.codre);
+        CDS.FieldByName(QStringLiteral("NOME"))->SetAsString(c.linha.nome);
+        CDS.FieldByName(QStringLiteral("ANO"))->SetAsString(p.RCL_Ano);
+        for (int m = 1; m <= 12; ++m)
+            CDS.FieldByName(campoMes(m))->SetAsFloat(c.meses[size_t(m - 1)]);
+        CDS.FieldByName(QStringLiteral("PREV_ATUAL"))->SetAsFloat(c.prev);
+        CDS.FieldByName(QStringLiteral("FILTRO"))->SetAsString(c.filtroTexto);
+        CDS.FieldByName(QStringLiteral("SIGAPLRF_RO"))->SetAsString(c.linha.sigap);
+        CDS.Post();
+        if (BARRAPROGRESSO)
+            BARRAPROGRESSO->Avanca();
+    }
+    CDS.SetIndexFieldNames(QStringLiteral("SEQ"));
+    store.save(kAnx3Rcl, CDS);
+    if (BARRAPROGRESSO)
+        BARRAPROGRESSO->Avanca();
+}
+
+// --------------------------------------------------------------------- CalcDig
+
+void TRREO_ANX3_RCL::CalcDig(IStoredTables &store, const TRclParametros &p, TClientDataSet &cdsRclAnt,
+                            TClientDataSet &cdsRcl)
+{
+    TClientDataSet print(QStringLiteral("cdsPrint"));
+    if (!store.load(kAnx3Dados, print))
+        throw EDatabaseError(QStringLiteral("A tabela %1 não foi encontrada. Abra o Anexo 3 para criá-la.").arg(kAnx3Dados));
+
+    const QString uf = p.RCL_UF.trimmed().toUpper();
+    auto acha = [&](int seq) { return print.Locate(QStringLiteral("SEQ"), {seq}); };
+    if (acha(30)) {
+        print.Edit();
+        print.FieldByName(QStringLiteral("CALCULO"))
+            ->SetAsString(uf == QLatin1String("MS") ? QStringLiteral("34+37+38+") : QStringLiteral("34+37+38+39+40+"));
+        print.Post();
+    }
+    if (acha(34)) {
+        print.Edit();
+        print.FieldByName(QStringLiteral("CALCULO"))->SetAsString(QString());
+        print.Post();
+    }
+    for (int seq : {35, 36})
+        while (acha(seq))
+            print.Delete();
+    auto grava = [&](int seq, const char *codre, const char *recur, const QString &nocat, const char *sigap) {
+        if (acha(seq)) {
+            print.Edit();
+        } else {
+            print.Append();
+            print.FieldByName(QStringLiteral("SEQ"))->SetAsInteger(seq);
+        }
+        print.FieldByName(QStringLiteral("CODRE"))->SetAsString(QString::fromLatin1(codre));
+        print.FieldByName(QStringLiteral("RECUR"))->SetAsString(QString::fromLatin1(recur));
+        print.FieldByName(QStringLiteral("NOCAT"))->SetAsString(nocat);
+        print.FieldByName(QStringLiteral("TIPO"))->SetAsString(QStringLiteral("00"));
+        print.FieldByName(QStringLiteral("TPEM"))->SetAsString(QStringLiteral("VA"));
+        print.FieldByName(QStringLiteral("SIGAPLRF_RO"))->SetAsString(QString::fromLatin1(sigap));
+        print.Post();
+    };
+    if (uf == QLatin1String("RO")) {
+        grava(39, "901       ", "00180", QStringLiteral(" Receita do IRRF Pessoal ativo (TCE/RO)"), "0103010204000000");
+        grava(40, "902       ", "00190", QStringLiteral(" Receita do PACS/PSF (TCE/RO)"), "0103010205000000");
+    } else if (uf == QLatin1String("PI")) {
+        grava(40, "902       ", "00190", QStringLiteral(" Programas com Saúde(Acordão 1.153/2014 TCE-PI)"), "");
+    }
+
+    // Engine amounts added to the typed ones, previous exercise in months 1-12
+    // and the current one in 13-24.
+    auto soma = [&](TClientDataSet &fonte, int deslocamento, bool previsao) {
+        if (!fonte.Active())
+            return;
+        TField *seq = fonte.FieldByName(QStringLiteral("SEQ"));
+        for (fonte.First(); !fonte.Eof(); fonte.Next()) {
+            if (!acha(seq->AsInteger()))
+                continue;
+            print.Edit();
+            for (int m = 1; m <= 12; ++m) {
+                TField *destino = print.FieldByName(campo24(m + deslocamento));
+                const double v = valorDe(destino) + valorDe(fonte.FieldByName(campoMes(m)));
+                destino->SetAsCurrency(arredonda(v, 4));
+            }
+            if (previsao)
+                print.FieldByName(QStringLiteral("PREV_ATUAL"))
+                    ->SetAsCurrency(arredonda(valorDe(fonte.FieldByName(QStringLiteral("PREV_ATUAL"))), 4));
+            print.Post();
+        }
+    };
+    if (p.TemBancoAnterior)
+        soma(cdsRclAnt, 0, false);
+    soma(cdsRcl, 12, true);
+
+    print.SetIndexFieldNames(QString());
+    store.save(kAnx3Print, print);
+}
+
+// --------------------------------------------------------------------- passes
+
+void TRREO_ANX3_RCL::CAMPOS_CALCULADOS_FORMULA(IStoredTables &store)
+{
+    TClientDataSet t(QStringLiteral("cdsFormula"));
+    if (!store.load(kAnx3Print, t))
+        return;
+    calculaFormulasTabela(t, FormulaPass::Lines);
+    store.save(kAnx3Print, t);
+}
+
+void TRREO_ANX3_RCL::CAMPOS_CALCULADOS_TITULOS(IStoredTables &store)
+{
+    TClientDataSet t(QStringLiteral("cdsFormula"));
+    if (!store.load(kAnx3Print, t))
+        return;
+    calculaFormulasTabela(t, FormulaPass::Titles);
+    store.save(kAnx3Print, t);
+}
+
+void TRREO_ANX3_RCL::CAMPOS_CALCULADOS(IStoredTables &store)
+{
+    TClientDataSet t(QStringLiteral("cdsFormula"));
+    if (!store.load(kAnx3Print, t))
+        return;
+    calculaFormulasTabela(t);
+    store.save(kAnx3Print, t);
+}
+
+// --------------------------------------------------------------------- totals
+
+namespace {
+
+// Positions the printed table on line 45, the net current revenue.
+void linhaRcl(TClientDataSet &print)
+{
+    print.SetIndexFieldNames(QStringLiteral("SEQ"));
+    if (!print.Locate(QStringLiteral("SEQ"), {45}))
+        throw EDatabaseError(QStringLiteral("A linha 45 (Receita Corrente Líquida) não existe em %1.").arg(kAnx3Print));
+}
+
+} // namespace
+
+void TRREO_ANX3_RCL::Calcula_RCL(IStoredTables &store, TRclParametros &p)
+{
+    TClientDataSet print(QStringLiteral("cdsPrint"));
+    if (!store.load(kAnx3Print, print))
+        return;
+    linhaRcl(print);
+    double total = 0;
+    for (int m = 1; m <= 12; ++m)
+        total += valorDe(print.FieldByName(campo24(m)));
+    p.RCL_ExercicioAnterior = arredonda(total, 4);
+}
+
+void TRREO_ANX3_RCL::CALCULA_RCL_TOT(IStoredTables &store, TRclParametros &p)
+{
+    TClientDataSet print(QStringLiteral("cdsPrint"));
+    if (!store.load(kAnx3Print, print))
+        throw EDatabaseError(QStringLiteral("A tabela %1 não foi calculada.").arg(kAnx3Print));
+    linhaRcl(print);
+    bool ok = false;
+    const int mes = textoMes(p.RCL_DataFinal).toInt(&ok);
+    if (!ok || mes < 1 || mes > 12)
+        throw EDatabaseError(QStringLiteral("Data final do período inválida: %1").arg(p.RCL_DataFinal));
+    const int ultima = 12 + mes;
+    double total = 0;
+    for (int c = ultima - 11; c <= ultima; ++c)
+        total += valorDe(print.FieldByName(campo24(c)));
+    p.RCL_Total12Meses = arredonda(total, 4);
+}
+
+void TRREO_ANX3_RCL::DefineCamposTotais(TClientDataSet &cds)
+{
+    TFieldDefs &d = cds.FieldDefs();
+    d.clear();
+    d.Add(QStringLiteral("ANO"), ftInteger);
+    d.Add(QStringLiteral("NOME"), ftString, 40);
+    for (int b = 1; b <= 6; ++b)
+        d.Add(QStringLiteral("BIM%1").arg(b), ftCurrency);
+    d.Add(QStringLiteral("SALD_ANT"), ftCurrency);
+    for (int m = 1; m <= 12; ++m)
+        d.Add(QStringLiteral("MES%1").arg(m), ftCurrency);
+}
+
+namespace {
+
+// Appends the default rows of the two exercises the table lacks.
+void linhasPadraoTotais(TClientDataSet &t, int exercicio)
+{
+    for (int ano : {exercicio - 1, exercicio}) {
+        if (t.Locate(QStringLiteral("ANO"), {ano}))
+            continue;
+        t.Append();
+        t.FieldByName(QStringLiteral("ANO"))->SetAsInteger(ano);
+        t.FieldByName(QStringLiteral("NOME"))->SetAsString(kNomeTotalRcl);
+        for (int b = 1; b <= 6; ++b)
+            t.FieldByName(QStringLiteral("BIM%1").arg(b))->SetAsCurrency(0);
+        t.FieldByName(QStringLiteral("SALD_ANT"))->SetAsCurrency(0);
+        t.Post();
+    }
+}
+
+void novaTabelaTotais(TClientDataSet &t)
+{
+    t.Close();
+    TRREO_ANX3_RCL::DefineCamposTotais(t);
+    t.CreateDataSet();
+}
+
+// A copy of `velha` with the full field list, values copied by field name.
+void atualizaCamposTotais(TClientDataSet &velha, TClientDataSet &nova)
+{
+    novaTabelaTotais(nova);
+    for (velha.First(); !velha.Eof(); velha.Next()) {
+        nova.Append();
+        for (const auto &f : velha.Fields())
+            if (TField *destino = nova.FindField(f->FieldName()))
+                destino->SetValue(f->Value());
+        nova.Post();
+    }
+}
+
+} // namespace
+
+void TRREO_ANX3_RCL::Conteudo_Anx3_TOT(IStoredTables &store, TClientDataSet &DataSet, int exercicio)
+{
+    DataSet.Close();
+    if (!store.load(kAnx3Tot, DataSet))
+        novaTabelaTotais(DataSet);
+    linhasPadraoTotais(DataSet, exercicio);
+    store.save(kAnx3Tot, DataSet);
+    DataSet.Close();
+}
+
+void TRREO_ANX3_RCL::Cria_Tabela_Anx3_P407_Tot(IStoredTables &store, TClientDataSet &DataSet, int exercicio)
+{
+    if (!store.exists(kAnx3Tot)) {
+        novaTabelaTotais(DataSet);
+        store.save(kAnx3Tot, DataSet);
+        DataSet.Close();
+    }
+    Conteudo_Anx3_TOT(store, DataSet, exercicio);
+}
+
+void TRREO_ANX3_RCL::Cria_Campos_Mes_RCL(IStoredTables &store)
+{
+    TClientDataSet velha(QStringLiteral("cdsVelha"));
+    if (!store.load(kAnx3Tot, velha))
+        return;
+    TClientDataSet nova(QStringLiteral("cdsNova"));
+    atualizaCamposTotais(velha, nova);
+    store.save(kAnx3Tot, nova);
+}
+
+void TRREO_ANX3_RCL::SALVA_RCL_TOT(IStoredTables &store, const TRclParametros &p, int exercicio)
+{
+    // Everything happens on one in-memory copy; the store is written once, at
+    // the end, so a table that cannot be read or upgraded is never lost.
+    TClientDataSet tot(QStringLiteral("cdsTot"));
+    if (store.load(kAnx3Tot, tot)) {
+        if (!tot.FindField(QStringLiteral("MES1"))) {
+            TClientDataSet nova(QStringLiteral("cdsNova"));
+            atualizaCamposTotais(tot, nova);
+            tot.Close();
+            tot.SetData(nova.Data());
+        }
+    } else {
+        novaTabelaTotais(tot);
+        linhasPadraoTotais(tot, exercicio);
+    }
+
+    tot.SetIndexFieldNames(QString());
+    if (tot.Locate(QStringLiteral("ANO"), {exercicio})) {
+        tot.Edit();
+    } else {
+        tot.Append();
+        tot.FieldByName(QStringLiteral("ANO"))->SetAsInteger(exercicio);
+        tot.FieldByName(QStringLiteral("NOME"))->SetAsString(kNomeTotalRcl);
+    }
+    bool ok = false;
+    const int mes = textoMes(p.RCL_DataFinal).toInt(&ok);
+    if (ok && mes >= 1 && mes <= 12) {
+        tot.FieldByName(QStringLiteral("MES%1").arg(mes))->SetAsCurrency(arredonda(p.RCL_Total12Meses, 4));
+        if (mes % 2 == 0)
+            tot.FieldByName(QStringLiteral("BIM%1").arg(mes / 2))->SetAsCurrency(arredonda(p.RCL_Total12Meses, 4));
+        tot.FieldByName(QStringLiteral("SALD_ANT"))->SetAsCurrency(arredonda(p.RCL_ExercicioAnterior, 4));
+    }
+    tot.Post();
+    store.save(kAnx3Tot, tot);
+}
+
+void TRREO_ANX3_RCL::Acerto_Valores(IStoredTables &store, int divisor)
+{
+    TClientDataSet print(QStringLiteral("cdsPrint"));
+    if (!store.load(kAnx3Print, print) || divisor == 0)
+        return;
+    QStringList campos;
+    for (int m = 1; m <= 24; ++m)
+        campos << campo24(m);
+    campos << QStringLiteral("PREV_ATUAL");
+    for (print.First(); !print.Eof(); print.Next()) {
+        print.Edit();
+        for (const QString &c : campos) {
+            TField *f = print.FieldByName(c);
+            if (!f->IsNull())
+                f->SetAsCurrency(arredonda(f->AsFloat() / divisor, 4));
+        }
+        print.Post();
+    }
+    store.save(kAnx3Print, print);
+}
+
+} // namespace rreo

@@ -1,0 +1,133 @@
+#include "rreo/anexo03/RelRREO03.h"
+
+#include "platform/report/ReportDataSource.h"
+#include "platform/report/ReportEngine.h"
+#include "platform/report/ReportLayout.h"
+
+namespace rreo {
+
+double LinhaRelRREO03::total() const
+{
+    double t = 0;
+    for (double v : meses)
+        t += v;
+    return t;
+}
+
+namespace {
+
+// Column geometry (mm, landscape A4 with 6 mm margins: 285 mm of body);
+// a month column holds "9.999.999.999,99" in the amounts' font.
+constexpr double kEsq = 0;
+constexpr double kLargEspec = 62;
+constexpr double kLargMes = 15.6;
+constexpr double kLargTotal = 18;
+constexpr double kLargPrev = 17.5;
+constexpr double kLinha = 3.6;
+
+double xMes(int i) { return kEsq + kLargEspec + i * kLargMes; }
+double xTotal() { return xMes(12); }
+double xPrev() { return xTotal() + kLargTotal; }
+double xFim() { return xPrev() + kLargPrev; }
+
+QString campoMes(int i) { return QStringLiteral("M%1").arg(i + 1, 2, 10, QLatin1Char('0')); }
+
+} // namespace
+
+std::shared_ptr<rpt::Document> MontaRelRREO03(const DadosRelRREO03 &d)
+{
+    QStringList campos = {QStringLiteral("NOCAT")};
+    for (int i = 0; i < 12; ++i)
+        campos << campoMes(i);
+    campos << QStringLiteral("TOTAL") << QStringLiteral("PREV_ATUAL");
+    auto fonte = std::make_shared<rpt::RowsDataSource>(campos);
+    for (const LinhaRelRREO03 &l : d.linhas) {
+        QVariantList row = {l.nocat};
+        for (double v : l.meses)
+            row << v;
+        row << l.total() << l.prevAtual;
+        fonte->addRow(row);
+    }
+
+    rpt::Report r;
+    r.pageSize(QPageSize::A4).landscape().margins(6, 6, 6, 6);
+    r.documentTitle(QStringLiteral("RREO - Anexo III")).dataSource(fonte);
+
+    const double w = xFim();
+    const QString fam = QStringLiteral("Arial");
+
+    // --- headings
+    auto &ph = r.pageHeader(d.layoutPI ? 38 : 31);
+    double y = 0;
+    if (d.layoutPI) {
+        auto &pi = ph.region(QStringLiteral("ppR1"), {0, 0, w, 7});
+        pi.label(QStringLiteral("ANEXO XXVII"), {0, 0, w, 3.5}).font(fam, 8, true).center();
+        pi.label(d.cabecalho.clnt1 + QStringLiteral("  -  ") + d.cabecalho.endCgc, {0, 3.5, w / 2, 3.5}).font(fam, 7);
+        pi.label(d.rotuloReferencia, {w / 2, 3.5, w / 2, 3.5}).font(fam, 7).right();
+        y = 7;
+    }
+    ph.label(d.cabecalho.clnt1, {0, y, w, 4}).name(QStringLiteral("CLI")).font(fam, 9, true).center();
+    ph.label(QStringLiteral("RELATÓRIO RESUMIDO DA EXECUÇÃO ORÇAMENTÁRIA"), {0, y + 4, w, 3.6}).font(fam, 8, true).center();
+    ph.label(QStringLiteral("DEMONSTRATIVO DA RECEITA CORRENTE LÍQUIDA"), {0, y + 7.6, w, 3.6}).font(fam, 8, true).center();
+    ph.label(QStringLiteral("ORÇAMENTO FISCAL E DA SEGURIDADE SOCIAL"), {0, y + 11.2, w, 3.6}).font(fam, 8).center();
+    ph.label(d.rotuloPeriodo, {0, y + 14.8, w, 3.6}).name(QStringLiteral("PERI")).font(fam, 8).center();
+    ph.label(QStringLiteral("RREO – ANEXO 3 (LRF, Art. 53, inciso I)"), {0, y + 19.5, w / 2, 3.5}).font(fam, 7);
+    ph.label(d.rotuloUnidade, {w / 2, y + 19.5, w / 2, 3.5}).name(QStringLiteral("ppunid")).font(fam, 7).right();
+
+    // --- column heads
+    auto &ch = r.columnHeader(11);
+    ch.rect({0, 0, w, 11}).pen(0.2);
+    ch.label(QStringLiteral("ESPECIFICAÇÃO"), {0, 0, kLargEspec, 11}).font(fam, 7, true).center().vcenter();
+    ch.label(QStringLiteral("EVOLUÇÃO DA RECEITA REALIZADA NOS ÚLTIMOS 12 MESES"), {xMes(0), 0, 12 * kLargMes, 5})
+        .font(fam, 7, true)
+        .center()
+        .vcenter();
+    ch.hline(xMes(0), xTotal(), 5);
+    for (int i = 0; i < 12; ++i) {
+        ch.vline(xMes(i), i == 0 ? 0 : 5, 11);
+        ch.label(d.titulosMeses.value(i), {xMes(i), 5, kLargMes, 6}).font(fam, 6.5, true).center().vcenter();
+    }
+    ch.vline(xTotal(), 0, 11);
+    ch.label(QStringLiteral("TOTAL"), {xTotal(), 0.5, kLargTotal, 3.4}).font(fam, 6.5, true).center();
+    ch.label(QStringLiteral("(ÚLTIMOS"), {xTotal(), 3.9, kLargTotal, 3.4}).font(fam, 6.5, true).center();
+    ch.label(QStringLiteral("12 MESES)"), {xTotal(), 7.3, kLargTotal, 3.4}).font(fam, 6.5, true).center();
+    ch.vline(xPrev(), 0, 11);
+    ch.label(QStringLiteral("PREVISÃO"), {xPrev(), 2, kLargPrev, 3.4}).font(fam, 6.5, true).center();
+    ch.label(QStringLiteral("ATUALIZADA"), {xPrev(), 5.4, kLargPrev, 3.4}).font(fam, 6.5, true).center();
+
+    // --- one line per statement line
+    auto &det = r.detail(kLinha);
+    det.field(QStringLiteral("NOCAT"), {0.8, 0, kLargEspec - 1.6, kLinha}).font(fam, 6.5).stretch();
+    for (int i = 0; i < 12; ++i)
+        det.field(campoMes(i), {xMes(i), 0, kLargMes - 0.6, kLinha}).font(fam, 5.5).mask(d.mascara).right();
+    det.field(QStringLiteral("TOTAL"), {xTotal(), 0, kLargTotal - 0.6, kLinha}).font(fam, 5.5).mask(d.mascara).right();
+    det.field(QStringLiteral("PREV_ATUAL"), {xPrev(), 0, kLargPrev - 0.6, kLinha}).font(fam, 5.5).mask(d.mascara).right();
+    det.vline(0, 0, kLinha).stretchWithBand();
+    for (int i = 0; i <= 12; ++i)
+        det.vline(xMes(i), 0, kLinha).stretchWithBand();
+    det.vline(xPrev(), 0, kLinha).stretchWithBand();
+    det.vline(w, 0, kLinha).stretchWithBand();
+
+    // --- signatures
+    auto &sum = r.summary(d.assinaturas.assinar ? 24 : 2);
+    sum.hline(0, w, 0);
+    if (d.assinaturas.assinar) {
+        auto &reg = sum.region(QStringLiteral("ppRegAss1"), {0, 4, w, 20});
+        const double larg = w / 3;
+        for (int i = 0; i < 3; ++i) {
+            reg.hline(i * larg + 10, (i + 1) * larg - 10, 10);
+            reg.label(d.assinaturas.nome[i], {i * larg, 11, larg, 3.5}).font(fam, 7).center();
+            reg.label(d.assinaturas.cargo[i], {i * larg, 14.5, larg, 3.5}).font(fam, 7).center();
+        }
+    }
+
+    // --- footer
+    auto &pf = r.pageFooter(10);
+    pf.label(d.cabecalho.fonteRel, {0, 1, w * 0.8, 3.5}).name(QStringLiteral("FONTE_REL")).font(fam, 6);
+    pf.label(d.cabecalho.portariaRel, {0, 4.5, w * 0.8, 3.5}).name(QStringLiteral("PORTARIA_REL")).font(fam, 6);
+    pf.system(rpt::SystemVar::PageXofY, {w * 0.8, 1, w * 0.2, 3.5}).font(fam, 6).right();
+
+    return std::make_shared<rpt::Document>(rpt::runReport(r));
+}
+
+} // namespace rreo

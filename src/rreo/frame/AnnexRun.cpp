@@ -1,0 +1,373 @@
+#include "rreo/frame/AnnexRun.h"
+
+#include "platform/ini/IniFile.h"
+#include "platform/io/AtomicFile.h"
+#include "platform/ui/Messages.h"
+#include "shell/BaseDados.h"
+#include "shell/ConfigPastas.h"
+#include "shell/Rotinas.h"
+#include "shell/TrataErro.h"
+#include "sqlset/SQLConnection.h"
+#include "sqlset/SQLDataSet.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+
+#include <stdexcept>
+
+namespace rreo {
+
+std::array<bool, 15> FazAnexoRREO{};
+
+namespace {
+FabricaPlanilha &fabricaPlanilha()
+{
+    static FabricaPlanilha f;
+    return f;
+}
+} // namespace
+
+void DEFINE_FABRICA_PLANILHA(FabricaPlanilha fabrica) { fabricaPlanilha() = std::move(fabrica); }
+std::unique_ptr<IWorkbookFiller> CRIA_PLANILHA() { return fabricaPlanilha() ? fabricaPlanilha()() : nullptr; }
+
+// ---------------------------------------------------------------- period
+
+QStringList ItensBimestre()
+{
+    return {QStringLiteral("1 - Janeiro - Fevereiro"), QStringLiteral("2 - Março - Abril"),
+            QStringLiteral("3 - Maio - Junho"),        QStringLiteral("4 - Julho -  Agosto"),
+            QStringLiteral("5 - Setembro - Outubro "), QStringLiteral("6 - Novembro - Dezembro")};
+}
+
+QDate PeriodoBimestre::dataInicial() const { return QDate(exercicio, mesInicial(), 1); }
+QDate PeriodoBimestre::dataFinal() const
+{
+    return QDate(exercicio, mesFinal(), ULTIMO_DIA_MES(mesFinal(), exercicio));
+}
+QString PeriodoBimestre::sqlDataInicial() const { return dataInicial().toString(QStringLiteral("''dd.MM.yyyy''")); }
+QString PeriodoBimestre::sqlDataFinal() const { return dataFinal().toString(QStringLiteral("''dd.MM.yyyy''")); }
+QString PeriodoBimestre::paresMeses() const { return textoCombo.mid(3, 50); }
+
+QString PeriodoBimestre::rotuloPeriodo() const
+{
+    return QStringLiteral("PERIODO: Janeiro a ") + kMesesNome.at(mesFinal() - 1) + QLatin1Char(' ') +
+           QString::number(exercicio) + QStringLiteral("/BIMESTRE ") + paresMeses();
+}
+
+QString PeriodoBimestre::rotuloReferencia() const
+{
+    return QStringLiteral("Referência: ") + paresMeses() + QLatin1Char('/') + QString::number(exercicio);
+}
+
+PeriodoBimestre PeriodoBimestre::de(const QString &textoCombo, int exercicio)
+{
+    const int b = textoCombo.isEmpty() ? 0 : textoCombo.at(0).digitValue();
+    if (b < 1 || b > 6)
+        throw std::invalid_argument(QStringLiteral("Bimestre inválido: \"%1\"").arg(textoCombo).toStdString());
+    if (exercicio < 1900)
+        throw std::invalid_argument(QStringLiteral("Exercício inválido: %1").arg(exercicio).toStdString());
+    PeriodoBimestre p;
+    p.bimestre = b;
+    p.exercicio = exercicio;
+    p.textoCombo = textoCombo;
+    return p;
+}
+
+// ---------------------------------------------------------------- context
+
+namespace {
+
+QString umValor(TSQLConnection &c, const QString &sql, const QVariantList &valores = {})
+{
+    TSQLQuery q;
+    q.SetSQLConnection(&c);
+    q.SQL.SetText(sql);
+    for (int i = 0; i < valores.size(); ++i)
+        q.Params()[i].SetValue(valores.at(i));
+    q.Open();
+    const QString v = q.Eof() ? QString() : q.Fields()[0]->AsString();
+    q.Close();
+    return v;
+}
+
+} // namespace
+
+QString TContextoAnexo::entidadeSelecionada() { return ::EntidadeSelecionada; }
+
+CabecalhoAnexo TContextoAnexo::cabecalho()
+{
+    CabecalhoAnexo h;
+    TSQLQuery q;
+    q.SetSQLConnection(&conexao());
+    const QString escolhida = entidadeSelecionada().trimmed();
+    q.SQL.SetText(QStringLiteral(
+        "SELECT A.NOME, A.EMPRESA, COALESCE(A.ENDERECO, C.ENDERE) AS ENDERECO, A.CGC, C.EST, C.MEXER, C.CID, "
+        "(SELECT P.NOME FROM TABEMPRESA P WHERE P.EMPRESA = C.EMPRESA) AS PROPRIA "
+        "FROM CADCLI C LEFT JOIN TABEMPRESA A ON A.EMPRESA = ") +
+        (escolhida.isEmpty() ? QStringLiteral("C.EMPRESA") : QStringLiteral(":EMPRESA")));
+    if (!escolhida.isEmpty())
+        q.ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(escolhida.toInt());
+    q.Open();
+    if (!q.Eof()) {
+        auto s = [&](const char *campo) { return q.FieldByName(QString::fromLatin1(campo))->AsString().trimmed(); };
+        h.clnt1 = s("NOME");
+        h.empresa = s("EMPRESA");
+        h.est = s("EST");
+        h.exercicio = s("MEXER");
+        h.cid = s("CID");
+        h.endCgc = s("ENDERECO") + QStringLiteral("  -  CNPJ: ") + s("CGC");
+        h.fonteRel = TextoFonteRodape(VersaoModulo, s("PROPRIA"), QDateTime::currentDateTime());
+    }
+    q.Close();
+    h.portariaRel = TituloPortaria.isEmpty() ? QStringLiteral("Portaria Nº 637 de 2012") : TituloPortaria;
+    return h;
+}
+
+AssinaturasAnexo TContextoAnexo::assinaturas()
+{
+    AssinaturasAnexo a;
+    TSQLQuery q;
+    q.SetSQLConnection(&conexao());
+    q.SQL.SetText(QStringLiteral("SELECT * FROM PARAMRELATORIO WHERE ID = 1"));
+    q.Open();
+    if (!q.Eof()) {
+        a.assinar = q.FieldByName(QStringLiteral("ASSINAR577"))->AsString().trimmed() == QLatin1String("S");
+        for (int i = 0; i < 3; ++i) {
+            a.nome[i] = q.FieldByName(QStringLiteral("NOME%1").arg(i + 1))->AsString();
+            a.cargo[i] = q.FieldByName(QStringLiteral("CARGO%1").arg(i + 1))->AsString();
+        }
+    }
+    q.Close();
+    return a;
+}
+
+bool TContextoAnexo::exportaLrf()
+{
+    return umValor(conexao(), QStringLiteral("SELECT COALESCE(EXPORTLRF, 'N') AS EXPORTLRF FROM PARAMORC")).trimmed() ==
+           QLatin1String("S");
+}
+
+std::optional<QString> TContextoAnexo::pastaExportacao()
+{
+    w284::ini::IniFile ini(PASTA_INI() + QStringLiteral("ZORV.INI"));
+    if (!ini.exists())
+        return std::nullopt;
+    return ini.readString(QStringLiteral("EXPORTACAO"), QStringLiteral("PUBLICA"), QString());
+}
+
+QString TContextoAnexo::pastaPublicacao() { return RETORNA_DIRETORIO(QStringLiteral("AP")); }
+
+DadosCabecalhoPublica TContextoAnexo::dadosCabecalhoPublica(const QString &entidade)
+{
+    QString codigo = entidade.trimmed();
+    if (codigo.isEmpty())
+        codigo = umValor(conexao(), QStringLiteral(
+            "SELECT EMPRESA FROM TABEMPRESA WHERE TABEMPRESA.EMPRESA = (SELECT CADCLI.EMPRESA FROM CADCLI)"));
+    DadosCabecalhoPublica d;
+    TSQLQuery q;
+    q.SetSQLConnection(&conexao());
+    q.SQL.SetText(QStringLiteral("SELECT E.NOME, E.TIPO FROM TABEMPRESA E WHERE E.EMPRESA = :EMPRESA"));
+    q.ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(codigo.toInt());
+    q.Open();
+    if (!q.Eof()) {
+        d.nome = q.FieldByName(QStringLiteral("NOME"))->AsString();
+        if (!q.FieldByName(QStringLiteral("TIPO"))->IsNull())
+            d.tipo = q.FieldByName(QStringLiteral("TIPO"))->AsInteger();
+    }
+    q.Close();
+    q.SQL.SetText(QStringLiteral("SELECT FIRST 1 CID, MEXER FROM CADCLI"));
+    q.Open();
+    if (!q.Eof()) {
+        d.cidade = q.FieldByName(QStringLiteral("CID"))->AsString();
+        d.exercicio = q.FieldByName(QStringLiteral("MEXER"))->AsString();
+    }
+    q.Close();
+    return d;
+}
+
+bool TContextoAnexo::publica(const PublicacaoPortal &dados) { return SALVA_WEB(conexao(), dados); }
+
+// ---------------------------------------------------------------- the run
+
+QString TAnnexRun::textoCombomes() const
+{
+    const QStringList itens = ItensBimestre();
+    return c.combomes >= 0 && c.combomes < itens.size() ? itens.at(c.combomes) : QString();
+}
+
+void TAnnexRun::FormCreate()
+{
+    c.rgVisivel = false;
+    m_cab = m_ctx.cabecalho();
+    const QStringList itens = itensLayoutPI();
+    if (m_cab.est == QLatin1String("PI") && !itens.isEmpty()) {
+        c.rgVisivel = true;
+        c.rgItens = itens;
+        c.rg = 0;
+    }
+}
+
+void TAnnexRun::aplicaModo()
+{
+    if (Tag == 2) {
+        c.combomesHabilitado = false;
+        c.grunidHabilitado = false;
+    } else if (Tag == 1) {
+        c.combomesHabilitado = false;
+        c.grunidHabilitado = false;
+        c.ckmsHabilitado = false;
+        c.ckmsVisivel = true;
+        c.ckms = true;
+        if (varMes >= 0)
+            c.combomes = varMes;
+    }
+    c.chValorHabilitado = false;
+}
+
+void TAnnexRun::FormShow()
+{
+    aplicaModo();
+    mostraAnexo();
+    if (Tag == 1 && FecharForm) {
+        BtnImprimirClick();
+        m_ui.fechaFormulario();
+    }
+}
+
+QString TAnnexRun::exercicioPdf() const { return ExercicioPublicacao.isEmpty() ? m_cab.exercicio : ExercicioPublicacao; }
+
+QString TAnnexRun::caminhoPdf(const PeriodoBimestre &p) const
+{
+    return INCLUI_BARRA(m_ctx.pastaPublicacao()) + QStringLiteral("PAGINA/") + exercicioPdf() +
+           QStringLiteral("/STN_RREO_ANX") + numeroAnexo2() + QString::number(p.bimestre) + QStringLiteral(".PDF");
+}
+
+QString TAnnexRun::chaveSigap(int bimestre, const QString &sufixo)
+{
+    return QStringLiteral("BIM") + QString::number(bimestre) + sufixo;
+}
+
+bool TAnnexRun::BtnImprimirClick()
+{
+    const QString texto = textoCombomes();
+    if (texto.trimmed().isEmpty()) {
+        w284::ui::message(w284::ui::MessageKind::Personalizada, kEspecifiqueBimestre);
+        m_ui.focaPeriodo();
+        return false;
+    }
+    bool concluido = false;
+    m_ui.cursorOcupado(true);
+    try {
+        m_cab = m_ctx.cabecalho();
+        const PeriodoBimestre p = PeriodoBimestre::de(texto, m_cab.exercicio.toInt());
+        m_periodo = p;
+        m_rotuloPeriodo = rotuloPeriodo(p);
+        m_pdf.clear();
+        m_arquivoTexto.clear();
+        prepara(p);
+        m_ui.mostraAguarde(QStringLiteral("Aguarde...\rCalculando Relatório \rdo Anexo ") + numeroAnexo2());
+        m_ui.progresso(0, 0);
+        calcula(p);
+        if (m_ctx.geraSigap())
+            salvaCopiasSigap(p);
+        std::shared_ptr<rpt::Document> doc = montaRelatorio(p);
+        m_ui.visualiza(doc, configuracaoVisualizacao());
+        aoFecharVisualizacao(p, *doc);
+        m_ui.progresso(0, 0);
+        m_ui.fechaAguarde();
+        etapaPlanilha(p);
+        etapaArquivoTexto(p);
+        m_ctx.marcaAnexoMS(numeroAnexo(), c.ckms);
+        concluido = true;
+    } catch (const EAbort &) {
+    } catch (const EDatabaseError &e) {
+        m_ui.fechaAguarde();
+        TRATA_ERRO_BANCO(e.message());
+    } catch (const std::exception &e) {
+        m_ui.fechaAguarde();
+        TRATA_ERRO_BANCO(QString::fromUtf8(e.what()));
+    }
+    m_ui.fechaAguarde();
+    m_ui.cursorOcupado(false);
+    if (concluido && Tag == 2)
+        m_ui.fechaFormulario();
+    return concluido;
+}
+
+void TAnnexRun::aoFecharVisualizacao(const PeriodoBimestre &p, const rpt::Document &doc)
+{
+    const QString arquivo = caminhoPdf(p);
+    const QString pasta = QFileInfo(arquivo).absolutePath();
+    if (!QDir().mkpath(pasta))
+        throw std::runtime_error(QStringLiteral("Não é possível criar o diretório: %1").arg(pasta).toStdString());
+    IMPRIME_ARQUIVO(doc, QStringLiteral("PDF"), arquivo);
+    m_pdf = arquivo;
+    PublicacaoPortal pub;
+    pub.exercicio = m_cab.exercicio;
+    pub.entidade = m_cab.empresa;
+    pub.subgrupo = QStringLiteral("RREO");
+    pub.codigoRel = codigoPortal();
+    pub.relatorio = tituloPortal();
+    pub.periodo = p.textoCombo;
+    pub.arquivo = arquivo;
+    m_ctx.publica(pub);
+}
+
+void TAnnexRun::etapaPlanilha(const PeriodoBimestre &p)
+{
+    if (folhaPlanilha() <= 0 || m_cab.est != QLatin1String("MA"))
+        return;
+    const QString caminho = m_ui.caminhoPlanilha();
+    if (caminho.trimmed().isEmpty())
+        return;
+    const int r = w284::ui::message(w284::ui::MessageKind::Confirmacao, kPerguntaPlanilha,
+                                    w284::ui::mbYes | w284::ui::mbNo, QStringLiteral("Atenção"));
+    if (r != w284::ui::mrYes)
+        return;
+    const QString local = CAMINHO_LOCAL(caminho.trimmed());
+    if (!QFileInfo(local).isFile()) {
+        w284::ui::message(w284::ui::MessageKind::Erro, kPlanilhaNaoExiste, w284::ui::mbOK, QStringLiteral("Atenção"));
+        return;
+    }
+    IWorkbookFiller *planilha = m_ui.planilha();
+    if (!planilha)
+        throw std::runtime_error("Não há programa de planilhas disponível para preencher a planilha do TCE.");
+    planilha->abre(local);
+    planilha->selecionaPlanilha(folhaPlanilha());
+    preenchePlanilha(*planilha, p);
+    planilha->conclui();
+}
+
+void TAnnexRun::etapaArquivoTexto(const PeriodoBimestre &p)
+{
+    if (!temArquivoTexto() || !m_ctx.exportaLrf())
+        return;
+    const std::optional<QString> pasta = m_ctx.pastaExportacao();
+    if (!pasta || pasta->trimmed().isEmpty())
+        return;
+    const QFileInfo info(CAMINHO_LOCAL(pasta->trimmed()));
+    if (!info.isDir())
+        return;
+    EXPORTAR_ARQUIVO(*pasta, p);
+}
+
+QString TAnnexRun::EXPORTAR_ARQUIVO(const QString &pasta, const PeriodoBimestre &p)
+{
+    // The folder as configured may lack its final separator; the file still
+    // goes inside it.
+    const QString caminho = INCLUI_BARRA(CAMINHO_LOCAL(pasta.trimmed())) + QStringLiteral("AN") + numeroArquivo() +
+                            QStringLiteral("-560.TXT");
+    QStringList registros;
+    registros << CabecalhoPublicaRREO(m_ctx.dadosCabecalhoPublica(m_ctx.entidadeSelecionada()), p.dataFinal(),
+                                      QDateTime::currentDateTime(),
+                                      [](const QString &aviso) { w284::ui::aviso(aviso); });
+    registros << registrosArquivo(p);
+    registros << registroFechamento(p);
+    w284::io::writeTextFileAtomically(caminho, MontaArquivoTexto(registros));
+    m_arquivoTexto = caminho;
+    w284::ui::message(w284::ui::MessageKind::Informacao, kArquivoGerado + caminho, w284::ui::mbOK, kTituloExportacao);
+    return caminho;
+}
+
+} // namespace rreo

@@ -1,0 +1,263 @@
+#pragma once
+// The frame every RREO annex form follows: the bimester and the unit, the
+// modes of the form-driving protocol (`Tag`, `FecharForm`, `varMes`) and the
+// print run's steps in their fixed order — period check, labels, the annex's
+// own preparations, the wait form, the computation and its stored tables, the
+// SIGAP copies, preview, the PDF in the publication folder and the portal
+// offer, the Maranhão workbook, the import text file, the TCE-MS flag and the
+// SIGAP close.
+//
+// No widgets: the form owns a run and implements IAnnexUi; tests drive a run
+// with a fake UI and the message recorder. Each annex derives from TAnnexRun
+// and fills in the steps that are its own.
+
+#include "rreo/frame/IWorkbookFiller.h"
+#include "rreo/frame/StoredTables.h"
+#include "shell/SaidaRelatorio.h"
+#include "shell/TextoFixo.h"
+
+#include "platform/report/ReportDocument.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include "shell/EstadoPrincipal.h"
+
+#include <array>
+#include <memory>
+#include <optional>
+
+class TSQLConnection;
+
+namespace rreo {
+
+// ---------------------------------------------------------------- run-time flags
+// While set, the annexes also store their SIGAP copies (the SIGAP export sets
+// it around each annex it drives; the RREO list clears it when it opens). One
+// flag for the whole program: the main window's.
+using ::GeraSIGAP;
+// Which annexes a TCE-MS run produced (index 1..14 = annex I..XIV).
+extern std::array<bool, 15> FazAnexoRREO;
+// The year folder of the publication PDFs of annexes I and II and IV-XIV;
+// empty: the connected exercise. The main window sets it from the header.
+using ::ExercicioPublicacao;
+
+// ---------------------------------------------------------------- period
+// The six bimester items of the period box, exactly as the forms show them.
+QStringList ItensBimestre();
+inline const QStringList kMesesNome = {
+    QStringLiteral("Janeiro"), QStringLiteral("Fevereiro"), QStringLiteral("Março"), QStringLiteral("Abril"),
+    QStringLiteral("Maio"), QStringLiteral("Junho"), QStringLiteral("Julho"), QStringLiteral("Agosto"),
+    QStringLiteral("Setembro"), QStringLiteral("Outubro"), QStringLiteral("Novembro"), QStringLiteral("Dezembro")};
+
+struct PeriodoBimestre {
+    int bimestre = 0;     // b, 1..6
+    int exercicio = 0;
+    QString textoCombo;   // the whole item ("3 - Maio - Junho")
+    int mesInicial() const { return 2 * bimestre - 1; }
+    int mesFinal() const { return 2 * bimestre; }
+    QDate dataInicial() const;
+    QDate dataFinal() const;
+    // SQL date literals with their quotes: "'01.03.2023'".
+    QString sqlDataInicial() const;
+    QString sqlDataFinal() const;
+    // The text from its 4th character on (at most 50): " Março - Abril".
+    QString paresMeses() const;
+    // "PERIODO: Janeiro a Abril 2023/BIMESTRE Março - Abril"
+    QString rotuloPeriodo() const;
+    // "Referência: Março - Abril/2023" (TCE-PI heading)
+    QString rotuloReferencia() const;
+
+    // The period of a period-box text and the connected exercise. Throws
+    // std::invalid_argument when the text does not start with a bimester 1-6.
+    static PeriodoBimestre de(const QString &textoCombo, int exercicio);
+};
+
+// ---------------------------------------------------------------- what a run reads
+struct CabecalhoAnexo {
+    QString exercicio;   // "Mexer"
+    QString clnt1;       // entity name
+    QString est;         // state
+    QString cid;         // city
+    QString endCgc;      // address and CNPJ line
+    QString empresa;     // entity code
+    QString fonteRel;    // footer source line
+    QString portariaRel; // regulation line
+};
+
+struct AssinaturasAnexo {
+    bool assinar = false; // PARAMRELATORIO.ASSINAR577 = "S"
+    QString nome[3], cargo[3];
+};
+
+// What a run needs of the program. The defaults work on the connections and
+// the store given; the program's context (TContextoTdm) takes them from `Tdm`.
+class TContextoAnexo {
+public:
+    TContextoAnexo(TSQLConnection &atual, TSQLConnection *anterior, IStoredTables &tabelas)
+        : m_atual(atual), m_anterior(anterior), m_tabelas(tabelas) {}
+    virtual ~TContextoAnexo() = default;
+
+    TSQLConnection &conexao() { return m_atual; }
+    // Null when the previous exercise's database is not available.
+    TSQLConnection *conexaoAnterior() { return m_anterior; }
+    IStoredTables &tabelas() { return m_tabelas; }
+
+    // The report header of the entity in use (a chosen chamber or the own entity).
+    virtual CabecalhoAnexo cabecalho();
+    virtual AssinaturasAnexo assinaturas();
+    // Code of a chosen chamber entity; empty for the entity of CADCLI.
+    virtual QString entidadeSelecionada();
+    // PARAMORC.EXPORTLRF = "S".
+    virtual bool exportaLrf();
+    // ZORV.INI [EXPORTACAO] PUBLICA; nullopt when the configuration file is missing.
+    virtual std::optional<QString> pastaExportacao();
+    // The folder of folder code "AP" (publication PDFs go under PAGINA\<year>\).
+    virtual QString pastaPublicacao();
+    // What the import files' header record needs of the entity.
+    virtual DadosCabecalhoPublica dadosCabecalhoPublica(const QString &entidade);
+    // The portal offer of a printed PDF (SALVA_WEB).
+    virtual bool publica(const PublicacaoPortal &dados);
+    virtual bool geraSigap() { return GeraSIGAP; }
+    virtual void marcaAnexoMS(int anexo, bool feito) { FazAnexoRREO.at(anexo) = feito; }
+
+private:
+    TSQLConnection &m_atual;
+    TSQLConnection *m_anterior;
+    IStoredTables &m_tabelas;
+};
+
+// ---------------------------------------------------------------- what a run shows
+class IAnnexUi {
+public:
+    virtual ~IAnnexUi() = default;
+    // The wait form with its caption label.
+    virtual void mostraAguarde(const QString &texto) = 0;
+    virtual void fechaAguarde() = 0;
+    // Modal preview; returns when it closes.
+    virtual void visualiza(std::shared_ptr<const rpt::Document> documento, const ConfiguracaoVisualizacao &config) = 0;
+    // The form closes itself (SIGAP run, TCE-MS print-and-close).
+    virtual void fechaFormulario() = 0;
+    // Focus on the period box with its list dropped down.
+    virtual void focaPeriodo() = 0;
+    // The RREO list's folder box (the Maranhão workbook's path); empty when
+    // the list is not open.
+    virtual QString caminhoPlanilha() = 0;
+    // The workbook automation; null when none is available.
+    virtual IWorkbookFiller *planilha() = 0;
+    // Hourglass cursor on and off.
+    virtual void cursorOcupado(bool /*ocupado*/) {}
+    // Progress of the computation (position of total).
+    virtual void progresso(int /*posicao*/, int /*total*/) {}
+};
+
+// ---------------------------------------------------------------- the run
+class TAnnexRun {
+public:
+    TAnnexRun(TContextoAnexo &contexto, IAnnexUi &ui) : m_ctx(contexto), m_ui(ui) {}
+    virtual ~TAnnexRun() = default;
+
+    // --- public fields of the form-driving protocol
+    int Tag = 0;              // 0 list, 1 TCE-MS, 2 SIGAP, 33 cancelled
+    bool FecharForm = false;  // with Tag 1: print on show, then close
+    int varMes = -1;          // period index handed over by the TCE-MS export (annex I)
+
+    // --- the controls' state; the form mirrors it
+    struct Controles {
+        int combomes = -1;           // index into ItensBimestre(); -1 none
+        bool combomesHabilitado = true;
+        int grunid = 0;              // 0 "R$1", 1 "R$1000"
+        bool grunidHabilitado = true;
+        bool ckms = false, ckmsVisivel = false, ckmsHabilitado = true;
+        bool chValor = false, chValorVisivel = false, chValorHabilitado = true;
+        bool rgVisivel = false;
+        int rg = 0;                  // 0 STN layout, 1 TCE-PI layout
+        QStringList rgItens;
+    } c;
+    QString textoCombomes() const;
+    int divisor() const { return c.grunid == 1 ? 1000 : 1; }
+    QString rotuloUnidade() const { return c.grunid == 1 ? QStringLiteral("R$ Milhares") : QStringLiteral("R$ 1"); }
+    // Display format of the amounts for the chosen unit.
+    QString mascaraValor() const { return c.grunid == 1 ? QStringLiteral("#,0;-#,0") : QStringLiteral("#,0.00;-#,0.00"); }
+
+    // --- events
+    virtual void FormCreate();
+    virtual void FormShow();
+    // The print run. Returns true when it ran to its end.
+    bool BtnImprimirClick();
+    void btncancelClick() { Tag = 33; }
+
+    // --- what the last run produced (tests, callers)
+    std::optional<PeriodoBimestre> ultimoPeriodo() const { return m_periodo; }
+    QString ultimoPdf() const { return m_pdf; }
+    QString ultimoArquivoTexto() const { return m_arquivoTexto; }
+    CabecalhoAnexo cabecalho() const { return m_cab; }
+
+    // Publication PDF of a bimester: AP + "PAGINA/" + year + "/STN_RREO_ANX" + nn + b + ".PDF".
+    QString caminhoPdf(const PeriodoBimestre &p) const;
+    // "BIM" + b + "_RREO_ANEXOnn..._SIGAP.XML"
+    static QString chaveSigap(int bimestre, const QString &sufixo);
+
+    // The import text file of the annex in `pasta` for the period: header
+    // record, the annex's records, its closing record where it has one. The
+    // file is written under another name and renamed, so it is whole or absent.
+    QString EXPORTAR_ARQUIVO(const QString &pasta, const PeriodoBimestre &p);
+
+protected:
+    // --- the annex's identity
+    virtual int numeroAnexo() const = 0;                    // 1..14
+    virtual QString codigoPortal() const = 0;               // "RREO_ANX3"
+    virtual QString tituloPortal() const = 0;               // "Anexo 03 - Receita Corrente Líquida"
+    virtual int folhaPlanilha() const { return 0; }         // Maranhão sheet; 0: no workbook step
+    virtual bool temArquivoTexto() const { return false; }
+    // Two-digit annex number (wait form, PDF name) and import file number.
+    QString numeroAnexo2() const { return QStringLiteral("%1").arg(numeroAnexo(), 2, 10, QLatin1Char('0')); }
+    virtual QString numeroArquivo() const { return numeroAnexo2(); }
+    // The two items of the layout choice for entities of Piauí.
+    virtual QStringList itensLayoutPI() const { return {}; }
+    // The year folder of the publication PDF.
+    virtual QString exercicioPdf() const;
+
+    // --- the annex's steps
+    // What FormShow does for the annex after the mode was applied.
+    virtual void mostraAnexo() {}
+    // Step 5: preparations after the labels (may stop the run by throwing EAbort).
+    virtual void prepara(const PeriodoBimestre &) {}
+    virtual QString rotuloPeriodo(const PeriodoBimestre &p) const { return p.rotuloPeriodo(); }
+    // Steps 7 and 8: the computation and its stored tables.
+    virtual void calcula(const PeriodoBimestre &p) = 0;
+    // Step 8's SIGAP copies (only while GeraSIGAP is set).
+    virtual void salvaCopiasSigap(const PeriodoBimestre &) {}
+    // The report's pages for the period.
+    virtual std::shared_ptr<rpt::Document> montaRelatorio(const PeriodoBimestre &p) = 0;
+    virtual ConfiguracaoVisualizacao configuracaoVisualizacao() const { return CONFIGURACAO_VISUALIZACAO(); }
+    // The workbook's cells (after the common steps opened it and chose the sheet).
+    virtual void preenchePlanilha(IWorkbookFiller &, const PeriodoBimestre &) {}
+    // The annex's detail records and its closing record (empty: none).
+    virtual QStringList registrosArquivo(const PeriodoBimestre &) { return {}; }
+    virtual QStringList registroFechamento(const PeriodoBimestre &) { return {}; }
+
+    // --- the frame's own steps, in run order
+    void aplicaModo();
+    void aoFecharVisualizacao(const PeriodoBimestre &p, const rpt::Document &doc);
+    void etapaPlanilha(const PeriodoBimestre &p);
+    void etapaArquivoTexto(const PeriodoBimestre &p);
+
+    TContextoAnexo &m_ctx;
+    IAnnexUi &m_ui;
+    CabecalhoAnexo m_cab;
+    QString m_rotuloPeriodo;
+    std::optional<PeriodoBimestre> m_periodo;
+    QString m_pdf, m_arquivoTexto;
+};
+
+// Texts of the frame's messages.
+inline const QString kEspecifiqueBimestre = QStringLiteral("Especifique o Bimestre!");
+inline const QString kPerguntaPlanilha = QStringLiteral(
+    "Deseja Exportar os Dados para a Planilha do TCE ?\r\rObs: Antes de Exportar Verifique se a Planilha esta Fechada");
+inline const QString kPlanilhaNaoExiste = QStringLiteral("O Caminho da Planilha informado não existe !");
+inline const QString kArquivoGerado = QStringLiteral("Arquivo Gerado Com Sucesso!\r\n");
+inline const QString kTituloExportacao = QStringLiteral("Exportação de Arquivos");
+
+} // namespace rreo

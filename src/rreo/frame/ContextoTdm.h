@@ -1,0 +1,29 @@
+#pragma once
+// The annex runs in the program: the store, the connections and the report
+// header of the shared data module `Tdm` (global `dm`).
+#include "rreo/frame/AnnexRun.h"
+#include "rreo/frame/StoredTables.h"
+
+namespace rreo {
+
+// The stored-table store of `Tdm` under the keys of folder code "D".
+class TTabelasTdm : public IStoredTables {
+public:
+    bool exists(const QString &key) override;
+    bool load(const QString &key, TClientDataSet &cds) override;
+    void save(const QString &key, TClientDataSet &cds) override;
+    bool remove(const QString &key) override;
+};
+
+class TContextoTdm : public TContextoAnexo {
+public:
+    TContextoTdm();
+    // The header dataset `cdsCabRel` (reopened, so the footer line carries the
+    // time of the run).
+    CabecalhoAnexo cabecalho() override;
+
+private:
+    static TTabelasTdm &tabelasTdm();
+};
+
+} // namespace rreo

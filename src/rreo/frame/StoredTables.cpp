@@ -1,0 +1,54 @@
+#include "rreo/frame/StoredTables.h"
+
+#include "platform/data/ClientDataSet.h"
+
+namespace rreo {
+
+QString chaveTabela(const QString &caminho)
+{
+    QString nome = caminho;
+    const int corte = std::max(nome.lastIndexOf(u'/'), nome.lastIndexOf(u'\\'));
+    if (corte >= 0)
+        nome = nome.mid(corte + 1);
+    // Only a-z change: accented letters keep their case, as the store does.
+    for (QChar &c : nome)
+        if (c >= u'a' && c <= u'z')
+            c = QChar(c.unicode() - 32);
+    return nome;
+}
+
+bool TMemoryStoredTables::exists(const QString &key)
+{
+    return packets.contains(chaveTabela(key));
+}
+
+bool TMemoryStoredTables::load(const QString &key, TClientDataSet &cds)
+{
+    const auto it = packets.constFind(chaveTabela(key));
+    if (it == packets.constEnd())
+        return false;
+    cds.Close();
+    cds.SetXMLData(it.value());
+    if (!cds.Active())
+        cds.Open();
+    return true;
+}
+
+void TMemoryStoredTables::save(const QString &key, TClientDataSet &cds)
+{
+    const QString k = chaveTabela(key);
+    if (!failSaveKey.isEmpty() && chaveTabela(failSaveKey) == k)
+        throw EDatabaseError(QStringLiteral("Não foi possível gravar a tabela %1").arg(k));
+    if (cds.State() == dsEdit || cds.State() == dsInsert)
+        cds.Post();
+    cds.MergeChangeLog();
+    packets.insert(k, cds.XMLData());
+    ++saveCount;
+}
+
+bool TMemoryStoredTables::remove(const QString &key)
+{
+    return packets.remove(chaveTabela(key)) > 0;
+}
+
+} // namespace rreo

@@ -1,0 +1,200 @@
+#include "rreo/frame/UMenuRREO.h"
+
+#include "rreo/frame/MenuRREO.h"
+#include "rreo/anexo03/URREO03.h"
+
+#include "platform/ini/IniFile.h"
+#include "shell/BaseDados.h"
+#include "shell/ConfigPastas.h"
+#include "sqlset/SQLDataSet.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+TFrmMenuRREO *FrmMenuRREO = nullptr;
+
+std::function<int(QDialog *&)> TFrmMenuRREO::MostraModal = [](QDialog *&f) { return f->exec(); };
+
+namespace {
+
+// An annex whose form does not exist yet: says what will be there.
+class TFrmAnexoPendente : public QDialog {
+public:
+    TFrmAnexoPendente(const rreo::ItemMenuRREO &item, QWidget *parent) : QDialog(parent)
+    {
+        setObjectName(item.formulario());
+        setWindowTitle(QStringLiteral("RREO - ") + item.anexo.trimmed());
+        auto *l = new QVBoxLayout(this);
+        l->addWidget(new QLabel(QStringLiteral("%1 - %2\n\nEste anexo ainda não está disponível nesta versão do módulo.")
+                                    .arg(item.anexo.trimmed(), item.demonstrativo),
+                                this));
+        auto *b = new QPushButton(QStringLiteral("Fechar"), this);
+        connect(b, &QPushButton::clicked, this, &QDialog::reject);
+        l->addWidget(b);
+    }
+};
+
+} // namespace
+
+std::function<QDialog *(const QString &, QWidget *)> TFrmMenuRREO::CriaAnexo = [](const QString &nome,
+                                                                                  QWidget *parent) -> QDialog * {
+    if (nome == QLatin1String("FrmRREO03"))
+        return new TFrmRREO03(parent);
+    return nullptr;
+};
+
+TFrmMenuRREO::TFrmMenuRREO(QWidget *parent, TSQLConnection *conexao) : QWidget(parent), m_conexao(conexao)
+{
+    setObjectName(QStringLiteral("FrmMenuRREO"));
+    setWindowTitle(QStringLiteral("RREO"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    TIT = new QLabel(QStringLiteral("Anexos da Portaria ") + (NumeroPortaria.isEmpty() ? QStringLiteral("637") : NumeroPortaria) +
+                         QStringLiteral(" - STN"),
+                     this);
+    QFont f = TIT->font();
+    f.setBold(true);
+    f.setPointSize(f.pointSize() + 4);
+    TIT->setFont(f);
+    auto *sub = new QLabel(rreo::kTituloLista, this);
+
+    ListView1 = new QTreeWidget(this);
+    ListView1->setColumnCount(3);
+    ListView1->setHeaderLabels({QStringLiteral("Nº"), QStringLiteral("ANEXO"), QStringLiteral("DEMONSTRATIVO")});
+    ListView1->setColumnWidth(0, 60);
+    ListView1->setColumnWidth(1, 100);
+    ListView1->setColumnWidth(2, 510);
+    ListView1->setRootIsDecorated(false);
+    ListView1->setFont(QFont(QStringLiteral("Courier New")));
+    for (const rreo::ItemMenuRREO &i : rreo::ItensMenuRREO()) {
+        auto *it = new QTreeWidgetItem(ListView1, {i.numero, i.anexo, i.demonstrativo});
+        it->setCheckState(0, Qt::Unchecked);
+    }
+
+    RzGroupArq = new QGroupBox(this);
+    Edit1 = new QLineEdit(QStringLiteral("C:\\"), RzGroupArq);
+    spArquivo = new QPushButton(QStringLiteral("..."), RzGroupArq);
+    auto *la = new QHBoxLayout(RzGroupArq);
+    la->addWidget(Edit1);
+    la->addWidget(spArquivo);
+
+    BitFechar = new QPushButton(QStringLiteral("Fechar"), this);
+    auto *l = new QVBoxLayout(this);
+    l->addWidget(TIT);
+    l->addWidget(sub);
+    l->addWidget(ListView1, 1);
+    l->addWidget(RzGroupArq);
+    auto *lb = new QHBoxLayout;
+    lb->addStretch();
+    lb->addWidget(BitFechar);
+    l->addLayout(lb);
+
+    connect(BitFechar, &QPushButton::clicked, this, &QWidget::close);
+    connect(spArquivo, &QPushButton::clicked, this, &TFrmMenuRREO::spArquivoClick);
+    connect(ListView1, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem *it, int) { ListView1Click(ListView1->indexOfTopLevelItem(it)); });
+
+    // The folder box: the Maranhão workbook (MA) or the export folder (PE).
+    TSQLQuery q;
+    q.SetSQLConnection(&this->conexao());
+    q.SQL.SetText(QStringLiteral("SELECT EST FROM CADCLI"));
+    q.Open();
+    m_est = q.Eof() ? QString() : q.Fields()[0]->AsString().trimmed();
+    q.Close();
+    RzGroupArq->setVisible(false);
+    if (m_est == QLatin1String("MA")) {
+        RzGroupArq->setVisible(true);
+        RzGroupArq->setTitle(QStringLiteral(" Informe o Caminho da Planilha do TCE-MA "));
+        if (w284::ini::IniFile(PASTA_INI() + QStringLiteral("dozeziz.ini")).exists())
+            Edit1->setText(rreo::LePlanilhaTCEMA());
+    } else if (m_est == QLatin1String("PE")) {
+        q.SQL.SetText(QStringLiteral("SELECT COALESCE(EXPORTLRF, 'N') AS EXPORTLRF FROM PARAMORC"));
+        q.Open();
+        const bool exporta = !q.Eof() && q.Fields()[0]->AsString().trimmed() == QLatin1String("S");
+        q.Close();
+        if (exporta) {
+            RzGroupArq->setVisible(true);
+            RzGroupArq->setTitle(QStringLiteral(
+                " Selecione o Diretorio Onde Serão Salvos os Arquivos de Exportação para a Pública Informática "));
+            if (w284::ini::IniFile(PASTA_INI() + QStringLiteral("ZORV.INI")).exists())
+                Edit1->setText(rreo::LePastaExportacao());
+        }
+    }
+    // Annexes run from the list store no SIGAP copies.
+    rreo::GeraSIGAP = false;
+    FrmMenuRREO = this;
+}
+
+TFrmMenuRREO::~TFrmMenuRREO()
+{
+    if (FrmMenuRREO == this)
+        FrmMenuRREO = nullptr;
+}
+
+TSQLConnection &TFrmMenuRREO::conexao() { return m_conexao ? *m_conexao : dm->Conexao; }
+
+QString TFrmMenuRREO::Edit1Texto() const { return Edit1->text(); }
+
+void TFrmMenuRREO::spArquivoClick()
+{
+    TSQLQuery q;
+    q.SetSQLConnection(&conexao());
+    q.SQL.SetText(QStringLiteral("SELECT COALESCE(EXPORTLRF, 'N') AS EXPORTLRF FROM PARAMORC"));
+    q.Open();
+    const bool exporta = !q.Eof() && q.Fields()[0]->AsString().trimmed() == QLatin1String("S");
+    q.Close();
+    if (exporta) {
+        const QString pasta = QFileDialog::getExistingDirectory(this, RzGroupArq->title().trimmed(), Edit1->text());
+        if (!pasta.isEmpty() && QFileInfo(pasta).isDir())
+            Edit1->setText(pasta.endsWith(QLatin1Char('/')) ? pasta : pasta + QLatin1Char('/'));
+        rreo::GravaPastaExportacao(Edit1->text());
+        return;
+    }
+    const QString arquivo = QFileDialog::getOpenFileName(this, RzGroupArq->title().trimmed(), QString(),
+                                                         QStringLiteral("Planilhas Excel (*.xlsx *.xlsm *.xls)"));
+    if (arquivo.isEmpty())
+        return;
+    Edit1->setText(arquivo);
+    Edit1->setEnabled(true);
+    rreo::GravaPlanilhaTCEMA(arquivo);
+    Edit1->setFocus();
+}
+
+void TFrmMenuRREO::ListView1Click(int linha)
+{
+    rreo::GravaPastaExportacao(Edit1->text());
+    rreo::RREOCamara = rreo::EntidadeEhCamara(conexao(), EntidadeSelecionada);
+    const auto &itens = rreo::ItensMenuRREO();
+    if (linha < 0 || linha >= itens.size())
+        return;
+    ListView1->topLevelItem(linha)->setCheckState(0, Qt::Checked);
+    const rreo::ItemMenuRREO &item = itens.at(linha);
+
+    if (rreo::RREOCamara && item.numero != QLatin1String("13")) {
+        rreo::TMemoryStoredTables semTabelas;
+        rreo::TContextoAnexo ctx(conexao(), nullptr, semTabelas);
+        VISUALIZA_RELATORIO(rreo::MontaAvisoCamara(item, ctx.cabecalho()));
+        return;
+    }
+    QDialog *form = CriaAnexo ? CriaAnexo(item.formulario(), this) : nullptr;
+    if (!form)
+        form = new TFrmAnexoPendente(item, this);
+    if (auto *a3 = qobject_cast<TFrmRREO03 *>(form))
+        a3->Tag = 0;
+    MostraModal(form);
+    delete form;
+}
+
+namespace rreo {
+
+QWidget *CriaMenuRREO() { return new TFrmMenuRREO; }
+
+} // namespace rreo
