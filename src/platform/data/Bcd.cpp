@@ -1,6 +1,7 @@
 #include "platform/data/Bcd.h"
 
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 namespace {
@@ -129,7 +130,21 @@ Bcd operator+(const Bcd &a, const Bcd &b)
     return Bcd(r, s);
 }
 
-Bcd operator-(const Bcd &a, const Bcd &b) { return a + (-b); }
+Bcd Bcd::operator-() const
+{
+    if (m_units == std::numeric_limits<qint64>::min())
+        throw std::overflow_error("Bcd: value out of range");
+    return Bcd(-m_units, m_scale);
+}
+
+Bcd operator-(const Bcd &a, const Bcd &b)
+{
+    const int s = std::max(a.m_scale, b.m_scale);
+    qint64 r;
+    if (__builtin_sub_overflow(a.rescaled(s).m_units, b.rescaled(s).m_units, &r))
+        throw std::overflow_error("Bcd: value out of range");
+    return Bcd(r, s);
+}
 
 Bcd operator*(const Bcd &a, const Bcd &b)
 {

@@ -34,9 +34,9 @@ public:
 
     bool isZero() const { return m_units == 0; }
     bool isNegative() const { return m_units < 0; }
-    Bcd abs() const { return Bcd(m_units < 0 ? -m_units : m_units, m_scale); }
-
-    Bcd operator-() const { return Bcd(-m_units, m_scale); }
+    // Throw std::overflow_error for the one value whose opposite a qint64 cannot hold.
+    Bcd abs() const { return m_units < 0 ? -*this : *this; }
+    Bcd operator-() const;
     friend Bcd operator+(const Bcd &a, const Bcd &b);
     friend Bcd operator-(const Bcd &a, const Bcd &b);
     // Product keeps the larger scale of the two, rounded.

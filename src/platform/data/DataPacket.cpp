@@ -9,9 +9,12 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <new>
+#include <stdexcept>
 
 namespace {
 
@@ -111,11 +114,34 @@ bool isTextKind(TFieldType t) { return isStringType(t) || isMemoType(t); }
     throw EDatabaseError(QStringLiteral("Não foi possível gerar o pacote de dados: %1.").arg(what));
 }
 
-QString rowLabel(const QString &path, int row) // path = "" at the top level
-{
-    QString s = QStringLiteral("linha %1").arg(row + 1);
-    return path.isEmpty() ? s : s + QStringLiteral(" de ") + path;
-}
+// Deeper nesting than any table of the family uses; it bounds the recursion
+// of reading and writing and the size of the names of places in messages.
+constexpr int kMaxNestedLevels = 32;
+
+// Where a row sits ("linha 2 de DETALHE (linha 1)"), put into words only when
+// a message names it, so rows pay nothing for their depth.
+struct RowPlace {
+    const RowPlace *parent = nullptr; // the row that holds this level's rows
+    const QString *field = nullptr;   // the parent row's nested field
+    int row = 0;
+
+    QString text() const
+    {
+        QString s = QStringLiteral("linha %1").arg(row + 1);
+        if (parent)
+            s += QStringLiteral(" de ") + *field + QStringLiteral(" (") + parent->text() + QLatin1Char(')');
+        return s;
+    }
+};
+
+// A field's name with the nested fields that hold it ("DETALHE.VALOR"), put into
+// words only for messages.
+struct FieldPlace {
+    const FieldPlace *parent = nullptr;
+    const QString *name = nullptr;
+
+    QString text() const { return parent ? parent->text() + QLatin1Char('.') + *name : *name; }
+};
 
 bool isXmlName(const QString &name)
 {
@@ -165,6 +191,9 @@ QChar appendEscaped(QString &out, const QString &text)
     return QChar();
 }
 
+// "00E9": how a character is named in messages (U+00E9).
+QString hex4(QChar c) { return QStringLiteral("%1").arg(c.unicode(), 4, 16, QLatin1Char('0')); }
+
 QString shortestDouble(double d)
 {
     if (d == 0 && std::signbit(d))
@@ -194,14 +223,14 @@ class Writer {
 public:
     QString out;
 
-    void fields(const QList<TFieldDef> &defs, const QString &path)
+    void fields(const QList<TFieldDef> &defs, const FieldPlace *parent, int level = 1)
     {
         QHash<QString, QString> seen;
         out += QLatin1String("<FIELDS>");
         for (const TFieldDef &d : defs) {
-            const QString where = path.isEmpty() ? d.Name : path + QLatin1Char('.') + d.Name;
+            const FieldPlace where{parent, &d.Name};
             if (!isXmlName(d.Name))
-                writeError(QStringLiteral("o nome de campo \"%1\" não serve como nome de atributo XML").arg(where));
+                writeError(QStringLiteral("o nome de campo \"%1\" não serve como nome de atributo XML").arg(where.text()));
             const QString key = d.Name.toLower();
             if (seen.contains(key))
                 writeError(QStringLiteral("os campos \"%1\" e \"%2\" diferem só em maiúsculas e minúsculas")
@@ -210,7 +239,7 @@ public:
             const PacketType *pt = writeTypeOf(d.DataType);
             if (!pt)
                 writeError(QStringLiteral("o campo \"%1\" é do tipo %2, que o pacote não comporta")
-                               .arg(where, fieldTypeName(d.DataType)));
+                               .arg(where.text(), fieldTypeName(d.DataType)));
             out += QLatin1String("<FIELD attrname=\"") + d.Name + QLatin1String("\" fieldtype=\"")
                 + QLatin1String(pt->name) + QLatin1Char('"');
             int width = 0, decimals = 0;
@@ -235,8 +264,11 @@ public:
             if (d.Attributes & faHiddenCol)
                 out += QLatin1String(" hidden=\"true\"");
             if (d.DataType == ftDataSet) {
+                if (level >= kMaxNestedLevels)
+                    writeError(QStringLiteral("o campo \"%1\" aninha conjuntos de dados em mais de %2 níveis")
+                                   .arg(where.text(), QString::number(kMaxNestedLevels)));
                 out += QLatin1Char('>');
-                fields(d.ChildDefs, where);
+                fields(d.ChildDefs, &where, level + 1);
                 out += QLatin1String("<PARAMS/></FIELD>");
             } else {
                 out += QLatin1String("/>");
@@ -257,21 +289,22 @@ public:
             const QChar bad = appendEscaped(out, paramText(p.second));
             if (!bad.isNull())
                 writeError(QStringLiteral("o parâmetro \"%1\" contém o caractere U+%2, que o XML não comporta")
-                               .arg(p.first).arg(bad.unicode(), 4, 16, QLatin1Char('0')));
+                               .arg(p.first, hex4(bad)));
             out += QLatin1Char('"');
         }
         out += QLatin1String("/>");
     }
 
     // `element` is the row element's name: "ROW" at the top, "ROW<field>" below.
-    void rows(const QList<TFieldDef> &defs, const PacketRows &rs, const QString &element, const QString &path)
+    void rows(const QList<TFieldDef> &defs, const PacketRows &rs, const QString &element, const RowPlace *parent,
+              const QString *field)
     {
         for (int r = 0; r < rs.size(); ++r) {
             const PacketRow &row = rs.at(r);
-            const QString label = rowLabel(path, r);
+            const RowPlace label{parent, field, r};
             if (row.values.size() != defs.size())
                 writeError(QStringLiteral("a %1 tem %2 valores para %3 campos")
-                               .arg(label).arg(row.values.size()).arg(defs.size()));
+                               .arg(label.text(), QString::number(row.values.size()), QString::number(defs.size())));
             out += QLatin1Char('<') + element;
             if (row.rowState != 0)
                 out += QStringLiteral(" RowState=\"%1\"").arg(row.rowState);
@@ -290,7 +323,7 @@ public:
                 const QChar bad = appendEscaped(out, *text);
                 if (!bad.isNull())
                     writeError(QStringLiteral("o valor do campo \"%1\" (%2) contém o caractere U+%3, que o XML não comporta")
-                                   .arg(d.Name, label).arg(bad.unicode(), 4, 16, QLatin1Char('0')));
+                                   .arg(d.Name, label.text(), hex4(bad)));
                 out += QLatin1Char('"');
             }
             if (!hasChildren) {
@@ -306,8 +339,7 @@ public:
                 if (children.isEmpty())
                     continue;
                 out += QLatin1Char('<') + d.Name + QLatin1Char('>');
-                rows(d.ChildDefs, children, QLatin1String("ROW") + d.Name,
-                     QStringLiteral("%1 (%2)").arg(d.Name, label));
+                rows(d.ChildDefs, children, QLatin1String("ROW") + d.Name, &label, &d.Name);
                 out += QLatin1String("</") + d.Name + QLatin1Char('>');
             }
             out += QLatin1String("</") + element + QLatin1Char('>');
@@ -327,7 +359,7 @@ private:
         }
     }
 
-    static std::optional<QString> valueText(const TFieldDef &d, const QVariant &raw, const QString &label)
+    static std::optional<QString> valueText(const TFieldDef &d, const QVariant &raw, const RowPlace &label)
     {
         if (isIntegerType(d.DataType) && !raw.isNull()) {
             // Kept out of canonicalValue, which narrows to int: a ui4 above 2^31 must survive.
@@ -349,7 +381,7 @@ private:
             if (ok) {
                 if (!inRange(d.DataType, i))
                     writeError(QStringLiteral("o valor %1 do campo \"%2\" (%3) não cabe no tipo %4")
-                                   .arg(i).arg(d.Name, label, QLatin1String(writeTypeOf(d.DataType)->name)));
+                                   .arg(i).arg(d.Name, label.text(), QLatin1String(writeTypeOf(d.DataType)->name)));
                 return QString::number(i);
             }
         }
@@ -358,7 +390,7 @@ private:
             v = canonicalValue(d.DataType, raw);
         } catch (const EDatabaseError &e) {
             writeError(QStringLiteral("o valor do campo \"%1\" (%2) não serve ao tipo do campo (%3)")
-                           .arg(d.Name, label, e.message()));
+                           .arg(d.Name, label.text(), e.message()));
         }
         if (v.isNull())
             return std::nullopt;
@@ -370,7 +402,7 @@ private:
         if (isFloatType(t)) {
             const double x = v.toDouble();
             if (!std::isfinite(x))
-                writeError(QStringLiteral("o valor do campo \"%1\" (%2) não é um número finito").arg(d.Name, label));
+                writeError(QStringLiteral("o valor do campo \"%1\" (%2) não é um número finito").arg(d.Name, label.text()));
             return shortestDouble(x);
         }
         if (isBcdType(t))
@@ -508,7 +540,7 @@ struct Level {
     }
 };
 
-QList<TFieldDef> readFields(const pugi::xml_node &fieldsNode, const QString &path)
+QList<TFieldDef> readFields(const pugi::xml_node &fieldsNode, const FieldPlace *parent, int level = 1)
 {
     QList<TFieldDef> defs;
     if (!fieldsNode)
@@ -524,13 +556,13 @@ QList<TFieldDef> readFields(const pugi::xml_node &fieldsNode, const QString &pat
             d.Name = text(attrNamed(f, "fieldname").value());
         if (d.Name.isEmpty())
             readError(QStringLiteral("o campo nº %1%2 não tem nome (attrname).")
-                          .arg(n).arg(path.isEmpty() ? QString() : QStringLiteral(" de ") + path));
-        const QString where = path.isEmpty() ? d.Name : path + QLatin1Char('.') + d.Name;
+                          .arg(n).arg(parent ? QStringLiteral(" de ") + parent->text() : QString()));
+        const FieldPlace where{parent, &d.Name};
         const QString typeName = text(attrNamed(f, "fieldtype").value()).trimmed();
         const QString subtype = text(attrNamed(f, "SUBTYPE").value()).trimmed();
         const std::optional<TFieldType> t = readTypeOf(typeName, subtype);
         if (!t)
-            readError(QStringLiteral("o campo \"%1\" tem o tipo desconhecido \"%2\".").arg(where, typeName));
+            readError(QStringLiteral("o campo \"%1\" tem o tipo desconhecido \"%2\".").arg(where.text(), typeName));
         d.DataType = *t;
         const int width = text(attrNamed(f, "WIDTH").value()).trimmed().toInt();
         const int decimals = text(attrNamed(f, "DECIMALS").value()).trimmed().toInt();
@@ -548,8 +580,12 @@ QList<TFieldDef> readFields(const pugi::xml_node &fieldsNode, const QString &pat
             d.Attributes |= faReadonly;
         if (isTrue(text(attrNamed(f, "hidden").value())))
             d.Attributes |= faHiddenCol;
-        if (d.DataType == ftDataSet)
-            d.ChildDefs = readFields(childNamed(f, "FIELDS"), where);
+        if (d.DataType == ftDataSet) {
+            if (level >= kMaxNestedLevels)
+                readError(QStringLiteral("o campo \"%1\" aninha conjuntos de dados em mais de %2 níveis.")
+                              .arg(where.text(), QString::number(kMaxNestedLevels)));
+            d.ChildDefs = readFields(childNamed(f, "FIELDS"), &where, level + 1);
+        }
         d.FieldNo = defs.size() + 1;
         defs.append(d);
     }
@@ -667,11 +703,16 @@ std::optional<QVariant> parseValue(const TFieldDef &d, const QString &s, QString
         *expected = QStringLiteral("número decimal");
         Bcd b;
         if (!Bcd::tryParse(s, &b)) {
-            // Exponent forms are rare but legal in number text.
+            // Exponent forms are rare but legal in number text; one that the
+            // field's decimals cannot carry is not a value of the field.
             const std::optional<double> x = parseDouble(s);
             if (!x || !std::isfinite(*x) || std::fabs(*x) > 9e17)
                 return std::nullopt;
-            b = Bcd::fromDouble(*x, std::max(d.Size, 4)).normalized();
+            try {
+                b = Bcd::fromDouble(*x, std::clamp(d.Size, 4, 18)).normalized();
+            } catch (const std::overflow_error &) {
+                return std::nullopt;
+            }
         }
         if (d.Size > b.scale() && d.Size <= 18) {
             try {
@@ -729,7 +770,9 @@ std::optional<QVariant> parseValue(const TFieldDef &d, const QString &s, QString
     }
 }
 
-PacketRows readRows(const pugi::xml_node &container, const Level &level, const QString &path)
+DataPacket readPacket(const QByteArray &xml);
+
+PacketRows readRows(const pugi::xml_node &container, const Level &level, const RowPlace *parent, const QString *field)
 {
     PacketRows rows;
     const QList<TFieldDef> &defs = *level.defs;
@@ -738,7 +781,7 @@ PacketRows readRows(const pugi::xml_node &container, const Level &level, const Q
             continue;
         PacketRow row;
         row.values.resize(defs.size());
-        const QString label = rowLabel(path, rows.size());
+        const RowPlace label{parent, field, int(rows.size())};
         for (pugi::xml_attribute a = r.first_attribute(); a; a = a.next_attribute()) {
             const QString name = text(a.name());
             const int f = level.indexOf(name);
@@ -746,7 +789,7 @@ PacketRows readRows(const pugi::xml_node &container, const Level &level, const Q
                 if (name.compare(QLatin1String("RowState"), Qt::CaseInsensitive) == 0) {
                     const std::optional<qint64> st = parseInteger(text(a.value()));
                     if (!st)
-                        readError(QStringLiteral("RowState \"%1\" da %2 não é um número inteiro.").arg(text(a.value()), label));
+                        readError(QStringLiteral("RowState \"%1\" da %2 não é um número inteiro.").arg(text(a.value()), label.text()));
                     row.rowState = int(*st);
                 }
                 continue; // attributes of fields the packet does not define are ignored
@@ -759,15 +802,14 @@ PacketRows readRows(const pugi::xml_node &container, const Level &level, const Q
             const std::optional<QVariant> v = parseValue(d, value, &expected);
             if (!v)
                 readError(QStringLiteral("o valor \"%1\" do campo \"%2\" (%3) não pode ser lido como %4.")
-                              .arg(value.left(60), d.Name, label, expected));
+                              .arg(value.left(60), d.Name, label.text(), expected));
             row.values[f] = *v;
         }
         for (auto it = level.children.constBegin(); it != level.children.constEnd(); ++it) {
             const TFieldDef &d = defs.at(it.key());
             const pugi::xml_node holder = childNamed(r, d.Name.toUtf8().constData());
             if (holder)
-                row.values[it.key()] = DataPacket::nestedValue(
-                    readRows(holder, it.value(), QStringLiteral("%1 (%2)").arg(d.Name, label)));
+                row.values[it.key()] = DataPacket::nestedValue(readRows(holder, it.value(), &label, &d.Name));
         }
         rows.append(row);
     }
@@ -791,15 +833,32 @@ QByteArray DataPacket::toXml() const
     Writer w;
     w.out.reserve(256 + rows.size() * 64);
     w.out += QLatin1String("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>  <DATAPACKET Version=\"2.0\"><METADATA>");
-    w.fields(fields, QString());
+    w.fields(fields, nullptr);
     w.params(params);
     w.out += QLatin1String("</METADATA><ROWDATA>");
-    w.rows(fields, rows, QStringLiteral("ROW"), QString());
+    w.rows(fields, rows, QStringLiteral("ROW"), nullptr, nullptr);
     w.out += QLatin1String("</ROWDATA></DATAPACKET>");
     return w.out.toUtf8();
 }
 
 DataPacket DataPacket::fromXml(const QByteArray &xml)
+{
+    // Whatever goes wrong while a packet is decoded is the packet's fault and
+    // is reported as such, so callers have one error to handle.
+    try {
+        return readPacket(xml);
+    } catch (const EDatabaseError &) {
+        throw;
+    } catch (const std::bad_alloc &) {
+        throw;
+    } catch (const std::exception &e) {
+        readError(QStringLiteral("o conteúdo não pôde ser lido (%1).").arg(QString::fromLocal8Bit(e.what())));
+    }
+}
+
+namespace {
+
+DataPacket readPacket(const QByteArray &xml)
 {
     const QByteArray utf8 = toUtf8(xml);
     pugi::xml_document doc;
@@ -818,15 +877,17 @@ DataPacket DataPacket::fromXml(const QByteArray &xml)
         readError(QStringLiteral("não é um pacote de dados (falta o elemento METADATA)."));
 
     DataPacket p;
-    static_cast<QList<TFieldDef> &>(p.fields) = readFields(childNamed(meta, "FIELDS"), QString());
+    static_cast<QList<TFieldDef> &>(p.fields) = readFields(childNamed(meta, "FIELDS"), nullptr);
     for (pugi::xml_attribute a = childNamed(meta, "PARAMS").first_attribute(); a; a = a.next_attribute())
         p.params.append({text(a.name()), QVariant(text(a.value()))});
     if (const pugi::xml_node data = childNamed(root, "ROWDATA")) {
         const Level level(&p.fields);
-        p.rows = readRows(data, level, QString());
+        p.rows = readRows(data, level, nullptr, nullptr);
     }
     return p;
 }
+
+} // namespace
 
 void DataPacket::saveToFile(const QString &path) const
 {

@@ -13,6 +13,9 @@
 //               | function '(' sum {',' sum} ')' | '(' condition ')'
 //   function   := UPPER | LOWER | TRIM | TRIMLEFT | TRIMRIGHT | SUBSTRING(text, start[, length])
 // LIKE: '%' any run of characters, '_' one character, case-sensitive.
+// Nesting (parentheses, function calls, NOT, unary minus) is bounded: a filter
+// nested deeper than kMaxNesting levels is refused with the filter error, as is
+// a number that leaves the 64-bit range while a row is tested.
 // A comparison with a null value is false (NOT of it is true); "X = NULL"
 // and "X <> NULL" test for null. A text compared with a number is read as a
 // number when it is one ("SEQ = '64'"), and a text compared with a date as a
@@ -22,6 +25,10 @@
 #include "platform/data/ClientDataSetInternal.h"
 
 #include <QRegularExpression>
+
+#include <cmath>
+#include <limits>
+#include <stdexcept>
 
 namespace cds_detail {
 
@@ -44,6 +51,15 @@ using cds_detail::FilterExpr;
 namespace {
 
 using Node = std::unique_ptr<FilterExpr>;
+
+// Far beyond any filter a person or the program writes.
+constexpr int kMaxNesting = 100;
+
+// The filter as quoted in an error message: a huge one is cut.
+QString quoted(const QString &text)
+{
+    return text.size() <= 200 ? text : text.left(200) + QStringLiteral("…");
+}
 
 struct Literal : FilterExpr {
     QVariant v;
@@ -155,28 +171,31 @@ struct IsNull : FilterExpr {
     QVariant value(const QVariantList &row) const override { return e->value(row).isNull() != negate; }
 };
 
-bool likeMatch(const QString &s, int si, const QString &p, int pi)
+// Wildcard match in O(len(s) * len(p)) at worst: on a mismatch only the last
+// '%' is retried one character further on, because any earlier '%' could only
+// absorb what the last one can absorb as well.
+bool likeMatch(const QString &s, const QString &p)
 {
-    while (pi < p.size()) {
-        const QChar c = p[pi];
-        if (c == QLatin1Char('%')) {
-            while (pi < p.size() && p[pi] == QLatin1Char('%'))
-                ++pi;
-            if (pi == p.size())
-                return true;
-            for (int k = si; k <= s.size(); ++k)
-                if (likeMatch(s, k, p, pi))
-                    return true;
+    const qsizetype n = s.size(), m = p.size();
+    qsizetype si = 0, pi = 0;
+    qsizetype star = -1, resume = 0; // the last '%' seen and where its run ends in s
+    while (si < n) {
+        if (pi < m && p[pi] == QLatin1Char('%')) {
+            star = pi++;
+            resume = si;
+        } else if (pi < m && (p[pi] == QLatin1Char('_') || p[pi] == s[si])) {
+            ++si;
+            ++pi;
+        } else if (star >= 0) {
+            pi = star + 1;
+            si = ++resume;
+        } else {
             return false;
         }
-        if (si >= s.size())
-            return false;
-        if (c != QLatin1Char('_') && c != s[si])
-            return false;
-        ++si;
-        ++pi;
     }
-    return si == s.size();
+    while (pi < m && p[pi] == QLatin1Char('%'))
+        ++pi;
+    return pi == m;
 }
 
 struct Like : FilterExpr {
@@ -190,7 +209,7 @@ struct Like : FilterExpr {
         if (v.isNull() || p.isNull())
             return negate; // like a comparison with null: false, and NOT of it true
         const QString text = v.userType() == qMetaTypeId<Bcd>() ? v.value<Bcd>().toString() : v.toString();
-        return likeMatch(text, 0, p.toString(), 0) != negate;
+        return likeMatch(text, p.toString()) != negate;
     }
 };
 
@@ -213,14 +232,19 @@ struct In : FilterExpr {
     }
 };
 
+// A run of the same connective ("A OR B OR C") is one node, so long runs do
+// not make the tree (and its evaluation and destruction) deep.
 struct Logic : FilterExpr {
     bool isAnd;
-    Node l, r;
-    Logic(bool a, Node x, Node y) : isAnd(a), l(std::move(x)), r(std::move(y)) {}
+    std::vector<Node> terms;
+    Logic(bool a, Node first) : isAnd(a) { terms.push_back(std::move(first)); }
     bool isCondition() const override { return true; }
     QVariant value(const QVariantList &row) const override
     {
-        return isAnd ? (l->test(row) && r->test(row)) : (l->test(row) || r->test(row));
+        for (const Node &t : terms)
+            if (t->test(row) != isAnd)
+                return !isAnd;
+        return isAnd;
     }
 };
 
@@ -247,48 +271,78 @@ QString textOf(const QVariant &v)
     return v.toString();
 }
 
+// Integer value of a numeric operand, or nullopt when it has none in range.
+std::optional<qint64> integerOf(const QVariant &v)
+{
+    if (v.userType() == qMetaTypeId<Bcd>())
+        return v.value<Bcd>().toInt64Truncated();
+    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) {
+        const double d = v.toDouble();
+        if (!std::isfinite(d) || std::fabs(d) >= 9.2e18)
+            return std::nullopt;
+        return qint64(d);
+    }
+    bool ok = false;
+    const qint64 i = v.toLongLong(&ok);
+    return ok ? std::optional<qint64>(i) : std::nullopt;
+}
+
+[[noreturn]] void outOfRange() { throw std::overflow_error("filter: value out of range"); }
+
+QVariant arith(QChar op, const QVariant &a, const QVariant &b)
+{
+    if (a.isNull() || b.isNull())
+        return QVariant();
+    if (op == QLatin1Char('|'))
+        return textOf(a) + textOf(b);
+    if (op == QLatin1Char('+') && a.typeId() == QMetaType::QString && b.typeId() == QMetaType::QString)
+        return a.toString() + b.toString();
+    auto num = [](const QVariant &v) -> std::optional<Bcd> {
+        if (v.userType() == qMetaTypeId<Bcd>())
+            return v.value<Bcd>();
+        if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
+            return std::nullopt;
+        if (cds_detail::isNumberVariant(v))
+            return Bcd::fromInt(v.toLongLong());
+        Bcd b;
+        if (Bcd::tryParse(v.toString().trimmed(), &b))
+            return b;
+        return std::nullopt;
+    };
+    const auto x = num(a), y = num(b);
+    if (x && y && op != QLatin1Char('/')) {
+        if (op == QLatin1Char('+')) return QVariant::fromValue(*x + *y);
+        if (op == QLatin1Char('-')) return QVariant::fromValue(*x - *y);
+        return QVariant::fromValue(*x * *y);
+    }
+    bool ok1 = false, ok2 = false;
+    const double d1 = x ? x->toDouble() : a.toDouble(&ok1);
+    const double d2 = y ? y->toDouble() : b.toDouble(&ok2);
+    if ((!x && !ok1) || (!y && !ok2))
+        return QVariant();
+    switch (op.unicode()) {
+    case '+': return d1 + d2;
+    case '-': return d1 - d2;
+    case '*': return d1 * d2;
+    default: return d2 == 0 ? QVariant() : QVariant(d1 / d2);
+    }
+}
+
+// A run of operators of one precedence ("A + B - C"), applied from the left;
+// one node for the run keeps long sums from making the tree deep.
 struct Arith : FilterExpr {
-    QChar op;
-    Node l, r;
-    Arith(QChar o, Node a, Node b) : op(o), l(std::move(a)), r(std::move(b)) {}
+    Node first;
+    std::vector<std::pair<QChar, Node>> rest;
+    explicit Arith(Node f) : first(std::move(f)) {}
     QVariant value(const QVariantList &row) const override
     {
-        const QVariant a = l->value(row), b = r->value(row);
-        if (a.isNull() || b.isNull())
-            return QVariant();
-        if (op == QLatin1Char('|'))
-            return textOf(a) + textOf(b);
-        if (op == QLatin1Char('+') && a.typeId() == QMetaType::QString && b.typeId() == QMetaType::QString)
-            return a.toString() + b.toString();
-        auto num = [](const QVariant &v) -> std::optional<Bcd> {
-            if (v.userType() == qMetaTypeId<Bcd>())
-                return v.value<Bcd>();
-            if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
-                return std::nullopt;
-            if (cds_detail::isNumberVariant(v))
-                return Bcd::fromInt(v.toLongLong());
-            Bcd b;
-            if (Bcd::tryParse(v.toString().trimmed(), &b))
-                return b;
-            return std::nullopt;
-        };
-        const auto x = num(a), y = num(b);
-        if (x && y && op != QLatin1Char('/')) {
-            if (op == QLatin1Char('+')) return QVariant::fromValue(*x + *y);
-            if (op == QLatin1Char('-')) return QVariant::fromValue(*x - *y);
-            return QVariant::fromValue(*x * *y);
+        QVariant acc = first->value(row);
+        for (const auto &[op, operand] : rest) {
+            if (acc.isNull())
+                break;
+            acc = arith(op, acc, operand->value(row));
         }
-        bool ok1 = false, ok2 = false;
-        const double d1 = x ? x->toDouble() : a.toDouble(&ok1);
-        const double d2 = y ? y->toDouble() : b.toDouble(&ok2);
-        if ((!x && !ok1) || (!y && !ok2))
-            return QVariant();
-        switch (op.unicode()) {
-        case '+': return d1 + d2;
-        case '-': return d1 - d2;
-        case '*': return d1 * d2;
-        default: return d2 == 0 ? QVariant() : QVariant(d1 / d2);
-        }
+        return acc;
     }
 };
 
@@ -300,11 +354,18 @@ struct Negate : FilterExpr {
         const QVariant v = e->value(row);
         if (v.isNull())
             return v;
-        if (v.userType() == qMetaTypeId<Bcd>())
-            return QVariant::fromValue(-v.value<Bcd>());
+        if (v.userType() == qMetaTypeId<Bcd>()) {
+            const Bcd b = v.value<Bcd>();
+            if (b.units() == std::numeric_limits<qint64>::min())
+                outOfRange();
+            return QVariant::fromValue(-b);
+        }
         if (v.typeId() == QMetaType::Double)
             return -v.toDouble();
-        return -v.toLongLong();
+        const qint64 i = v.toLongLong();
+        if (i == std::numeric_limits<qint64>::min())
+            outOfRange();
+        return -i;
     }
 };
 
@@ -330,18 +391,27 @@ struct Func : FilterExpr {
             while (n > 0 && s[n - 1].isSpace()) --n;
             return s.left(n);
         }
-        // SUBSTRING(text, start[, length]), start from 1
+        // SUBSTRING(text, start[, length]), start from 1; a start before the
+        // text counts from its first character, any length past it stops at its end.
         const QVariant st = args[1]->value(row);
         if (st.isNull())
             return QVariant();
-        const int start = int(st.toLongLong()) - 1;
+        const std::optional<qint64> from = integerOf(st);
+        if (!from)
+            return QVariant();
+        const qsizetype start = *from <= 1 ? 0 : qsizetype(std::min<qint64>(*from - 1, s.size()));
         if (args.size() > 2) {
             const QVariant len = args[2]->value(row);
             if (len.isNull())
                 return QVariant();
-            return s.mid(qMax(0, start), int(len.toLongLong()));
+            const std::optional<qint64> count = integerOf(len);
+            if (!count)
+                return QVariant();
+            if (*count <= 0)
+                return QString();
+            return s.mid(start, qsizetype(std::min<qint64>(*count, s.size() - start)));
         }
-        return s.mid(qMax(0, start));
+        return s.mid(start);
     }
 };
 
@@ -373,7 +443,7 @@ private:
     [[noreturn]] void fail(const QString &what, int pos) const
     {
         throw EDatabaseError(QStringLiteral("Expressão de filtro inválida \"%1\": %2 (posição %3)")
-                                 .arg(m_text, what).arg(pos));
+                                 .arg(quoted(m_text), what, QString::number(pos)));
     }
 
     void tokenize()
@@ -478,8 +548,27 @@ private:
             fail(QStringLiteral("esperada uma condição"), pos);
     }
 
+    // Counts one level of nesting while a nested part is read; every recursion
+    // of the grammar passes through one, so the parser's stack, the tree's
+    // depth and its evaluation stay bounded.
+    class Nesting {
+    public:
+        explicit Nesting(Parser &p) : m_p(p)
+        {
+            if (++m_p.m_depth > kMaxNesting)
+                m_p.fail(QStringLiteral("expressão aninhada em mais de %1 níveis").arg(kMaxNesting), m_p.peek().pos);
+        }
+        ~Nesting() { --m_p.m_depth; }
+        Nesting(const Nesting &) = delete;
+        Nesting &operator=(const Nesting &) = delete;
+
+    private:
+        Parser &m_p;
+    };
+
     Node condition()
     {
+        const Nesting level(*this);
         int pos = peek().pos;
         Node l = andExpr();
         while (isKeyword(peek(), "OR")) {
@@ -488,7 +577,9 @@ private:
             pos = peek().pos;
             Node r = andExpr();
             requireCondition(r, pos);
-            l = std::make_unique<Logic>(false, std::move(l), std::move(r));
+            if (!dynamic_cast<Logic *>(l.get()) || static_cast<Logic *>(l.get())->isAnd)
+                l = std::make_unique<Logic>(false, std::move(l));
+            static_cast<Logic *>(l.get())->terms.push_back(std::move(r));
         }
         return l;
     }
@@ -503,7 +594,9 @@ private:
             pos = peek().pos;
             Node r = notExpr();
             requireCondition(r, pos);
-            l = std::make_unique<Logic>(true, std::move(l), std::move(r));
+            if (!dynamic_cast<Logic *>(l.get()) || !static_cast<Logic *>(l.get())->isAnd)
+                l = std::make_unique<Logic>(true, std::move(l));
+            static_cast<Logic *>(l.get())->terms.push_back(std::move(r));
         }
         return l;
     }
@@ -511,6 +604,7 @@ private:
     Node notExpr()
     {
         if (isKeyword(peek(), "NOT")) {
+            const Nesting level(*this);
             take();
             const int pos = peek().pos;
             Node e = notExpr();
@@ -586,28 +680,33 @@ private:
     Node sum()
     {
         Node l = product();
+        if (!(isOp(peek(), "+") || isOp(peek(), "-") || isOp(peek(), "||")))
+            return l;
+        auto run = std::make_unique<Arith>(std::move(l));
         while (isOp(peek(), "+") || isOp(peek(), "-") || isOp(peek(), "||")) {
             const QChar op = take().text[0];
-            Node r = product();
-            l = std::make_unique<Arith>(op, std::move(l), std::move(r));
+            run->rest.emplace_back(op, product());
         }
-        return l;
+        return run;
     }
 
     Node product()
     {
         Node l = unary();
+        if (!(isOp(peek(), "*") || isOp(peek(), "/")))
+            return l;
+        auto run = std::make_unique<Arith>(std::move(l));
         while (isOp(peek(), "*") || isOp(peek(), "/")) {
             const QChar op = take().text[0];
-            Node r = unary();
-            l = std::make_unique<Arith>(op, std::move(l), std::move(r));
+            run->rest.emplace_back(op, unary());
         }
-        return l;
+        return run;
     }
 
     Node unary()
     {
         if (isOp(peek(), "-")) {
+            const Nesting level(*this);
             take();
             return std::make_unique<Negate>(unary());
         }
@@ -660,6 +759,7 @@ private:
         else if (name != QLatin1String("UPPER") && name != QLatin1String("LOWER") && name != QLatin1String("TRIM")
                  && name != QLatin1String("TRIMLEFT") && name != QLatin1String("TRIMRIGHT"))
             fail(QStringLiteral("função desconhecida '%1'").arg(t.text), t.pos);
+        const Nesting level(*this);
         expectOp("(");
         auto f = std::make_unique<Func>();
         f->name = name;
@@ -678,6 +778,7 @@ private:
     const TFieldDefs &m_defs;
     std::vector<Token> m_tokens;
     int m_at = 0;
+    int m_depth = 0;
 };
 
 } // namespace
@@ -691,4 +792,12 @@ TFilterExpression::~TFilterExpression() = default;
 TFilterExpression::TFilterExpression(TFilterExpression &&) noexcept = default;
 TFilterExpression &TFilterExpression::operator=(TFilterExpression &&) noexcept = default;
 
-bool TFilterExpression::matches(const QVariantList &values) const { return m_root->test(values); }
+bool TFilterExpression::matches(const QVariantList &values) const
+{
+    try {
+        return m_root->test(values);
+    } catch (const std::overflow_error &) {
+        throw EDatabaseError(QStringLiteral("Expressão de filtro \"%1\": um cálculo passa do maior número que o filtro comporta.")
+                                 .arg(quoted(m_text)));
+    }
+}

@@ -397,3 +397,77 @@ TEST(DataPacket, FilesAreWrittenWholeOrNotAtAll)
             << e.message().toStdString();
     }
 }
+
+// A packet nested `depth` levels deep (field N inside field N ...), with one
+// row at every level when `withRows`.
+static QByteArray nestedPacket(int depth, bool withRows)
+{
+    QByteArray x("<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>");
+    for (int i = 0; i < depth; ++i)
+        x += "<FIELD attrname=\"V\" fieldtype=\"i4\"/><FIELD attrname=\"N\" fieldtype=\"nested\"><FIELDS>";
+    x += "<FIELD attrname=\"V\" fieldtype=\"i4\"/>";
+    for (int i = 0; i < depth; ++i)
+        x += "</FIELDS></FIELD>";
+    x += "</FIELDS><PARAMS/></METADATA><ROWDATA>";
+    if (withRows) {
+        x += "<ROW V=\"0\">";
+        for (int i = 1; i <= depth; ++i)
+            x += "<N><ROWN V=\"" + QByteArray::number(i) + "\">";
+        for (int i = 0; i < depth; ++i)
+            x += "</ROWN></N>";
+        x += "</ROW>";
+    }
+    return x + "</ROWDATA></DATAPACKET>";
+}
+
+TEST(DataPacket, HostilePacketsGiveTheReadError)
+{
+    const QByteArray fixedOutOfRange(
+        "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS><FIELD attrname=\"VALOR\" fieldtype=\"fixed\" WIDTH=\"18\" "
+        "DECIMALS=\"4\"/></FIELDS><PARAMS/></METADATA><ROWDATA><ROW VALOR=\"1e17\"/></ROWDATA></DATAPACKET>");
+    QByteArray bigScale = fixedOutOfRange;
+    bigScale.replace("DECIMALS=\"4\"", "DECIMALS=\"40\"").replace("1e17", "1e3");
+    struct Case { const char *what; QByteArray xml; QStringList mustContain; };
+    const Case cases[] = {
+        // Once an overflow exception that skipped the damaged-packet handling.
+        {"fixed value out of range", fixedOutOfRange, {"\"1e17\"", "\"VALOR\"", "linha 1", "número decimal"}},
+        {"fixed with more decimals than a number holds", bigScale, {"\"1e3\"", "\"VALOR\"", "número decimal"}},
+        // Once a crash (10,000-20,000 levels) or minutes and gigabytes (8,000).
+        {"nested 33 levels", nestedPacket(33, false), {"\"N.N.N", "mais de 32 níveis"}},
+        {"nested 10,000 levels", nestedPacket(10000, true), {"mais de 32 níveis"}},
+        {"nested 20,000 levels", nestedPacket(20000, false), {"mais de 32 níveis"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            DataPacket::fromXml(c.xml);
+            ADD_FAILURE() << "no error";
+        } catch (const EDatabaseError &e) {
+            EXPECT_TRUE(e.message().startsWith(QString::fromUtf8("Pacote de dados inválido: "))) << e.message().toStdString();
+            for (const QString &part : c.mustContain)
+                EXPECT_TRUE(e.message().contains(part)) << e.message().left(300).toStdString() << " lacks " << part.toStdString();
+            EXPECT_LT(e.message().size(), 1000);
+        }
+    }
+}
+
+TEST(DataPacket, NestingWithinTheBoundRoundTripsAndNamesDeepRows)
+{
+    const DataPacket p = DataPacket::fromXml(nestedPacket(31, true));
+    EXPECT_EQ(DataPacket::fromXml(p.toXml()).toXml(), p.toXml());
+    PacketRows level = p.rows;
+    for (int i = 0; i < 31; ++i)
+        level = DataPacket::nestedRows(level.at(0).values.at(1));
+    ASSERT_EQ(level.size(), 1);
+    EXPECT_EQ(level.at(0).values.at(0), QVariant(31));
+
+    // A bad value deep down is named through every row that holds it.
+    QByteArray bad = nestedPacket(3, true);
+    bad.replace("V=\"3\"", "V=\"x\"");
+    try {
+        DataPacket::fromXml(bad);
+        ADD_FAILURE() << "no error";
+    } catch (const EDatabaseError &e) {
+        EXPECT_TRUE(e.message().contains("linha 1 de N (linha 1 de N (linha 1 de N (linha 1)))")) << e.message().toStdString();
+    }
+}
