@@ -462,6 +462,12 @@ bool POST_TRATADO(TDataSet &ds)
     }
 }
 
+void TRATA_ERRO_POST(TDataSet &, const EDatabaseError &e, TDataAction &action)
+{
+    TRATA_ERRO_BANCO(e.message());
+    action = daAbort;
+}
+
 void TRATA_RECONCILE_ERRO(TClientDataSet &, const EReconcileError &e, TUpdateKind kind, TReconcileAction &action)
 {
     TRATA_ERRO_BANCO(e.message());

@@ -10,13 +10,7 @@
 #include <exception>
 #include <functional>
 
-// A silent abandonment: an operation that already told the user why it stops
-// (or has nothing to tell) throws this; every handler lets it pass unseen.
-class EAbort : public std::exception
-{
-public:
-    const char *what() const noexcept override { return "Operation aborted"; }
-};
+// Throws EAbort (platform/data/DataSet.h), the silent abandonment.
 [[noreturn]] void Abort();
 
 // Shows one or more explanations of an error text (see TrataErro.cpp for the
@@ -49,6 +43,11 @@ void MOSTRA_EXCECAO_NAO_TRATADA(std::exception_ptr e);
 // error through the translator and abandons the post (the record stays in
 // edit or insert). Returns true when the post went through.
 bool POST_TRATADO(TDataSet &ds);
+
+// The post-error handler of the data module's datasets: the error is shown
+// through the translator and the post abandoned silently (daAbort: the record
+// stays in edit or insert, and no second message follows).
+void TRATA_ERRO_POST(TDataSet &ds, const EDatabaseError &e, TDataAction &action);
 
 // Reconcile errors of cdsClasse, cdsAUX and their kind: the error is shown
 // through the translator; a failed delete is cancelled (the row comes back),

@@ -4,6 +4,8 @@
 
 #include "ShellFixture.h"
 
+#include "shell/ErrosDataSets.h"
+
 #include <chrono>
 #include <thread>
 
@@ -232,4 +234,42 @@ TEST_F(TrataErro, PostErrorsAbortThePostAndReconcileErrorsSkipTheRecord)
     EXPECT_TRUE(aux.Locate("ID", {1})); // the refused delete was cancelled
     EXPECT_EQ(aux.ChangeCount(), 2);    // the update and the insert wait
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM T_PAI"), "2");
+}
+
+TEST_F(TrataErro, DataModuleDatasetsShowPostErrorsAndAbandonThePost)
+{
+    LIGA_ERROS_DATASETS(*modulo);
+    TClientDataSet &aux = modulo->cdsAUX;
+    aux.CommandText = "select ID, NOME from T_PAI";
+    aux.Open();
+    aux.Append();
+    aux.FieldByName("ID")->SetAsInteger(5);
+    recorder->clear();
+    // A plain Post, as report code writes it: one translated message, then a
+    // silent abandonment that no other handler shows again.
+    try {
+        aux.Post();
+        FAIL() << "the post went through without NOME";
+    } catch (const EAbort &) {
+    }
+    EXPECT_EQ(aux.State(), dsInsert);
+    ASSERT_EQ(recorder->count(), 1u);
+    EXPECT_TRUE(recorder->last().text.contains(QString::fromUtf8("Campo de Preenchimento Obrigatório")));
+    TfrmAppException::AppException(std::make_exception_ptr(EAbort()));
+    EXPECT_EQ(recorder->count(), 1u);
+    aux.FieldByName("NOME")->SetAsString("cinco");
+    aux.Post();
+    EXPECT_EQ(aux.State(), dsBrowse);
+    aux.Close();
+
+    // The parameter rows take the same handler.
+    TClientDataSet &orc = modulo->cdsParamOrc;
+    orc.Open();
+    ASSERT_FALSE(orc.IsEmpty());
+    orc.Edit();
+    orc.FieldByName("ID")->Clear(); // the key the database requires
+    recorder->clear();
+    EXPECT_THROW(orc.Post(), EAbort);
+    EXPECT_EQ(recorder->count(), 1u);
+    orc.Cancel();
 }

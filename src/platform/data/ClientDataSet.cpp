@@ -1248,6 +1248,26 @@ void TClientDataSet::Post()
         notEditing();
     if (BeforePost)
         BeforePost(*this);
+    for (;;) {
+        try {
+            internalPost();
+            break;
+        } catch (const EDatabaseError &e) {
+            TDataAction action = daFail;
+            if (OnPostError)
+                OnPostError(*this, e, action);
+            if (action == daFail)
+                throw;
+            if (action == daAbort)
+                throw EAbort();
+        }
+    }
+    if (AfterPost)
+        AfterPost(*this);
+}
+
+void TClientDataSet::internalPost()
+{
     for (int i = 0; i < FieldCount(); ++i) {
         const TField *f = FieldByNumber(i);
         if (f->Required && f->FieldKind == fkData && m_buffer.value(i).isNull())
@@ -1311,8 +1331,6 @@ void TClientDataSet::Post()
     SetBof(m_view.empty());
     writeBackToMaster();
     afterMove();
-    if (AfterPost)
-        AfterPost(*this);
 }
 
 // Keeps the cursor's view in step with a change it made itself, without

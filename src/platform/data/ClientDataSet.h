@@ -197,6 +197,7 @@ private:
 
     void checkBrowseState();
     void startInsert(bool atEnd);
+    void internalPost(); // required values, then the row into the store
     void ensureView() const;
     void rebuildView() const;
     bool passes(const cds_detail::Record &r) const;

@@ -30,6 +30,17 @@ private:
     QString m_message;
 };
 
+// A silent abandonment: an operation that already told the user why it stops
+// (or has nothing to tell) throws this; every handler lets it pass unseen.
+class EAbort : public std::exception {
+public:
+    const char *what() const noexcept override { return "Operation aborted"; }
+};
+
+// What a post-error handler makes of the failed post: raise the error, stop
+// silently (EAbort; the record stays in edit) or try the post again.
+enum TDataAction { daFail, daAbort, daRetry };
+
 enum TFieldType {
     ftUnknown, ftString, ftSmallint, ftInteger, ftWord, ftBoolean, ftFloat, ftCurrency, ftBCD,
     ftDate, ftTime, ftDateTime, ftBytes, ftVarBytes, ftAutoInc, ftBlob, ftMemo, ftGraphic,
@@ -268,6 +279,10 @@ public:
     std::function<void(TDataSet &)> BeforePost, AfterPost, BeforeDelete, AfterDelete;
     std::function<void(TDataSet &)> BeforeEdit, AfterEdit, BeforeInsert, AfterInsert, OnNewRecord;
     std::function<void(TDataSet &)> BeforeScroll, AfterScroll, BeforeCancel, AfterCancel;
+    // A post that fails with a database error (a required value missing, a
+    // refused row) reaches this before it leaves Post; the action starts as
+    // daFail. BeforePost's own errors do not come here.
+    std::function<void(TDataSet &, const EDatabaseError &, TDataAction &)> OnPostError;
 
     // Raises EDatabaseError with "<Name>: <message>" (just the message without a name).
     [[noreturn]] void DatabaseError(const QString &message) const;

@@ -154,6 +154,43 @@ TEST(ClientDataSet, RequiredFieldsCutStringsAndReadOnly)
     EXPECT_THROW(cds.Delete(), EDatabaseError);
 }
 
+TEST(ClientDataSet, PostErrorHandlerFailsAbortsOrRetries)
+{
+    TClientDataSet cds("cdsLinhas");
+    makeLines(cds);
+    QStringList vistos;
+    TDataAction resposta = daFail;
+    cds.OnPostError = [&](TDataSet &ds, const EDatabaseError &e, TDataAction &action) {
+        EXPECT_EQ(action, daFail);
+        vistos << e.message();
+        action = resposta;
+        if (resposta == daRetry)
+            ds.FieldByName("SEQ")->SetAsInteger(7); // mends the row, then asks for the post again
+    };
+    int depois = 0;
+    cds.AfterPost = [&](TDataSet &) { ++depois; };
+
+    cds.Append();
+    EXPECT_THROW(cds.Post(), EDatabaseError); // daFail: the error goes on
+    resposta = daAbort;
+    EXPECT_THROW(cds.Post(), EAbort); // silent, the row still in insert
+    EXPECT_EQ(cds.State(), dsInsert);
+    EXPECT_EQ(depois, 0);
+    resposta = daRetry;
+    cds.Post();
+    EXPECT_EQ(cds.State(), dsBrowse);
+    EXPECT_EQ(cds.FieldByName("SEQ")->AsInteger(), 7);
+    EXPECT_EQ(depois, 1);
+    EXPECT_EQ(vistos, QStringList(3, "Field 'SEQ' must have a value"));
+    EXPECT_EQ(cds.RecordCount(), 1);
+
+    // An error of BeforePost is the caller's, not a post error.
+    cds.BeforePost = [](TDataSet &) { throw EDatabaseError("antes"); };
+    cds.Edit();
+    EXPECT_THROW(cds.Post(), EDatabaseError);
+    EXPECT_EQ(vistos.size(), 3);
+}
+
 TEST(ClientDataSet, ChangeLogMergeCancelAndOldValues)
 {
     TClientDataSet cds;
