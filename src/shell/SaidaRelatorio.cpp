@@ -153,6 +153,29 @@ int numeroContexto(const QString &filtroAnd)
     return ok ? n : -1;
 }
 
+// Which of the columns the family added later the portal table has: older
+// databases lack PK_TAB_TRANSP_WEB and DB, and a new row may only name the
+// columns that exist.
+QStringList colunasPresentes(TSQLConnection &conexao, const QStringList &procuradas)
+{
+    TSQLQuery q;
+    q.SetSQLConnection(&conexao);
+    q.SQL.SetText(QStringLiteral("SELECT TRIM(RDB$FIELD_NAME) AS CAMPO FROM RDB$RELATION_FIELDS "
+                                 "WHERE RDB$RELATION_NAME = 'TAB_TRANSP_WEB'"));
+    q.Open();
+    QStringList existentes;
+    while (!q.Eof()) {
+        existentes << q.FieldByName(QStringLiteral("CAMPO"))->AsString().trimmed().toUpper();
+        q.Next();
+    }
+    q.Close();
+    QStringList presentes;
+    for (const QString &c : procuradas)
+        if (existentes.contains(c))
+            presentes << c;
+    return presentes;
+}
+
 } // namespace
 
 bool GRAVA_TRANSP_WEB(TSQLConnection &conexao, const PublicacaoPortal &d, const QString &filtroAnd)
@@ -212,8 +235,18 @@ bool GRAVA_TRANSP_WEB(TSQLConnection &conexao, const PublicacaoPortal &d, const 
                                           QStringLiteral(" WHERE CODIGO = ?"),
                                       valores);
         } else {
-            colunas << QStringLiteral("CODIGO") << QStringLiteral("PK_TAB_TRANSP_WEB") << QStringLiteral("DB");
-            valores << 0 << -1 << numeroContexto(filtroAnd);
+            colunas << QStringLiteral("CODIGO");
+            valores << 0;
+            const QStringList opcionais =
+                colunasPresentes(conexao, {QStringLiteral("PK_TAB_TRANSP_WEB"), QStringLiteral("DB")});
+            if (opcionais.contains(QStringLiteral("PK_TAB_TRANSP_WEB"))) {
+                colunas << QStringLiteral("PK_TAB_TRANSP_WEB");
+                valores << -1;
+            }
+            if (opcionais.contains(QStringLiteral("DB"))) {
+                colunas << QStringLiteral("DB");
+                valores << numeroContexto(filtroAnd);
+            }
             QStringList marcas;
             for (int i = 0; i < colunas.size(); ++i)
                 marcas << QStringLiteral("?");
