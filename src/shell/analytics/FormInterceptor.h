@@ -9,9 +9,11 @@
 
 namespace analytics {
 
-// Reports a page view the first time each top-level form of the module is
-// shown. Forms of the exclusion list (exact class names) and Qt's own
-// windows never report.
+// Reports a page view every time one of the module's intercepted forms is
+// shown (the forms built over the reporting form class: the backdrops, the
+// folder picker, the SICONFI account list and two never shown), unless its
+// class is on the exclusion list. Class names compare exactly. Every other
+// window, Qt's own included, never reports.
 class TFormInterceptor : public QObject
 {
     Q_OBJECT
@@ -20,6 +22,7 @@ public:
     // nullptr: the run's client from GetGoogleAnalytics().
     void setClient(TGoogleAnalytics *client) { m_client = client; }
     static const QStringList &exclusionList();
+    static const QStringList &interceptedForms();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -145,6 +145,10 @@ TEST(Analytics, StartSessionSendsFirstVisitOnlyOnce)
     EXPECT_EQ(param(ga.urls[2], "en"), "session_start");
 }
 
+class TFrmTesteA : public QDialog { Q_OBJECT };
+class TFListasiconfi : public QDialog { Q_OBJECT };
+class TFrmFundo3 : public QDialog { Q_OBJECT };
+
 TEST(Analytics, NoPropertyIdMeansNoHit)
 {
     QTcpServer server;
@@ -165,7 +169,7 @@ TEST(Analytics, NoPropertyIdMeansNoHit)
     TFormInterceptor interceptor;
     interceptor.setClient(&ga);
     qApp->installEventFilter(&interceptor);
-    QDialog form;
+    TFListasiconfi form;
     form.show();
     QApplication::processEvents();
     form.hide();
@@ -173,11 +177,7 @@ TEST(Analytics, NoPropertyIdMeansNoHit)
     EXPECT_FALSE(server.waitForNewConnection(300));
 }
 
-class TFrmTesteA : public QDialog { Q_OBJECT };
-class TFrmFundo : public QDialog { Q_OBJECT };
-class TFRMFUNDO2 : public QDialog { Q_OBJECT };
-
-TEST(Analytics, InterceptorReportsFirstShowOfEachForm)
+TEST(Analytics, InterceptorReportsEachShowOfTheInterceptedFormsOnly)
 {
     RecordingClient ga(testSettings(QStringLiteral("https://collect.example")));
     ga.setOnlineCheck([] { return true; });
@@ -185,21 +185,21 @@ TEST(Analytics, InterceptorReportsFirstShowOfEachForm)
     interceptor.setClient(&ga);
     qApp->installEventFilter(&interceptor);
     {
-        TFrmTesteA a;
-        TFrmFundo excluded;
-        TFRMFUNDO2 otherCase;  // the exclusion list compares exactly
-        for (QDialog *d : std::initializer_list<QDialog *>{&a, &excluded, &otherCase}) {
+        TFrmTesteA plain;        // a form of the platform's class: never reports
+        TFListasiconfi lista;    // built over the reporting class
+        TFrmFundo3 backdrop;     // built over it too, but excluded
+        for (QDialog *d : std::initializer_list<QDialog *>{&plain, &lista, &backdrop}) {
             d->show();
             d->hide();
         }
-        a.show();  // shown again: no second report
+        lista.show();  // shown again: reported again
         QApplication::processEvents();
     }
     qApp->removeEventFilter(&interceptor);
     QStringList pages;
     for (const QUrl &u : ga.urls)
         pages << param(u, "dl");
-    EXPECT_EQ(pages.join(','), "TFrmTesteA,TFRMFUNDO2");
+    EXPECT_EQ(pages.join(','), "TFListasiconfi,TFListasiconfi");
 }
 
 TEST(Analytics, SettingsFromConfigurationFile)
