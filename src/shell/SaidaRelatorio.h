@@ -39,8 +39,12 @@ struct ConfiguracaoVisualizacao {
     QStringList exportaPlanilhaTipos = {QStringLiteral("Text"), QStringLiteral("Image"), QStringLiteral("RichText"),
                                         QStringLiteral("BarCode"), QStringLiteral("Other")};
     bool abrePlanilhaAposExportar = true;
-    // Some annexes open the preview maximised at another zoom on the last page.
+    // Annexes open the preview maximised, at 95 %; some on the last page (a
+    // preview that opens on the last page always opens maximised).
+    bool maximizada = false;
     bool abreNaUltimaPagina = false;
+    // Otherwise the preview opens as wide as a whole page at the zoom (within
+    // the screen) and as tall as the screen's work area.
 };
 
 // The settings every report shares.

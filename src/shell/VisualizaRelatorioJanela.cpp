@@ -17,9 +17,16 @@ public:
         if (!documento || !qobject_cast<QApplication *>(QCoreApplication::instance()))
             return;
         rpt::ReportPreviewDialog dlg(std::move(documento), QApplication::activeWindow());
+        rpt::PreviewOptions opcoes;
+        opcoes.allowArchive = config.permiteArquivar;
+        opcoes.allowFile = config.permiteImprimirArquivo;
+        opcoes.spreadsheetKinds = config.exportaPlanilhaTipos;
+        opcoes.openSpreadsheet = config.abrePlanilhaAposExportar;
+        dlg.preview()->setOptions(opcoes);
         dlg.preview()->setZoom(config.zoomPercentual / 100.0);
         if (!pdfPadrao.isEmpty())
             dlg.preview()->setDefaultFileName(pdfPadrao);
+        dlg.setOpeningSize(config.maximizada || config.abreNaUltimaPagina);
         if (config.abreNaUltimaPagina)
             dlg.preview()->lastPage();
         dlg.exec();

@@ -1,17 +1,23 @@
 #include "platform/report/ReportPreview.h"
 
+#include "platform/report/ReportArchive.h"
 #include "platform/report/ReportOutput.h"
+#include "platform/ui/Messages.h"
+#include "platform/workbook/DesktopOpen.h"
 
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPaintEvent>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -19,9 +25,17 @@ namespace rpt {
 
 namespace {
 constexpr int kGap = 12; // pixels between pages at any zoom
-}
 
-// All pages stacked vertically (continuous pages).
+const QString kFiltroPdf = QStringLiteral("Arquivo PDF (*.pdf)");
+const QString kFiltroPlanilha = QStringLiteral("Planilha do Excel (*.xlsx)");
+const QString kFiltroArquivo = QStringLiteral("Relatório arquivado (*.raf)");
+
+QString suffixOf(const QString &path) { return QFileInfo(path).suffix().toLower(); }
+} // namespace
+
+// All pages stacked vertically (continuous pages), centred across the
+// canvas, which always fills the scroll area's viewport: the grey around the
+// pages is painted here, at whatever size the window takes.
 class PagesCanvas : public QWidget {
 public:
     PagesCanvas(const Document *doc, QWidget *parent) : QWidget(parent), m_doc(doc)
@@ -32,16 +46,22 @@ public:
     void setZoom(double z)
     {
         m_zoom = z;
-        const QSizeF s = pagePx();
-        resize(int(s.width()) + 2 * kGap, m_doc->pageCount() * (int(s.height()) + kGap) + kGap);
-        setMinimumSize(size());
+        setMinimumSize(contentSize());
+        updateGeometry();
         update();
     }
+    QSize contentSize() const
+    {
+        const QSizeF s = pagePx();
+        return QSize(int(s.width()) + 2 * kGap, m_doc->pageCount() * (int(s.height()) + kGap) + kGap);
+    }
+    QSize sizeHint() const override { return contentSize(); }
     QSizeF pagePx() const
     {
         const double k = logicalDpiX() / 25.4 * m_zoom;
         return QSizeF(m_doc->pageSize.width() * k, m_doc->pageSize.height() * logicalDpiY() / 25.4 * m_zoom);
     }
+    int pageLeft() const { return std::max(kGap, (width() - int(pagePx().width())) / 2); }
     int pageTop(int i) const { return kGap + i * (int(pagePx().height()) + kGap); }
     int pageAt(int y) const
     {
@@ -56,8 +76,8 @@ protected:
         p.fillRect(ev->rect(), QColor(128, 128, 128));
         const QSizeF s = pagePx();
         for (int i = 0; i < m_doc->pageCount(); ++i) {
-            const QRect pr(kGap, pageTop(i), int(s.width()), int(s.height()));
-            if (!pr.intersects(ev->rect()))
+            const QRect pr(pageLeft(), pageTop(i), int(s.width()), int(s.height()));
+            if (!pr.adjusted(0, 0, 3, 3).intersects(ev->rect()))
                 continue;
             p.fillRect(pr.translated(3, 3), QColor(60, 60, 60));
             p.fillRect(pr, Qt::white);
@@ -68,6 +88,11 @@ protected:
             m_doc->paintPage(p, i);
             p.restore();
         }
+    }
+    void resizeEvent(QResizeEvent *) override
+    {
+        // The pages move to the new centre: everything is painted again.
+        update();
     }
 
 private:
@@ -88,7 +113,11 @@ ReportPreview::ReportPreview(std::shared_ptr<const Document> doc, QWidget *paren
         return b;
     };
     button(QStringLiteral("Imprimir"), QStringLiteral("Imprimir o relatório"), &ReportPreview::print);
-    button(QStringLiteral("Salvar PDF"), QStringLiteral("Salvar como arquivo PDF"), &ReportPreview::saveAsPdfInteractive);
+    m_saveButton = button(QStringLiteral("Salvar em arquivo"),
+                          QStringLiteral("Salvar o relatório em PDF, exportar para planilha ou arquivar"),
+                          &ReportPreview::saveToFileInteractive);
+    button(QStringLiteral("Abrir arquivado"), QStringLiteral("Visualizar um relatório arquivado"),
+           &ReportPreview::openArchiveInteractive);
     bar->addSpacing(12);
     button(QStringLiteral("|<"), QStringLiteral("Primeira página"), &ReportPreview::firstPage);
     button(QStringLiteral("<"), QStringLiteral("Página anterior"), &ReportPreview::previousPage);
@@ -109,7 +138,7 @@ ReportPreview::ReportPreview(std::shared_ptr<const Document> doc, QWidget *paren
     m_canvas = new PagesCanvas(m_doc.get(), this);
     m_scroll = new QScrollArea(this);
     m_scroll->setWidget(m_canvas);
-    m_scroll->setAlignment(Qt::AlignHCenter);
+    m_scroll->setWidgetResizable(true);
     m_scroll->setBackgroundRole(QPalette::Dark);
     connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { syncPageFromScroll(); });
 
@@ -124,6 +153,12 @@ ReportPreview::~ReportPreview() = default;
 
 int ReportPreview::pageCount() const { return m_doc->pageCount(); }
 
+int ReportPreview::pageViewWidth() const
+{
+    return m_canvas->contentSize().width() + m_scroll->verticalScrollBar()->sizeHint().width() +
+           2 * m_scroll->frameWidth();
+}
+
 void ReportPreview::setZoom(double z)
 {
     if (z <= 0.05)
@@ -136,6 +171,8 @@ void ReportPreview::setZoom(double z)
         QSignalBlocker block(m_zoomBox);
         m_zoomBox->setCurrentIndex(idx);
     }
+    // The canvas takes its new size before the page is scrolled to.
+    m_scroll->widget()->adjustSize();
     goToPage(page);
 }
 
@@ -147,7 +184,12 @@ void ReportPreview::goToPage(int index)
     m_page = index;
     {
         QSignalBlocker block(m_scroll->verticalScrollBar());
-        m_scroll->verticalScrollBar()->setValue(m_canvas->pageTop(index) - kGap / 2);
+        QScrollBar *sb = m_scroll->verticalScrollBar();
+        const int target = m_canvas->pageTop(index) - kGap / 2;
+        // A scroll range not yet laid out would cut the position short.
+        if (sb->maximum() < target)
+            sb->setRange(0, std::max(target, m_canvas->contentSize().height() - m_scroll->viewport()->height()));
+        sb->setValue(target);
     }
     updateStatus();
     emit pageChanged(index);
@@ -168,6 +210,12 @@ void ReportPreview::updateStatus()
     m_status->setText(QStringLiteral("Página %1 de %2").arg(pageCount() ? m_page + 1 : 0).arg(pageCount()));
 }
 
+void ReportPreview::setOptions(const PreviewOptions &options)
+{
+    m_options = options;
+    m_saveButton->setVisible(options.allowFile || options.allowArchive);
+}
+
 void ReportPreview::print()
 {
     QPrinter printer(QPrinter::HighResolution);
@@ -179,7 +227,7 @@ void ReportPreview::print()
     try {
         printDocument(*m_doc, printer);
     } catch (const std::exception &e) {
-        QMessageBox::critical(this, QStringLiteral("Erro"), QString::fromStdString(e.what()));
+        w284::ui::erro(QString::fromStdString(e.what()));
     }
 }
 
@@ -189,20 +237,97 @@ bool ReportPreview::saveAsPdf(const QString &path)
         writePdf(*m_doc, path);
         return true;
     } catch (const std::exception &e) {
-        QMessageBox::critical(this, QStringLiteral("Erro"), QString::fromStdString(e.what()));
+        w284::ui::erro(QString::fromStdString(e.what()));
         return false;
     }
 }
 
+bool ReportPreview::saveToFile(const QString &path)
+{
+    const QString suffix = suffixOf(path);
+    try {
+        if (suffix == QLatin1String(kArchiveSuffix) && m_options.allowArchive) {
+            writeArchive(*m_doc, path);
+            return true;
+        }
+        if (suffix == QLatin1String("pdf") && m_options.allowFile) {
+            writePdf(*m_doc, path);
+            return true;
+        }
+        if (suffix == QLatin1String("xlsx") && m_options.allowFile) {
+            exportSpreadsheet(*m_doc, path, m_options.spreadsheetKinds);
+            if (m_options.openSpreadsheet) {
+                if (m_opener)
+                    m_opener(path);
+                else
+                    w284::workbook::openWithDesktop(path);
+            }
+            return true;
+        }
+    } catch (const std::exception &e) {
+        w284::ui::erro(QString::fromStdString(e.what()));
+        return false;
+    }
+    w284::ui::erro(QStringLiteral("O relatório não pode ser salvo como \"%1\": escolha um arquivo PDF, uma planilha (.xlsx) "
+                                  "ou um relatório arquivado (.raf).")
+                       .arg(QFileInfo(path).fileName()));
+    return false;
+}
+
 void ReportPreview::saveAsPdfInteractive()
 {
-    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Salvar como PDF"), m_defaultFile,
-                                                QStringLiteral("Arquivo PDF (*.pdf)"));
+    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Salvar como PDF"), m_defaultFile, kFiltroPdf);
     if (path.isEmpty())
         return;
     if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
         path += QLatin1String(".pdf");
     saveAsPdf(path);
+}
+
+void ReportPreview::saveToFileInteractive()
+{
+    // PDF first: the default file kind.
+    QStringList filters;
+    if (m_options.allowFile)
+        filters << kFiltroPdf << kFiltroPlanilha;
+    if (m_options.allowArchive)
+        filters << kFiltroArquivo;
+    if (filters.isEmpty())
+        return;
+    QString chosen = filters.first();
+    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Salvar relatório"), m_defaultFile,
+                                                filters.join(QStringLiteral(";;")), &chosen);
+    if (path.isEmpty())
+        return;
+    if (suffixOf(path).isEmpty() || (suffixOf(path) != QLatin1String("pdf") && suffixOf(path) != QLatin1String("xlsx") &&
+                                     suffixOf(path) != QLatin1String(kArchiveSuffix))) {
+        if (chosen == kFiltroPlanilha)
+            path += QLatin1String(".xlsx");
+        else if (chosen == kFiltroArquivo)
+            path += QLatin1Char('.') + QLatin1String(kArchiveSuffix);
+        else
+            path += QLatin1String(".pdf");
+    }
+    saveToFile(path);
+}
+
+void ReportPreview::openArchiveInteractive()
+{
+    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Abrir relatório arquivado"),
+                                                      QFileInfo(m_defaultFile).absolutePath(), kFiltroArquivo);
+    if (path.isEmpty())
+        return;
+    std::shared_ptr<const Document> doc;
+    try {
+        doc = std::make_shared<const Document>(readArchive(path));
+    } catch (const std::exception &e) {
+        w284::ui::erro(QString::fromStdString(e.what()));
+        return;
+    }
+    ReportPreviewDialog dlg(doc, this);
+    dlg.preview()->setOptions(m_options);
+    dlg.setOpeningSize(window()->isMaximized());
+    dlg.exec();
 }
 
 ReportPreviewDialog::ReportPreviewDialog(std::shared_ptr<const Document> doc, QWidget *parent)
@@ -213,14 +338,30 @@ ReportPreviewDialog::ReportPreviewDialog(std::shared_ptr<const Document> doc, QW
     auto *lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
     lay->addWidget(m_preview);
-    resize(900, 700);
+    setOpeningSize(false);
+}
+
+void ReportPreviewDialog::setOpeningSize(bool maximised)
+{
+    if (maximised) {
+        setWindowState(windowState() | Qt::WindowMaximized);
+        return;
+    }
+    setWindowState(windowState() & ~Qt::WindowMaximized);
+    const QScreen *screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    // The window frame is the window system's; leave it room.
+    const int w = std::min(m_preview->pageViewWidth(), area.width() - 16);
+    const int h = std::max(300, area.height() - 48);
+    resize(std::max(480, w), h);
+    move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
 }
 
 void previewDocument(std::shared_ptr<const Document> doc, QWidget *parent, const QString &defaultPdf)
 {
     ReportPreviewDialog dlg(std::move(doc), parent);
     dlg.preview()->setDefaultFileName(defaultPdf);
-    dlg.setWindowState(Qt::WindowMaximized);
+    dlg.setOpeningSize(true);
     dlg.exec();
 }
 

@@ -564,6 +564,16 @@ void Sheet::clearValue(int row, int col)
     d->touch(row, col);
 }
 
+void Sheet::setStyle(int row, int col, int xf)
+{
+    d->check(row, col);
+    if (xf < 0)
+        fail(QStringLiteral("Formato de célula inválido (%1) na folha \"%2\" da planilha.").arg(xf).arg(d->name));
+    pugi::xml_node c = d->cell(row, col);
+    (c.attribute("s") ? c.attribute("s") : c.append_attribute("s")) = xf;
+    d->touch(row, col);
+}
+
 // ---------------------------------------------------------------------------
 
 Sheet &Workbook::Impl::sheetAt(int i)

@@ -68,6 +68,9 @@ public:
     void setValue(const QString &ref, const QVariant &value);
     void setValue(int row, int col, const QVariant &value);
     void clearValue(int row, int col);
+    // The cell takes the workbook's cell format number `xf` (an index into
+    // the cell formats of styles.xml), its value kept.
+    void setStyle(int row, int col, int xf);
 
 private:
     friend class Workbook;
