@@ -115,8 +115,11 @@ void TRREO03Impressao::mostraAnexo()
     }
     TClientDataSet par(QStringLiteral("cdsPAR"));
     CarregaTabelaVinculo(par);
-    c3.textoChRO = est == QLatin1String("PI") ? QStringLiteral("Apuração Conforme TCE/PI")
-                                              : QStringLiteral("Apuração Conforme TCE/RO");
+    const bool pi = est == QLatin1String("PI");
+    c3.textoChRO = pi ? kTextoChRO_PI : kTextoChRO_RO;
+    c3.textoLblPACS = pi ? kLblPACS_PI : kLblPACS_RO;
+    c3.tituloAcordao = pi ? kTituloAcordao_PI : kTituloAcordao_RO;
+    c3.obsAcordao = pi ? kObsAcordao_PI : kObsAcordao_RO;
     c3.chRO = false;
     c3.chROVisivel = true;
 }
@@ -164,6 +167,7 @@ void TRREO03Impressao::prepara(const PeriodoBimestre &p)
     parametros.RCL_UF = m_cab.est;
     parametros.RCL_ApuracaoTCE = QStringLiteral("N");
     parametros.IndicadorRD = QStringLiteral("R");
+    parametros.CnpjExclusao1328 = m_ctx.cnpjExclusao1328();
     if ((m_cab.est != QLatin1String("RO") && m_cab.est != QLatin1String("PI")) || !c3.chRO)
         return;
     parametros.RCL_ApuracaoTCE = QStringLiteral("S");
@@ -184,42 +188,9 @@ void TRREO03Impressao::prepara(const PeriodoBimestre &p)
 // window decides how line 40 is measured.
 QString TRREO03Impressao::indicadorRD(const PeriodoBimestre &p)
 {
-    QString cond40;
-    for (const LinhaRcl &l : TRREO_ANX3_RCL::Linhas(parametros, false, false))
-        if (l.seq == 40)
-            cond40 = l.condicao;
-    cond40.replace(QLatin1String("R."), QLatin1String("B."));
-    auto despesa = [&](TSQLConnection &c, const QString &meses) {
-        return somaSql(c, QStringLiteral(
-                              "SELECT SUM(VIEWLIQ.VADEM) FROM VIEWLIQ INNER JOIN DESPES B ON (B.PKEMP = VIEWLIQ.PKEMP)"
-                              " INNER JOIN DESDIS ON (DESDIS.FICHA = B.FICHA)"
-                              " WHERE (DESDIS.EXTRA = 'N') AND (B.TPEM <> 'RD')"
-                              " AND NOT EXISTS (SELECT 1 FROM DESPES Z WHERE Z.VADEM < 0 AND Z.PKEMP = VIEWLIQ.PKEMP"
-                              " AND Z.PKEMPA IN (SELECT X.PKEMP FROM DESPES X WHERE X.TPEM = 'RD'))"
-                              " AND (B.CATEC LIKE '3.1%') ") +
-                              cond40 + meses);
-    };
-    auto receita = [&](TSQLConnection &c, const QString &meses) {
-        return somaSql(c, QStringLiteral("SELECT SUM(RECEIT.VAREC) FROM RECEIT INNER JOIN RECDIS R ON (R.FICHA = RECEIT.FICHA)"
-                                         " WHERE 1=1 ") +
-                              parametros.RCL_FiltroVinculo + meses);
-    };
-    double rec = 0, desp = 0;
-    const int b = p.bimestre;
-    if (b < 6 && m_ctx.conexaoAnterior()) {
-        const QString ano = QString::number(p.exercicio - 1);
-        desp += despesa(*m_ctx.conexaoAnterior(), QStringLiteral(" AND EXTRACT(MONTH FROM VIEWLIQ.DATAE) >= %1"
-                                                                 " AND EXTRACT(YEAR FROM VIEWLIQ.DATAE) = %2")
-                                                      .arg(2 * b + 1)
-                                                      .arg(ano));
-        rec += receita(*m_ctx.conexaoAnterior(), QStringLiteral(" AND EXTRACT(MONTH FROM RECEIT.DTLAN) >= %1"
-                                                                " AND EXTRACT(YEAR FROM RECEIT.DTLAN) = %2")
-                                                     .arg(2 * b + 1)
-                                                     .arg(ano));
-    }
-    desp += despesa(m_ctx.conexao(), QStringLiteral(" AND EXTRACT(MONTH FROM VIEWLIQ.DATAE) <= %1").arg(2 * b));
-    rec += receita(m_ctx.conexao(), QStringLiteral(" AND EXTRACT(MONTH FROM RECEIT.DTLAN) <= %1").arg(2 * b));
-    return rec >= desp ? QStringLiteral("D") : QStringLiteral("R");
+    // The previous part only for a window that reaches into that exercise.
+    return TRREO_ANX3_RCL::CalculaIndicadorRD(m_ctx.conexao(), m_ctx.conexaoAnterior(), parametros.RCL_FiltroVinculo,
+                                              2 * p.bimestre + 1, 2 * p.bimestre, p.exercicio);
 }
 
 // FUNDEB deduction rule of the SP layout: the transfers received against the
@@ -247,37 +218,47 @@ QString TRREO03Impressao::codigoDeducao(const PeriodoBimestre &p)
     return recebido < deduzido ? QStringLiteral("1724") : QStringLiteral("9795");
 }
 
+namespace {
+// The engine's progress calls move the form's bar through a stretch.
+struct ProgressoFaixa : IProgresso {
+    explicit ProgressoFaixa(TFaixaProgresso &f) : faixa(f) {}
+    void Avanca() override { faixa.passo(); }
+    TFaixaProgresso &faixa;
+};
+} // namespace
+
+// The bar's 50 parts: the FUNDEB rule 2, both exercises' engine 46 (it
+// advances once per line and once per exercise), the printed table the last 2.
 void TRREO03Impressao::calcula(const PeriodoBimestre &p)
 {
     IStoredTables &store = m_ctx.tabelas();
+    const int passosEngine = int(TRREO_ANX3_RCL::Linhas(parametros, false, false).size()) + 1;
     parametros.RCL_CodDeducao = codigoDeducao(p);
+    posicionaProgresso(2);
     parametros.RCL_DataInicial = p.sqlDataInicial();
     parametros.RCL_DataFinal = p.sqlDataFinal();
     parametros.RCL_Divisor = 1;
     const QString fundeb = c3.chFundeb ? QStringLiteral("S") : QStringLiteral("N");
     const QString atualizaFundeb = QStringLiteral("UPDATE CADCLI SET RREO_RCL_FUNDEB = '") + fundeb + QLatin1Char('\'');
 
+    // Both exercises in one call: their databases are read at once and each
+    // table is stored once (the engine advances the bar per line and exercise).
     TSQLConnection *anterior = m_ctx.conexaoAnterior();
-    parametros.TemBancoAnterior = anterior != nullptr;
     if (cdsRCLant.Active())
         cdsRCLant.EmptyDataSet();
-    if (anterior) {
-        anterior->ExecuteDirect(atualizaFundeb);
-        parametros.RCL_Ano = QString::number(p.exercicio - 1);
-        TRREO_ANX3_RCL::GeraQuadro(*anterior, store, parametros, cdsRCLant);
-    }
-    m_ctx.conexao().ExecuteDirect(atualizaFundeb);
-    parametros.RCL_Ano = QString::number(p.exercicio);
     if (cdsRCL.Active())
         cdsRCL.EmptyDataSet();
-    TRREO_ANX3_RCL::GeraQuadro(m_ctx.conexao(), store, parametros, cdsRCL);
-
-    TRREO_ANX3_RCL::CalcDig(store, parametros, cdsRCLant, cdsRCL);
-    TRREO_ANX3_RCL::CAMPOS_CALCULADOS_FORMULA(store);
-    TRREO_ANX3_RCL::CAMPOS_CALCULADOS_TITULOS(store);
-    TRREO_ANX3_RCL::Calcula_RCL(store, parametros);
-    TRREO_ANX3_RCL::CALCULA_RCL_TOT(store, parametros);
-    TRREO_ANX3_RCL::SALVA_RCL_TOT(store, parametros, p.exercicio);
+    if (anterior)
+        anterior->ExecuteDirect(atualizaFundeb);
+    m_ctx.conexao().ExecuteDirect(atualizaFundeb);
+    {
+        TFaixaProgresso faixa(*this, 2, 48, passosEngine * (anterior ? 2 : 1));
+        ProgressoFaixa progresso(faixa);
+        TRREO_ANX3_RCL::CalculaRCL(anterior, m_ctx.conexao(), store, parametros, p.exercicio, cdsRCLant, cdsRCL,
+                                   &progresso);
+        faixa.conclui();
+    }
+    posicionaProgresso(49);
 
     // The printed table in the chosen unit; the totals stay in R$.
     UltimaColuna = 12 + 2 * p.bimestre;
@@ -286,6 +267,7 @@ void TRREO03Impressao::calcula(const PeriodoBimestre &p)
     if (!store.load(kAnx3Print, cdsPrint))
         throw EDatabaseError(QStringLiteral("A tabela ") + kAnx3Print + QStringLiteral(" não foi gravada."));
     cdsPrint.SetIndexFieldNames(QStringLiteral("SEQ"));
+    posicionaProgresso(50);
 }
 
 void TRREO03Impressao::salvaCopiasSigap(const PeriodoBimestre &p)
@@ -299,6 +281,7 @@ void TRREO03Impressao::salvaCopiasSigap(const PeriodoBimestre &p)
 
 std::shared_ptr<rpt::Document> TRREO03Impressao::montaRelatorio(const PeriodoBimestre &p)
 {
+    posicionaProgresso(0);
     DadosRelRREO03 d;
     d.cabecalho = m_cab;
     d.assinaturas = m_ctx.assinaturas();
@@ -306,7 +289,7 @@ std::shared_ptr<rpt::Document> TRREO03Impressao::montaRelatorio(const PeriodoBim
     d.rotuloUnidade = rotuloUnidade();
     d.mascara = mascaraValor();
     d.titulosMeses = TitulosDozeMeses(p.bimestre, p.exercicio);
-    d.layoutPI = c.rgVisivel && c.rg == 1;
+    d.layoutPI = layoutPI();
     d.rotuloReferencia = p.rotuloReferencia();
     const bool oculta = ocultaLinhasTribunal();
     for (cdsPrint.First(); !cdsPrint.Eof(); cdsPrint.Next()) {

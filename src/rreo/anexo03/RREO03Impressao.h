@@ -13,6 +13,22 @@ namespace rreo {
 
 inline const QString kLinkRO = QStringLiteral("DESPSA_PESSOAL_RO.XML");
 inline const QString kSufixoSigapAnx3 = QStringLiteral("_RREO_ANEXO03_SIGAP.XML");
+// The link panel of the audit court's method (RO, PI).
+inline const QString kTextoChRO_RO = QStringLiteral("Apuração Conforme TCE/RO");
+inline const QString kTextoChRO_PI = QStringLiteral("Apuração Conforme TCE/PI");
+inline const QString kLblPACS_RO = QStringLiteral("* Clique aqui para Configurar PACS/PSF");
+inline const QString kLblPACS_PI = QStringLiteral("* Clique aqui para Configuração do Acordão 1.153/2014");
+inline const QString kTituloAcordao_RO = QStringLiteral("  Exclusão para Apuração Conforme TCE/RO");
+inline const QString kTituloAcordao_PI = QStringLiteral("  Exclusão para Apuração Conforme TCE/PI");
+inline const QString kObsAcordao_RO = QStringLiteral(
+    "-Informe os Vinculos (Grupo e Código), nesse formato \"000000\" (6 digitos) \rpara identificar os lançamentos do "
+    "\"PAC'S/PSF\" para o TCE-RO, \ruse ponto e virgula ( ; ) para informar mais de um Vinculo. \r \r-IRRF será usado a "
+    "código de Receita \"1112.04.31\"");
+inline const QString kObsAcordao_PI = QStringLiteral(
+    "-Informe os Vinculos (Grupo e Código), nesse formato \"000000\" (6 digitos) \rpara identificar os lançamentos dos "
+    "Programas com Saúde para o TCE-PI, \ruse ponto e virgula ( ; ) para informar mais de um Vinculo. ");
+inline const QString kTituloVinculo = QStringLiteral(" VINCULO DE APLICAÇÃO");
+inline const QString kTopicoAjudaAnx3 = QStringLiteral("::/RREO_577_ANEXO_III.htm");
 inline const QString kAvisoVinculoRO = QStringLiteral(
     "Os parametros para Apuração do RCL Conforme TCE-RO não estão preenchidos corretamente, Clique no link para "
     "Preencher os Parâmetros!");
@@ -34,6 +50,9 @@ public:
         bool chFundeb = false, chFundebVisivel = false;
         bool chRO = false, chROVisivel = false;
         QString textoChRO;       // "Apuração Conforme TCE/RO" or ".../PI"
+        // The link label (visible while chRO is ticked) and the link panel.
+        QString textoLblPACS, tituloAcordao, obsAcordao;
+        bool lblPACSVisivel() const { return chROVisivel && chRO; }
     } c3;
 
     // The link table of the audit court's method (RO, PI): created when
@@ -61,6 +80,8 @@ protected:
         return {QStringLiteral("ANEXO 3 STN"), QStringLiteral("ANEXO 27 TCE-PI")};
     }
     ConfiguracaoVisualizacao configuracaoVisualizacao() const override;
+    QString topicoAjuda() const override { return kTopicoAjudaAnx3; }
+    int partesProgresso() const override { return 50; }
 
     void mostraAnexo() override;
     QString rotuloPeriodo(const PeriodoBimestre &p) const override

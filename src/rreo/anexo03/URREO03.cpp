@@ -4,11 +4,13 @@
 #include "rreo/frame/UMenuRREO.h"
 
 #include "shell/BaseDados.h"
+#include "shell/Dialogos.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
-#include <QDialogButtonBox>
+#include <QEventLoop>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -16,10 +18,19 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QTableWidget>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 TFrmRREO03 *FrmRREO03 = nullptr;
+
+namespace {
+// Lets the wait form and the bar repaint while the run holds the main
+// thread; clicks and keys wait until the run ends.
+void redesenha() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+} // namespace
 
 TFrmRREO03::TFrmRREO03(QWidget *parent, std::unique_ptr<rreo::TContextoAnexo> contexto)
     : QDialog(parent), m_ctx(contexto ? std::move(contexto) : std::make_unique<rreo::TContextoTdm>())
@@ -34,11 +45,18 @@ TFrmRREO03::TFrmRREO03(QWidget *parent, std::unique_ptr<rreo::TContextoAnexo> co
     f.setBold(true);
     f.setPointSize(f.pointSize() + 3);
     titulo->setFont(f);
+    spHelp = new QToolButton(this);
+    spHelp->setObjectName(QStringLiteral("spHelp"));
+    spHelp->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    spHelp->setToolTip(QStringLiteral("Ajuda"));
+    auto *topo = new QHBoxLayout;
+    topo->addWidget(titulo, 1);
+    topo->addWidget(spHelp);
 
     auto *grpPeriodo = new QGroupBox(QStringLiteral("Bimestre de Referência"), this);
     combomes = new QComboBox(grpPeriodo);
     combomes->setObjectName(QStringLiteral("combomes"));
-    combomes->addItems(rreo::ItensBimestre());
+    combomes->addItems(m_run->itensPeriodo());
     combomes->setCurrentIndex(-1);
     (new QVBoxLayout(grpPeriodo))->addWidget(combomes);
 
@@ -51,26 +69,43 @@ TFrmRREO03::TFrmRREO03(QWidget *parent, std::unique_ptr<rreo::TContextoAnexo> co
     lu->addWidget(unidade1);
     lu->addWidget(unidade1000);
 
+    RG = new QGroupBox(this);
+    RG->setObjectName(QStringLiteral("RG"));
+    rgSTN = new QRadioButton(RG);
+    rgTCE = new QRadioButton(RG);
+    auto *lrg = new QHBoxLayout(RG);
+    lrg->addWidget(rgSTN);
+    lrg->addWidget(rgTCE);
+    RG->setVisible(false);
+
     ckms = new QCheckBox(QStringLiteral("Exportar arquivo LRF MS"), this);
+    ckms->setObjectName(QStringLiteral("ckms"));
     chFundeb = new QCheckBox(QStringLiteral("Dedução do FUNDEB Conforme Layout AUDESP"), this);
+    chFundeb->setObjectName(QStringLiteral("chFundeb"));
     chRO = new QCheckBox(this);
+    chRO->setObjectName(QStringLiteral("chRO"));
     lblPACS = new QLabel(this);
+    lblPACS->setObjectName(QStringLiteral("lblPACS"));
     lblPACS->setTextFormat(Qt::RichText);
     progressoREC = new QProgressBar(this);
+    progressoREC->setObjectName(QStringLiteral("progressoREC"));
     progressoREC->setRange(0, 50);
     progressoREC->setValue(0);
 
     BtnImprimir = new QPushButton(QStringLiteral("&Imprimir"), this);
+    BtnImprimir->setObjectName(QStringLiteral("BtnImprimir"));
     btncancel = new QPushButton(QStringLiteral("Fechar"), this);
+    btncancel->setObjectName(QStringLiteral("btncancel"));
     auto *botoes = new QHBoxLayout;
     botoes->addStretch();
     botoes->addWidget(BtnImprimir);
     botoes->addWidget(btncancel);
 
     auto *l = new QVBoxLayout(this);
-    l->addWidget(titulo);
+    l->addLayout(topo);
     l->addWidget(grpPeriodo);
     l->addWidget(grunid);
+    l->addWidget(RG);
     l->addWidget(chFundeb);
     l->addWidget(chRO);
     l->addWidget(lblPACS);
@@ -78,10 +113,42 @@ TFrmRREO03::TFrmRREO03(QWidget *parent, std::unique_ptr<rreo::TContextoAnexo> co
     l->addWidget(progressoREC);
     l->addLayout(botoes);
 
+    // The link panel: laid over the whole form, outside the layout.
+    rzPanelRO = new QWidget(this);
+    rzPanelRO->setObjectName(QStringLiteral("rzPanelRO"));
+    rzPanelRO->setAutoFillBackground(true);
+    lblTituloAcordao = new QLabel(rzPanelRO);
+    lblTituloAcordao->setObjectName(QStringLiteral("lblTituloAcordao"));
+    QFont ft = lblTituloAcordao->font();
+    ft.setBold(true);
+    lblTituloAcordao->setFont(ft);
+    gridPAR = new QTableWidget(0, 2, rzPanelRO);
+    gridPAR->setObjectName(QStringLiteral("gridPAR"));
+    gridPAR->setHorizontalHeaderLabels({QStringLiteral("DESCRICAO"), rreo::kTituloVinculo});
+    gridPAR->horizontalHeader()->setStretchLastSection(true);
+    gridPAR->verticalHeader()->setVisible(false);
+    gridPAR->setColumnWidth(0, 220);
+    lblObsAcordao = new QLabel(rzPanelRO);
+    lblObsAcordao->setObjectName(QStringLiteral("lblObsAcordao"));
+    lblObsAcordao->setWordWrap(true);
+    btnFechar = new QPushButton(QStringLiteral("Voltar"), rzPanelRO);
+    btnFechar->setObjectName(QStringLiteral("btnFechar"));
+    auto *lp = new QVBoxLayout(rzPanelRO);
+    lp->addWidget(lblTituloAcordao);
+    lp->addWidget(gridPAR, 1);
+    lp->addWidget(lblObsAcordao);
+    auto *lv = new QHBoxLayout;
+    lv->addStretch();
+    lv->addWidget(btnFechar);
+    lp->addLayout(lv);
+    rzPanelRO->setVisible(false);
+
     connect(BtnImprimir, &QPushButton::clicked, this, &TFrmRREO03::BtnImprimirClick);
     connect(btncancel, &QPushButton::clicked, this, &TFrmRREO03::btncancelClick);
+    connect(spHelp, &QToolButton::clicked, this, &TFrmRREO03::spHelpClick);
     connect(chRO, &QCheckBox::toggled, lblPACS, &QLabel::setVisible);
     connect(lblPACS, &QLabel::linkActivated, this, [this] { lblPACSClick(); });
+    connect(btnFechar, &QPushButton::clicked, this, &TFrmRREO03::btnFecharClick);
 
     m_run->FormCreate();
     paraControles();
@@ -103,6 +170,12 @@ void TFrmRREO03::paraControles()
     (c.grunid == 1 ? unidade1000 : unidade1)->setChecked(true);
     unidade1->setEnabled(c.grunidHabilitado);
     unidade1000->setEnabled(c.grunidHabilitado);
+    RG->setVisible(c.rgVisivel);
+    if (c.rgItens.size() == 2) {
+        rgSTN->setText(c.rgItens.at(0));
+        rgTCE->setText(c.rgItens.at(1));
+    }
+    (c.rg == 1 ? rgTCE : rgSTN)->setChecked(true);
     ckms->setChecked(c.ckms);
     ckms->setVisible(c.ckmsVisivel);
     ckms->setEnabled(c.ckmsHabilitado);
@@ -112,12 +185,10 @@ void TFrmRREO03::paraControles()
     chRO->setText(c3.textoChRO);
     chRO->setChecked(c3.chRO);
     chRO->setVisible(c3.chROVisivel);
-    const bool pi = c3.textoChRO.endsWith(QLatin1String("PI"));
-    lblPACS->setText(QStringLiteral("<a href=\"#\">") +
-                     (pi ? QStringLiteral("* Clique aqui para Configuração do Acordão 1.153/2014")
-                         : QStringLiteral("* Clique aqui para Configurar PACS/PSF")) +
-                     QStringLiteral("</a>"));
-    lblPACS->setVisible(c3.chROVisivel && c3.chRO);
+    lblPACS->setText(QStringLiteral("<a href=\"#\">") + c3.textoLblPACS.toHtmlEscaped() + QStringLiteral("</a>"));
+    lblPACS->setVisible(c3.lblPACSVisivel());
+    lblTituloAcordao->setText(c3.tituloAcordao);
+    lblObsAcordao->setText(TEXTO_TELA(c3.obsAcordao));
 }
 
 void TFrmRREO03::dosControles()
@@ -125,6 +196,7 @@ void TFrmRREO03::dosControles()
     auto &c = m_run->c;
     c.combomes = combomes->currentIndex();
     c.grunid = unidade1000->isChecked() ? 1 : 0;
+    c.rg = rgTCE->isChecked() ? 1 : 0;
     c.ckms = ckms->isChecked();
     m_run->c3.chFundeb = chFundeb->isChecked();
     m_run->c3.chRO = chRO->isChecked();
@@ -146,6 +218,7 @@ void TFrmRREO03::showEvent(QShowEvent *e)
     m_run->FecharForm = false;
     m_run->FormShow();
     paraControles();
+    rzPanelRO->setGeometry(rect());
     if (imprimeAoMostrar)
         QTimer::singleShot(0, this, [this] {
             BtnImprimirClick();
@@ -153,59 +226,104 @@ void TFrmRREO03::showEvent(QShowEvent *e)
         });
 }
 
+void TFrmRREO03::resizeEvent(QResizeEvent *e)
+{
+    QDialog::resizeEvent(e);
+    rzPanelRO->setGeometry(rect());
+}
+
+// While a print runs the form stays: its run holds the tables and the wait form.
+void TFrmRREO03::closeEvent(QCloseEvent *e)
+{
+    if (m_executando) {
+        e->ignore();
+        return;
+    }
+    QDialog::closeEvent(e);
+}
+
+void TFrmRREO03::reject()
+{
+    if (m_executando)
+        return;
+    Tag = 33;
+    m_run->btncancelClick();
+    QDialog::reject();
+}
+
 void TFrmRREO03::BtnImprimirClick()
 {
+    if (m_executando)
+        return;
+    m_executando = true;
     dosControles();
     m_run->Tag = Tag;
     m_run->BtnImprimirClick();
     Tag = m_run->Tag;
+    m_executando = false;
 }
 
-void TFrmRREO03::btncancelClick()
+void TFrmRREO03::btncancelClick() { reject(); }
+
+void TFrmRREO03::spHelpClick() { m_run->spHelpClick(); }
+
+void TFrmRREO03::carregaGrade()
 {
-    m_run->btncancelClick();
-    Tag = 33;
-    reject();
+    gridPAR->setRowCount(0);
+    TClientDataSet &par = *m_cdsPAR;
+    for (par.First(); !par.Eof(); par.Next()) {
+        const int r = gridPAR->rowCount();
+        gridPAR->insertRow(r);
+        auto *desc = new QTableWidgetItem(par.FieldByName(QStringLiteral("DESCRICAO"))->AsString());
+        desc->setFlags(desc->flags() & ~Qt::ItemIsEditable);
+        desc->setData(Qt::UserRole, par.FieldByName(QStringLiteral("SEQ"))->AsInteger());
+        gridPAR->setItem(r, 0, desc);
+        gridPAR->setItem(r, 1, new QTableWidgetItem(par.FieldByName(QStringLiteral("CONTAS"))->AsString()));
+    }
 }
 
 void TFrmRREO03::lblPACSClick()
 {
-    // The link list of the audit court's method, edited as one text.
-    TClientDataSet par(QStringLiteral("cdsPAR"));
-    m_run->CarregaTabelaVinculo(par);
-    par.Locate(QStringLiteral("SEQ"), {1});
-    QDialog dlg(this);
-    dlg.setWindowTitle(m_run->c3.textoChRO.endsWith(QLatin1String("PI"))
-                           ? QStringLiteral("  Exclusão para Apuração Conforme TCE/PI")
-                           : QStringLiteral("  Exclusão para Apuração Conforme TCE/RO"));
-    auto *edit = new QComboBox(&dlg);
-    edit->setEditable(true);
-    edit->setEditText(par.FieldByName(QStringLiteral("CONTAS"))->AsString());
-    auto *ok = new QPushButton(QStringLiteral("Voltar"), &dlg);
-    auto *l = new QVBoxLayout(&dlg);
-    l->addWidget(new QLabel(par.FieldByName(QStringLiteral("DESCRICAO"))->AsString() +
-                                QStringLiteral(" -  VINCULO DE APLICAÇÃO (000000; separados por ;)"),
-                            &dlg));
-    l->addWidget(edit);
-    l->addWidget(ok);
-    connect(ok, &QPushButton::clicked, &dlg, &QDialog::accept);
-    dlg.exec();
-    par.Edit();
-    par.FieldByName(QStringLiteral("CONTAS"))->SetAsString(edit->currentText().trimmed());
-    m_run->SalvaTabelaVinculo(par);
+    m_cdsPAR = std::make_unique<TClientDataSet>(QStringLiteral("cdsPAR"));
+    m_run->CarregaTabelaVinculo(*m_cdsPAR);
+    carregaGrade();
+    rzPanelRO->setGeometry(rect());
+    rzPanelRO->raise();
+    rzPanelRO->show();
+    gridPAR->setFocus();
+}
+
+void TFrmRREO03::btnFecharClick()
+{
+    if (m_cdsPAR) {
+        // A cell still being edited is committed when it loses the focus.
+        btnFechar->setFocus();
+        TClientDataSet &par = *m_cdsPAR;
+        for (int r = 0; r < gridPAR->rowCount(); ++r) {
+            const int seq = gridPAR->item(r, 0)->data(Qt::UserRole).toInt();
+            if (!par.Locate(QStringLiteral("SEQ"), {seq}))
+                continue;
+            par.Edit();
+            par.FieldByName(QStringLiteral("CONTAS"))->SetAsString(gridPAR->item(r, 1)->text().trimmed().left(255));
+            par.Post();
+        }
+        m_run->SalvaTabelaVinculo(par);
+        m_run->CarregaTabelaVinculo(par);
+        carregaGrade();
+    }
+    rzPanelRO->hide();
 }
 
 // ---------------------------------------------------------------- IAnnexUi
 
 void TFrmRREO03::mostraAguarde(const QString &texto)
 {
-    if (!m_aguarde) {
-        m_aguarde = new QWidget(this, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-        m_aguardeTexto = new QLabel(m_aguarde);
-        (new QVBoxLayout(m_aguarde))->addWidget(m_aguardeTexto);
-    }
-    m_aguardeTexto->setText(QString(texto).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+    if (!m_aguarde)
+        m_aguarde = new TfrmAguardeVista(this);
+    m_aguarde->lblCaption->setText(TEXTO_TELA(texto));
     m_aguarde->show();
+    m_aguarde->raise();
+    redesenha();
     m_aguarde->repaint();
 }
 
@@ -214,6 +332,17 @@ void TFrmRREO03::fechaAguarde()
     if (m_aguarde)
         m_aguarde->hide();
 }
+
+void TFrmRREO03::progresso(int posicao, int total)
+{
+    if (total > 0 && progressoREC->maximum() != total)
+        progressoREC->setRange(0, total);
+    progressoREC->setValue(posicao);
+    progressoREC->repaint();
+    redesenha();
+}
+
+void TFrmRREO03::mostraAjuda(const QString &topico) { MOSTRA_AJUDA(topico); }
 
 void TFrmRREO03::visualiza(std::shared_ptr<const rpt::Document> documento, const ConfiguracaoVisualizacao &config)
 {

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace rreo {
@@ -40,6 +41,8 @@ QStringList ItensBimestre()
             QStringLiteral("5 - Setembro - Outubro "), QStringLiteral("6 - Novembro - Dezembro")};
 }
 
+QStringList ItensAnual() { return {QStringLiteral("1 - Janeiro - Dezembro")}; }
+
 QDate PeriodoBimestre::dataInicial() const { return QDate(exercicio, mesInicial(), 1); }
 QDate PeriodoBimestre::dataFinal() const
 {
@@ -60,10 +63,10 @@ QString PeriodoBimestre::rotuloReferencia() const
     return QStringLiteral("Referência: ") + paresMeses() + QLatin1Char('/') + QString::number(exercicio);
 }
 
-PeriodoBimestre PeriodoBimestre::de(const QString &textoCombo, int exercicio)
+PeriodoBimestre PeriodoBimestre::de(const QString &textoCombo, int exercicio, bool anual)
 {
     const int b = textoCombo.isEmpty() ? 0 : textoCombo.at(0).digitValue();
-    if (b < 1 || b > 6)
+    if (b < 1 || b > (anual ? 1 : 6))
         throw std::invalid_argument(QStringLiteral("Bimestre inválido: \"%1\"").arg(textoCombo).toStdString());
     if (exercicio < 1900)
         throw std::invalid_argument(QStringLiteral("Exercício inválido: %1").arg(exercicio).toStdString());
@@ -71,6 +74,7 @@ PeriodoBimestre PeriodoBimestre::de(const QString &textoCombo, int exercicio)
     p.bimestre = b;
     p.exercicio = exercicio;
     p.textoCombo = textoCombo;
+    p.anual = anual;
     return p;
 }
 
@@ -148,6 +152,18 @@ bool TContextoAnexo::exportaLrf()
            QLatin1String("S");
 }
 
+bool TContextoAnexo::empenhadoStn()
+{
+    return umValor(conexao(), QStringLiteral("SELECT FIRST 1 EMPENHADOSTN FROM PARAMORC")).trimmed() == QLatin1String("S");
+}
+
+QString TContextoAnexo::cnpjExclusao1328()
+{
+    return w284::ini::IniFile(PASTA_INI() + QStringLiteral("ZORV.INI"))
+        .readString(QStringLiteral("W284"), QStringLiteral("CnpjExclusao1328"))
+        .trimmed();
+}
+
 std::optional<QString> TContextoAnexo::pastaExportacao()
 {
     w284::ini::IniFile ini(PASTA_INI() + QStringLiteral("ZORV.INI"));
@@ -192,7 +208,7 @@ bool TContextoAnexo::publica(const PublicacaoPortal &dados) { return SALVA_WEB(c
 
 QString TAnnexRun::textoCombomes() const
 {
-    const QStringList itens = ItensBimestre();
+    const QStringList itens = itensPeriodo();
     return c.combomes >= 0 && c.combomes < itens.size() ? itens.at(c.combomes) : QString();
 }
 
@@ -221,8 +237,58 @@ void TAnnexRun::aplicaModo()
         c.ckms = true;
         if (varMes >= 0)
             c.combomes = varMes;
+        if (periodoUnico())
+            c.combomes = 0;
     }
     c.chValorHabilitado = false;
+}
+
+void TAnnexRun::combomesChange()
+{
+    if (!temOpcaoSextoBimestre())
+        return;
+    if (c.combomes == 5) {
+        c.chValorVisivel = true;
+        c.chValor = m_ctx.empenhadoStn();
+    } else {
+        c.chValor = false;
+        c.chValorVisivel = false;
+    }
+}
+
+void TAnnexRun::spHelpClick()
+{
+    const QString topico = topicoAjuda();
+    if (!topico.isEmpty())
+        m_ui.mostraAjuda(topico);
+}
+
+void TAnnexRun::posicionaProgresso(int posicao)
+{
+    m_progresso = std::clamp(posicao, 0, partesProgresso());
+    m_ui.progresso(m_progresso, partesProgresso());
+}
+
+TFaixaProgresso::TFaixaProgresso(TAnnexRun &run, int inicio, int fim, int passos)
+    : m_run(run), m_inicio(inicio), m_fim(std::max(inicio, fim)), m_passos(std::max(1, passos))
+{
+    m_run.posicionaProgresso(m_inicio);
+}
+
+void TFaixaProgresso::passo()
+{
+    if (m_feitos >= m_passos)
+        return;
+    ++m_feitos;
+    const int pos = m_inicio + (m_fim - m_inicio) * m_feitos / m_passos;
+    if (pos != m_run.progressoPosicao())
+        m_run.posicionaProgresso(pos);
+}
+
+void TFaixaProgresso::conclui()
+{
+    m_feitos = m_passos;
+    m_run.posicionaProgresso(m_fim);
 }
 
 void TAnnexRun::FormShow()
@@ -260,21 +326,21 @@ bool TAnnexRun::BtnImprimirClick()
     m_ui.cursorOcupado(true);
     try {
         m_cab = m_ctx.cabecalho();
-        const PeriodoBimestre p = PeriodoBimestre::de(texto, m_cab.exercicio.toInt());
+        const PeriodoBimestre p = PeriodoBimestre::de(texto, m_cab.exercicio.toInt(), periodoUnico());
         m_periodo = p;
         m_rotuloPeriodo = rotuloPeriodo(p);
         m_pdf.clear();
         m_arquivoTexto.clear();
         prepara(p);
         m_ui.mostraAguarde(QStringLiteral("Aguarde...\rCalculando Relatório \rdo Anexo ") + numeroAnexo2());
-        m_ui.progresso(0, 0);
+        posicionaProgresso(0);
         calcula(p);
         if (m_ctx.geraSigap())
             salvaCopiasSigap(p);
         std::shared_ptr<rpt::Document> doc = montaRelatorio(p);
         m_ui.visualiza(doc, configuracaoVisualizacao());
         aoFecharVisualizacao(p, *doc);
-        m_ui.progresso(0, 0);
+        posicionaProgresso(0);
         m_ui.fechaAguarde();
         etapaPlanilha(p);
         etapaArquivoTexto(p);
@@ -288,6 +354,8 @@ bool TAnnexRun::BtnImprimirClick()
         m_ui.fechaAguarde();
         TRATA_ERRO_BANCO(QString::fromUtf8(e.what()));
     }
+    if (!concluido && m_progresso != 0)
+        posicionaProgresso(0);
     m_ui.fechaAguarde();
     m_ui.cursorOcupado(false);
     if (concluido && Tag == 2)
@@ -339,17 +407,40 @@ void TAnnexRun::etapaPlanilha(const PeriodoBimestre &p)
     planilha->conclui();
 }
 
+// The entity asked for the file (EXPORTLRF): when it cannot be written the
+// user is told why, instead of the file silently going nowhere. A folder
+// never chosen stays silent, except where the list offers the choice (PE).
 void TAnnexRun::etapaArquivoTexto(const PeriodoBimestre &p)
 {
     if (!temArquivoTexto() || !m_ctx.exportaLrf())
         return;
     const std::optional<QString> pasta = m_ctx.pastaExportacao();
-    if (!pasta || pasta->trimmed().isEmpty())
+    const QString texto = pasta ? pasta->trimmed() : QString();
+    if (texto.isEmpty() || texto.compare(kPastaPadraoLista, Qt::CaseInsensitive) == 0) {
+        if (m_cab.est == QLatin1String("PE"))
+            avisoArquivoTexto(QStringLiteral("Nenhuma pasta de exportação foi escolhida: informe-a na lista do RREO."),
+                              false);
         return;
-    const QFileInfo info(CAMINHO_LOCAL(pasta->trimmed()));
-    if (!info.isDir())
+    }
+    const QFileInfo info(CAMINHO_LOCAL(texto));
+    if (!info.isDir()) {
+        avisoArquivoTexto(info.exists() ? QStringLiteral("\"%1\" não é uma pasta.").arg(texto)
+                                        : QStringLiteral("A pasta de exportação \"%1\" não existe.").arg(texto),
+                          false);
         return;
-    EXPORTAR_ARQUIVO(*pasta, p);
+    }
+    try {
+        EXPORTAR_ARQUIVO(*pasta, p);
+    } catch (const w284::io::FileWriteError &e) {
+        avisoArquivoTexto(QString::fromUtf8(e.what()), true);
+    }
+}
+
+void TAnnexRun::avisoArquivoTexto(const QString &motivo, bool erro)
+{
+    const QString nome = QStringLiteral("AN") + numeroArquivo() + QStringLiteral("-560.TXT");
+    w284::ui::message(erro ? w284::ui::MessageKind::Erro : w284::ui::MessageKind::Atencao,
+                      kArquivoNaoGerado.arg(nome) + motivo, w284::ui::mbOK, kTituloExportacao);
 }
 
 QString TAnnexRun::EXPORTAR_ARQUIVO(const QString &pasta, const PeriodoBimestre &p)

@@ -46,17 +46,20 @@ using ::ExercicioPublicacao;
 // ---------------------------------------------------------------- period
 // The six bimester items of the period box, exactly as the forms show them.
 QStringList ItensBimestre();
+// The single item of the period box of annexes X and XI (the whole exercise).
+QStringList ItensAnual();
 inline const QStringList kMesesNome = {
     QStringLiteral("Janeiro"), QStringLiteral("Fevereiro"), QStringLiteral("Março"), QStringLiteral("Abril"),
     QStringLiteral("Maio"), QStringLiteral("Junho"), QStringLiteral("Julho"), QStringLiteral("Agosto"),
     QStringLiteral("Setembro"), QStringLiteral("Outubro"), QStringLiteral("Novembro"), QStringLiteral("Dezembro")};
 
 struct PeriodoBimestre {
-    int bimestre = 0;     // b, 1..6
+    int bimestre = 0;     // b, 1..6 (1 for the whole exercise)
     int exercicio = 0;
     QString textoCombo;   // the whole item ("3 - Maio - Junho")
-    int mesInicial() const { return 2 * bimestre - 1; }
-    int mesFinal() const { return 2 * bimestre; }
+    bool anual = false;   // "1 - Janeiro - Dezembro": January to December
+    int mesInicial() const { return anual ? 1 : 2 * bimestre - 1; }
+    int mesFinal() const { return anual ? 12 : 2 * bimestre; }
     QDate dataInicial() const;
     QDate dataFinal() const;
     // SQL date literals with their quotes: "'01.03.2023'".
@@ -70,8 +73,9 @@ struct PeriodoBimestre {
     QString rotuloReferencia() const;
 
     // The period of a period-box text and the connected exercise. Throws
-    // std::invalid_argument when the text does not start with a bimester 1-6.
-    static PeriodoBimestre de(const QString &textoCombo, int exercicio);
+    // std::invalid_argument when the text does not start with a bimester 1-6
+    // (with `anual`, with 1).
+    static PeriodoBimestre de(const QString &textoCombo, int exercicio, bool anual = false);
 };
 
 // ---------------------------------------------------------------- what a run reads
@@ -111,8 +115,13 @@ public:
     virtual QString entidadeSelecionada();
     // PARAMORC.EXPORTLRF = "S".
     virtual bool exportaLrf();
+    // PARAMORC.EMPENHADOSTN = "S" (the sixth-bimester option's parameter).
+    virtual bool empenhadoStn();
     // ZORV.INI [EXPORTACAO] PUBLICA; nullopt when the configuration file is missing.
     virtual std::optional<QString> pastaExportacao();
+    // ZORV.INI [W284] CnpjExclusao1328: the CNPJ of the entity whose net current
+    // revenue leaves out the deductions of classification 1328; empty: none.
+    virtual QString cnpjExclusao1328();
     // The folder of folder code "AP" (publication PDFs go under PAGINA\<year>\).
     virtual QString pastaPublicacao();
     // What the import files' header record needs of the entity.
@@ -148,8 +157,29 @@ public:
     virtual IWorkbookFiller *planilha() = 0;
     // Hourglass cursor on and off.
     virtual void cursorOcupado(bool /*ocupado*/) {}
-    // Progress of the computation (position of total).
+    // Progress of the computation (position of total). The form repaints its
+    // bar and its wait form here: the run calls it between its steps.
     virtual void progresso(int /*posicao*/, int /*total*/) {}
+    // The shared help form (the topic is the annex's; the form ignores it).
+    virtual void mostraAjuda(const QString & /*topico*/) {}
+};
+
+class TAnnexRun;
+
+// A stretch of the progress bar handed to one step of the run (an engine
+// call): `passos` advances of the step move the bar from `inicio` to `fim`;
+// further advances stay at `fim`, so a step that advances more often than
+// announced never runs the bar past its stretch.
+class TFaixaProgresso {
+public:
+    TFaixaProgresso(TAnnexRun &run, int inicio, int fim, int passos);
+    void passo();
+    // The bar at the stretch's end (the step finished).
+    void conclui();
+
+private:
+    TAnnexRun &m_run;
+    int m_inicio, m_fim, m_passos, m_feitos = 0;
 };
 
 // ---------------------------------------------------------------- the run
@@ -181,12 +211,32 @@ public:
     // Display format of the amounts for the chosen unit.
     QString mascaraValor() const { return c.grunid == 1 ? QStringLiteral("#,0;-#,0") : QStringLiteral("#,0.00;-#,0.00"); }
 
+    // The period box's items: the six bimesters, or the single item of the
+    // annexes that cover the whole exercise.
+    virtual QStringList itensPeriodo() const { return ItensBimestre(); }
+    bool periodoUnico() const { return itensPeriodo().size() == 1; }
+    // The sixth-bimester option: the engines' empenhado-como-liquidado input
+    // and the report's note region.
+    bool empenhadoComoLiquidado() const { return temOpcaoSextoBimestre() && c.combomes == 5 && c.chValor; }
+    bool notaSextoBimestreVisivel() const { return empenhadoComoLiquidado(); }
+    // The TCE-PI layout was chosen.
+    bool layoutPI() const { return c.rgVisivel && c.rg == 1; }
+
     // --- events
     virtual void FormCreate();
     virtual void FormShow();
+    // The user changed the period box (never called when a caller or the
+    // form sets the index).
+    virtual void combomesChange();
     // The print run. Returns true when it ran to its end.
     bool BtnImprimirClick();
     void btncancelClick() { Tag = 33; }
+    void spHelpClick();
+
+    // --- the progress bar of the computation (parts of the annex's bar)
+    int progressoTotal() const { return partesProgresso(); }
+    int progressoPosicao() const { return m_progresso; }
+    void posicionaProgresso(int posicao);
 
     // --- what the last run produced (tests, callers)
     std::optional<PeriodoBimestre> ultimoPeriodo() const { return m_periodo; }
@@ -218,6 +268,12 @@ protected:
     virtual QStringList itensLayoutPI() const { return {}; }
     // The year folder of the publication PDF.
     virtual QString exercicioPdf() const;
+    // Whether the form has the sixth-bimester box `chValor`.
+    virtual bool temOpcaoSextoBimestre() const { return false; }
+    // The help topic; empty: the help button does nothing.
+    virtual QString topicoAjuda() const { return {}; }
+    // Parts of the progress bar.
+    virtual int partesProgresso() const { return 100; }
 
     // --- the annex's steps
     // What FormShow does for the annex after the mode was applied.
@@ -250,6 +306,10 @@ protected:
     QString m_rotuloPeriodo;
     std::optional<PeriodoBimestre> m_periodo;
     QString m_pdf, m_arquivoTexto;
+
+private:
+    void avisoArquivoTexto(const QString &motivo, bool erro);
+    int m_progresso = 0;
 };
 
 // Texts of the frame's messages.
@@ -259,5 +319,13 @@ inline const QString kPerguntaPlanilha = QStringLiteral(
 inline const QString kPlanilhaNaoExiste = QStringLiteral("O Caminho da Planilha informado não existe !");
 inline const QString kArquivoGerado = QStringLiteral("Arquivo Gerado Com Sucesso!\r\n");
 inline const QString kTituloExportacao = QStringLiteral("Exportação de Arquivos");
+inline const QString kArquivoNaoGerado = QStringLiteral("O arquivo de importação %1 não foi gerado.\r\r");
+// The design text of the RREO list's folder box: never a folder anyone chose.
+inline const QString kPastaPadraoLista = QStringLiteral("C:\\");
+// The note region of the annexes with the sixth-bimester option, printed
+// only in the sixth bimester with `chValor` ticked.
+inline const QString kNotaSextoBimestre = QStringLiteral(
+    "No encerramento do exercício, as despesas empenhadas e ainda não liquidadas deverão ser consideradas como "
+    "liquidadas, \r\nse inscritas em restos a pagar; caso contrário, deverão ser liquidadas.\r\nPortaria 471 - Pagina 93.\r\n");
 
 } // namespace rreo

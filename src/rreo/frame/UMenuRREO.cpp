@@ -80,7 +80,7 @@ TFrmMenuRREO::TFrmMenuRREO(QWidget *parent, TSQLConnection *conexao) : QWidget(p
     }
 
     RzGroupArq = new QGroupBox(this);
-    Edit1 = new QLineEdit(QStringLiteral("C:\\"), RzGroupArq);
+    Edit1 = new QLineEdit(rreo::kPastaPadraoLista, RzGroupArq);
     spArquivo = new QPushButton(QStringLiteral("..."), RzGroupArq);
     auto *la = new QHBoxLayout(RzGroupArq);
     la->addWidget(Edit1);
@@ -121,6 +121,7 @@ TFrmMenuRREO::TFrmMenuRREO(QWidget *parent, TSQLConnection *conexao) : QWidget(p
         const bool exporta = !q.Eof() && q.Fields()[0]->AsString().trimmed() == QLatin1String("S");
         q.Close();
         if (exporta) {
+            m_modoExportacao = true;
             RzGroupArq->setVisible(true);
             RzGroupArq->setTitle(QStringLiteral(
                 " Selecione o Diretorio Onde Serão Salvos os Arquivos de Exportação para a Pública Informática "));
@@ -141,21 +142,31 @@ TFrmMenuRREO::~TFrmMenuRREO()
 
 TSQLConnection &TFrmMenuRREO::conexao() { return m_conexao ? *m_conexao : dm->Conexao; }
 
-QString TFrmMenuRREO::Edit1Texto() const { return Edit1->text(); }
+QString TFrmMenuRREO::Edit1Texto() const
+{
+    const QString t = Edit1->text();
+    return t.trimmed().compare(rreo::kPastaPadraoLista, Qt::CaseInsensitive) == 0 ? QString() : t;
+}
+
+void TFrmMenuRREO::guardaPastaExportacao()
+{
+    if (!m_modoExportacao)
+        return;
+    const QString pasta = Edit1->text().trimmed();
+    if (pasta.isEmpty() || pasta.compare(rreo::kPastaPadraoLista, Qt::CaseInsensitive) == 0 ||
+        !QFileInfo(CAMINHO_LOCAL(pasta)).isDir())
+        return;
+    if (rreo::LePastaExportacao() != pasta)
+        rreo::GravaPastaExportacao(pasta);
+}
 
 void TFrmMenuRREO::spArquivoClick()
 {
-    TSQLQuery q;
-    q.SetSQLConnection(&conexao());
-    q.SQL.SetText(QStringLiteral("SELECT COALESCE(EXPORTLRF, 'N') AS EXPORTLRF FROM PARAMORC"));
-    q.Open();
-    const bool exporta = !q.Eof() && q.Fields()[0]->AsString().trimmed() == QLatin1String("S");
-    q.Close();
-    if (exporta) {
+    if (m_modoExportacao) {
         const QString pasta = QFileDialog::getExistingDirectory(this, RzGroupArq->title().trimmed(), Edit1->text());
         if (!pasta.isEmpty() && QFileInfo(pasta).isDir())
             Edit1->setText(pasta.endsWith(QLatin1Char('/')) ? pasta : pasta + QLatin1Char('/'));
-        rreo::GravaPastaExportacao(Edit1->text());
+        guardaPastaExportacao();
         return;
     }
     const QString arquivo = QFileDialog::getOpenFileName(this, RzGroupArq->title().trimmed(), QString(),
@@ -170,7 +181,7 @@ void TFrmMenuRREO::spArquivoClick()
 
 void TFrmMenuRREO::ListView1Click(int linha)
 {
-    rreo::GravaPastaExportacao(Edit1->text());
+    guardaPastaExportacao();
     rreo::RREOCamara = rreo::EntidadeEhCamara(conexao(), EntidadeSelecionada);
     const auto &itens = rreo::ItensMenuRREO();
     if (linha < 0 || linha >= itens.size())

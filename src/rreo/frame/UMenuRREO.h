@@ -1,6 +1,6 @@
 #pragma once
-// The RREO list: the fourteen annexes; a click stores the folder box in
-// ZORV.INI [EXPORTACAO] PUBLICA, then opens the annex's form (or, for a
+// The RREO list: the fourteen annexes; a click keeps the export folder of
+// the box (state PE) in ZORV.INI [EXPORTACAO] PUBLICA, then opens the annex's form (or, for a
 // municipal chamber, previews the notice that the executive produces it).
 // Opened by the main window as a maximised MDI child; frees itself when closed.
 #include <QDialog>
@@ -29,7 +29,12 @@ public:
     QPushButton *spArquivo, *BitFechar;
     QTreeWidget *ListView1;
 
+    // The Maranhão workbook's path as the annex forms read it: empty while
+    // the box holds its design text.
     QString Edit1Texto() const;
+    // The box names the folder of the import text files (state PE with
+    // PARAMORC.EXPORTLRF "S"); otherwise it is the workbook box (MA) or hidden.
+    bool modoPastaExportacao() const { return m_modoExportacao; }
     // A click on the item of row `linha` (0-based); -1 = no selection.
     void ListView1Click(int linha);
     void spArquivoClick();
@@ -41,8 +46,12 @@ public:
 
 private:
     TSQLConnection &conexao();
+    // Keeps the box in ZORV.INI [EXPORTACAO] PUBLICA when it is the export
+    // folder and names an existing folder; anything else leaves PUBLICA as it is.
+    void guardaPastaExportacao();
     TSQLConnection *m_conexao;
     QString m_est;
+    bool m_modoExportacao = false;
 };
 
 extern TFrmMenuRREO *FrmMenuRREO;

@@ -32,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -112,9 +113,19 @@ struct FormFalso : IAnnexUi {
     std::shared_ptr<const rpt::Document> ultimoDoc;
     QString planilhaCaminho;
     PlanilhaFalsa planilhaFalsa;
+    // The bar's positions, each with the number of previews before it.
+    std::vector<std::pair<int, int>> progressos;
+    int totalProgresso = 0;
+    QStringList ajudas;
 
     void mostraAguarde(const QString &t) override { aguarde << t; }
     void fechaAguarde() override {}
+    void progresso(int p, int t) override
+    {
+        progressos.emplace_back(p, visualizacoes);
+        totalProgresso = t;
+    }
+    void mostraAjuda(const QString &t) override { ajudas << t; }
     void visualiza(std::shared_ptr<const rpt::Document> d, const ConfiguracaoVisualizacao &c) override
     {
         ++visualizacoes;
@@ -140,6 +151,8 @@ public:
     QString estado; // overrides CADCLI.EST when set
     QString usuario = QStringLiteral("ADMIN");
     int publicacoes = 0;
+    QString cnpj1328;
+    QString cnpjExclusao1328() override { return cnpj1328; }
 
     CabecalhoAnexo cabecalho() override
     {
@@ -513,6 +526,63 @@ TEST_F(Anx3Run, MaranhaoMissingWorkbookIsReportedAndTheRunGoesOn)
     EXPECT_FALSE(run->ultimoArquivoTexto().isEmpty());
 }
 
+// The bar of 50 parts moves through the computation in steps (the form
+// repaints at each), reaches its end before the preview and is back at 0 for it.
+TEST_F(Anx3Run, ProgressMovesThroughTheComputation)
+{
+    ASSERT_TRUE(imprime(1));
+    EXPECT_EQ(ui.totalProgresso, 50);
+    std::vector<int> antes;
+    for (const auto &[pos, previas] : ui.progressos)
+        if (previas == 0)
+            antes.push_back(pos);
+    ASSERT_GE(antes.size(), 20u);
+    EXPECT_EQ(antes.front(), 0);
+    EXPECT_EQ(antes.back(), 0); // reset before the preview
+    const int maximo = *std::max_element(antes.begin(), antes.end());
+    EXPECT_EQ(maximo, 50);
+    // Up to the top in small steps, never backwards.
+    const auto topo = std::find(antes.begin(), antes.end(), 50);
+    for (auto it = antes.begin() + 1; it <= topo; ++it) {
+        EXPECT_LE(*(it - 1), *it);
+        EXPECT_LE(*it - *(it - 1), 4);
+    }
+    EXPECT_EQ(ui.progressos.back().first, 0);
+}
+
+TEST_F(Anx3Run, HelpTopicAndTheLine9SettingReachTheEngine)
+{
+    run->spHelpClick();
+    EXPECT_EQ(ui.ajudas, QStringList{QStringLiteral("::/RREO_577_ANEXO_III.htm")});
+    ctx->cnpj1328 = QStringLiteral("12.345.678/0001-90");
+    ASSERT_TRUE(imprime(0));
+    EXPECT_EQ(run->parametros.CnpjExclusao1328, QStringLiteral("12.345.678/0001-90"));
+}
+
+// Piauí: the layout choice with annex III's items; the court's item prints
+// the TCE-PI heading with the reference line.
+TEST_F(Anx3Run, PiauiLayoutChoicePrintsTheCourtHeading)
+{
+    ctx->estado = QStringLiteral("PI");
+    run->FormCreate();
+    EXPECT_TRUE(run->c.rgVisivel);
+    EXPECT_EQ(run->c.rgItens, (QStringList{QStringLiteral("ANEXO 3 STN"), QStringLiteral("ANEXO 27 TCE-PI")}));
+    EXPECT_EQ(run->c.rg, 0);
+    run->FormShow();
+    run->c.combomes = 1;
+    ASSERT_TRUE(run->BtnImprimirClick());
+    EXPECT_FALSE(textoPdf(run->ultimoPdf()).contains(QStringLiteral("ANEXO XXVII")));
+    run->c.rg = 1;
+    ASSERT_TRUE(run->BtnImprimirClick());
+    const QString texto = textoPdf(run->ultimoPdf());
+    EXPECT_TRUE(texto.contains(QStringLiteral("ANEXO XXVII")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("Março - Abril/2014"))) << texto.left(1500).toStdString();
+
+    ctx->estado = QStringLiteral("SP");
+    run->FormCreate();
+    EXPECT_FALSE(run->c.rgVisivel);
+}
+
 // ---------------------------------------------------------------- report output
 
 TEST(ReportOutput, FooterSourceLine)
@@ -683,10 +753,10 @@ struct VisualizadorFalso : IVisualizadorRelatorio {
 };
 } // namespace
 
-// The list window: every click stores the folder box first; the executive
-// opens the annex forms (placeholders for those still to come); a chamber
-// gets the notice instead, except for annex XIII.
-TEST(MenuRREO, ClicksStoreTheBoxThenOpenTheAnnexOrTheNotice)
+// The list window: the executive opens the annex forms (placeholders for
+// those still to come); a chamber gets the notice instead, except for annex
+// XIII. Outside PE the box never reaches the export folder.
+TEST(MenuRREO, ClicksOpenTheAnnexOrTheNotice)
 {
     QTemporaryDir cfg;
     const QByteArray antes = qgetenv("W284_CONFIG_DIR");
@@ -712,9 +782,9 @@ TEST(MenuRREO, ClicksStoreTheBoxThenOpenTheAnnexOrTheNotice)
         EXPECT_EQ(menu.ListView1->topLevelItemCount(), 14);
         EXPECT_EQ(menu.TIT->text(), QStringLiteral("Anexos da Portaria 637 - STN"));
         EXPECT_FALSE(menu.RzGroupArq->isVisibleTo(&menu)); // SP: no folder box
-        menu.Edit1->setText(QStringLiteral("/tmp/exporta/"));
+        menu.Edit1->setText(QStringLiteral("/tmp/"));
         menu.ListView1Click(1);
-        EXPECT_EQ(LePastaExportacao(), QStringLiteral("/tmp/exporta/"));
+        EXPECT_TRUE(LePastaExportacao().isEmpty());
         EXPECT_EQ(abertos, QStringList{QStringLiteral("FrmRREO02")});
         EXPECT_EQ(menu.ListView1->topLevelItem(1)->checkState(0), Qt::Checked);
         EXPECT_FALSE(RREOCamara);
