@@ -1,32 +1,41 @@
 #include "rreo/anexo03/RREO_ANX3_RCL.h"
 
+#include "rreo/frame/AliasSql.h"
 #include "rreo/frame/Formulas.h"
 #include "rreo/anexo03/RREO_ANX3_Conf.h"
 
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/DataPacket.h"
 #include "platform/text/NumberFormat.h"
+#include "sqlset/SQLConnection.h"
 #include "sqlset/SQLDataSet.h"
 
 #include <cmath>
+#include <exception>
+#include <future>
 #include <map>
+#include <optional>
 
 // Query plan of GeraQuadro, per exercise, whatever the number of lines:
 //   1. SELECT RREO_RCL_FUNDEB, EST, CGC FROM CADCLI (when the FUNDEB option or
 //      the line-9 exclusion needs it);
-//   2. revenue of every line by month: one statement over RECEIT joined to
-//      R (RECDIS of the posting) and T (RECDIS of the deducted revenue),
-//      GROUP BY month, one SUM(CASE WHEN <line condition> ...) column per line;
-//   3. deduction postings of the tax lines 3-7 by month: the same shape with
-//      R and T swapped (T = the posting's own class 9 record, R = the revenue
-//      it deducts), one column per tax line;
-//   4. forecast changes: one statement over RECALP, one column per line;
-//   5. initial forecast: one statement over RECDIS, one column per line;
-//   6. only when line 40 is measured by personnel expense: liquidated
+//   2. the postings grouped first — by revenue record, deducted record and
+//      month, the only full read of RECEIT — then, over those few hundred
+//      groups joined to R (the posting's RECDIS) and T (the deducted one), one
+//      SUM(CASE WHEN <line condition> ...) column per line by month, and one
+//      per tax line 3-7 for its deduction postings (R and T swapped);
+//   3. forecast changes: one statement over RECALP, one column per line;
+//   4. initial forecast: one statement over RECDIS, one column per line;
+//   5. only when line 40 is measured by personnel expense: liquidated
 //      personnel expense by month, one statement.
 // Each line condition goes into its CASE exactly as it would go into the
-// WHERE of a per-line statement ("WHERE 1=1 <condition>"), so every fragment,
-// default or configured, selects the same postings as the per-line rule.
+// WHERE of a per-line statement ("WHERE 1=1 <condition>"), and the database
+// applies it, so every fragment, default or configured, selects the same
+// postings as the per-line rule. Grouping first keeps the sums exact (VAREC is
+// a fixed-point amount), so the amounts are those of the per-posting sums.
+//
+// CalculaRCL reads the two exercises at once (their databases are separate
+// files, each on its own connection) and stores each table once.
 
 namespace rreo {
 
@@ -204,17 +213,35 @@ void TRREO_ANX3_RCL::DefineCamposDozeMeses(TClientDataSet &cds)
     d.Add(QStringLiteral("SIGAPLRF_RO"), ftString, 30);
 }
 
-void TRREO_ANX3_RCL::GeraQuadro(TSQLConnection &conexao, IStoredTables &store, const TRclParametros &p,
-                               TClientDataSet &CDS, IProgresso *BARRAPROGRESSO, RclEstatisticas *est)
-{
-    if (est)
-        *est = {};
-    CDS.Close();
-    if (CDS.FieldDefs().isEmpty())
-        DefineCamposDozeMeses(CDS);
-    CDS.CreateDataSet();
-    store.save(kAnx3Rcl, CDS);
+namespace {
 
+// One exercise as its database gives it: every line with its twelve months
+// and forecast, signs, divisor, rounding and totals applied. Read without the
+// store or any dataset, so that the two exercises can be read at once, each on
+// its own connection and thread.
+struct QuadroLido {
+    std::vector<Calculo> linhas;
+};
+
+// The CASE column of a line over the grouped rows; `previa` (may be empty) is
+// a condition of the statement itself that the line's fragment must not touch.
+QString casoSomaGrupo(const QString &previa, const QString &condicao, int coluna)
+{
+    const QString quando = previa.isEmpty() ? QStringLiteral("(1=1 %1)").arg(condicao)
+                                            : QStringLiteral("(%1) AND (1=1 %2)").arg(previa, condicao);
+    return QStringLiteral(", SUM(CASE WHEN %1 THEN RECEIT.VAREC ELSE 0 END) AS C%2").arg(quando).arg(coluna);
+}
+
+// The postings of the exercise grouped by revenue record, deducted record and
+// month: the only full read of RECEIT. The derived table keeps the name and
+// columns of the postings (FICHA, FICHADEDUZ, VAREC), so that line fragments
+// written against them keep their meaning.
+const QString kLancamentosAgrupados = QStringLiteral(
+    " FROM (SELECT FICHA, FICHADEDUZ, EXTRACT(MONTH FROM DTLAN) AS MES, SUM(VAREC) AS VAREC"
+    " FROM RECEIT GROUP BY 1, 2, 3) RECEIT");
+
+QuadroLido leQuadro(TSQLConnection &conexao, const TRclParametros &p, RclEstatisticas *est)
+{
     // Entity record: the FUNDEB option and the line-9 exclusion.
     bool fundeb = false;
     bool exclui1328 = false;
@@ -230,57 +257,53 @@ void TRREO_ANX3_RCL::GeraQuadro(TSQLConnection &conexao, IStoredTables &store, c
         });
     }
 
-    std::vector<Calculo> linhas;
-    for (const LinhaRcl &l : Linhas(p, fundeb, exclui1328))
+    QuadroLido quadro;
+    std::vector<Calculo> &linhas = quadro.linhas;
+    for (const LinhaRcl &l : TRREO_ANX3_RCL::Linhas(p, fundeb, exclui1328))
         linhas.push_back({l, {}, 0, {}});
 
     const bool despesa40 = p.IndicadorRD == QLatin1String("D") && p.RCL_ApuracaoTCE == QLatin1String("S");
     auto porDespesa = [&](const Calculo &c) { return despesa40 && c.linha.seq == 40; };
 
-    // 2. Revenue by month.
+    // 2 and 3. Revenue by month, and the deduction postings of the tax lines,
+    // from one grouped read. R is the posting's own revenue record, T the one
+    // it deducts; a deduction posting (own record of class 9, not 95, 97 or
+    // 99) counts for a tax line when the revenue it deducts passes the line's
+    // condition, so there the fragment reads with R and T swapped.
     {
-        QString sql = QStringLiteral("SELECT EXTRACT(MONTH FROM RECEIT.DTLAN) AS MES");
-        std::vector<Calculo *> cols;
+        QString sql = QStringLiteral("SELECT RECEIT.MES");
+        std::vector<Calculo *> receita, deducao;
+        int coluna = 0;
         for (Calculo &c : linhas)
             if (c.condicaoEfetiva() && !porDespesa(c)) {
-                sql += casoSoma(c.linha.condicao, QStringLiteral("RECEIT.VAREC"), int(cols.size()));
-                cols.push_back(&c);
+                sql += casoSomaGrupo(QString(), c.linha.condicao, coluna++);
+                receita.push_back(&c);
             }
-        sql += QStringLiteral(" FROM RECEIT INNER JOIN RECDIS R ON (R.FICHA = RECEIT.FICHA)"
-                              " LEFT OUTER JOIN RECDIS T ON (T.FICHA = RECEIT.FICHADEDUZ)"
-                              " GROUP BY 1");
-        if (!cols.empty())
-            consulta(conexao, sql, est, [&](TSQLQuery &q) {
-                const int mes = q.Fields()[0]->AsInteger();
-                if (mes < 1 || mes > 12)
-                    return;
-                for (size_t i = 0; i < cols.size(); ++i)
-                    cols[i]->meses[size_t(mes - 1)] += valorDe(q.Fields()[i + 1].get());
-            });
-    }
-    // 3. Deduction postings of the tax lines: added to the line's amount
-    //    (amount minus the negated sum).
-    {
-        QString sql = QStringLiteral("SELECT EXTRACT(MONTH FROM RECEIT.DTLAN) AS MES");
-        std::vector<Calculo *> cols;
+        const QString propriaDeducao = QStringLiteral(
+            "(R.CODRE LIKE '9%') AND (R.CODRE NOT LIKE '95%') AND (R.CODRE NOT LIKE '97%') AND (R.CODRE NOT LIKE '99%')");
         for (Calculo &c : linhas)
             if (c.linha.seq >= 3 && c.linha.seq <= 7 && c.condicaoEfetiva()) {
-                sql += casoSoma(c.linha.condicao, QStringLiteral("RECEIT.VAREC"), int(cols.size()));
-                cols.push_back(&c);
+                const QString trocada = TrocaAliasSql(c.linha.condicao, {{QStringLiteral("R"), QStringLiteral("T")},
+                                                                         {QStringLiteral("T"), QStringLiteral("R")}});
+                sql += casoSomaGrupo(propriaDeducao, trocada, coluna++);
+                deducao.push_back(&c);
             }
-        sql += QStringLiteral(" FROM RECEIT INNER JOIN RECDIS T ON (T.FICHA = RECEIT.FICHA)"
-                              " LEFT OUTER JOIN RECDIS R ON (R.FICHA = RECEIT.FICHADEDUZ)"
-                              " WHERE (T.CODRE LIKE '9%') AND (T.CODRE NOT LIKE '95%')"
-                              " AND (T.CODRE NOT LIKE '97%') AND (T.CODRE NOT LIKE '99%')"
+        sql += kLancamentosAgrupados +
+               QStringLiteral(" INNER JOIN RECDIS R ON (R.FICHA = RECEIT.FICHA)"
+                              " LEFT OUTER JOIN RECDIS T ON (T.FICHA = RECEIT.FICHADEDUZ)"
                               " GROUP BY 1");
-        if (!cols.empty())
+        if (coluna > 0)
             consulta(conexao, sql, est, [&](TSQLQuery &q) {
                 const int mes = q.Fields()[0]->AsInteger();
                 if (mes < 1 || mes > 12)
                     return;
-                for (size_t i = 0; i < cols.size(); ++i) {
-                    const double deducao = -valorDe(q.Fields()[i + 1].get());
-                    cols[i]->meses[size_t(mes - 1)] -= deducao;
+                size_t i = 1;
+                for (Calculo *c : receita)
+                    c->meses[size_t(mes - 1)] += valorDe(q.Fields()[i++].get());
+                // The line's amount minus the negated sum.
+                for (Calculo *c : deducao) {
+                    const double negada = -valorDe(q.Fields()[i++].get());
+                    c->meses[size_t(mes - 1)] -= negada;
                 }
             });
     }
@@ -289,8 +312,7 @@ void TRREO_ANX3_RCL::GeraQuadro(TSQLConnection &conexao, IStoredTables &store, c
         for (Calculo &c : linhas) {
             if (c.linha.seq != 40 || !c.condicaoEfetiva())
                 continue;
-            QString cond = c.linha.condicao;
-            cond.replace(QLatin1String("R."), QLatin1String("B."));
+            const QString cond = TrocaAliasSql(c.linha.condicao, QStringLiteral("R"), QStringLiteral("B"));
             const QString sql =
                 QStringLiteral("SELECT EXTRACT(MONTH FROM VIEWLIQ.DATAE) AS MES, SUM(VIEWLIQ.VADEM) AS VALOR"
                                " FROM VIEWLIQ INNER JOIN DESPES B ON (B.PKEMP = VIEWLIQ.PKEMP)"
@@ -383,24 +405,103 @@ void TRREO_ANX3_RCL::GeraQuadro(TSQLConnection &conexao, IStoredTables &store, c
             break;
         }
     }
+    return quadro;
+}
 
-    for (const Calculo &c : linhas) {
+// The twelve-month table, empty, with its fields.
+void preparaQuadro(TClientDataSet &CDS)
+{
+    CDS.Close();
+    if (CDS.FieldDefs().isEmpty())
+        TRREO_ANX3_RCL::DefineCamposDozeMeses(CDS);
+    CDS.CreateDataSet();
+}
+
+// Appends the lines read, advancing the progress once per line; the table ends
+// indexed by SEQ.
+void escreveQuadro(const QuadroLido &quadro, const TRclParametros &p, TClientDataSet &CDS, IProgresso *progresso)
+{
+    TField *fSeq = CDS.FieldByName(QStringLiteral("SEQ"));
+    TField *fExportar = CDS.FieldByName(QStringLiteral("EXPORTAR"));
+    TField *fCodre = CDS.FieldByName(QStringLiteral("CODRE"));
+    TField *fNome = CDS.FieldByName(QStringLiteral("NOME"));
+    TField *fAno = CDS.FieldByName(QStringLiteral("ANO"));
+    std::array<TField *, 12> fMes{};
+    for (int m = 1; m <= 12; ++m)
+        fMes[size_t(m - 1)] = CDS.FieldByName(campoMes(m));
+    TField *fPrev = CDS.FieldByName(QStringLiteral("PREV_ATUAL"));
+    TField *fFiltro = CDS.FieldByName(QStringLiteral("FILTRO"));
+    TField *fSigap = CDS.FieldByName(QStringLiteral("SIGAPLRF_RO"));
+    for (const Calculo &c : quadro.linhas) {
         CDS.Append();
-        CDS.FieldByName(QStringLiteral("SEQ"))->SetAsInteger(c.linha.seq);
-        CDS.FieldByName(QStringLiteral("EXPORTAR"))->SetAsString(c.linha.exportar);
-        CDS.FieldByName(QStringLiteral("CODRE"))->SetAsString(c.linha.codre);
-        CDS.FieldByName(QStringLiteral("NOME"))->SetAsString(c.linha.nome);
-        CDS.FieldByName(QStringLiteral("ANO"))->SetAsString(p.RCL_Ano);
-        for (int m = 1; m <= 12; ++m)
-            CDS.FieldByName(campoMes(m))->SetAsFloat(c.meses[size_t(m - 1)]);
-        CDS.FieldByName(QStringLiteral("PREV_ATUAL"))->SetAsFloat(c.prev);
-        CDS.FieldByName(QStringLiteral("FILTRO"))->SetAsString(c.filtroTexto);
-        CDS.FieldByName(QStringLiteral("SIGAPLRF_RO"))->SetAsString(c.linha.sigap);
+        fSeq->SetAsInteger(c.linha.seq);
+        fExportar->SetAsString(c.linha.exportar);
+        fCodre->SetAsString(c.linha.codre);
+        fNome->SetAsString(c.linha.nome);
+        fAno->SetAsString(p.RCL_Ano);
+        for (int m = 0; m < 12; ++m)
+            fMes[size_t(m)]->SetAsFloat(c.meses[size_t(m)]);
+        fPrev->SetAsFloat(c.prev);
+        fFiltro->SetAsString(c.filtroTexto);
+        fSigap->SetAsString(c.linha.sigap);
         CDS.Post();
-        if (BARRAPROGRESSO)
-            BARRAPROGRESSO->Avanca();
+        if (progresso)
+            progresso->Avanca();
     }
     CDS.SetIndexFieldNames(QStringLiteral("SEQ"));
+}
+
+// Keeps a connection open and on this thread while another thread reads
+// through it: a connection that may close when idle would otherwise close
+// between two statements and reconnect — running its connect handlers — on
+// the reading thread. Statements already inside a transaction keep it.
+class LeituraAberta {
+public:
+    explicit LeituraAberta(TSQLConnection &c) : m_c(c)
+    {
+        if (!m_c.Connected())
+            m_c.Open();
+        if (!m_c.InTransaction())
+            m_t = m_c.BeginTransaction(xilREADCOMMITTED);
+    }
+    ~LeituraAberta()
+    {
+        if (!m_t)
+            return;
+        try {
+            m_c.CommitFreeAndNil(m_t);
+        } catch (...) {
+            try {
+                m_c.RollbackFreeAndNil(m_t);
+            } catch (...) {
+            }
+        }
+    }
+    LeituraAberta(const LeituraAberta &) = delete;
+    LeituraAberta &operator=(const LeituraAberta &) = delete;
+
+private:
+    TSQLConnection &m_c;
+    TDBXTransaction *m_t = nullptr;
+};
+
+void somaEstatisticas(RclEstatisticas *destino, const RclEstatisticas &parte)
+{
+    if (destino)
+        destino->consultas += parte.consultas;
+}
+
+} // namespace
+
+void TRREO_ANX3_RCL::GeraQuadro(TSQLConnection &conexao, IStoredTables &store, const TRclParametros &p,
+                               TClientDataSet &CDS, IProgresso *BARRAPROGRESSO, RclEstatisticas *est)
+{
+    if (est)
+        *est = {};
+    preparaQuadro(CDS);
+    store.save(kAnx3Rcl, CDS);
+    const QuadroLido quadro = leQuadro(conexao, p, est);
+    escreveQuadro(quadro, p, CDS, BARRAPROGRESSO);
     store.save(kAnx3Rcl, CDS);
     if (BARRAPROGRESSO)
         BARRAPROGRESSO->Avanca();
@@ -408,10 +509,12 @@ void TRREO_ANX3_RCL::GeraQuadro(TSQLConnection &conexao, IStoredTables &store, c
 
 // --------------------------------------------------------------------- CalcDig
 
-void TRREO_ANX3_RCL::CalcDig(IStoredTables &store, const TRclParametros &p, TClientDataSet &cdsRclAnt,
-                            TClientDataSet &cdsRcl)
+namespace {
+
+// CalcDig's printed table, in `print`, not stored.
+void montaPrint(IStoredTables &store, const TRclParametros &p, TClientDataSet &cdsRclAnt, TClientDataSet &cdsRcl,
+                TClientDataSet &print)
 {
-    TClientDataSet print(QStringLiteral("cdsPrint"));
     if (!store.load(kAnx3Dados, print))
         throw EDatabaseError(QStringLiteral("A tabela %1 não foi encontrada. Abra o Anexo 3 para criá-la.").arg(kAnx3Dados));
 
@@ -479,6 +582,15 @@ void TRREO_ANX3_RCL::CalcDig(IStoredTables &store, const TRclParametros &p, TCli
     soma(cdsRcl, 12, true);
 
     print.SetIndexFieldNames(QString());
+}
+
+} // namespace
+
+void TRREO_ANX3_RCL::CalcDig(IStoredTables &store, const TRclParametros &p, TClientDataSet &cdsRclAnt,
+                            TClientDataSet &cdsRcl)
+{
+    TClientDataSet print(QStringLiteral("cdsPrint"));
+    montaPrint(store, p, cdsRclAnt, cdsRcl, print);
     store.save(kAnx3Print, print);
 }
 
@@ -523,13 +635,9 @@ void linhaRcl(TClientDataSet &print)
         throw EDatabaseError(QStringLiteral("A linha 45 (Receita Corrente Líquida) não existe em %1.").arg(kAnx3Print));
 }
 
-} // namespace
-
-void TRREO_ANX3_RCL::Calcula_RCL(IStoredTables &store, TRclParametros &p)
+// RCL_ExercicioAnterior from the printed table.
+void rclExercicioAnterior(TClientDataSet &print, TRclParametros &p)
 {
-    TClientDataSet print(QStringLiteral("cdsPrint"));
-    if (!store.load(kAnx3Print, print))
-        return;
     linhaRcl(print);
     double total = 0;
     for (int m = 1; m <= 12; ++m)
@@ -537,11 +645,9 @@ void TRREO_ANX3_RCL::Calcula_RCL(IStoredTables &store, TRclParametros &p)
     p.RCL_ExercicioAnterior = arredonda(total, 4);
 }
 
-void TRREO_ANX3_RCL::CALCULA_RCL_TOT(IStoredTables &store, TRclParametros &p)
+// RCL_Total12Meses from the printed table.
+void rclDozeMeses(TClientDataSet &print, TRclParametros &p)
 {
-    TClientDataSet print(QStringLiteral("cdsPrint"));
-    if (!store.load(kAnx3Print, print))
-        throw EDatabaseError(QStringLiteral("A tabela %1 não foi calculada.").arg(kAnx3Print));
     linhaRcl(print);
     bool ok = false;
     const int mes = textoMes(p.RCL_DataFinal).toInt(&ok);
@@ -552,6 +658,23 @@ void TRREO_ANX3_RCL::CALCULA_RCL_TOT(IStoredTables &store, TRclParametros &p)
     for (int c = ultima - 11; c <= ultima; ++c)
         total += valorDe(print.FieldByName(campo24(c)));
     p.RCL_Total12Meses = arredonda(total, 4);
+}
+
+} // namespace
+
+void TRREO_ANX3_RCL::Calcula_RCL(IStoredTables &store, TRclParametros &p)
+{
+    TClientDataSet print(QStringLiteral("cdsPrint"));
+    if (store.load(kAnx3Print, print))
+        rclExercicioAnterior(print, p);
+}
+
+void TRREO_ANX3_RCL::CALCULA_RCL_TOT(IStoredTables &store, TRclParametros &p)
+{
+    TClientDataSet print(QStringLiteral("cdsPrint"));
+    if (!store.load(kAnx3Print, print))
+        throw EDatabaseError(QStringLiteral("A tabela %1 não foi calculada.").arg(kAnx3Print));
+    rclDozeMeses(print, p);
 }
 
 void TRREO_ANX3_RCL::DefineCamposTotais(TClientDataSet &cds)
@@ -693,6 +816,125 @@ void TRREO_ANX3_RCL::Acerto_Valores(IStoredTables &store, int divisor)
         print.Post();
     }
     store.save(kAnx3Print, print);
+}
+
+// --------------------------------------------------------------------- IndicadorRD
+
+QString TRREO_ANX3_RCL::CalculaIndicadorRD(TSQLConnection &atual, TSQLConnection *anterior,
+                                          const QString &filtroVinculo, int mesInicialAnterior, int mesFinal,
+                                          int exercicio)
+{
+    auto soma = [](TSQLConnection &c, const QString &sql) {
+        double v = 0;
+        consulta(c, sql, nullptr, [&](TSQLQuery &q) { v += valorDe(q.Fields()[0].get()); });
+        return v;
+    };
+    const QString vinculoDespesa = TrocaAliasSql(filtroVinculo, QStringLiteral("R"), QStringLiteral("B"));
+    auto despesa = [&](TSQLConnection &c, const QString &meses, int ano) {
+        return soma(c, QStringLiteral("SELECT SUM(VIEWLIQ.VADEM) FROM VIEWLIQ INNER JOIN DESPES B ON (B.PKEMP = VIEWLIQ.PKEMP)"
+                                      " INNER JOIN DESDIS ON (DESDIS.FICHA = B.FICHA)"
+                                      " WHERE (DESDIS.EXTRA = 'N') AND (B.TPEM <> 'RD')"
+                                      " AND NOT EXISTS (SELECT 1 FROM DESPES Z WHERE Z.VADEM < 0 AND Z.PKEMP = VIEWLIQ.PKEMP"
+                                      " AND Z.PKEMPA IN (SELECT X.PKEMP FROM DESPES X WHERE X.TPEM = 'RD'))"
+                                      " AND EXTRACT(MONTH FROM VIEWLIQ.DATAE) %1 AND EXTRACT(YEAR FROM VIEWLIQ.DATAE) = %2"
+                                      " AND (B.CATEC LIKE '3.1%') ")
+                           .arg(meses)
+                           .arg(ano) +
+                       vinculoDespesa);
+    };
+    auto receita = [&](TSQLConnection &c, const QString &meses, int ano) {
+        return soma(c, QStringLiteral("SELECT SUM(RECEIT.VAREC) FROM RECEIT INNER JOIN RECDIS R ON (R.FICHA = RECEIT.FICHA)"
+                                      " LEFT OUTER JOIN RECDIS T ON (T.FICHA = RECEIT.FICHADEDUZ)"
+                                      " WHERE EXTRACT(MONTH FROM RECEIT.DTLAN) %1 AND EXTRACT(YEAR FROM RECEIT.DTLAN) = %2 ")
+                           .arg(meses)
+                           .arg(ano) +
+                       filtroVinculo);
+    };
+    double rec = 0, desp = 0;
+    if (anterior && mesInicialAnterior <= 12) {
+        const QString meses = QStringLiteral(">= %1").arg(mesInicialAnterior);
+        desp += despesa(*anterior, meses, exercicio - 1);
+        rec += receita(*anterior, meses, exercicio - 1);
+    }
+    const QString meses = QStringLiteral("<= %1").arg(mesFinal);
+    desp += despesa(atual, meses, exercicio);
+    rec += receita(atual, meses, exercicio);
+    return rec >= desp ? QStringLiteral("D") : QStringLiteral("R");
+}
+
+// --------------------------------------------------------------------- whole calculation
+
+void TRREO_ANX3_RCL::CalculaRCL(TSQLConnection *anterior, TSQLConnection &atual, IStoredTables &store,
+                               TRclParametros &p, int exercicio, TClientDataSet &cdsRclAnt, TClientDataSet &cdsRcl,
+                               IProgresso *progresso, RclEstatisticas *est)
+{
+    if (est)
+        *est = {};
+    p.TemBancoAnterior = anterior != nullptr;
+    TRclParametros pAnt = p;
+    pAnt.RCL_Ano = QString::number(exercicio - 1);
+    p.RCL_Ano = QString::number(exercicio);
+    if (anterior)
+        preparaQuadro(cdsRclAnt);
+    preparaQuadro(cdsRcl);
+
+    // Both exercises at once: the previous one on a thread of its own.
+    std::optional<QuadroLido> lidoAnt, lidoAtual;
+    std::exception_ptr erro;
+    {
+        std::optional<LeituraAberta> abertaAnt;
+        if (anterior)
+            abertaAnt.emplace(*anterior);
+        LeituraAberta abertaAtual(atual);
+        RclEstatisticas estAnt, estAtual;
+        std::future<QuadroLido> futuro;
+        if (anterior)
+            futuro = std::async(std::launch::async, [&] { return leQuadro(*anterior, pAnt, &estAnt); });
+        try {
+            lidoAtual = leQuadro(atual, p, &estAtual);
+        } catch (...) {
+            erro = std::current_exception();
+        }
+        if (futuro.valid()) {
+            try {
+                lidoAnt = futuro.get();
+            } catch (...) {
+                // The previous exercise is read first by the step-by-step
+                // calls: its error is the one they would report.
+                erro = std::current_exception();
+            }
+        }
+        somaEstatisticas(est, estAnt);
+        somaEstatisticas(est, estAtual);
+    }
+    if (erro) {
+        // As the step-by-step calls leave it: the run that failed had stored
+        // its table empty.
+        store.save(kAnx3Rcl, cdsRcl);
+        std::rethrow_exception(erro);
+    }
+    if (anterior) {
+        escreveQuadro(*lidoAnt, pAnt, cdsRclAnt, progresso);
+        if (progresso)
+            progresso->Avanca();
+    }
+    escreveQuadro(*lidoAtual, p, cdsRcl, progresso);
+    // The previous exercise's table would be stored under the same key and
+    // replaced at once: only the current one is stored.
+    store.save(kAnx3Rcl, cdsRcl);
+    if (progresso)
+        progresso->Avanca();
+
+    // The printed table through both formula passes, read for the two RCL
+    // figures and stored once.
+    TClientDataSet print(QStringLiteral("cdsPrint"));
+    montaPrint(store, p, cdsRclAnt, cdsRcl, print);
+    calculaFormulasTabela(print, FormulaPass::Lines);
+    calculaFormulasTabela(print, FormulaPass::Titles);
+    store.save(kAnx3Print, print);
+    rclExercicioAnterior(print, p);
+    rclDozeMeses(print, p);
+    SALVA_RCL_TOT(store, p, exercicio);
 }
 
 } // namespace rreo

@@ -77,12 +77,36 @@ public:
 
     // Builds and stores ("RREO_ANEXO03_RCL.XML") the twelve-month table of
     // the exercise whose database `conexao` is connected to. The amounts of
-    // all lines come from a fixed number of grouped statements (see the .cpp),
-    // never one per line and month. Advances the progress once per line and
-    // once at the end.
+    // all lines come from a fixed number of statements (see the .cpp), one of
+    // them the only read of the postings, grouped before any line condition
+    // applies. Advances the progress once per line and once at the end.
     static void GeraQuadro(TSQLConnection &conexao, IStoredTables &store, const TRclParametros &p,
                            TClientDataSet &CDS, IProgresso *BARRAPROGRESSO = nullptr,
                            RclEstatisticas *estatisticas = nullptr);
+
+    // The whole calculation of a print run, what the step-by-step calls do
+    // one after another — GeraQuadro for the previous exercise (when
+    // `anterior` is given) and the current one, CalcDig, both formula passes,
+    // Calcula_RCL, CALCULA_RCL_TOT and SALVA_RCL_TOT — with the same stored
+    // tables and results, but the two exercises read at once (each database
+    // on its own connection; the previous one on a thread of its own, so the
+    // connections must be separate and not used elsewhere meanwhile) and each
+    // table stored once. Sets RCL_Ano to `exercicio`, TemBancoAnterior and the
+    // two RCL figures in `p`; the caller sets the other inputs and writes the
+    // FUNDEB flag of both databases first. Progress as GeraQuadro, per exercise.
+    static void CalculaRCL(TSQLConnection *anterior, TSQLConnection &atual, IStoredTables &store, TRclParametros &p,
+                           int exercicio, TClientDataSet &cdsRclAnt, TClientDataSet &cdsRcl,
+                           IProgresso *progresso = nullptr, RclEstatisticas *estatisticas = nullptr);
+
+    // IndicadorRD of the audit court's method: "D" when the revenue of the
+    // linked resources over the window is not below their liquidated personnel
+    // expense, else "R". The window is months `mesInicialAnterior` ... 12 of the
+    // previous exercise (on `anterior`, when given and that month is at most
+    // 12) and months 1 ... `mesFinal` of `exercicio` (on `atual`); each part
+    // counts only postings and liquidations dated in its own exercise's year.
+    // `filtroVinculo` is the link condition over R (RCL_FiltroVinculo).
+    static QString CalculaIndicadorRD(TSQLConnection &atual, TSQLConnection *anterior, const QString &filtroVinculo,
+                                      int mesInicialAnterior, int mesFinal, int exercicio);
 
     // Rebuilds "RREO_ANEXO03_PRINT.XML" from the typed-data table and both
     // twelve-month tables (the previous one only when TemBancoAnterior).
