@@ -14,6 +14,9 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
+#include <QSizeGrip>
+#include <QStatusBar>
+#include <QTabWidget>
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <QTabBar>
@@ -332,12 +335,61 @@ void TEvXPStyle::drawPrimitive(PrimitiveElement pe, const QStyleOption *opt, QPa
         p->restore();
         return;
     }
+    case PE_PanelStatusBar: {
+        // Three nested frames fading from the border into the bar; the sides
+        // lie outside the bar, so only the top edge shows the fade.
+        const QColor bar = opt->palette.color(QPalette::Window);
+        const QRect r = opt->rect;
+        p->save();
+        p->setRenderHint(QPainter::Antialiasing, false);
+        p->fillRect(r, bar);
+        p->setBrush(Qt::NoBrush);
+        const QRect outer(r.left() - 3, r.top(), r.width() + 6, r.height() + 1);
+        for (int i = 0; i < 3; ++i) {
+            p->setPen(Blend(pal("clStatusBarBorder"), bar, 38 * i));
+            p->drawRect(outer.adjusted(i, i, -i - 1, -i - 1));
+        }
+        p->restore();
+        return;
+    }
     case PE_FrameStatusBarItem: {
+        // A separator between panels, none after the last.
+        if (w && qobject_cast<const QStatusBar *>(w->parentWidget())) {
+            const QWidget *bar = w->parentWidget();
+            bool outroADireita = false;
+            for (const QObject *o : bar->children()) {
+                const auto *irmao = qobject_cast<const QWidget *>(o);
+                if (irmao && irmao != w && irmao->isVisible() && !qobject_cast<const QSizeGrip *>(irmao)
+                    && irmao->geometry().left() > w->geometry().left())
+                    outroADireita = true;
+            }
+            if (!outroADireita)
+                return;
+            const QRect r = opt->rect;
+            const int top = 4, bottom = bar->height() - 3;
+            p->fillRect(QRect(r.right() - 3, top, 4, std::max(0, bottom - top)), bar->palette().color(QPalette::Window));
+            frame3D(*p, QRect(r.right() - 1, top, 2, std::max(0, bottom - top)),
+                    Blend(pal("clStatusBarBorder"), opt->palette.color(QPalette::Window), 50), Qt::white);
+            return;
+        }
         const QRect r = opt->rect;
         frame3D(*p, QRect(r.right() - 1, r.top() + 4, 2, std::max(0, r.height() - 7)),
                 Blend(pal("clStatusBarBorder"), opt->palette.color(QPalette::Window), 50), Qt::white);
         return;
     }
+    case PE_FrameTabWidget: {
+        // The page area: a plain frame around the page face; the tabs' band
+        // above it keeps the parent's colour.
+        p->save();
+        p->setRenderHint(QPainter::Antialiasing, false);
+        p->setPen(pal("clPageControlBorder"));
+        p->setBrush(pal("clPageControlFace"));
+        p->drawRect(opt->rect.adjusted(0, 0, -1, -1));
+        p->restore();
+        return;
+    }
+    case PE_FrameTabBarBase:
+        return;
     default:
         break;
     }
@@ -464,6 +516,26 @@ void TEvXPStyle::drawControl(ControlElement ce, const QStyleOption *opt, QPainte
         }
         p->restore();
         (void)t;
+        return;
+    }
+    case CE_SizeGrip: {
+        // Six dots in a triangle, only where the window can be resized.
+        const QColor bar = opt->palette.color(QPalette::Window);
+        const QRect r = opt->rect;
+        p->fillRect(r, bar);
+        const QWidget *janela = w ? w->window() : nullptr;
+        const bool redimensionavel = janela && janela->minimumSize() != janela->maximumSize()
+                                     && !(janela->windowFlags() & Qt::MSWindowsFixedSizeDialogHint);
+        if (!redimensionavel)
+            return;
+        const QColor sombra = Blend(pal("clStatusBarBorder"), bar, 50);
+        for (int linha = 0; linha < 3; ++linha)
+            for (int coluna = 0; coluna <= linha; ++coluna) {
+                const int x = r.right() - 2 - 4 * coluna;
+                const int y = r.bottom() - 2 - 4 * (2 - linha);
+                p->fillRect(QRect(x - 1, y - 1, 2, 2), sombra);
+                p->fillRect(QRect(x, y, 2, 2), opt->palette.color(QPalette::Base));
+            }
         return;
     }
     case CE_ShapedFrame: {

@@ -7,7 +7,12 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QLabel>
+#include <QMainWindow>
+#include <QSizeGrip>
+#include <QStatusBar>
 #include <QStyleOptionMenuItem>
+#include <QTabWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -154,6 +159,94 @@ TEST(XPLook, MenuItemsAreWiderAndDrawnOnWhite)
     EXPECT_EQ(QColor(img.pixel(150, 1)), QColor(Qt::white));               // text area
     EXPECT_EQ(QColor(img.pixel(5, 12)), QColor(255, 192, 111));           // check box fill
     EXPECT_EQ(QColor(img.pixel(3, 3)), QColor(0, 0, 128));                // its navy outline
+}
+
+// The colour of a window's pixel, its children painted.
+QColor pixel(QWidget *w, QPoint at)
+{
+    const QImage img = w->grab().toImage();
+    return img.pixelColor(at);
+}
+
+TEST(XPLook, StatusBarFadesAtTheTopSeparatesPanelsAndShowsTheGripOnlyWhereTheWindowResizes)
+{
+    const QColor borda = xplook::color(QStringLiteral("clStatusBarBorder"));
+    auto monta = [](QMainWindow &janela) {
+        janela.resize(400, 200);
+        QStatusBar *barra = janela.statusBar();
+        barra->setSizeGripEnabled(true);
+        for (int i = 0; i < 2; ++i) {
+            auto *painel = new QLabel(QStringLiteral("painel"), barra);
+            painel->setFixedWidth(80);
+            barra->addWidget(painel);
+        }
+        return barra;
+    };
+    TEvXPStyle look;
+    QMainWindow redimensionavel;
+    QStatusBar *barra = monta(redimensionavel);
+    look.InitControls(&redimensionavel);
+    redimensionavel.show();
+    QApplication::processEvents();
+    const QColor fundo = barra->palette().color(QPalette::Window);
+    const QImage img = barra->grab().toImage();
+    EXPECT_EQ(img.pixelColor(200, 0), borda);
+    EXPECT_EQ(img.pixelColor(200, 1), xplook::Blend(borda, fundo, 38));
+    EXPECT_EQ(img.pixelColor(200, 2), xplook::Blend(borda, fundo, 76));
+
+    // A separator in the line's colours after the first panel, none after the last.
+    const QColor linha = xplook::Blend(borda, fundo, 50);
+    auto temLinha = [&](int x0, int x1) {
+        for (int x = x0; x <= x1; ++x)
+            if (img.pixelColor(x, img.height() / 2) == linha)
+                return true;
+        return false;
+    };
+    const QList<QLabel *> paineis = barra->findChildren<QLabel *>();
+    ASSERT_EQ(paineis.size(), 2);
+    const QRect p1 = paineis[0]->geometry(), p2 = paineis[1]->geometry();
+    EXPECT_TRUE(temLinha(p1.right(), p2.left()));
+    EXPECT_FALSE(temLinha(p2.right(), std::min(img.width() - 30, p2.right() + 8)));
+
+    // The grip's dots on a sizeable window, none on a fixed one.
+    auto pontos = [&](QStatusBar *b) {
+        auto *grip = b->findChild<QSizeGrip *>();
+        if (!grip || !grip->isVisible())
+            return 0;
+        const QImage g = grip->grab().toImage();
+        int n = 0;
+        for (int y = 0; y < g.height(); ++y)
+            for (int x = 0; x < g.width(); ++x)
+                n += g.pixelColor(x, y) == xplook::Blend(borda, b->palette().color(QPalette::Window), 50);
+        return n;
+    };
+    EXPECT_GT(pontos(barra), 0);
+    QMainWindow fixa;
+    QStatusBar *barraFixa = monta(fixa);
+    fixa.setFixedSize(400, 200);
+    look.InitControls(&fixa);
+    fixa.show();
+    QApplication::processEvents();
+    EXPECT_EQ(pontos(barraFixa), 0);
+}
+
+TEST(XPLook, PageControlFramesItsPagesOnTheFaceColour)
+{
+    QWidget form;
+    form.resize(300, 200);
+    auto *paginas = new QTabWidget(&form);
+    paginas->setGeometry(10, 10, 280, 180);
+    paginas->addTab(new QWidget, QStringLiteral("Receitas"));
+    paginas->addTab(new QWidget, QStringLiteral("Despesas"));
+    TEvXPStyle look;
+    look.InitControls(&form);
+    form.show();
+    QApplication::processEvents();
+    const QImage img = paginas->grab().toImage();
+    // Bottom-left of the page area: the frame, and the face just inside it.
+    EXPECT_EQ(img.pixelColor(0, img.height() - 10), xplook::color(QStringLiteral("clPageControlBorder")));
+    EXPECT_EQ(img.pixelColor(img.width() / 2, img.height() - 1), xplook::color(QStringLiteral("clPageControlBorder")));
+    EXPECT_EQ(img.pixelColor(img.width() / 2, img.height() - 5), xplook::color(QStringLiteral("clPageControlFace")));
 }
 
 } // namespace
