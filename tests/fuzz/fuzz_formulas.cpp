@@ -92,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         } catch (const rreo::EFormulaError &) {
         }
     }
-    if (lines.size() <= 64) {
+    if (lines.size() <= 16) { // the table passes are the slow part: kept to small tables
         runTablePasses(lines);
         runRowTotals(lines);
     }

@@ -223,6 +223,26 @@ TEST_F(XmlDb, DamagedPacketIsReportedAndKeptAside)
     EXPECT_EQ(recorder->count(), 2u);
 }
 
+TEST_F(XmlDb, PacketWhoseValuesCannotBeDecodedIsDamagedToo)
+{
+    // Well-formed, but its fixed value does not fit the field: this once
+    // escaped as an overflow and skipped the damaged-packet handling.
+    const QByteArray fora("<DATAPACKET Version=\"2.0\"><METADATA><FIELDS><FIELD attrname=\"VALOR\" fieldtype=\"fixed\" "
+                          "WIDTH=\"18\" DECIMALS=\"4\"/></FIELDS><PARAMS/></METADATA><ROWDATA><ROW VALOR=\"1e17\"/>"
+                          "</ROWDATA></DATAPACKET>");
+    storeRaw("RREO_FORA.XML", fora);
+    TClientDataSet cds;
+    fill(cds, tres);
+
+    EXPECT_FALSE(modulo->LOAD_XML_DB(cds, pasta + "RREO_FORA.XML"));
+    EXPECT_EQ(rows(cds), tres);
+    ASSERT_EQ(recorder->count(), 1u);
+    EXPECT_EQ(recorder->last().kind, MessageKind::Erro);
+    EXPECT_TRUE(recorder->last().text.contains("_DANIFICADO_RREO_FORA.XML")) << recorder->last().text.toStdString();
+    EXPECT_TRUE(recorder->last().text.contains("\"1e17\"")) << recorder->last().text.toStdString();
+    EXPECT_EQ(stored("_DANIFICADO_RREO_FORA.XML"), fora);
+}
+
 TEST_F(XmlDb, ConnectionFailureWhileLoadingIsAnErrorAndDeletesNothing)
 {
     TClientDataSet cds;
