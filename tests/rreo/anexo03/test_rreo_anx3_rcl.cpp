@@ -5,11 +5,16 @@
 #include "support/DemoDatabases.h"
 
 #include "platform/data/ClientDataSet.h"
+#include "platform/data/DataPacket.h"
 #include "rreo/frame/Formulas.h"
 #include "rreo/anexo03/RREO_ANX3_Conf.h"
 #include "rreo/anexo03/RREO_ANX3_RCL.h"
 #include "sqlset/SQLConnection.h"
 #include "sqlset/SQLDataSet.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -462,4 +467,262 @@ TEST(Anx3RclEngine, Line40FromPersonnelExpense)
     for (int m = 1; m <= 12; ++m)
         EXPECT_EQ(valor(cds, 40, QStringLiteral("VALOR%1").arg(m)), 0.0);
     EXPECT_EQ(valor(cds, 40, QStringLiteral("PREV_ATUAL")), 0.0);
+}
+
+// --- the whole calculation, the line-9 exclusion, literals, IndicadorRD ----------
+
+namespace {
+
+// A private copy of a demo database, for tests that add postings.
+QString copiaBanco(const QTemporaryDir &dir, int ano)
+{
+    const QString origem = testsupport::demoDatabasePath(kAno).replace(QStringLiteral("ZORV%1").arg(kAno),
+                                                                        QStringLiteral("ZORV%1").arg(ano));
+    const QString destino = dir.filePath(QStringLiteral("ZORV%1.FDB").arg(ano));
+    QFile::remove(destino);
+    EXPECT_TRUE(QFile::copy(origem, destino));
+    QFile::setPermissions(destino, QFile::ReadOwner | QFile::WriteOwner);
+    return destino;
+}
+
+std::unique_ptr<TSQLConnection> conectaArquivo(const QString &arquivo)
+{
+    auto c = std::make_unique<TSQLConnection>(QStringLiteral("Copia"));
+    c->SetConnectionName(QStringLiteral("FBConnection"));
+    c->SetDriverName(QStringLiteral("Firebird"));
+    c->Params.SetValue(QStringLiteral("Database"), arquivo);
+    c->Params.SetValue(QStringLiteral("User_Name"), QStringLiteral("QVNZORV8"));
+    c->LoginPrompt = false;
+    return c;
+}
+
+const QString kVinculo003401 = QStringLiteral(" AND ( ((R.VINGRUPO||R.VINCODIGO)   like '003401%'))");
+
+} // namespace
+
+// The one-call calculation stores exactly what the step-by-step calls store,
+// byte for byte, whatever the state, the court's method and the bimester.
+TEST(Anx3RclEngine, WholeCalculationStoresWhatTheStepByStepCallsStore)
+{
+    auto atual = conecta(kAno);
+    auto anterior = conecta(kAno - 1);
+    struct Caso {
+        const char *uf;
+        bool tribunal;
+        const char *indicador;
+        int bimestre;
+        bool comAnterior;
+    };
+    const Caso casos[] = {{"SP", false, "R", 1, true}, {"SP", false, "R", 6, false}, {"PR", false, "R", 3, true},
+                          {"MS", false, "R", 2, true}, {"RO", true, "D", 4, true},  {"PI", true, "R", 5, true}};
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(QStringLiteral("%1 bimester %2").arg(QLatin1String(c.uf)).arg(c.bimestre).toStdString());
+        const QString uf = QLatin1String(c.uf);
+        TRclParametros base = parametros(uf, kAno, c.bimestre);
+        if (c.tribunal) {
+            base.RCL_ApuracaoTCE = QStringLiteral("S");
+            base.RCL_FiltroVinculo = kVinculo003401;
+            base.IndicadorRD = QLatin1String(c.indicador);
+        }
+        TMemoryStoredTables passos, inteiro;
+        for (TMemoryStoredTables *s : {&passos, &inteiro}) {
+            TClientDataSet conf, dados;
+            Cria_Tabela_Conf(*s, conf, uf);
+            Cria_Tabela_Dados(*s, dados);
+        }
+
+        TRclParametros p1 = base;
+        p1.TemBancoAnterior = c.comAnterior;
+        TClientDataSet ant1, atual1;
+        Contador prog1;
+        if (c.comAnterior) {
+            p1.RCL_Ano = QString::number(kAno - 1);
+            TRREO_ANX3_RCL::GeraQuadro(*anterior, passos, p1, ant1, &prog1);
+        }
+        p1.RCL_Ano = QString::number(kAno);
+        TRREO_ANX3_RCL::GeraQuadro(*atual, passos, p1, atual1, &prog1);
+        TRREO_ANX3_RCL::CalcDig(passos, p1, ant1, atual1);
+        TRREO_ANX3_RCL::CAMPOS_CALCULADOS_FORMULA(passos);
+        TRREO_ANX3_RCL::CAMPOS_CALCULADOS_TITULOS(passos);
+        TRREO_ANX3_RCL::Calcula_RCL(passos, p1);
+        TRREO_ANX3_RCL::CALCULA_RCL_TOT(passos, p1);
+        TRREO_ANX3_RCL::SALVA_RCL_TOT(passos, p1, kAno);
+
+        TRclParametros p2 = base;
+        TClientDataSet ant2, atual2;
+        Contador prog2;
+        RclEstatisticas est;
+        TRREO_ANX3_RCL::CalculaRCL(c.comAnterior ? anterior.get() : nullptr, *atual, inteiro, p2, kAno, ant2, atual2,
+                                   &prog2, &est);
+
+        for (const QString &k : {kAnx3Rcl, kAnx3Print, kAnx3Tot}) {
+            ASSERT_TRUE(inteiro.exists(k)) << k.toStdString();
+            EXPECT_EQ(inteiro.packets.value(k), passos.packets.value(k)) << k.toStdString();
+        }
+        EXPECT_EQ(p2.RCL_ExercicioAnterior, p1.RCL_ExercicioAnterior);
+        EXPECT_EQ(p2.RCL_Total12Meses, p1.RCL_Total12Meses);
+        EXPECT_EQ(p2.RCL_Ano, p1.RCL_Ano);
+        EXPECT_EQ(p2.TemBancoAnterior, c.comAnterior);
+        EXPECT_EQ(prog2.passos, prog1.passos);
+        if (c.comAnterior)
+            EXPECT_EQ(ant2.Data().toXml(), ant1.Data().toXml());
+        EXPECT_GT(p2.RCL_Total12Meses, 0.0);
+        // Per exercise: the grouped read of the postings and the two forecast
+        // statements, plus line 40's expense under the court's method "D".
+        EXPECT_EQ(est.consultas, (c.comAnterior ? 2 : 1) * (QLatin1String(c.indicador) == QLatin1String("D") ? 4 : 3));
+    }
+}
+
+// A failed read leaves the twelve-month table stored empty, as the
+// step-by-step calls would, and the error reaches the caller.
+TEST(Anx3RclEngine, WholeCalculationReportsAFailedRead)
+{
+    auto atual = conecta(kAno);
+    auto anterior = conecta(kAno - 1);
+    TMemoryStoredTables store;
+    TClientDataSet conf, dados, ant, cds;
+    Cria_Tabela_Conf(store, conf, QStringLiteral("RO"));
+    Cria_Tabela_Dados(store, dados);
+    TRclParametros p = parametros(QStringLiteral("RO"));
+    p.RCL_ApuracaoTCE = QStringLiteral("S");
+    p.RCL_FiltroVinculo = QStringLiteral(" AND (R.NAO_EXISTE = 1)");
+    EXPECT_THROW(TRREO_ANX3_RCL::CalculaRCL(anterior.get(), *atual, store, p, kAno, ant, cds), std::exception);
+    TClientDataSet guardada;
+    ASSERT_TRUE(store.load(kAnx3Rcl, guardada));
+    EXPECT_EQ(guardada.RecordCount(), 0);
+    EXPECT_FALSE(store.exists(kAnx3Print));
+}
+
+// Line 9 leaves out deduction postings of classification 1328 only for the
+// entity whose CNPJ the setting names (any punctuation).
+TEST(Anx3RclEngine, Line9Excludes1328OnlyForTheConfiguredEntity)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    auto conn = conectaArquivo(copiaBanco(dir, kAno));
+    // A deduction of the 1328 revenue in March: its own record is of class 9.
+    conn->ExecuteDirect(QStringLiteral("INSERT INTO RECDIS (FICHA, CODRE, TOTOR, TIPO, EXTRA) VALUES (9901, '9132.80.00', 0, 'NV', 'N')"));
+    conn->ExecuteDirect(QStringLiteral(
+        "INSERT INTO RECEIT (ID, FICHA, FICHADEDUZ, VAREC, DTLAN) SELECT (SELECT MAX(ID) + 1 FROM RECEIT), 9901, FICHA,"
+        " -1234.56, DATE '2014-03-10' FROM RECDIS WHERE CODRE LIKE '1328%' ROWS 1"));
+    TSQLQuery q;
+    q.SetSQLConnection(conn.get());
+    q.SQL.SetText(QStringLiteral("SELECT CGC FROM CADCLI"));
+    q.Open();
+    const QString cgc = q.Fields()[0]->AsString().trimmed();
+    q.Close();
+    ASSERT_FALSE(cgc.isEmpty());
+
+    auto linha9Marco = [&](const QString &cnpj) {
+        TMemoryStoredTables store;
+        TClientDataSet cds;
+        TRclParametros p = parametros(QStringLiteral("SP"));
+        p.CnpjExclusao1328 = cnpj;
+        TRREO_ANX3_RCL::GeraQuadro(*conn, store, p, cds);
+        return std::pair{valor(cds, 9, QStringLiteral("VALOR3")), valor(cds, 45, QStringLiteral("VALOR3"))};
+    };
+    const auto sem = linha9Marco(QString());
+    const auto outra = linha9Marco(QStringLiteral("99.999.999/0001-99"));
+    const auto comPontuacao = linha9Marco(cgc);
+    QString digitos = cgc;
+    digitos.remove(QRegularExpression(QStringLiteral("[^0-9]")));
+    const auto soDigitos = linha9Marco(digitos);
+
+    EXPECT_EQ(outra, sem);
+    EXPECT_NEAR(comPontuacao.first - sem.first, 1234.56, 0.001); // the deduction no longer lowers line 9
+    EXPECT_NEAR(comPontuacao.second - sem.second, 1234.56, 0.001);
+    EXPECT_EQ(soDigitos, comPontuacao);
+}
+
+// Line 40 by personnel expense reads the link accounts as typed: a link whose
+// text holds "R." is not rewritten with the commitment's alias.
+TEST(Anx3RclEngine, Line40KeepsLinkAccountsAsTyped)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    auto conn = conectaArquivo(copiaBanco(dir, kAno));
+    conn->ExecuteDirect(QStringLiteral("UPDATE DESPES SET VINGRUPO = '0R.', VINCODIGO = '401' WHERE VINGRUPO = '003' AND VINCODIGO = '401'"));
+    TMemoryStoredTables store;
+    TClientDataSet cds;
+    TRclParametros p = parametros(QStringLiteral("RO"));
+    p.RCL_ApuracaoTCE = QStringLiteral("S");
+    p.IndicadorRD = QStringLiteral("D");
+    p.RCL_FiltroVinculo = QStringLiteral(" AND ( ((R.VINGRUPO||R.VINCODIGO)   like '0R.401%'))");
+    TRREO_ANX3_RCL::GeraQuadro(*conn, store, p, cds);
+    double total = 0;
+    for (int m = 1; m <= 12; ++m) {
+        const double esperado = escalar(*conn, QStringLiteral(
+            "SELECT CAST(SUM(L.VADEM) AS DOUBLE PRECISION) FROM VIEWLIQ L"
+            " JOIN DESPES B ON B.PKEMP = L.PKEMP JOIN DESDIS D ON D.FICHA = B.FICHA"
+            " WHERE D.EXTRA = 'N' AND B.TPEM <> 'RD' AND B.CATEC LIKE '3.1%'"
+            " AND NOT EXISTS (SELECT 1 FROM DESPES Z WHERE Z.VADEM < 0 AND Z.PKEMP = L.PKEMP"
+            "   AND EXISTS (SELECT 1 FROM DESPES X WHERE X.PKEMP = Z.PKEMPA AND X.TPEM = 'RD'))"
+            " AND EXTRACT(MONTH FROM L.DATAE) = %1 AND B.VINGRUPO = '0R.' AND B.VINCODIGO = '401'").arg(m));
+        EXPECT_NEAR(valor(cds, 40, QStringLiteral("VALOR%1").arg(m)), r2(esperado), 0.001) << "month " << m;
+        total += esperado;
+    }
+    EXPECT_GT(total, 0.0);
+}
+
+// IndicadorRD counts, in each exercise's database, only what is dated in that
+// exercise: a posting or a liquidation of another year does not turn it (and
+// so does not change how line 40, and with it the net current revenue, is
+// measured).
+TEST(Anx3RclEngine, IndicadorRDCountsOnlyTheExercisesOwnYear)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    auto atual = conectaArquivo(copiaBanco(dir, kAno));
+    auto anterior = conectaArquivo(copiaBanco(dir, kAno - 1));
+    const int bimestre = 2;
+    auto indicador = [&] {
+        return TRREO_ANX3_RCL::CalculaIndicadorRD(*atual, anterior.get(), kVinculo003401, 2 * bimestre + 1,
+                                                  2 * bimestre, kAno);
+    };
+    auto soma = [&](TSQLConnection &c, const QString &sql) { return escalar(c, sql); };
+    // The window's sums as the rule reads them, each exercise in its own year.
+    const QString receitaSql = QStringLiteral(
+        "SELECT CAST(SUM(E.VAREC) AS DOUBLE PRECISION) FROM RECEIT E JOIN RECDIS R ON R.FICHA = E.FICHA"
+        " WHERE R.VINGRUPO = '003' AND R.VINCODIGO = '401' AND EXTRACT(YEAR FROM E.DTLAN) = %1"
+        " AND EXTRACT(MONTH FROM E.DTLAN) %2");
+    const QString despesaSql = QStringLiteral(
+        "SELECT CAST(SUM(L.VADEM) AS DOUBLE PRECISION) FROM VIEWLIQ L"
+        " JOIN DESPES B ON B.PKEMP = L.PKEMP JOIN DESDIS D ON D.FICHA = B.FICHA"
+        " WHERE D.EXTRA = 'N' AND B.TPEM <> 'RD' AND B.CATEC LIKE '3.1%'"
+        " AND NOT EXISTS (SELECT 1 FROM DESPES Z WHERE Z.VADEM < 0 AND Z.PKEMP = L.PKEMP"
+        "   AND EXISTS (SELECT 1 FROM DESPES X WHERE X.PKEMP = Z.PKEMPA AND X.TPEM = 'RD'))"
+        " AND B.VINGRUPO = '003' AND B.VINCODIGO = '401' AND EXTRACT(YEAR FROM L.DATAE) = %1"
+        " AND EXTRACT(MONTH FROM L.DATAE) %2");
+    const double rec = soma(*anterior, receitaSql.arg(kAno - 1).arg(QStringLiteral(">= 5"))) +
+                       soma(*atual, receitaSql.arg(kAno).arg(QStringLiteral("<= 4")));
+    const double desp = soma(*anterior, despesaSql.arg(kAno - 1).arg(QStringLiteral(">= 5"))) +
+                        soma(*atual, despesaSql.arg(kAno).arg(QStringLiteral("<= 4")));
+    ASSERT_GT(rec + desp, 0.0);
+    const QString antes = indicador();
+    EXPECT_EQ(antes, rec >= desp ? QStringLiteral("D") : QStringLiteral("R"));
+
+    // Whatever the measure, a large amount of another year on the other side
+    // would turn it: a posting dated in the previous year, or a liquidation.
+    const double grande = 10 * (rec + desp) + 1000;
+    if (antes == QLatin1String("R")) {
+        atual->ExecuteDirect(QStringLiteral(
+            "INSERT INTO RECEIT (ID, FICHA, VAREC, DTLAN) SELECT (SELECT MAX(ID) + 1 FROM RECEIT), FICHA, %1,"
+            " DATE '%2-02-10' FROM RECDIS WHERE VINGRUPO = '003' AND VINCODIGO = '401' ROWS 1").arg(grande, 0, 'f', 2).arg(kAno - 1));
+    } else {
+        atual->ExecuteDirect(QStringLiteral(
+            "INSERT INTO DESLIQ (PKLIQ, PKEMP, DATAE, VADEM) SELECT (SELECT MAX(PKLIQ) + 1 FROM DESLIQ), B.PKEMP,"
+            " DATE '%2-02-10', %1 FROM DESPES B JOIN DESDIS D ON D.FICHA = B.FICHA WHERE B.VINGRUPO = '003'"
+            " AND B.VINCODIGO = '401' AND B.CATEC LIKE '3.1%' AND B.TPEM <> 'RD' AND D.EXTRA = 'N'"
+            " AND NOT EXISTS (SELECT 1 FROM DESPES Z WHERE Z.VADEM < 0 AND Z.PKEMP = B.PKEMP"
+            "   AND EXISTS (SELECT 1 FROM DESPES X WHERE X.PKEMP = Z.PKEMPA AND X.TPEM = 'RD')) ROWS 1")
+                                 .arg(grande, 0, 'f', 2)
+                                 .arg(kAno + 1));
+    }
+    EXPECT_EQ(indicador(), antes);
+
+    // The same posting or liquidation inside the exercise does turn it.
+    atual->ExecuteDirect(antes == QLatin1String("R")
+                             ? QStringLiteral("UPDATE RECEIT SET DTLAN = DATE '%1-02-10' WHERE ID = (SELECT MAX(ID) FROM RECEIT)").arg(kAno)
+                             : QStringLiteral("UPDATE DESLIQ SET DATAE = DATE '%1-02-10' WHERE PKLIQ = (SELECT MAX(PKLIQ) FROM DESLIQ)").arg(kAno));
+    EXPECT_NE(indicador(), antes);
 }
