@@ -174,6 +174,11 @@ std::optional<QString> TContextoAnexo::pastaExportacao()
 
 QString TContextoAnexo::pastaPublicacao() { return RETORNA_DIRETORIO(QStringLiteral("AP")); }
 
+QString TContextoAnexo::pastaPdf(const QString &exercicio)
+{
+    return INCLUI_BARRA(pastaPublicacao()) + QStringLiteral("PAGINA/") + exercicio + QLatin1Char('/');
+}
+
 DadosCabecalhoPublica TContextoAnexo::dadosCabecalhoPublica(const QString &entidade)
 {
     QString codigo = entidade.trimmed();
@@ -305,8 +310,8 @@ QString TAnnexRun::exercicioPdf() const { return ExercicioPublicacao.isEmpty() ?
 
 QString TAnnexRun::caminhoPdf(const PeriodoBimestre &p) const
 {
-    return INCLUI_BARRA(m_ctx.pastaPublicacao()) + QStringLiteral("PAGINA/") + exercicioPdf() +
-           QStringLiteral("/STN_RREO_ANX") + numeroAnexo2() + QString::number(p.bimestre) + QStringLiteral(".PDF");
+    return INCLUI_BARRA(m_ctx.pastaPdf(exercicioPdf())) + QStringLiteral("STN_RREO_ANX") + numeroAnexo2() +
+           QString::number(p.bimestre) + QStringLiteral(".PDF");
 }
 
 QString TAnnexRun::chaveSigap(int bimestre, const QString &sufixo)

@@ -124,6 +124,9 @@ public:
     virtual QString cnpjExclusao1328();
     // The folder of folder code "AP" (publication PDFs go under PAGINA\<year>\).
     virtual QString pastaPublicacao();
+    // The folder of the publication PDFs of an exercise, ending in "/":
+    // pastaPublicacao() + "PAGINA/" + year + "/" (a batch run may name another).
+    virtual QString pastaPdf(const QString &exercicio);
     // What the import files' header record needs of the entity.
     virtual DadosCabecalhoPublica dadosCabecalhoPublica(const QString &entidade);
     // The portal offer of a printed PDF (SALVA_WEB).

@@ -30,6 +30,11 @@ TContextoTdm::TContextoTdm()
 {
 }
 
+TContextoTdm::TContextoTdm(IStoredTables &tabelas)
+    : TContextoAnexo(dm->Conexao, TemBancoAnterior ? &dm->ConexaoAnt : nullptr, tabelas)
+{
+}
+
 CabecalhoAnexo TContextoTdm::cabecalho()
 {
     TClientDataSet &cab = dm->cdsCabRel;

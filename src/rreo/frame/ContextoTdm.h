@@ -18,6 +18,9 @@ public:
 class TContextoTdm : public TContextoAnexo {
 public:
     TContextoTdm();
+    // The same over another store (a batch run that records what it stores
+    // wraps the program's store).
+    explicit TContextoTdm(IStoredTables &tabelas);
     // The header dataset `cdsCabRel` (reopened, so the footer line carries the
     // time of the run).
     CabecalhoAnexo cabecalho() override;

@@ -1,0 +1,276 @@
+#include "rreo/frame/FerramentaAnexo.h"
+
+#include "rreo/frame/ContextoTdm.h"
+#include "rreo/frame/InterfaceLote.h"
+#include "rreo/frame/RegistroAnexos.h"
+
+#include "platform/data/DataSet.h"
+#include "shell/BaseDados.h"
+#include "shell/ConexaoBanco.h"
+#include "shell/ConfigPastas.h"
+#include "shell/Rotinas.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTextStream>
+
+#include <memory>
+#include <stdexcept>
+
+namespace rreo {
+
+namespace {
+
+// The program's store, with the keys a run stored (in the order first stored).
+class TabelasRegistradas : public IStoredTables {
+public:
+    explicit TabelasRegistradas(IStoredTables &base) : m_base(base) {}
+    QStringList gravadas;
+
+    bool exists(const QString &key) override { return m_base.exists(key); }
+    bool load(const QString &key, TClientDataSet &cds) override { return m_base.load(key, cds); }
+    void save(const QString &key, TClientDataSet &cds) override
+    {
+        m_base.save(key, cds);
+        const QString k = chaveTabela(key);
+        if (!gravadas.contains(k))
+            gravadas << k;
+    }
+    bool remove(const QString &key) override { return m_base.remove(key); }
+
+private:
+    IStoredTables &m_base;
+};
+
+// The program's context, with the files going to the output folder when one
+// was named: the PDF straight into it, and the import text file too, whatever
+// the entity's export setting (the caller asked for the files).
+class ContextoLote : public TContextoTdm {
+public:
+    ContextoLote(IStoredTables &tabelas, QString saida) : TContextoTdm(tabelas), m_saida(std::move(saida)) {}
+
+    QString pastaPdf(const QString &exercicio) override
+    {
+        return m_saida.isEmpty() ? TContextoTdm::pastaPdf(exercicio) : m_saida;
+    }
+    bool exportaLrf() override { return !m_saida.isEmpty() || TContextoTdm::exportaLrf(); }
+    std::optional<QString> pastaExportacao() override
+    {
+        if (!m_saida.isEmpty())
+            return m_saida;
+        return TContextoTdm::pastaExportacao();
+    }
+
+private:
+    QString m_saida;
+};
+
+// W284_CONFIG_DIR for the run, as it was afterwards.
+class PastaConfiguracao {
+public:
+    explicit PastaConfiguracao(const QString &pasta)
+        : m_tinha(qEnvironmentVariableIsSet("W284_CONFIG_DIR")), m_antes(qgetenv("W284_CONFIG_DIR"))
+    {
+        if (!pasta.isEmpty())
+            qputenv("W284_CONFIG_DIR", QFile::encodeName(pasta));
+    }
+    ~PastaConfiguracao()
+    {
+        if (m_tinha)
+            qputenv("W284_CONFIG_DIR", m_antes);
+        else
+            qunsetenv("W284_CONFIG_DIR");
+    }
+
+private:
+    bool m_tinha;
+    QByteArray m_antes;
+};
+
+struct Opcoes {
+    QString config, anexo, periodo, unidade = QStringLiteral("1"), saida;
+    bool sigap = false, ajuda = false;
+    bool periodoDado = false;
+};
+
+// Plain option reading: "--nome valor" or "--nome=valor".
+Opcoes leOpcoes(const QStringList &args)
+{
+    Opcoes o;
+    for (int i = 0; i < args.size(); ++i) {
+        QString nome = args.at(i), valor;
+        const bool temIgual = nome.startsWith(QLatin1String("--")) && nome.contains(QLatin1Char('='));
+        if (temIgual) {
+            valor = nome.mid(nome.indexOf(QLatin1Char('=')) + 1);
+            nome = nome.left(nome.indexOf(QLatin1Char('=')));
+        }
+        if (nome == QLatin1String("--help") || nome == QLatin1String("-h")) {
+            o.ajuda = true;
+            continue;
+        }
+        if (nome == QLatin1String("--sigap")) {
+            o.sigap = true;
+            continue;
+        }
+        QString *destino = nome == QLatin1String("--config")    ? &o.config
+                           : nome == QLatin1String("--anexo")   ? &o.anexo
+                           : nome == QLatin1String("--periodo") ? &o.periodo
+                           : nome == QLatin1String("--unidade") ? &o.unidade
+                           : nome == QLatin1String("--saida")   ? &o.saida
+                                                                : nullptr;
+        if (!destino)
+            throw std::invalid_argument(QStringLiteral("opção desconhecida: \"%1\".").arg(args.at(i)).toStdString());
+        if (!temIgual) {
+            if (i + 1 >= args.size())
+                throw std::invalid_argument(QStringLiteral("falta o valor de %1.").arg(nome).toStdString());
+            valor = args.at(++i);
+        }
+        if (destino == &o.periodo)
+            o.periodoDado = true;
+        *destino = valor;
+    }
+    return o;
+}
+
+int executa(const QStringList &argumentos, QTextStream &out, QTextStream &err)
+{
+    auto falhaPedido = [&](const QString &msg) {
+        err << "w284-anexo: " << msg << "\n" << kUsoFerramentaAnexo << "\n";
+        err.flush();
+        return 2;
+    };
+    Opcoes o;
+    try {
+        o = leOpcoes(argumentos);
+    } catch (const std::invalid_argument &e) {
+        return falhaPedido(QString::fromUtf8(e.what()));
+    }
+    if (o.ajuda) {
+        out << kUsoFerramentaAnexo << "\n";
+        return 0;
+    }
+    if (o.anexo.trimmed().isEmpty())
+        return falhaPedido(QStringLiteral("informe o anexo (--anexo), um de %1.").arg(CodigosAnexos()));
+    const DescricaoAnexo *anexo = ProcuraAnexo(o.anexo);
+    if (!anexo)
+        return falhaPedido(QStringLiteral("anexo desconhecido: \"%1\". Os anexos são %2.")
+                               .arg(o.anexo.trimmed(), CodigosAnexos()));
+    if (!anexo->construido())
+        return falhaPedido(QStringLiteral("o %1 (%2) ainda não está disponível nesta versão do programa.")
+                               .arg(anexo->codigo, anexo->nome));
+    const InterpretacaoPeriodo periodo = InterpretaPeriodo(*anexo, o.periodo);
+    if (!periodo.periodo)
+        return falhaPedido(periodo.erro);
+    PedidoAnexo pedido;
+    pedido.periodo = *periodo.periodo;
+    pedido.geraSigap = o.sigap;
+    const QString unidade = o.unidade.trimmed();
+    if (unidade == QLatin1String("1"))
+        pedido.divisor = 1;
+    else if (unidade == QLatin1String("1000"))
+        pedido.divisor = 1000;
+    else
+        return falhaPedido(QStringLiteral("unidade inválida: \"%1\" (use 1 para R$ 1 ou 1000 para R$ milhares).")
+                               .arg(o.unidade));
+
+    if (!o.config.isEmpty() && !QFileInfo(o.config).isDir())
+        return falhaPedido(QStringLiteral("a pasta de configuração \"%1\" não existe.").arg(o.config));
+    QString saida;
+    if (!o.saida.isEmpty()) {
+        if (!QDir().mkpath(o.saida))
+            return falhaPedido(QStringLiteral("não foi possível criar a pasta de saída \"%1\".").arg(o.saida));
+        saida = INCLUI_BARRA(QFileInfo(o.saida).absoluteFilePath());
+    }
+
+    PastaConfiguracao pastaConfig(o.config.isEmpty() ? QString() : QFileInfo(o.config).absoluteFilePath());
+    const QString ini = PASTA_INI() + QStringLiteral("ZORV.INI");
+    if (!QFileInfo(ini).isFile())
+        return falhaPedido(QStringLiteral("arquivo de configuração não encontrado: %1").arg(ini));
+
+    TInterfaceLote ui; // every message of the run from here on is recorded
+    auto mostraMensagens = [&] {
+        for (const TInterfaceLote::Mensagem &m : ui.mensagens()) {
+            if (m.tipo == w284::ui::MessageKind::Informacao && m.texto.startsWith(kArquivoGerado))
+                continue; // the file's line says it
+            err << TInterfaceLote::linha(m) << "\n";
+        }
+        ui.limpaMensagens();
+    };
+    auto falhaExecucao = [&](const QString &msg) {
+        mostraMensagens();
+        err << "w284-anexo: " << msg << "\n";
+        err.flush();
+        return 1;
+    };
+
+    if (dm)
+        return falhaExecucao(QStringLiteral("o módulo de dados do programa já está em uso neste processo."));
+    std::unique_ptr<Tdm> modulo;
+    try {
+        modulo = std::make_unique<Tdm>();
+    } catch (const std::exception &e) {
+        return falhaExecucao(QString::fromUtf8(e.what()));
+    }
+    if (!modulo->Conexao.Connected())
+        return falhaExecucao(QStringLiteral("não foi possível conectar com a base de dados do exercício %1.")
+                                 .arg(ConexaoBanco::anoConfigurado()));
+    try {
+        // The previous exercise, as the main window opens it: when missing,
+        // its handler tells so and the annexes run without it.
+        modulo->ConexaoAnt.Open();
+    } catch (...) {
+    }
+
+    ResultadoAnexo r;
+    QStringList gravadas;
+    try {
+        TTabelasTdm tabelasPrograma;
+        TabelasRegistradas tabelas(tabelasPrograma);
+        ContextoLote contexto(tabelas, saida);
+        try {
+            r = anexo->executa(pedido, contexto, ui);
+        } catch (...) {
+            gravadas = tabelas.gravadas;
+            throw;
+        }
+        gravadas = tabelas.gravadas;
+    } catch (const EAbort &) {
+    } catch (const EDatabaseError &e) {
+        err << "w284-anexo: " << e.message() << "\n";
+    } catch (const std::exception &e) {
+        err << "w284-anexo: " << QString::fromUtf8(e.what()) << "\n";
+    }
+
+    if (!r.pdf.isEmpty() && QFileInfo::exists(r.pdf))
+        out << "PDF: " << QDir::toNativeSeparators(r.pdf) << "\n";
+    if (!r.arquivoTexto.isEmpty() && QFileInfo::exists(r.arquivoTexto))
+        out << "Arquivo: " << QDir::toNativeSeparators(r.arquivoTexto) << "\n";
+    for (const QString &t : gravadas)
+        out << "Tabela: " << t << "\n";
+    out.flush();
+
+    const QStringList erros = ui.erros();
+    if (!r.concluido || !erros.isEmpty())
+        return falhaExecucao(QStringLiteral("a impressão do %1 (%2) não foi concluída.")
+                                 .arg(anexo->codigo, pedido.periodo.descricao()));
+    mostraMensagens();
+    err.flush();
+    return 0;
+}
+
+} // namespace
+
+int ExecutaFerramentaAnexo(const QStringList &argumentos, QTextStream &saida, QTextStream &erros)
+{
+    try {
+        return executa(argumentos, saida, erros);
+    } catch (const std::exception &e) {
+        erros << "w284-anexo: " << QString::fromUtf8(e.what()) << "\n";
+    } catch (...) {
+        erros << "w284-anexo: erro inesperado.\n";
+    }
+    erros.flush();
+    return 1;
+}
+
+} // namespace rreo

@@ -1,0 +1,197 @@
+#include "rreo/frame/RegistroAnexos.h"
+
+#include "rreo/frame/AnnexRun.h"
+
+#include "rreo/anexo03/RREO03Impressao.h"
+
+#include <QRegularExpression>
+
+namespace rreo {
+
+namespace {
+
+using T = TipoPeriodo;
+
+QList<DescricaoAnexo> catalogoInicial()
+{
+    const QList<T> bimestre = {T::Bimestre};
+    const QList<T> exercicio = {T::Exercicio};
+    const QList<T> quadSem = {T::Quadrimestre, T::Semestre};
+    // The period kinds each form offers: RREO annexes by bimester, X and XI
+    // for the whole exercise; RGF annex I also by month, V and VI for the
+    // whole exercise, the others by four-month period or semester.
+    QList<DescricaoAnexo> c = {
+        {QStringLiteral("RREO1"), QStringLiteral("RREO - Anexo I"), bimestre, {}},
+        {QStringLiteral("RREO2"), QStringLiteral("RREO - Anexo II"), bimestre, {}},
+        {QStringLiteral("RREO3"), QStringLiteral("RREO - Anexo III"), bimestre, ExecucaoRREO<TRREO03Impressao>()},
+        {QStringLiteral("RREO4"), QStringLiteral("RREO - Anexo IV"), bimestre, {}},
+        {QStringLiteral("RREO5"), QStringLiteral("RREO - Anexo V"), bimestre, {}},
+        {QStringLiteral("RREO6"), QStringLiteral("RREO - Anexo VI"), bimestre, {}},
+        {QStringLiteral("RREO7"), QStringLiteral("RREO - Anexo VII"), bimestre, {}},
+        {QStringLiteral("RREO8"), QStringLiteral("RREO - Anexo VIII"), bimestre, {}},
+        {QStringLiteral("RREO9"), QStringLiteral("RREO - Anexo IX"), bimestre, {}},
+        {QStringLiteral("RREO10"), QStringLiteral("RREO - Anexo X"), exercicio, {}},
+        {QStringLiteral("RREO11"), QStringLiteral("RREO - Anexo XI"), exercicio, {}},
+        {QStringLiteral("RREO12"), QStringLiteral("RREO - Anexo XII"), bimestre, {}},
+        {QStringLiteral("RREO13"), QStringLiteral("RREO - Anexo XIII"), bimestre, {}},
+        {QStringLiteral("RREO14"), QStringLiteral("RREO - Anexo XIV"), bimestre, {}},
+        {QStringLiteral("RGF1"), QStringLiteral("RGF - Anexo I"), {T::Quadrimestre, T::Semestre, T::Mes}, {}},
+        {QStringLiteral("RGF2"), QStringLiteral("RGF - Anexo II"), quadSem, {}},
+        {QStringLiteral("RGF3"), QStringLiteral("RGF - Anexo III"), quadSem, {}},
+        {QStringLiteral("RGF4"), QStringLiteral("RGF - Anexo IV"), quadSem, {}},
+        {QStringLiteral("RGF5"), QStringLiteral("RGF - Anexo V"), exercicio, {}},
+        {QStringLiteral("RGF6"), QStringLiteral("RGF - Anexo VI"), exercicio, {}},
+        {QStringLiteral("RGF7"), QStringLiteral("RGF - Anexo VII"), quadSem, {}},
+    };
+    return c;
+}
+
+QList<DescricaoAnexo> &catalogo()
+{
+    static QList<DescricaoAnexo> c = catalogoInicial();
+    return c;
+}
+
+// "rreo 03" -> "RREO3": blanks dropped, capitals, leading zeros of the number dropped.
+QString normalizaCodigo(const QString &codigo)
+{
+    QString s = codigo.simplified().remove(QLatin1Char(' ')).toUpper();
+    static const QRegularExpression re(QStringLiteral("^([A-Z]+)0*([0-9]+)$"));
+    const QRegularExpressionMatch m = re.match(s);
+    return m.hasMatch() ? m.captured(1) + m.captured(2) : s;
+}
+
+QString ordinal(int n) { return QString::number(n) + QStringLiteral("º"); }
+
+// What --periodo accepts for a kind, for messages.
+QString formaAceita(TipoPeriodo t)
+{
+    switch (t) {
+    case T::Bimestre: return QStringLiteral("1 a 6 (bimestre)");
+    case T::Quadrimestre: return QStringLiteral("1 a 3 (quadrimestre)");
+    case T::Semestre: return QStringLiteral("S1 ou S2 (semestre)");
+    case T::Mes: return QStringLiteral("M1 a M12 (mês)");
+    case T::Exercicio: return QStringLiteral("1 ou nada (o exercício inteiro)");
+    }
+    return {};
+}
+
+int limite(TipoPeriodo t)
+{
+    switch (t) {
+    case T::Bimestre: return 6;
+    case T::Quadrimestre: return 3;
+    case T::Semestre: return 2;
+    case T::Mes: return 12;
+    case T::Exercicio: return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+QString PeriodoAnexo::descricao() const
+{
+    switch (tipo) {
+    case T::Bimestre: return ordinal(numero) + QStringLiteral(" bimestre");
+    case T::Quadrimestre: return ordinal(numero) + QStringLiteral(" quadrimestre");
+    case T::Semestre: return ordinal(numero) + QStringLiteral(" semestre");
+    case T::Mes: return kMesesNome.value(numero - 1);
+    case T::Exercicio: return QStringLiteral("exercício");
+    }
+    return {};
+}
+
+const QList<DescricaoAnexo> &CatalogoAnexos() { return catalogo(); }
+
+const DescricaoAnexo *ProcuraAnexo(const QString &codigo)
+{
+    const QString chave = normalizaCodigo(codigo);
+    for (const DescricaoAnexo &d : catalogo())
+        if (d.codigo == chave)
+            return &d;
+    return nullptr;
+}
+
+bool RegistraExecucaoAnexo(const QString &codigo, ExecucaoAnexo executa)
+{
+    const QString chave = normalizaCodigo(codigo);
+    for (DescricaoAnexo &d : catalogo())
+        if (d.codigo == chave) {
+            d.executa = std::move(executa);
+            return true;
+        }
+    return false;
+}
+
+QString CodigosAnexos() { return QStringLiteral("RREO1 a RREO14, RGF1 a RGF7"); }
+
+InterpretacaoPeriodo InterpretaPeriodo(const DescricaoAnexo &anexo, const QString &texto)
+{
+    const QString t = texto.trimmed().toUpper();
+    auto aceita = [&](TipoPeriodo tipo) { return anexo.periodos.contains(tipo); };
+    auto falha = [&] {
+        QStringList formas;
+        for (TipoPeriodo tipo : anexo.periodos)
+            formas << formaAceita(tipo);
+        InterpretacaoPeriodo r;
+        r.erro = (t.isEmpty() ? QStringLiteral("Informe o período do %1 (--periodo).").arg(anexo.codigo)
+                              : QStringLiteral("Período inválido para o %1: \"%2\".").arg(anexo.codigo, texto.trimmed())) +
+                 QStringLiteral(" Use --periodo ") + formas.join(QStringLiteral(", ou ")) + QLatin1Char('.');
+        return r;
+    };
+    auto numero = [](const QString &s) {
+        bool ok = false;
+        const int n = s.toInt(&ok);
+        return ok && !s.isEmpty() && s.at(0).isDigit() ? n : -1;
+    };
+    auto dentro = [&](TipoPeriodo tipo, int n) -> InterpretacaoPeriodo {
+        if (!aceita(tipo) || n < 1 || n > limite(tipo))
+            return falha();
+        return {PeriodoAnexo{tipo, n}, {}};
+    };
+
+    if (t.isEmpty())
+        return aceita(T::Exercicio) ? InterpretacaoPeriodo{PeriodoAnexo{T::Exercicio, 1}, {}} : falha();
+    if (t.startsWith(QLatin1Char('S')))
+        return dentro(T::Semestre, numero(t.mid(1)));
+    if (t.startsWith(QLatin1Char('M')))
+        return dentro(T::Mes, numero(t.mid(1)));
+    const int n = numero(t);
+    for (TipoPeriodo tipo : {T::Bimestre, T::Quadrimestre, T::Exercicio})
+        if (aceita(tipo))
+            return dentro(tipo, n);
+    return falha();
+}
+
+// ---------------------------------------------------------------- RREO annexes
+
+ResultadoAnexo ExecutaLoteRREO(TAnnexRun &run, const PedidoAnexo &pedido)
+{
+    // The index into the form's period box: the bimester, or the single item
+    // of the annexes of the whole exercise.
+    const int indice = pedido.periodo.tipo == TipoPeriodo::Bimestre ? pedido.periodo.numero - 1 : 0;
+    struct Sigap {
+        bool antes = GeraSIGAP;
+        explicit Sigap(bool liga) { GeraSIGAP = liga; }
+        ~Sigap() { GeraSIGAP = antes; }
+    } sigap(pedido.geraSigap);
+
+    ResultadoAnexo r;
+    run.Tag = 1;
+    run.varMes = indice;
+    run.c.combomes = indice;
+    run.FormCreate();
+    // The TCE-MS export's print-on-show (`FecharForm`), with the outcome
+    // of the print kept: show, print, close.
+    run.FecharForm = false;
+    run.FormShow();
+    run.c.combomes = indice;
+    run.c.grunid = pedido.divisor == 1000 ? 1 : 0;
+    r.concluido = run.BtnImprimirClick();
+    r.pdf = run.ultimoPdf();
+    r.arquivoTexto = run.ultimoArquivoTexto();
+    return r;
+}
+
+} // namespace rreo

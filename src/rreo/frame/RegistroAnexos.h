@@ -1,0 +1,106 @@
+#pragma once
+// Every statement the module can print, by the code the headless print tool
+// and the batch exports name it with ("RREO3", "RGF1"), with the kinds of
+// period its form offers and, once the statement is built, how to run its
+// print in batch mode.
+//
+// A statement is added in one place: its line in the catalogue of
+// RegistroAnexos.cpp (RREO annexes name their print-run class there).
+// Statements of a layer above this one (RGF) attach their run with
+// RegistraExecucaoAnexo from that layer.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+namespace rreo {
+
+class TAnnexRun;
+class TContextoAnexo;
+class IAnnexUi;
+
+// ---------------------------------------------------------------- periods
+enum class TipoPeriodo {
+    Bimestre,     // --periodo 1..6
+    Quadrimestre, // --periodo 1..3
+    Semestre,     // --periodo S1 | S2
+    Mes,          // --periodo M1..M12
+    Exercicio     // the whole year: --periodo 1 or nothing
+};
+
+struct PeriodoAnexo {
+    TipoPeriodo tipo = TipoPeriodo::Bimestre;
+    int numero = 0;
+    // "2º bimestre", "S1 (1º semestre)", "exercício" ...
+    QString descricao() const;
+    bool operator==(const PeriodoAnexo &o) const { return tipo == o.tipo && numero == o.numero; }
+};
+
+// ---------------------------------------------------------------- a batch run
+struct PedidoAnexo {
+    PeriodoAnexo periodo;
+    int divisor = 1;       // 1 or 1000 (the form's unit choice)
+    bool geraSigap = false; // also store the SIGAP copies, as the SIGAP export does
+};
+
+struct ResultadoAnexo {
+    bool concluido = false;
+    QString pdf;           // empty: none written
+    QString arquivoTexto;  // the import text file; empty: none written
+};
+
+// Runs the statement's whole print run for the request, headless, through
+// the context and the UI given. Never shows anything itself; errors reach
+// the user as messages (the run's own error handling), and `concluido` says
+// whether the run reached its end.
+using ExecucaoAnexo = std::function<ResultadoAnexo(const PedidoAnexo &, TContextoAnexo &, IAnnexUi &)>;
+
+struct DescricaoAnexo {
+    QString codigo;              // "RREO3"
+    QString nome;                // "RREO - Anexo III"
+    QList<TipoPeriodo> periodos; // the kinds its form offers
+    ExecucaoAnexo executa;       // empty: not built yet
+    bool construido() const { return bool(executa); }
+};
+
+// The whole catalogue, RREO1..RREO14 then RGF1..RGF7.
+const QList<DescricaoAnexo> &CatalogoAnexos();
+// The statement of a code (case and blanks ignored: "rreo3", "RREO03"); null
+// when no statement has that code.
+const DescricaoAnexo *ProcuraAnexo(const QString &codigo);
+// Attaches (or replaces) the batch run of a catalogued statement. Returns
+// false for a code the catalogue lacks.
+bool RegistraExecucaoAnexo(const QString &codigo, ExecucaoAnexo executa);
+
+// The period a command-line text names for the statement, or the reason it
+// cannot (Portuguese, ready for the user). An empty text is accepted only for
+// statements of the whole year.
+struct InterpretacaoPeriodo {
+    std::optional<PeriodoAnexo> periodo;
+    QString erro;
+};
+InterpretacaoPeriodo InterpretaPeriodo(const DescricaoAnexo &anexo, const QString &texto);
+
+// The codes a user may give, for messages ("RREO1 … RREO14, RGF1 … RGF7").
+QString CodigosAnexos();
+
+// ---------------------------------------------------------------- RREO annexes
+// The batch mode of the form-driving protocol for an RREO annex: `Tag` 1 (the
+// TCE-MS run, which prints by itself), the bimester preset, the unit chosen;
+// the form's show runs the print; then the form closes. `GeraSIGAP` is set
+// around the run when the request asks for the SIGAP copies.
+ResultadoAnexo ExecutaLoteRREO(TAnnexRun &run, const PedidoAnexo &pedido);
+
+template <class TRun>
+ExecucaoAnexo ExecucaoRREO()
+{
+    return [](const PedidoAnexo &pedido, TContextoAnexo &contexto, IAnnexUi &ui) {
+        TRun run(contexto, ui);
+        return ExecutaLoteRREO(run, pedido);
+    };
+}
+
+} // namespace rreo

@@ -1,0 +1,328 @@
+// The headless print of statements: the catalogue of statement codes and
+// their periods, the batch UI's answers, and w284-anexo — its library entry
+// for annex III on every bimester of a demo installation (PDF, import text
+// file, stored tables), the program's own folders without --saida, the
+// requests it refuses and the program itself without a display.
+
+#include "support/DemoFixture.h"
+
+#include "platform/ui/Messages.h"
+#include "platform/ui/MessageRecorder.h"
+#include "rreo/frame/FerramentaAnexo.h"
+#include "rreo/frame/InterfaceLote.h"
+#include "rreo/frame/RegistroAnexos.h"
+#include "sqlset/SQLConnection.h"
+#include "sqlset/SQLDataSet.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <gtest/gtest.h>
+
+using namespace rreo;
+
+namespace {
+
+// ---------------------------------------------------------------- catalogue
+
+TEST(RegistroAnexos, CodesAndPeriodsOfEveryStatement)
+{
+    ASSERT_EQ(CatalogoAnexos().size(), 21);
+    ASSERT_NE(ProcuraAnexo(QStringLiteral("RREO3")), nullptr);
+    EXPECT_EQ(ProcuraAnexo(QStringLiteral(" rreo03 ")), ProcuraAnexo(QStringLiteral("RREO3")));
+    EXPECT_TRUE(ProcuraAnexo(QStringLiteral("RREO3"))->construido());
+    EXPECT_FALSE(ProcuraAnexo(QStringLiteral("RGF1"))->construido());
+    for (const char *desconhecido : {"RREO15", "RREO0", "RGF8", "ANEXO3", "", "3"})
+        EXPECT_EQ(ProcuraAnexo(QString::fromLatin1(desconhecido)), nullptr) << desconhecido;
+
+    using T = TipoPeriodo;
+    struct Caso {
+        const char *anexo, *texto;
+        bool aceito;
+        T tipo;
+        int numero;
+    };
+    const Caso casos[] = {
+        {"RREO3", "1", true, T::Bimestre, 1},     {"RREO3", "6", true, T::Bimestre, 6},
+        {"RREO3", " 2 ", true, T::Bimestre, 2},   {"RREO3", "7", false, {}, 0},
+        {"RREO3", "0", false, {}, 0},             {"RREO3", "", false, {}, 0},
+        {"RREO3", "S1", false, {}, 0},            {"RREO3", "M2", false, {}, 0},
+        {"RREO3", "2a", false, {}, 0},            {"RREO3", "-1", false, {}, 0},
+        {"RREO10", "", true, T::Exercicio, 1},    {"RREO11", "1", true, T::Exercicio, 1},
+        {"RREO11", "6", false, {}, 0},            {"RGF1", "3", true, T::Quadrimestre, 3},
+        {"RGF1", "s2", true, T::Semestre, 2},     {"RGF1", "M12", true, T::Mes, 12},
+        {"RGF1", "M13", false, {}, 0},            {"RGF1", "4", false, {}, 0},
+        {"RGF1", "S3", false, {}, 0},             {"RGF2", "M1", false, {}, 0},
+        {"RGF7", "S1", true, T::Semestre, 1},     {"RGF5", "", true, T::Exercicio, 1},
+        {"RGF6", "2", false, {}, 0},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(std::string(c.anexo) + " \"" + c.texto + "\"");
+        const DescricaoAnexo *d = ProcuraAnexo(QString::fromLatin1(c.anexo));
+        ASSERT_NE(d, nullptr);
+        const InterpretacaoPeriodo r = InterpretaPeriodo(*d, QString::fromLatin1(c.texto));
+        ASSERT_EQ(r.periodo.has_value(), c.aceito) << r.erro.toStdString();
+        if (c.aceito) {
+            EXPECT_EQ(r.periodo->tipo, c.tipo);
+            EXPECT_EQ(r.periodo->numero, c.numero);
+        } else {
+            EXPECT_TRUE(r.erro.contains(d->codigo)) << r.erro.toStdString();
+            EXPECT_TRUE(r.erro.contains(QStringLiteral("--periodo"))) << r.erro.toStdString();
+        }
+    }
+    EXPECT_EQ(InterpretaPeriodo(*ProcuraAnexo(QStringLiteral("RREO3")), QStringLiteral("7")).erro,
+              QStringLiteral("Período inválido para o RREO3: \"7\". Use --periodo 1 a 6 (bimestre)."));
+    EXPECT_EQ(InterpretaPeriodo(*ProcuraAnexo(QStringLiteral("RGF1")), QStringLiteral("M0")).erro,
+              QStringLiteral("Período inválido para o RGF1: \"M0\". Use --periodo 1 a 3 (quadrimestre), ou S1 ou S2 "
+                             "(semestre), ou M1 a M12 (mês)."));
+
+    // A statement of a later layer attaches its run to its catalogue line.
+    const DescricaoAnexo *rgf7 = ProcuraAnexo(QStringLiteral("RGF7"));
+    EXPECT_TRUE(RegistraExecucaoAnexo(QStringLiteral("RGF7"),
+                                      [](const PedidoAnexo &, TContextoAnexo &, IAnnexUi &) { return ResultadoAnexo{}; }));
+    EXPECT_TRUE(rgf7->construido());
+    EXPECT_TRUE(RegistraExecucaoAnexo(QStringLiteral("RGF7"), {}));
+    EXPECT_FALSE(rgf7->construido());
+    EXPECT_FALSE(RegistraExecucaoAnexo(QStringLiteral("RGF9"), {}));
+}
+
+// ---------------------------------------------------------------- batch UI
+
+TEST(InterfaceLote, AnswersAsABatchAndRecords)
+{
+    using namespace w284::ui;
+    auto anterior = std::make_shared<MessageRecorder>();
+    ScopedMessageSink externo(anterior);
+    {
+        TInterfaceLote ui;
+        // The default button when the box has one; else No or Cancel; else the first button.
+        EXPECT_EQ(message(MessageKind::Confirmacao, QStringLiteral("Publicar?"), mbYes | mbNo, {}, {}, 0, mrYes), mrYes);
+        EXPECT_EQ(message(MessageKind::Confirmacao, QStringLiteral("Planilha?"), mbYes | mbNo), mrNo);
+        EXPECT_EQ(message(MessageKind::Confirmacao, QStringLiteral("Continuar?"), mbOK | mbCancel), mrCancel);
+        EXPECT_FALSE(confirma(QStringLiteral("Gravar?")));
+        erro(QStringLiteral("Falhou\r\nao gravar"));
+        informacao(QStringLiteral("Pronto"));
+        ASSERT_EQ(ui.mensagens().size(), 6u);
+        EXPECT_EQ(ui.erros(), QStringList{QStringLiteral("Falhou\r\nao gravar")});
+        EXPECT_EQ(TInterfaceLote::linha(ui.mensagens().at(4)), QStringLiteral("[Erro] Falhou ao gravar"));
+        EXPECT_TRUE(ui.caminhoPlanilha().isEmpty());
+        EXPECT_EQ(ui.planilha(), nullptr);
+        int posicoes = 0;
+        ui.aoProgredir = [&](int, int) { ++posicoes; };
+        ui.progresso(5, 50);
+        EXPECT_EQ(posicoes, 1);
+    }
+    // The sink in use before comes back.
+    informacao(QStringLiteral("depois"));
+    EXPECT_EQ(anterior->count(), 1u);
+}
+
+// ---------------------------------------------------------------- the tool
+
+struct Saida {
+    int codigo = -1;
+    QString out, err;
+};
+
+Saida ferramenta(const QStringList &args)
+{
+    Saida s;
+    QTextStream o(&s.out), e(&s.err);
+    s.codigo = ExecutaFerramentaAnexo(args, o, e);
+    o.flush();
+    e.flush();
+    return s;
+}
+
+std::string texto(const Saida &s) { return (QStringLiteral("out: ") + s.out + QStringLiteral("\nerr: ") + s.err).toStdString(); }
+
+// Keys stored in the installation's database.
+QStringList tabelasGravadas(const QString &banco)
+{
+    TSQLConnection c(QStringLiteral("Verifica"));
+    c.SetDriverName(QStringLiteral("Firebird"));
+    c.Params.SetValue(QStringLiteral("Database"), banco);
+    c.Params.SetValue(QStringLiteral("User_Name"), QStringLiteral("SYSDBA"));
+    c.LoginPrompt = false;
+    TSQLQuery q;
+    q.SetSQLConnection(&c);
+    q.SQL.SetText(QStringLiteral("SELECT NOMEARQUIVO FROM XMLFORFILES WHERE NOMEARQUIVO LIKE 'RREO_ANEXO03%' ORDER BY 1"));
+    q.Open();
+    QStringList r;
+    for (; !q.Eof(); q.Next())
+        r << q.Fields()[0]->AsString().trimmed();
+    q.Close();
+    c.Close();
+    return r;
+}
+
+class FerramentaAnexo : public ::testing::Test {
+protected:
+    testsupport::DemoInstallation inst;
+    QTemporaryDir saida;
+};
+
+TEST_F(FerramentaAnexo, AnnexThreeOnEveryBimester)
+{
+    for (int b = 1; b <= 6; ++b) {
+        SCOPED_TRACE(b);
+        const QString pasta = saida.path() + QStringLiteral("/bim%1").arg(b);
+        const Saida s = ferramenta({QStringLiteral("--config"), inst.configDir(), QStringLiteral("--anexo"),
+                                    QStringLiteral("RREO3"), QStringLiteral("--periodo"), QString::number(b),
+                                    QStringLiteral("--saida"), pasta});
+        ASSERT_EQ(s.codigo, 0) << texto(s);
+        const QString pdf = pasta + QStringLiteral("/STN_RREO_ANX03%1.PDF").arg(b);
+        const QString txt = pasta + QStringLiteral("/AN03-560.TXT");
+        // The form stores its line list on every show; the first run also
+        // creates the typed-data table.
+        const QString criadas = QStringLiteral("Tabela: RREO_ANEXO03_CONF.XML\n") +
+                                (b == 1 ? QStringLiteral("Tabela: RREO_ANEXO03_DADOS.XML\n") : QString());
+        EXPECT_EQ((QStringLiteral("PDF: %1\nArquivo: %2\n").arg(pdf, txt) + criadas +
+                   QStringLiteral("Tabela: RREO_ANEXO03_RCL.XML\nTabela: RREO_ANEXO03_PRINT.XML\n"
+                                  "Tabela: RREO_ANEXO03_TOT.XML\n"))
+                      .toStdString(),
+                  s.out.toStdString())
+            << texto(s);
+        QFile f(pdf);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(f.read(5) == "%PDF-");
+        QFile t(txt);
+        ASSERT_TRUE(t.open(QIODevice::ReadOnly));
+        const QList<QByteArray> linhas = t.readAll().split('\n');
+        ASSERT_GT(linhas.size(), 3);
+        // Detail records of the bimester's two months.
+        EXPECT_TRUE(linhas.at(1).startsWith("03   RECCORRENT2014" + QByteArray::number(2 * b - 1).rightJustified(2, '0')))
+            << linhas.at(1).toStdString();
+    }
+    EXPECT_EQ(tabelasGravadas(inst.databasePath(2014)),
+              (QStringList{QStringLiteral("RREO_ANEXO03_CONF.XML"), QStringLiteral("RREO_ANEXO03_DADOS.XML"),
+                           QStringLiteral("RREO_ANEXO03_PRINT.XML"), QStringLiteral("RREO_ANEXO03_RCL.XML"),
+                           QStringLiteral("RREO_ANEXO03_TOT.XML")}));
+}
+
+TEST_F(FerramentaAnexo, ThousandsSigapCopyAndTheProgramsOwnFolders)
+{
+    // Without --saida: the PDF in the publication folder, the text file in the
+    // configured export folder (the demo entity exports).
+    const QString exporta = inst.root() + QStringLiteral("/exporta/");
+    ASSERT_TRUE(QDir().mkpath(exporta));
+    inst.writeIni(QStringLiteral("2014"), QStringLiteral("[EXPORTACAO]\r\nPUBLICA=") + exporta);
+    const Saida s = ferramenta({QStringLiteral("--config=") + inst.configDir(), QStringLiteral("--anexo=rreo03"),
+                                QStringLiteral("--periodo=4"), QStringLiteral("--unidade"), QStringLiteral("1000"),
+                                QStringLiteral("--sigap")});
+    ASSERT_EQ(s.codigo, 0) << texto(s);
+    const QString pdf = inst.baseDir() + QStringLiteral("PAGINA/2014/STN_RREO_ANX034.PDF");
+    EXPECT_TRUE(s.out.startsWith(QStringLiteral("PDF: ") + QDir::cleanPath(pdf) + QLatin1Char('\n')) ||
+                s.out.startsWith(QStringLiteral("PDF: ") + pdf + QLatin1Char('\n')))
+        << texto(s);
+    EXPECT_TRUE(QFile::exists(pdf));
+    EXPECT_TRUE(s.out.contains(QStringLiteral("Arquivo: ") + exporta + QStringLiteral("AN03-560.TXT\n"))) << texto(s);
+    EXPECT_TRUE(s.out.contains(QStringLiteral("Tabela: BIM4_RREO_ANEXO03_SIGAP.XML\n"))) << texto(s);
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_TRUE(QString::fromUtf8(p.readAllStandardOutput()).contains(QStringLiteral("R$ Milhares")));
+    EXPECT_FALSE(GeraSIGAP); // the flag is the run's only
+}
+
+TEST_F(FerramentaAnexo, RefusedRequestsSayWhy)
+{
+    const QString cfg = inst.configDir();
+    struct Caso {
+        QStringList args;
+        int codigo;
+        const char *mensagem;
+    };
+    const Caso casos[] = {
+        {{QStringLiteral("--config"), cfg, QStringLiteral("--anexo"), QStringLiteral("RREO15"), QStringLiteral("--periodo"),
+          QStringLiteral("1")},
+         2, "anexo desconhecido: \"RREO15\". Os anexos são RREO1 a RREO14, RGF1 a RGF7."},
+        {{QStringLiteral("--config"), cfg, QStringLiteral("--anexo"), QStringLiteral("RREO4"), QStringLiteral("--periodo"),
+          QStringLiteral("1")},
+         2, "o RREO4 (RREO - Anexo IV) ainda não está disponível nesta versão do programa."},
+        {{QStringLiteral("--config"), cfg, QStringLiteral("--anexo"), QStringLiteral("RREO3"), QStringLiteral("--periodo"),
+          QStringLiteral("7")},
+         2, "Período inválido para o RREO3: \"7\". Use --periodo 1 a 6 (bimestre)."},
+        {{QStringLiteral("--config"), cfg, QStringLiteral("--anexo"), QStringLiteral("RREO3")},
+         2, "Informe o período do RREO3 (--periodo)."},
+        {{QStringLiteral("--config"), cfg, QStringLiteral("--anexo"), QStringLiteral("RREO3"), QStringLiteral("--periodo"),
+          QStringLiteral("1"), QStringLiteral("--unidade"), QStringLiteral("100")},
+         2, "unidade inválida: \"100\""},
+        {{QStringLiteral("--anexo"), QStringLiteral("RREO3"), QStringLiteral("--periodo"), QStringLiteral("1"),
+          QStringLiteral("--bimestre"), QStringLiteral("1")},
+         2, "opção desconhecida: \"--bimestre\"."},
+        {{QStringLiteral("--config"), inst.root() + QStringLiteral("/nao-existe"), QStringLiteral("--anexo"),
+          QStringLiteral("RREO3"), QStringLiteral("--periodo"), QStringLiteral("1")},
+         2, "a pasta de configuração"},
+        {{QStringLiteral("--config"), saida.path(), QStringLiteral("--anexo"), QStringLiteral("RREO3"),
+          QStringLiteral("--periodo"), QStringLiteral("1")},
+         2, "arquivo de configuração não encontrado"},
+        {{QStringLiteral("--periodo"), QStringLiteral("1")}, 2, "informe o anexo (--anexo)"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
+        const Saida s = ferramenta(c.args);
+        EXPECT_EQ(s.codigo, c.codigo) << texto(s);
+        EXPECT_TRUE(s.err.contains(QString::fromUtf8(c.mensagem))) << texto(s);
+        EXPECT_TRUE(s.err.contains(kUsoFerramentaAnexo)) << texto(s);
+        EXPECT_TRUE(s.out.isEmpty()) << texto(s);
+    }
+}
+
+TEST_F(FerramentaAnexo, MissingDatabaseAndFailedRunEndNonZero)
+{
+    // An exercise without its database: the program's message, nothing written.
+    inst.writeIni(QStringLiteral("2031"));
+    Saida s = ferramenta({QStringLiteral("--config"), inst.configDir(), QStringLiteral("--anexo"), QStringLiteral("RREO3"),
+                          QStringLiteral("--periodo"), QStringLiteral("1"), QStringLiteral("--saida"), saida.path()});
+    EXPECT_EQ(s.codigo, 1) << texto(s);
+    EXPECT_TRUE(s.err.contains(QStringLiteral("Base de Dados do sistema não encontrada"))) << texto(s);
+    EXPECT_TRUE(s.out.isEmpty()) << texto(s);
+
+    // An output folder that cannot take the files: the run reports it and fails.
+    inst.writeIni();
+    QFile ocupado(saida.path() + QStringLiteral("/arquivo"));
+    ASSERT_TRUE(ocupado.open(QIODevice::WriteOnly));
+    ocupado.close();
+    s = ferramenta({QStringLiteral("--config"), inst.configDir(), QStringLiteral("--anexo"), QStringLiteral("RREO3"),
+                    QStringLiteral("--periodo"), QStringLiteral("1"), QStringLiteral("--saida"), ocupado.fileName()});
+    EXPECT_NE(s.codigo, 0) << texto(s);
+    EXPECT_TRUE(s.err.contains(QStringLiteral("w284-anexo: "))) << texto(s);
+}
+
+// The program itself, as a user starts it: no display, no platform chosen.
+TEST_F(FerramentaAnexo, ProgramRunsWithoutADisplay)
+{
+    const QString programa = QStringLiteral(W284_BINARY_DIR "/tools/w284-anexo");
+    if (!QFileInfo(programa).isExecutable())
+        GTEST_SKIP() << "w284-anexo not built";
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    env.remove(QStringLiteral("W284_CONFIG_DIR"));
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(programa, {QStringLiteral("--config"), inst.configDir(), QStringLiteral("--anexo"), QStringLiteral("RREO3"),
+                       QStringLiteral("--periodo"), QStringLiteral("2"), QStringLiteral("--saida"), saida.path()});
+    ASSERT_TRUE(p.waitForFinished(120000));
+    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 0) << err.toStdString();
+    EXPECT_TRUE(out.startsWith(QStringLiteral("PDF: ") + saida.path() + QStringLiteral("/STN_RREO_ANX032.PDF\n")))
+        << out.toStdString() << err.toStdString();
+    EXPECT_TRUE(QFile::exists(saida.path() + QStringLiteral("/AN03-560.TXT")));
+
+    p.start(programa, {QStringLiteral("--config"), inst.configDir(), QStringLiteral("--anexo"), QStringLiteral("RGF2"),
+                       QStringLiteral("--periodo"), QStringLiteral("1")});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 2);
+    EXPECT_TRUE(QString::fromUtf8(p.readAllStandardError()).contains(QStringLiteral("ainda não está disponível")));
+}
+
+} // namespace

@@ -1,0 +1,36 @@
+// w284-anexo --config DIR --anexo RREO3 --periodo 2 [--unidade 1|1000] [--saida DIR] [--sigap]
+//
+// Prints a built statement headless, as the batch exports drive the annex
+// forms: stores its tables, writes its PDF and import text file and lists
+// what it wrote. See rreo/frame/FerramentaAnexo.h.
+
+#include "rreo/frame/FerramentaAnexo.h"
+#include "shell/Rotinas.h"
+
+#include <QGuiApplication>
+#include <QTextStream>
+
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    // The report engine writes PDFs through the GUI module (fonts, painter),
+    // which needs a platform plugin; this program never opens a window, so it
+    // runs the same with or without a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    try {
+        QGuiApplication app(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("w284-anexo"));
+        INICIA_CAMINHOS_MODULO();
+        QTextStream saida(stdout), erros(stderr);
+        QStringList argumentos = QCoreApplication::arguments();
+        argumentos.removeFirst();
+        return rreo::ExecutaFerramentaAnexo(argumentos, saida, erros);
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "w284-anexo: %s\n", e.what());
+    } catch (...) {
+        std::fprintf(stderr, "w284-anexo: erro inesperado.\n");
+    }
+    return 1;
+}
