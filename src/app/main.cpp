@@ -6,14 +6,17 @@
 // that path and end (used to check the window on a headless X server).
 
 #include "platform/ini/IniFile.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Messages.h"
 #include "rreo/frame/PlanilhaMA.h"
 #include "rreo/frame/UMenuRREO.h"
 #include "shell/BaseDados.h"
 #include "shell/ConfigPastas.h"
+#include "shell/Exercicio.h"
 #include "shell/FrmPrincipalW284.h"
 #include "shell/Fundo.h"
 #include "shell/Handshake.h"
+#include "shell/IconePrograma.h"
 #include "shell/RegistroFormularios.h"
 #include "shell/Rotinas.h"
 #include "shell/SaidaRelatorio.h"
@@ -106,15 +109,28 @@ void salvaImagem(QWidget *janela, const QString &arquivo)
 
 } // namespace
 
-int main(int argc, char *argv[])
+namespace {
+
+int executa(w284::ui::Application &app)
 {
-    QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("LC 101 - Portária 637"));
     QApplication::setApplicationVersion(QStringLiteral(W284_VERSAO));
+    QApplication::setWindowIcon(ICONE_PROGRAMA());
+    app.installPortugueseTranslations();
     INICIA_CAMINHOS_MODULO();
     INSTALA_TRATADOR_EXCECAO();
+    // Whatever a window's handler lets escape reaches the user here, and the
+    // program goes on.
+    w284::ui::Application::setExceptionHandler(MOSTRA_EXCECAO_NAO_TRATADA);
     if (qEnvironmentVariable("W284_MENSAGENS") == QLatin1String("stderr"))
         w284::ui::setMessageSink(std::make_shared<MensagensNoErroPadrao>());
+
+    // A wrong exercise is told once, before anything tries to open it.
+    if (const std::optional<QString> problema = PROBLEMA_EXERCICIO()) {
+        w284::ui::message(w284::ui::MessageKind::Erro, *problema, w284::ui::mbOK,
+                          QStringLiteral("Erro na Base de Dados"));
+        return 1;
+    }
 
     // Start-up may decide that the program ends (database not found, the
     // handshake refused): the message loop then ends at its first turn.
@@ -134,6 +150,7 @@ int main(int argc, char *argv[])
     int codigo = 0;
     {
         TFrmPrincipalW284 principal(QCoreApplication::arguments());
+        w284::ui::Application::setMainWindow(&principal);
         if (principal.FinalizacaoPedida() || FinalizacaoSolicitada) {
             // Refused or without a database: the window is never shown.
             codigo = 1;
@@ -150,6 +167,7 @@ int main(int argc, char *argv[])
                 });
             codigo = app.exec();
         }
+        w284::ui::Application::setMainWindow(nullptr);
         app.removeEventFilter(&interceptor);
     }
 
@@ -160,4 +178,20 @@ int main(int argc, char *argv[])
     tdm.reset();
     analytics::ENCERRA_ANALYTICS();
     return codigo;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    w284::ui::Application app(argc, argv);
+    // Start-up and shutdown run outside the message loop: what they let
+    // escape is shown the same way, and the program ends with an error code
+    // instead of aborting.
+    try {
+        return executa(app);
+    } catch (...) {
+        w284::ui::Application::reportException(std::current_exception());
+        return 1;
+    }
 }

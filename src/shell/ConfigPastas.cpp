@@ -89,7 +89,7 @@ struct Entradas
     QString s; // the server separator
     QString raizLocal, raizCliente, raizTabdef;
 
-    int anoNumero() const { return w284::text::strToInt(ano); }
+    int anoNumero() const { return ANO_DO_EXERCICIO(ano); }
 };
 
 Entradas leEntradas()
@@ -132,7 +132,7 @@ QString terminaCom(const QString &texto, const QString &sep)
 }
 
 // Year offset of "DA2", "BA", ...: 1 when nothing follows the prefix.
-int deslocamento(const QString &codigo, int tamanhoPrefixo)
+qint64 deslocamento(const QString &codigo, int tamanhoPrefixo)
 {
     const QString resto = codigo.mid(tamanhoPrefixo);
     return resto.isEmpty() ? 1 : w284::text::strToInt(resto);
@@ -142,7 +142,8 @@ QString modoServidor(const Entradas &e, const QString &c)
 {
     const QString bs = QStringLiteral("\\");
     const QString arq = QStringLiteral("ARQ");
-    auto ano = [&](int delta) { return QString::number(e.anoNumero() + delta); };
+    // In 64 bits: a configured offset never overflows the year.
+    auto ano = [&](qint64 delta) { return QString::number(qint64(e.anoNumero()) + delta); };
     auto conexao = [&](const QString &caminho) { return e.servidor + u':' + caminho; };
     auto fotosFdb = [&]() {
         return extensao(e.fotos).trimmed().toUpper() == QLatin1String(".FDB")
@@ -167,13 +168,13 @@ QString modoServidor(const Entradas &e, const QString &c)
     if (dois == QLatin1String("DA"))
         return CAMINHO_LOCAL(e.cliente + arq + ano(-deslocamento(c, 2)) + bs);
     if (dois == QLatin1String("DS")) {
-        const int d = c.size() > 2 ? -deslocamento(c, 2) : 1;
+        const qint64 d = c.size() > 2 ? -deslocamento(c, 2) : 1;
         return CAMINHO_LOCAL(e.cliente + arq + ano(d) + bs);
     }
     if (dois == QLatin1String("BA"))
         return conexao(e.base + arq + ano(-deslocamento(c, 2)) + e.s);
     if (dois == QLatin1String("BS")) {
-        const int d = c.size() > 2 ? -deslocamento(c, 2) : 1;
+        const qint64 d = c.size() > 2 ? -deslocamento(c, 2) : 1;
         return conexao(e.base + arq + ano(d) + e.s);
     }
     if (tres == QLatin1String("B2A") || tres == QLatin1String("B3A") || tres == QLatin1String("B4A") ||
@@ -229,7 +230,8 @@ QString modoLocal(const Entradas &e, const QString &c)
 {
     const QString s = e.s;
     const QString arq = QStringLiteral("ARQ");
-    auto ano = [&](int delta) { return QString::number(e.anoNumero() + delta); };
+    // In 64 bits: a configured offset never overflows the year.
+    auto ano = [&](qint64 delta) { return QString::number(qint64(e.anoNumero()) + delta); };
     const QString tabdef = terminaCom(e.raizLocal, s) + QStringLiteral("TABDEF") + s;
     auto criada = [&](const QString &p) {
         criaPasta(p);
@@ -271,6 +273,18 @@ QString modoLocal(const Entradas &e, const QString &c)
 ErroDiretorio::ErroDiretorio(const QString &mensagem)
     : std::runtime_error(mensagem.toStdString()), m_mensagem(mensagem)
 {
+}
+
+int ANO_DO_EXERCICIO(const QString &texto)
+{
+    const int ano = w284::text::strToInt(texto);
+    if (ano < kMenorExercicio || ano > kMaiorExercicio)
+        throw ErroDiretorio(QStringLiteral("O exercício \"%1\" configurado em ZORV.INI (seção [ZORV], chave Ano) não é válido: "
+                                           "informe um ano de %2 a %3.")
+                                .arg(texto.trimmed())
+                                .arg(kMenorExercicio)
+                                .arg(kMaiorExercicio));
+    return ano;
 }
 
 QString LE_VARIAVEL_AMBIENTE(const QString &nome)

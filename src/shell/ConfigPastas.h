@@ -33,6 +33,15 @@ private:
     QString m_mensagem;
 };
 
+// The exercises a configuration may name: years of four digits. Anything
+// else is a configuration error, never a number to compute with.
+constexpr int kMenorExercicio = 1900;
+constexpr int kMaiorExercicio = 9999;
+// The exercise of ZORV.INI [ZORV] "Ano" as a number. Throws
+// w284::text::ConversionError when it is not a number and ErroDiretorio (a
+// Portuguese message naming the value) when it is not such a year.
+int ANO_DO_EXERCICIO(const QString &texto);
+
 // The value of an environment variable; empty when not set.
 QString LE_VARIAVEL_AMBIENTE(const QString &nome);
 

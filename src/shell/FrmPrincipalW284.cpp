@@ -6,6 +6,7 @@
 #include "shell/ConfigPastas.h"
 #include "shell/Dialogos.h"
 #include "shell/FrmParamEdu.h"
+#include "shell/IconePrograma.h"
 #include "shell/RegistroFormularios.h"
 #include "shell/Rotinas.h"
 #include "shell/TrataErro.h"
@@ -121,6 +122,7 @@ TFrmPrincipalW284::TFrmPrincipalW284(const QStringList &argumentos, std::shared_
     FrmPrincipalW284 = this;
     setObjectName(QStringLiteral("FrmPrincipalW284"));
     setWindowTitle(kCaptionProjeto);
+    setWindowIcon(ICONE_PROGRAMA());
     escolheEntidade = [](QWidget *dono) -> std::optional<std::pair<QString, QString>> {
         if (!dm)
             return std::nullopt;
@@ -174,7 +176,8 @@ void TFrmPrincipalW284::montaTela()
     btnfechar = new QToolButton(pnlTopo);
     btnfechar->setObjectName(QStringLiteral("btnfechar"));
     btnfechar->setText(QStringLiteral("Sair"));
-    btnfechar->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    btnfechar->setIcon(ICONE_SAIR_CLARO());
+    btnfechar->setIconSize(QSize(24, 24));
     btnfechar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     btnfechar->setAutoRaise(true);
     btnfechar->setPalette(preto);
@@ -533,6 +536,9 @@ void TFrmPrincipalW284::MostraFilhoMdi(QWidget *filho)
     filho->setAttribute(Qt::WA_DeleteOnClose);
     QMdiSubWindow *sub = mdi->addSubWindow(filho);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    // Maximised, the child's icon sits in the menu bar's corner: the
+    // program's, never the toolkit's own logo.
+    sub->setWindowIcon(windowIcon());
     sub->showMaximized();
     mdi->setActiveSubWindow(sub);
     setUpdatesEnabled(true);

@@ -198,8 +198,23 @@ TEST_F(PastasTest, BadYearsAndFoldersThatCannotBeCreated)
     EXPECT_EQ(RETORNA_DIRETORIO(QStringLiteral("D")), c(QStringLiteral("ZORV_8/CIDADE/ARQabc/")));
     EXPECT_THROW(RETORNA_DIRETORIO(QStringLiteral("DA")), w284::text::ConversionError);
 
+    // Numbers that are no exercise: a configuration error naming the value,
+    // before any year arithmetic.
+    for (const char *ano : {"-2147483648", "-$80000000", "2147483647", "0", "99999"}) {
+        configura(QByteArray("Ano=") + ano + "\r\nCaminho_Base_Dados=C:\\ZORV_8\\CIDADE\\\r\n");
+        try {
+            RETORNA_DIRETORIO(QStringLiteral("DA"));
+            ADD_FAILURE() << ano;
+        } catch (const ErroDiretorio &e) {
+            EXPECT_TRUE(e.mensagem().contains(QString::fromLatin1(ano))) << e.mensagem().toStdString();
+        }
+    }
+
     configura("Ano=2023\r\nCaminho_Base_Dados=C:\\ZORV_8\\CIDADE\\\r\n");
     EXPECT_THROW(RETORNA_DIRETORIO(QStringLiteral("DAX")), w284::text::ConversionError);
+    // Offsets at the ends of the integer range are years like any other.
+    EXPECT_EQ(RETORNA_DIRETORIO(QStringLiteral("DA-2147483648")),
+              c(QStringLiteral("ZORV_8/CIDADE/ARQ%1/").arg(2023LL + 2147483648LL)));
 
     // The drive's folder is a file: nothing can be created under it.
     grava(raiz + QStringLiteral("arquivo"), "x");

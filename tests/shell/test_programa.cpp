@@ -9,8 +9,11 @@
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QThread>
+#include <QRegularExpression>
 
 namespace {
 
@@ -132,4 +135,46 @@ TEST_F(Programa, UnknownUserIsNotLoggedIn)
                                               QStringLiteral("--program"), w284});
     EXPECT_EQ(e.codigo, 2);
     EXPECT_TRUE(e.erro.contains(QStringLiteral("NINGUEM"))) << e.erro.toStdString();
+}
+
+TEST_F(Programa, AWrongExerciseIsOneMessageNamingTheYearAndTheFile)
+{
+    AmbienteShell amb;
+    auto configuraAno = [&](const QString &ano) {
+        const QString ini = amb.config() + QStringLiteral("/ZORV.INI");
+        QFile f(ini);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QString texto = QString::fromLatin1(f.readAll());
+        f.close();
+        texto.replace(QRegularExpression(QStringLiteral("(?m)^ano=[^\r\n]*")), QStringLiteral("ano=") + ano);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(texto.toLatin1());
+    };
+
+    // No database for the year: one box, then the end; the launcher says the
+    // same instead of a database error.
+    configuraAno(QStringLiteral("2099"));
+    Execucao e = executa(amb, w284, {QStringLiteral("ZORV8"), QStringLiteral("ADMIN")});
+    EXPECT_EQ(e.codigo, 1);
+    QStringList boxes = caixas(e.erro);
+    ASSERT_EQ(boxes.size(), 1) << e.erro.toStdString();
+    EXPECT_TRUE(boxes.first().startsWith(QStringLiteral("[Erro na Base de Dados] A Base de Dados do exercício 2099")));
+    EXPECT_TRUE(e.erro.contains(QStringLiteral("ZORV2099.FDB"))) << e.erro.toStdString();
+
+    e = executa(amb, familia, {QStringLiteral("--program"), w284});
+    EXPECT_EQ(e.codigo, 1);
+    EXPECT_TRUE(e.erro.contains(QStringLiteral("exercício 2099"))) << e.erro.toStdString();
+    EXPECT_TRUE(e.erro.contains(QStringLiteral("ZORV2099.FDB"))) << e.erro.toStdString();
+
+    // Years that are no years (the extremes of the integer range among them)
+    // are a configuration error, never arithmetic.
+    for (const char *ano : {"-2147483648", "-$80000000", "$7FFFFFFF", "20x4", "99999"}) {
+        configuraAno(QString::fromLatin1(ano));
+        e = executa(amb, w284, {QStringLiteral("ZORV8"), QStringLiteral("ADMIN")});
+        EXPECT_EQ(e.codigo, 1) << ano;
+        boxes = caixas(e.erro);
+        ASSERT_EQ(boxes.size(), 1) << ano << e.erro.toStdString();
+        EXPECT_TRUE(boxes.first().contains(QStringLiteral("não é válido"))) << e.erro.toStdString();
+        EXPECT_TRUE(boxes.first().contains(QString::fromLatin1(ano))) << e.erro.toStdString();
+    }
 }

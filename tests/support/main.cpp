@@ -1,3 +1,5 @@
+#include "platform/ui/Application.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -12,7 +14,9 @@ int main(int argc, char **argv)
         qputenv("W284_SOURCE_DIR", W284_SOURCE_DIR);
     if (qEnvironmentVariableIsEmpty("W284_BINARY_DIR"))
         qputenv("W284_BINARY_DIR", W284_BINARY_DIR);
-    QApplication app(argc, argv);
+    // The program's own application: exceptions leaving event handlers are
+    // reported, not fatal, as in the program.
+    w284::ui::Application app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

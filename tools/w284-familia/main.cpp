@@ -9,6 +9,7 @@
 
 #include "shell/ConfigPastas.h"
 #include "shell/Criptografa.h"
+#include "shell/Exercicio.h"
 #include "shell/Handshake.h"
 #include "platform/ini/IniFile.h"
 #include "sqlset/demo/DemoDb.h"
@@ -132,6 +133,13 @@ int main(int argc, char **argv)
 
     // The "login": the user must exist in the exercise's database.
     try {
+        // A wrong exercise is the module's first message too: say it here,
+        // where the user started, instead of a database error.
+        if (const std::optional<QString> problema = PROBLEMA_EXERCICIO()) {
+            QString texto = *problema;
+            texto.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+            return falha(texto, 1);
+        }
         const w284::ini::IniFile ini(PASTA_INI() + QStringLiteral("ZORV.INI"));
         const QString ano = ini.readString(QStringLiteral("ZORV"), QStringLiteral("ano")).trimmed();
         if (ano.isEmpty())

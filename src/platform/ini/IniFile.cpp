@@ -6,7 +6,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QDateTime>
+#include <QHash>
 #include <QSaveFile>
+
+#include <mutex>
+#include <sys/stat.h>
 
 namespace w284::ini {
 
@@ -72,6 +77,150 @@ QString resolveCaseInsensitive(const QString &path)
     return path;
 }
 
+struct IniFile::Content
+{
+    struct Range { int header = -1; int begin = 0; int end = 0; }; // lines [begin, end)
+
+    QStringList lines;
+    QString eol = QStringLiteral("\r\n");
+    bool utf8Bom = false;
+    // Case-folded section name -> its first occurrence; case-folded key ->
+    // its first line inside that occurrence. Built once per parse, so a read
+    // does not walk the whole file.
+    QHash<QString, Range> sections;
+    QHash<QString, QHash<QString, int>> keys;
+
+    Range section(const QString &name) const { return sections.value(name.toCaseFolded()); }
+    int key(const QString &sectionName, const QString &keyName) const
+    {
+        const auto s = keys.constFind(sectionName.toCaseFolded());
+        return s == keys.cend() ? -1 : s->value(keyName.toCaseFolded(), -1);
+    }
+
+    void index()
+    {
+        sections.clear();
+        keys.clear();
+        QString name, k;
+        // The section being read, when it is its name's first occurrence.
+        QString aberta;
+        Range faixa;
+        QHash<QString, int> chaves;
+        auto fecha = [&](int fim) {
+            if (faixa.header < 0)
+                return;
+            faixa.end = fim;
+            sections.insert(aberta, faixa);
+            keys.insert(aberta, chaves);
+            faixa = Range();
+            chaves.clear();
+        };
+        bool lendo = false;
+        for (int i = 0; i < lines.size(); ++i) {
+            if (parseHeader(lines[i], &name)) {
+                fecha(i);
+                const QString folded = name.toCaseFolded();
+                lendo = !sections.contains(folded) && folded != aberta;
+                if (lendo) {
+                    aberta = folded;
+                    faixa.header = i;
+                    faixa.begin = i + 1;
+                }
+                continue;
+            }
+            if (lendo && parseEntry(lines[i], &k, nullptr)) {
+                const QString folded = k.toCaseFolded();
+                if (!chaves.contains(folded))
+                    chaves.insert(folded, i);
+            }
+        }
+        fecha(int(lines.size()));
+    }
+};
+
+namespace {
+
+// What tells that a file is still the one parsed: its identity, size and
+// modification time.
+struct Carimbo
+{
+    bool existe = false;
+    quint64 dispositivo = 0, inode = 0;
+    qint64 tamanho = 0, mtimeSeg = 0, mtimeNs = 0;
+
+    bool operator==(const Carimbo &o) const
+    {
+        return existe == o.existe && dispositivo == o.dispositivo && inode == o.inode && tamanho == o.tamanho &&
+               mtimeSeg == o.mtimeSeg && mtimeNs == o.mtimeNs;
+    }
+};
+
+Carimbo carimbo(const QString &path)
+{
+    Carimbo c;
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return c;
+    c.existe = true;
+    c.dispositivo = quint64(st.st_dev);
+    c.inode = quint64(st.st_ino);
+    c.tamanho = qint64(st.st_size);
+    c.mtimeSeg = qint64(st.st_mtim.tv_sec);
+    c.mtimeNs = qint64(st.st_mtim.tv_nsec);
+    return c;
+}
+
+// A file changed within the file system's timestamp granularity of the
+// moment it was parsed may have changed again without its stamp showing it:
+// such a file's bytes are compared before its parse is reused.
+bool recente(const Carimbo &c)
+{
+    return QDateTime::currentSecsSinceEpoch() - c.mtimeSeg < 3;
+}
+
+struct Entrada
+{
+    Carimbo carimbo;
+    QByteArray bytes;
+    std::shared_ptr<const IniFile::Content> conteudo;
+};
+
+std::mutex &travaCache()
+{
+    static std::mutex m;
+    return m;
+}
+
+QHash<QString, Entrada> &cache()
+{
+    static QHash<QString, Entrada> c;
+    return c;
+}
+
+} // namespace
+
+std::shared_ptr<const IniFile::Content> IniFile::parse(const QByteArray &bytes)
+{
+    auto c = std::make_shared<Content>();
+    QString text;
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        c->utf8Bom = true;
+        text = QString::fromUtf8(bytes.mid(3));
+    } else {
+        text = text::fromCp1252(bytes);
+    }
+    c->eol = text.contains(QLatin1String("\r\n")) || !text.contains(u'\n') ? QStringLiteral("\r\n")
+                                                                            : QStringLiteral("\n");
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(u'\r', u'\n');
+    if (!text.isEmpty())
+        c->lines = text.split(u'\n');
+    if (!c->lines.isEmpty() && c->lines.back().isEmpty())
+        c->lines.removeLast(); // the final line break
+    c->index();
+    return c;
+}
+
 IniFile::IniFile(const QString &path)
     : m_path(resolveCaseInsensitive(path))
 {
@@ -91,78 +240,66 @@ void IniFile::reload()
 
 void IniFile::load()
 {
-    m_lines.clear();
-    m_utf8Bom = false;
-    QFile f(m_path);
-    if (!f.open(QIODevice::ReadOnly))
+    const QString chave = QFileInfo(m_path).absoluteFilePath();
+    const Carimbo antes = carimbo(m_path);
+    if (!antes.existe) {
+        m_content = parse(QByteArray());
         return;
-    QByteArray bytes = f.readAll();
-    QString text;
-    if (bytes.startsWith("\xEF\xBB\xBF")) {
-        m_utf8Bom = true;
-        text = QString::fromUtf8(bytes.mid(3));
-    } else {
-        text = text::fromCp1252(bytes);
     }
-    m_eol = text.contains(QLatin1String("\r\n")) || !text.contains(u'\n') ? QStringLiteral("\r\n")
-                                                                           : QStringLiteral("\n");
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace(u'\r', u'\n');
-    m_lines = text.split(u'\n');
-    if (!m_lines.isEmpty() && m_lines.back().isEmpty())
-        m_lines.removeLast(); // the final line break
+    {
+        std::lock_guard<std::mutex> l(travaCache());
+        const auto e = cache().constFind(chave);
+        if (e != cache().cend() && e->carimbo == antes && !recente(antes)) {
+            m_content = e->conteudo;
+            return;
+        }
+    }
+    QFile f(m_path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        m_content = parse(QByteArray());
+        return;
+    }
+    const QByteArray bytes = f.readAll();
+    f.close();
+    const Carimbo depois = carimbo(m_path);
+    std::lock_guard<std::mutex> l(travaCache());
+    const auto e = cache().constFind(chave);
+    if (e != cache().cend() && e->bytes == bytes) {
+        m_content = e->conteudo;
+    } else {
+        m_content = parse(bytes);
+    }
+    // Only a read that no writer overlapped is kept for the next reader.
+    if (depois == antes)
+        cache().insert(chave, Entrada{depois, bytes, m_content});
 }
 
-void IniFile::save()
+void IniFile::save(const QStringList &lines)
 {
-    QString text = m_lines.join(m_eol);
-    if (!m_lines.isEmpty())
-        text += m_eol;
-    const QByteArray bytes = m_utf8Bom ? QByteArray("\xEF\xBB\xBF") + text.toUtf8() : text::toCp1252(text);
+    const Content &atual = content();
+    QString text = lines.join(atual.eol);
+    if (!lines.isEmpty())
+        text += atual.eol;
+    const QByteArray bytes = atual.utf8Bom ? QByteArray("\xEF\xBB\xBF") + text.toUtf8() : text::toCp1252(text);
     QSaveFile f(m_path);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
         throw IniError(QStringLiteral("Não foi possível gravar o arquivo de configuração: ") + m_path);
-}
-
-IniFile::Range IniFile::findSection(const QString &section) const
-{
-    Range r;
-    QString name;
-    for (int i = 0; i < m_lines.size(); ++i) {
-        if (!parseHeader(m_lines[i], &name))
-            continue;
-        if (r.header >= 0) {
-            r.end = i;
-            return r;
-        }
-        if (name.compare(section, Qt::CaseInsensitive) == 0) {
-            r.header = i;
-            r.begin = i + 1;
-        }
-    }
-    if (r.header >= 0)
-        r.end = int(m_lines.size());
-    return r;
-}
-
-int IniFile::findKey(const Range &r, const QString &key) const
-{
-    if (r.header < 0)
-        return -1;
-    QString k;
-    for (int i = r.begin; i < r.end; ++i)
-        if (parseEntry(m_lines[i], &k, nullptr) && k.compare(key, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
+    // What was written is the content now, for this object and every later
+    // reader of the file.
+    m_content = parse(bytes);
+    const Carimbo c = carimbo(m_path);
+    std::lock_guard<std::mutex> l(travaCache());
+    if (c.existe)
+        cache().insert(QFileInfo(m_path).absoluteFilePath(), Entrada{c, bytes, m_content});
 }
 
 QString IniFile::readString(const QString &section, const QString &key, const QString &defaultValue) const
 {
-    const int i = findKey(findSection(section), key);
+    const int i = content().key(section, key);
     if (i < 0)
         return defaultValue;
     QString k, v;
-    parseEntry(m_lines[i], &k, &v);
+    parseEntry(content().lines[i], &k, &v);
     return v;
 }
 
@@ -186,23 +323,24 @@ double IniFile::readFloat(const QString &section, const QString &key, double def
 void IniFile::writeString(const QString &section, const QString &key, const QString &value)
 {
     load(); // keep what another writer has put there meanwhile
-    const Range r = findSection(section);
+    QStringList lines = content().lines;
+    const Content::Range r = content().section(section);
     if (r.header < 0) {
-        m_lines << QLatin1Char('[') + section + QLatin1Char(']') << key + QLatin1Char('=') + value;
+        lines << QLatin1Char('[') + section + QLatin1Char(']') << key + QLatin1Char('=') + value;
     } else {
-        const int i = findKey(r, key);
+        const int i = content().key(section, key);
         if (i >= 0) {
             QString k;
-            parseEntry(m_lines[i], &k, nullptr);
-            m_lines[i] = k + QLatin1Char('=') + value;
+            parseEntry(lines[i], &k, nullptr);
+            lines[i] = k + QLatin1Char('=') + value;
         } else {
             int at = r.end;
-            while (at > r.begin && m_lines[at - 1].trimmed().isEmpty())
+            while (at > r.begin && lines[at - 1].trimmed().isEmpty())
                 --at;
-            m_lines.insert(at, key + QLatin1Char('=') + value);
+            lines.insert(at, key + QLatin1Char('=') + value);
         }
     }
-    save();
+    save(lines);
 }
 
 void IniFile::writeInteger(const QString &section, const QString &key, int value)
@@ -218,40 +356,51 @@ void IniFile::writeBool(const QString &section, const QString &key, bool value)
 void IniFile::eraseSection(const QString &section)
 {
     load();
+    QStringList lines = content().lines;
+    // Every occurrence goes, not only the first one reads see.
     bool changed = false;
-    for (Range r = findSection(section); r.header >= 0; r = findSection(section)) {
-        m_lines.erase(m_lines.begin() + r.header, m_lines.begin() + r.end);
+    QString name;
+    for (int i = 0; i < lines.size();) {
+        if (!parseHeader(lines[i], &name) || name.compare(section, Qt::CaseInsensitive) != 0) {
+            ++i;
+            continue;
+        }
+        int fim = i + 1;
+        while (fim < lines.size() && !parseHeader(lines[fim], &name))
+            ++fim;
+        lines.erase(lines.begin() + i, lines.begin() + fim);
         changed = true;
     }
     if (changed)
-        save();
+        save(lines);
 }
 
 void IniFile::deleteKey(const QString &section, const QString &key)
 {
     load();
-    const int i = findKey(findSection(section), key);
+    const int i = content().key(section, key);
     if (i < 0)
         return;
-    m_lines.removeAt(i);
-    save();
+    QStringList lines = content().lines;
+    lines.removeAt(i);
+    save(lines);
 }
 
 bool IniFile::sectionExists(const QString &section) const
 {
-    return findSection(section).header >= 0;
+    return content().section(section).header >= 0;
 }
 
 bool IniFile::valueExists(const QString &section, const QString &key) const
 {
-    return findKey(findSection(section), key) >= 0;
+    return content().key(section, key) >= 0;
 }
 
 QStringList IniFile::readSections() const
 {
     QStringList out;
     QString name;
-    for (const QString &l : m_lines)
+    for (const QString &l : content().lines)
         if (parseHeader(l, &name) && !out.contains(name, Qt::CaseInsensitive))
             out << name;
     return out;
@@ -260,12 +409,12 @@ QStringList IniFile::readSections() const
 QStringList IniFile::readSection(const QString &section) const
 {
     QStringList out;
-    const Range r = findSection(section);
+    const Content::Range r = content().section(section);
     if (r.header < 0)
         return out;
     QString k;
     for (int i = r.begin; i < r.end; ++i)
-        if (parseEntry(m_lines[i], &k, nullptr) && !out.contains(k, Qt::CaseInsensitive))
+        if (parseEntry(content().lines[i], &k, nullptr) && !out.contains(k, Qt::CaseInsensitive))
             out << k;
     return out;
 }

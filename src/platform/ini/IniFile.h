@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <stdexcept>
 
 // INI files as the family's programs write them: Windows-1252 bytes, CR LF,
@@ -35,7 +36,8 @@ public:
 
     QString fileName() const { return m_path; }
     bool exists() const;
-    // Reads the file again (another program may have changed it).
+    // Reads the file again when it changed on disk (another program may have
+    // written it); an unchanged file is not parsed again.
     void reload();
 
     QString readString(const QString &section, const QString &key,
@@ -70,17 +72,19 @@ public:
     void EraseSection(const QString &s) { eraseSection(s); }
     void DeleteKey(const QString &s, const QString &k) { deleteKey(s, k); }
 
+    struct Content;
+
 private:
-    struct Range { int header = -1; int begin = 0; int end = 0; }; // lines [begin, end)
-    Range findSection(const QString &section) const;
-    int findKey(const Range &r, const QString &key) const;
+    static std::shared_ptr<const Content> parse(const QByteArray &bytes);
+    const Content &content() const { return *m_content; }
     void load();
-    void save();
+    // Writes the given lines (the whole file) and makes them the content.
+    void save(const QStringList &lines);
 
     QString m_path;
-    QStringList m_lines;
-    QString m_eol = QStringLiteral("\r\n");
-    bool m_utf8Bom = false;
+    // Shared by every IniFile of the same file while the file is unchanged:
+    // the program reads ZORV.INI many times during start.
+    std::shared_ptr<const Content> m_content;
 };
 
 } // namespace w284::ini

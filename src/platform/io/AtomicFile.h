@@ -16,4 +16,13 @@ public:
 // Throws FileWriteError with a Portuguese message naming the file.
 void writeTextFileAtomically(const QString &path, const QByteArray &bytes);
 
+// The permission bits a file created now gets (0666 less the user's umask).
+unsigned newFileMode();
+
+// Gives the temporary file about to replace `target` the mode the target
+// should end with: the target's own when it exists, else that of a new file.
+// Temporary files are created readable by their owner only; the result a
+// user asked for must not be. Returns false when the mode cannot be set.
+bool adoptTargetMode(const QString &temporary, const QString &target);
+
 } // namespace w284::io

@@ -1,5 +1,7 @@
 #include "platform/report/ReportOutput.h"
 
+#include "platform/io/AtomicFile.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QPageLayout>
@@ -65,6 +67,9 @@ void writePdf(const Document &doc, const QString &path, int dpi)
         QFile::remove(tmpName);
         throw failure(path, QStringLiteral("erro ao gerar o PDF"));
     }
+    // The temporary was made private; the PDF gets the mode of the file it
+    // replaces, or of any new file.
+    w284::io::adoptTargetMode(tmpName, fi.absoluteFilePath());
     // rename() replaces an existing file in one step.
     if (std::rename(QFile::encodeName(tmpName).constData(), QFile::encodeName(fi.absoluteFilePath()).constData()) != 0) {
         QFile::remove(tmpName);

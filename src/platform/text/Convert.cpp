@@ -44,7 +44,9 @@ bool tryStrToInt(const QString &text, int *value)
     if (base == 16 && v > 0xFFFFFFFFLL)
         return false;
     if (value)
-        *value = base == 16 ? int(quint32(v)) * (negative ? -1 : 1) : int(s);
+        // Hexadecimal is a 32-bit pattern ("$FFFFFFFF" is -1) and its minus
+        // wraps the same way; done unsigned, "-$80000000" cannot overflow.
+        *value = base == 16 ? int(negative ? 0u - quint32(v) : quint32(v)) : int(s);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "rreo/anexo03/URREO03.h"
 
 #include "platform/ini/IniFile.h"
+#include "platform/ui/Application.h"
 #include "shell/BaseDados.h"
 #include "shell/ConfigPastas.h"
 #include "sqlset/SQLDataSet.h"
@@ -100,7 +101,11 @@ TFrmMenuRREO::TFrmMenuRREO(QWidget *parent, TSQLConnection *conexao) : QWidget(p
     connect(BitFechar, &QPushButton::clicked, this, &QWidget::close);
     connect(spArquivo, &QPushButton::clicked, this, &TFrmMenuRREO::spArquivoClick);
     connect(ListView1, &QTreeWidget::itemClicked, this,
-            [this](QTreeWidgetItem *it, int) { ListView1Click(ListView1->indexOfTopLevelItem(it)); });
+            [this](QTreeWidgetItem *it, int) {
+                // An annex that cannot open (its form failed to build, a query
+                // failed) is reported; the list stays.
+                w284::ui::guarded([&] { ListView1Click(ListView1->indexOfTopLevelItem(it)); });
+            });
 
     // The folder box: the Maranhão workbook (MA) or the export folder (PE).
     TSQLQuery q;
@@ -200,7 +205,12 @@ void TFrmMenuRREO::ListView1Click(int linha)
         form = new TFrmAnexoPendente(item, this);
     if (auto *a3 = qobject_cast<TFrmRREO03 *>(form))
         a3->Tag = 0;
-    MostraModal(form);
+    try {
+        MostraModal(form);
+    } catch (...) {
+        delete form;
+        throw;
+    }
     delete form;
 }
 

@@ -1,10 +1,14 @@
 #include "platform/ini/IniFile.h"
 #include "platform/text/Codecs.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 using w284::ini::IniError;
 using w284::ini::IniFile;
@@ -169,4 +173,84 @@ TEST(IniFileNew, KeepsLfLineEndsAndUtf8WithBom)
     EXPECT_EQ(u.readString(QStringLiteral("A"), QStringLiteral("k")), QStringLiteral("São"));
     u.writeString(QStringLiteral("A"), QStringLiteral("j"), QStringLiteral("€"));
     EXPECT_EQ(readBytes(bom), QByteArray("\xEF\xBB\xBF[A]\r\nk=São\r\nj=€\r\n"));
+}
+
+// The file is read once and shared until it changes: a change on disk (even
+// of the same size within the same second, or a file replaced under an old
+// date) is seen by the next reader, and what the program writes is what the
+// next reader gets.
+TEST(IniFileShared, ChangesOnDiskAndOwnWritesAreSeen)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("ZORV.INI"));
+    writeBytes(path, "[ZORV]\r\nAno=2023\r\n");
+    IniFile primeiro(path);
+    EXPECT_EQ(primeiro.readString("ZORV", "Ano"), "2023");
+
+    writeBytes(path, "[ZORV]\r\nAno=2024\r\n"); // same size, same second
+    EXPECT_EQ(IniFile(path).readString("ZORV", "Ano"), "2024");
+    EXPECT_EQ(primeiro.readString("ZORV", "Ano"), "2023"); // an object keeps what it read
+    primeiro.reload();
+    EXPECT_EQ(primeiro.readString("ZORV", "Ano"), "2024");
+
+    // An old file replaced by another of the same size and date.
+    const QDateTime antiga = QDateTime::currentDateTime().addDays(-3);
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(antiga, QFileDevice::FileModificationTime));
+    }
+    EXPECT_EQ(IniFile(path).readString("ZORV", "Ano"), "2024");
+    const QString outro = dir.filePath(QStringLiteral("novo"));
+    writeBytes(outro, "[ZORV]\r\nAno=2025\r\n");
+    {
+        QFile f(outro);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(antiga, QFileDevice::FileModificationTime));
+    }
+    ASSERT_EQ(std::rename(QFile::encodeName(outro).constData(), QFile::encodeName(path).constData()), 0);
+    EXPECT_EQ(IniFile(path).readString("ZORV", "Ano"), "2025");
+
+    // The program's own writes, through one object, reach every later reader.
+    IniFile escritor(path);
+    escritor.writeString("EXPORTACAO", "PUBLICA", "/tmp/saida/");
+    escritor.writeString("ZORV", "Ano", "2026");
+    EXPECT_EQ(escritor.readString("ZORV", "Ano"), "2026");
+    const IniFile leitor(path);
+    EXPECT_EQ(leitor.readString("ZORV", "Ano"), "2026");
+    EXPECT_EQ(leitor.readString("exportacao", "publica"), "/tmp/saida/");
+    escritor.deleteKey("EXPORTACAO", "PUBLICA");
+    EXPECT_FALSE(IniFile(path).valueExists("EXPORTACAO", "PUBLICA"));
+
+    // The file removed: nothing stale is read from memory.
+    ASSERT_TRUE(QFile::remove(path));
+    EXPECT_FALSE(IniFile(path).sectionExists("ZORV"));
+}
+
+// A large configuration read as often as the program's start reads it (about
+// 80 times): parsed once, not 80 times.
+TEST(IniFileShared, ManyReadsOfALargeFileParseItOnce)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("ZORV.INI"));
+    QByteArray grande = "[ZORV]\r\nAno=2023\r\n";
+    for (int s = 0; s < 4000; ++s) {
+        grande += "[SECAO" + QByteArray::number(s) + "]\r\n";
+        for (int k = 0; k < 40; ++k)
+            grande += "CHAVE" + QByteArray::number(k) + "=valor de configura\xE7\xE3o " + QByteArray::number(s * k) + "\r\n";
+    }
+    grande += "[FIM]\r\nUltima=sim\r\n";
+    writeBytes(path, grande); // about 6 MB
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; i < 80; ++i) {
+        const IniFile ini(path);
+        ASSERT_EQ(ini.readString("ZORV", "Ano"), "2023");
+        ASSERT_EQ(ini.readString("SECAO3999", "CHAVE39"), QString::fromLatin1("valor de configura\xE7\xE3o ") + QString::number(3999 * 39));
+        ASSERT_EQ(ini.readString("fim", "ULTIMA"), "sim");
+    }
+    // Parsing it 80 times takes tens of seconds; once, well under one.
+    EXPECT_LT(t.elapsed(), 8000) << t.elapsed() << " ms";
 }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace w284::text;
 
 TEST(Cp1252, EncodesTheWindowsPunctuationAndAccents)
@@ -50,6 +52,11 @@ TEST(Convert, IntegersAreStrict)
     EXPECT_EQ(strToInt(QStringLiteral("-5")), -5);
     EXPECT_EQ(strToInt(QStringLiteral("$1F")), 31);
     EXPECT_EQ(strToInt(QStringLiteral("0x10")), 16);
+    // The integer range's ends, decimal and as 32-bit hexadecimal patterns.
+    EXPECT_EQ(strToInt(QStringLiteral("-2147483648")), std::numeric_limits<int>::min());
+    EXPECT_EQ(strToInt(QStringLiteral("-$80000000")), std::numeric_limits<int>::min());
+    EXPECT_EQ(strToInt(QStringLiteral("$FFFFFFFF")), -1);
+    EXPECT_EQ(strToInt(QStringLiteral("-$FFFFFFFF")), 1);
     for (const char *bad : {"", "abc", "12a", "1.5", "$", "99999999999"})
         EXPECT_THROW(strToInt(QString::fromLatin1(bad)), ConversionError) << bad;
     try {

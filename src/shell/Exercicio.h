@@ -1,0 +1,14 @@
+#pragma once
+
+// The exercise the configuration names, checked once before anything opens
+// it: a wrong year in ZORV.INI is one clear message, not a cascade of
+// connection errors.
+
+#include <QString>
+#include <optional>
+
+// What is wrong with the configured exercise, as a message for the user
+// (naming the year and the missing file or the value found); nothing when
+// the program may go on. In server mode only the year is checked here: the
+// server alone knows its files, and its connection reports them.
+std::optional<QString> PROBLEMA_EXERCICIO();
