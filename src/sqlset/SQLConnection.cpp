@@ -14,16 +14,6 @@ struct Busy {
     ~Busy() { if (TSQLConnection::BusyHook) TSQLConnection::BusyHook(false); }
 };
 
-template <typename F>
-auto serverCall(F &&f) -> decltype(f())
-{
-    try {
-        return f();
-    } catch (const fb::Error &e) {
-        throw TDBXError(e);
-    }
-}
-
 }  // namespace
 
 QStringList DriverDefaultParams(const QString &driverName)
@@ -135,7 +125,11 @@ void TSQLConnection::SetLocaleCode(int code)
     Params.SetValue(QStringLiteral("LocaleCode"), QStringLiteral("%1").arg(code, 4, 16, QLatin1Char('0')).toUpper());
 }
 
-bool TSQLConnection::Connected() const { return m_att && m_att->isOpen() && m_state != csStateClosed && m_state != csStateConnecting && m_state != csStateDisconnecting; }
+bool TSQLConnection::Connected() const
+{
+    return m_att && m_att->isOpen() && !m_lost && m_state != csStateClosed && m_state != csStateConnecting &&
+           m_state != csStateDisconnecting;
+}
 
 bool TSQLConnection::trimChar() const
 {
@@ -146,6 +140,9 @@ void TSQLConnection::Open()
 {
     if (Connected())
         return;
+    // What was left of a link the server dropped goes first, as at any close.
+    if (m_lost)
+        Close();
     if (BeforeConnect)
         BeforeConnect(*this);
     doConnect();
@@ -210,6 +207,7 @@ void TSQLConnection::doConnect()
         m_att = std::make_unique<fb::Attachment>(serverCall([&] { return fb::Attachment::attach(cp); }));
     } catch (...) {
         m_att.reset();
+        m_lost = false;
         m_state = csStateClosed;
         throw;
     }
@@ -224,6 +222,7 @@ void TSQLConnection::Close()
 {
     if (!m_att) {
         m_state = csStateClosed;
+        m_lost = false;
         return;
     }
     if (BeforeDisconnect)
@@ -243,7 +242,9 @@ void TSQLConnection::Close()
     for (auto it = m_stack.rbegin(); it != m_stack.rend(); ++it)
         delete it->Transaction;
     m_stack.clear();
+    // Detaching from a server that went away fails quietly.
     m_att.reset();
+    m_lost = false;
     m_state = csStateClosed;
     if (AfterDisconnect)
         AfterDisconnect(*this);
@@ -286,40 +287,49 @@ void TSQLConnection::DisconnectWhenIdle()
 
 int TSQLConnection::runStatement(const QString &sql, const QVariantList &values)
 {
-    if (!Connected())
-        Open();
-    Busy busy;
-    const TConnectionState before = m_state;
-    m_state = csStateExecuting;
-    try {
-        const int rows = serverCall([&] {
-            fb::Attachment &att = attachment();
-            if (fb::Transaction *t = currentTransaction()) {
-                fb::Statement st(att, *t, sql);
-                st.setParams(values);
-                st.execute(*t);
-                st.closeCursor();
-                return int(st.rowsAffected());
-            }
-            // No transaction open: the statement commits on its own.
-            fb::Transaction own(att);
-            int n = 0;
-            {
-                fb::Statement st(att, own, sql);
-                st.setParams(values);
-                st.execute(own);
-                st.closeCursor();
-                n = int(st.rowsAffected());
-            }
-            own.commit();
-            return n;
-        });
-        m_state = before == csStateExecuting ? csStateOpen : before;
-        return rows;
-    } catch (...) {
-        if (m_state == csStateExecuting)
-            m_state = csStateOpen;
-        throw;
+    for (int attempt = 0;; ++attempt) {
+        if (!Connected())
+            Open();
+        Busy busy;
+        const bool inTransaction = InTransaction();
+        bool sent = false;
+        const TConnectionState before = m_state;
+        m_state = csStateExecuting;
+        try {
+            const int rows = serverCall([&] {
+                fb::Attachment &att = attachment();
+                if (fb::Transaction *t = currentTransaction()) {
+                    fb::Statement st(att, *t, sql);
+                    st.setParams(values);
+                    sent = true;
+                    st.execute(*t);
+                    st.closeCursor();
+                    return int(st.rowsAffected());
+                }
+                // No transaction open: the statement commits on its own.
+                fb::Transaction own(att);
+                int n = 0;
+                {
+                    fb::Statement st(att, own, sql);
+                    st.setParams(values);
+                    sent = true;
+                    st.execute(own);
+                    st.closeCursor();
+                    n = int(st.rowsAffected());
+                }
+                own.commit();
+                return n;
+            });
+            m_state = before == csStateExecuting ? csStateOpen : before;
+            return rows;
+        } catch (...) {
+            if (m_state == csStateExecuting)
+                m_state = csStateOpen;
+            // Lost before the statement reached the server: run it on a new link.
+            if (attempt == 0 && m_lost && !sent && !inTransaction)
+                continue;
+            throw;
+        }
     }
 }
 
@@ -348,21 +358,26 @@ TDBXTransaction *TSQLConnection::BeginTransaction(int isolation)
 {
     if (!m_transactionsSupported)
         return nullptr;
-    if (!Connected())
-        Open();
-    if (!m_att)
-        DatabaseError(QStringLiteral("Cannot perform this operation on a closed connection"));
-    if (InTransaction() && !MultipleTransactionsSupported())
-        DatabaseError(QStringLiteral("A transaction is already active"));
-    auto *t = new TDBXTransaction(*m_att, isolation == xilCUSTOM ? xilREADCOMMITTED : isolation);
-    try {
-        serverCall([&] { t->Tra.start(); });
-    } catch (...) {
-        delete t;
-        throw;
+    for (int attempt = 0;; ++attempt) {
+        if (!Connected())
+            Open();
+        if (!m_att)
+            DatabaseError(QStringLiteral("Cannot perform this operation on a closed connection"));
+        if (InTransaction() && !MultipleTransactionsSupported())
+            DatabaseError(QStringLiteral("A transaction is already active"));
+        auto *t = new TDBXTransaction(*m_att, isolation == xilCUSTOM ? xilREADCOMMITTED : isolation);
+        try {
+            serverCall([&] { t->Tra.start(); });
+        } catch (...) {
+            delete t;
+            // Nothing was open: a new link starts it.
+            if (attempt == 0 && m_lost && !InTransaction())
+                continue;
+            throw;
+        }
+        m_stack.push_back({t, int(m_stack.size()) + 1});
+        return t;
     }
-    m_stack.push_back({t, int(m_stack.size()) + 1});
-    return t;
 }
 
 void TSQLConnection::endTransaction(TDBXTransaction *&t, bool commit)
@@ -385,7 +400,29 @@ void TSQLConnection::endTransaction(TDBXTransaction *&t, bool commit)
         // Cursors reading in the ending transaction stop here.
         for (TCustomSQLDataSet *ds : std::vector<TCustomSQLDataSet *>(m_dataSets))
             ds->transactionEnding(&chosen->Tra);
-        serverCall([&] { commit ? chosen->Tra.commit() : chosen->Tra.rollback(); });
+        // The server took the transaction with it when the link was lost:
+        // nothing on the stack can end any more, a rollback has nothing left
+        // to undo and a commit fails.
+        auto abandonStack = [&] {
+            for (auto it = m_stack.rbegin(); it != m_stack.rend(); ++it)
+                delete it->Transaction;
+            m_stack.clear();
+            t = nullptr;
+        };
+        if (m_lost && !commit) {
+            abandonStack();
+            return;
+        }
+        try {
+            serverCall([&] { commit ? chosen->Tra.commit() : chosen->Tra.rollback(); });
+        } catch (const TDBXError &) {
+            if (!m_lost)
+                throw;
+            abandonStack();
+            if (commit)
+                throw;
+            return;
+        }
         // Items above the chosen one go with it.
         for (size_t i = m_stack.size(); i-- > size_t(index) + 1;)
             delete m_stack[i].Transaction;
@@ -428,8 +465,9 @@ int TSQLConnection::declaredPrecision(const QString &relation, const QString &fi
             while (st.fetch())
                 cols[st.value(0).toString()] = st.value(1).toInt();
             tr.commit();
-        } catch (const fb::Error &) {
+        } catch (const fb::Error &e) {
             // A procedure's output or a view without precision info: use the fallback.
+            noteServerError(e);
         }
         it = m_precisions.emplace(relation, std::move(cols)).first;
     }

@@ -14,6 +14,14 @@
 //   transaction just ended, or a dataset's statement was freed, with no
 //   transaction and no dataset open) and reconnects at its next use, running
 //   BeforeConnect/AfterConnect again.
+// - A connection whose server went away (stopped or restarted under it) is
+//   marked lost at the failing call, which reports the server's error; its
+//   next use closes it (datasets, transactions, the dead attachment) and
+//   reconnects with BeforeConnect/AfterConnect. An operation that meets the
+//   lost link at its start, with no transaction of the stack open and nothing
+//   sent that could change data, reconnects and runs again at once, so a
+//   restarted server costs the user nothing. A transaction that was open is
+//   gone with the server: its commit fails, its rollback has nothing to do.
 // - Errors of this layer are EDatabaseError with "<Name>: <message>"; errors
 //   of the server are TDBXError with the server's own text.
 
@@ -96,6 +104,8 @@ public:
     void Close();
     bool Connected() const;
     void SetConnected(bool on) { on ? Open() : Close(); }
+    // The link to the server was found gone; the next use reconnects.
+    bool ConnectionLost() const { return m_lost; }
     TConnectionState ConnectionState() const { return m_state; }
     QString GetLoginUsername() const { return m_loginUser; }
 
@@ -142,6 +152,24 @@ public:
     bool trimChar() const;
     // Raises EDatabaseError "<Name>: <message>".
     [[noreturn]] void DatabaseError(const QString &message) const;
+    // Runs a call to the server: its failure becomes TDBXError, and one that
+    // says the link is gone marks the connection lost.
+    template <typename F>
+    auto serverCall(F &&f) -> decltype(f())
+    {
+        try {
+            return f();
+        } catch (const fb::Error &e) {
+            noteServerError(e);
+            throw TDBXError(e);
+        }
+    }
+    // For a server error met and handled elsewhere: a lost link still counts.
+    void noteServerError(const fb::Error &e)
+    {
+        if (e.connectionLost() && m_att)
+            m_lost = true;
+    }
 
 private:
     void doConnect();
@@ -154,6 +182,7 @@ private:
     QString m_quoteChar = QStringLiteral("\"");
     bool m_transactionsSupported = false;
     bool m_paramsLoaded = false;
+    bool m_lost = false;
     TConnectionState m_state = csStateClosed;
     std::unique_ptr<fb::Attachment> m_att;
     std::vector<TTransactionItem> m_stack;  // outermost first

@@ -4,16 +4,6 @@
 
 namespace {
 
-template <typename F>
-auto serverCall(F &&f) -> decltype(f())
-{
-    try {
-        return f();
-    } catch (const fb::Error &e) {
-        throw TDBXError(e);
-    }
-}
-
 QStringList g_ruleArgs;
 bool g_ruleArgsSet = false;
 
@@ -373,7 +363,7 @@ void TCustomSQLDataSet::prepare()
         return;
     const QString text = sentText();
     m_references = (ParamCheck && m_commandType == ctQuery) ? sqlset::parseParams(m_commandText).references : QStringList();
-    serverCall([&] {
+    m_conn->serverCall([&] {
         fb::Attachment &att = m_conn->attachment();
         if (fb::Transaction *t = m_conn->currentTransaction()) {
             m_stmt = std::make_unique<fb::Statement>(att, *t, text);
@@ -456,8 +446,10 @@ void TCustomSQLDataSet::endCursorTransaction(bool commit)
         try {
             if (m_ownTra->isActive())
                 commit ? m_ownTra->commit() : m_ownTra->rollback();
-        } catch (const fb::Error &) {
+        } catch (const fb::Error &e) {
             // A reading transaction that cannot end cleanly is rolled back on release.
+            if (m_conn)
+                m_conn->noteServerError(e);
         }
         m_ownTra.reset();
     }
@@ -478,25 +470,41 @@ void TCustomSQLDataSet::InternalOpen()
 {
     if (m_commandText.isEmpty())
         DatabaseError(QStringLiteral("Missing query, table name or procedure name"));
-    checkConnection();
-    prepare();
-    if (!m_stmt->isSelect() && !m_stmt->returnsSingleRow()) {
-        // Refused before running: a statement that returns no rows must not
-        // change data on its way to this error.
-        freeStatement();
-        DatabaseError(QStringLiteral("Cursor not returned from Query"));
-    }
-    const QVariantList values = bindValues();
-    serverCall([&] {
-        fb::Transaction *t = m_conn->currentTransaction();
-        if (!t) {
-            m_ownTra = std::make_unique<fb::Transaction>(m_conn->attachment());
-            t = m_ownTra.get();
+    for (int attempt = 0;; ++attempt) {
+        checkConnection();
+        const bool inTransaction = m_conn->InTransaction();
+        bool sent = false;
+        try {
+            prepare();
+            if (!m_stmt->isSelect() && !m_stmt->returnsSingleRow()) {
+                // Refused before running: a statement that returns no rows must not
+                // change data on its way to this error.
+                freeStatement();
+                DatabaseError(QStringLiteral("Cursor not returned from Query"));
+            }
+            const QVariantList values = bindValues();
+            m_conn->serverCall([&] {
+                fb::Transaction *t = m_conn->currentTransaction();
+                if (!t) {
+                    m_ownTra = std::make_unique<fb::Transaction>(m_conn->attachment());
+                    t = m_ownTra.get();
+                }
+                m_cursorTra = t;
+                m_stmt->setParams(values);
+                // A select reads only; a procedure may write.
+                sent = !m_stmt->isSelect();
+                m_stmt->execute(*t);
+            });
+            break;
+        } catch (...) {
+            // The server went away since the last use: a new link runs it.
+            if (attempt == 0 && m_conn && m_conn->ConnectionLost() && !sent && !inTransaction) {
+                releaseStatement();
+                continue;
+            }
+            throw;
         }
-        m_cursorTra = t;
-        m_stmt->setParams(values);
-        m_stmt->execute(*t);
-    });
+    }
     m_rowsAffected = 0;
 
     TFieldDefs &defs = FieldDefs();
@@ -519,7 +527,7 @@ void TCustomSQLDataSet::InternalOpen()
 void TCustomSQLDataSet::fetchRow()
 {
     bool got = false;
-    serverCall([&] {
+    m_conn->serverCall([&] {
         if (m_stmt->hasCursor()) {
             got = m_stmt->fetch();
         } else if (m_stmt->returnsSingleRow() && m_rowNo == 0) {
@@ -586,7 +594,7 @@ void TCustomSQLDataSet::First()
         m_stmt->closeCursor();
     endCursorTransaction(true);
     const QVariantList values = bindValues();
-    serverCall([&] {
+    m_conn->serverCall([&] {
         fb::Transaction *t = m_conn->currentTransaction();
         if (!t) {
             m_ownTra = std::make_unique<fb::Transaction>(m_conn->attachment());
@@ -638,39 +646,51 @@ int TCustomSQLDataSet::ExecSQL(bool execDirect)
     }
     if (m_commandText.isEmpty())
         DatabaseError(QStringLiteral("No SQL statement available"));
-    const bool wasPrepared = Prepared();
-    std::unique_ptr<fb::Transaction> own;
-    try {
-        prepare();
-        const QVariantList values = bindValues();
-        serverCall([&] {
-            fb::Transaction *t = m_conn->currentTransaction();
-            if (!t) {
-                own = std::make_unique<fb::Transaction>(m_conn->attachment());
-                t = own.get();
+    for (int attempt = 0;; ++attempt) {
+        checkConnection();
+        const bool wasPrepared = Prepared();
+        const bool inTransaction = m_conn->InTransaction();
+        bool sent = false;
+        std::unique_ptr<fb::Transaction> own;
+        try {
+            prepare();
+            const QVariantList values = bindValues();
+            m_conn->serverCall([&] {
+                fb::Transaction *t = m_conn->currentTransaction();
+                if (!t) {
+                    own = std::make_unique<fb::Transaction>(m_conn->attachment());
+                    t = own.get();
+                }
+                m_stmt->setParams(values);
+                sent = true;
+                m_stmt->execute(*t);
+                m_stmt->closeCursor();
+                m_rowsAffected = m_stmt->rowsAffected();
+                if (own)
+                    own->commit();
+            });
+        } catch (...) {
+            if (own && own->isActive()) {
+                try {
+                    own->rollback();
+                } catch (...) {
+                }
             }
-            m_stmt->setParams(values);
-            m_stmt->execute(*t);
-            m_stmt->closeCursor();
-            m_rowsAffected = m_stmt->rowsAffected();
-            if (own)
-                own->commit();
-        });
-    } catch (...) {
-        if (own && own->isActive()) {
-            try {
-                own->rollback();
-            } catch (...) {
-            }
+            own.reset();
+            const bool retry = attempt == 0 && m_conn->ConnectionLost() && !sent && !inTransaction;
+            if (retry)
+                releaseStatement();
+            else if (!wasPrepared && m_stmt)
+                freeStatement();
+            // Lost before the statement reached the server: a new link runs it.
+            if (retry)
+                continue;
+            throw;
         }
-        own.reset();
-        if (!wasPrepared && m_stmt)
+        if (!wasPrepared)
             freeStatement();
-        throw;
+        return int(m_rowsAffected);
     }
-    if (!wasPrepared)
-        freeStatement();
-    return int(m_rowsAffected);
 }
 
 // ---------------------------------------------------------------- index definitions, keys
@@ -691,7 +711,7 @@ void TCustomSQLDataSet::loadIndexDefs()
         bool unique = false, primary = false, descending = false;
     };
     std::vector<Idx> list;
-    serverCall([&] {
+    m_conn->serverCall([&] {
         fb::Attachment &att = m_conn->attachment();
         fb::Transaction tr(att);
         fb::Statement st(att, tr,

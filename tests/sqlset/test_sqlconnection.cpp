@@ -1,6 +1,9 @@
 #include "SqlFixture.h"
 
 #include "sqlset/TestaConexao.h"
+#include "support/FirebirdServer.h"
+
+#include <functional>
 
 namespace {
 
@@ -257,34 +260,180 @@ TEST_F(ConnectionTest, TableAndFieldNames)
     EXPECT_TRUE(conn.GetFieldNames("CLIENTE").contains("SALDO"));
 }
 
-// Runs only where a Firebird server is set up for it:
-// W284_TEST_SERVER_DB=host:/path/file.fdb W284_TEST_SERVER_PASSWORD=... (user SYSDBA).
-TEST(ServerConnection, OpensThroughTheServerWithUserAndPassword)
-{
-    const QString db = qEnvironmentVariable("W284_TEST_SERVER_DB");
-    if (db.isEmpty())
-        GTEST_SKIP() << "no Firebird server configured";
-    TSQLConnection c("Conexao");
-    c.SetDriverName("Firebird");
-    c.Params.SetValue("Database", db);
-    c.Params.SetValue("User_Name", "SYSDBA");
-    c.Params.SetValue("Password", qEnvironmentVariable("W284_TEST_SERVER_PASSWORD"));
-    c.LoginPrompt = false;
-    c.Open();
-    TSQLQuery q;
-    q.SetSQLConnection(&c);
-    q.SQL.SetText("SELECT MON$REMOTE_PROTOCOL FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION");
-    q.Open();
-    EXPECT_FALSE(q.Fields()[0]->IsNull());
+// ---------------------------------------------------------------- through a server
 
-    c.Close();
-    c.Params.SetValue("Password", "wrong-password");
+// The schema on a Firebird server started for the test (see FirebirdServer).
+class ServerConnection : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetKeyColumnRuleArguments({"W284", "VRET", "123"});
+        server = std::make_unique<testsupport::FirebirdServer>();
+        server->start();
+        database = server->database(server->dataDir() + "ZORV2014.FDB");
+        fb::Attachment db = fb::Attachment::create(
+            {.database = database, .user = server->user(), .password = server->password()});
+        fb::executeScript(db, QString::fromUtf8(kSqlsetSchema));
+        db.detach();
+        configure(conn);
+        conn.BeforeConnect = [this](TSQLConnection &) { ++connects; };
+        conn.AfterConnect = [this](TSQLConnection &) { ++afterConnects; };
+    }
+    void TearDown() override { SetKeyColumnRuleArguments({}); }
+
+    void configure(TSQLConnection &c)
+    {
+        c.Name = "Conexao";
+        c.SetConnectionName("FBConnection");
+        c.SetDriverName("Firebird");
+        c.Params.SetValue("Database", database);
+        c.Params.SetValue("User_Name", server->user());
+        c.Params.SetValue("Password", server->password());
+        c.LoginPrompt = false;
+    }
+    void restartServer()
+    {
+        server->stop();
+        server->start();
+    }
+    // Read on a connection of its own.
+    QString nome(int id)
+    {
+        TSQLConnection c;
+        configure(c);
+        TSQLQuery q;
+        q.SetSQLConnection(&c);
+        q.SQL.SetText(QStringLiteral("SELECT NOME FROM CLIENTE WHERE ID = %1").arg(id));
+        q.Open();
+        return q.Eof() ? QStringLiteral("<none>") : q.Fields()[0]->AsString();
+    }
+
+    std::unique_ptr<testsupport::FirebirdServer> server;
+    QString database;
+    TSQLConnection conn;
+    int connects = 0, afterConnects = 0;
+};
+
+TEST_F(ServerConnection, OpensThroughTheServerWithUserAndPassword)
+{
+    conn.Open();
+    EXPECT_EQ(conn.GetLoginUsername(), "SYSDBA");
+    TSQLQuery q;
+    q.SetSQLConnection(&conn);
+    q.SQL.SetText("SELECT MON$REMOTE_PROTOCOL, NOME FROM MON$ATTACHMENTS, CLIENTE "
+                  "WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION AND ID = 1");
+    q.Open();
+    EXPECT_EQ(q.Fields()[0]->AsString().trimmed(), "TCPv4");
+    EXPECT_EQ(q.Fields()[1]->AsString(), QString::fromUtf8("João"));
+    q.Close();
+    EXPECT_TRUE(TestaConexao(database, server->user(), server->password()));
+
+    conn.Close();
+    conn.Params.SetValue("Password", "wrong-password");
     try {
-        c.Open();
+        conn.Open();
         FAIL();
     } catch (const TDBXError &e) {
         EXPECT_TRUE(e.message().contains("Your user name and password are not defined")) << e.what();
+        EXPECT_FALSE(conn.ConnectionLost());
     }
+    EXPECT_FALSE(conn.Connected());
+    EXPECT_FALSE(TestaConexao(database, server->user(), "wrong-password"));
+}
+
+// The server stopped and started again under an open connection: whatever
+// runs next meets the dead link, and every way in reconnects at once with the
+// connect events, running the work as if nothing had happened.
+TEST_F(ServerConnection, RestartedServerIsMetWithANewLinkByEveryOperation)
+{
+    conn.KeepConnection = true;  // stays open across the restart
+    TSQLQuery q("QrAux");
+    q.SetSQLConnection(&conn);
+    q.SQL.SetText("SELECT NOME FROM CLIENTE WHERE ID = 1");
+    q.Open();  // prepared and kept: its statement dies with the server
+    q.Close();
+
+    struct Case {
+        const char *what;
+        std::function<void()> run;
+    } cases[] = {
+        {"prepared query", [&] { q.Open(); EXPECT_EQ(q.Fields()[0]->AsString(), QString::fromUtf8("João")); q.Close(); }},
+        {"direct statement", [&] { EXPECT_EQ(conn.ExecuteDirect("UPDATE CLIENTE SET SALDO = 7 WHERE ID = 1"), 1); }},
+        {"statement of a query", [&] {
+             TSQLQuery u;
+             u.SetSQLConnection(&conn);
+             u.SQL.SetText("UPDATE CLIENTE SET NOME = 'Ana' WHERE ID = 2");
+             EXPECT_EQ(u.ExecSQL(), 1);
+         }},
+        {"transaction", [&] {
+             TDBXTransaction *t = conn.BeginTransaction(0);
+             conn.ExecuteDirect("INSERT INTO CLIENTE (ID, NOME) VALUES (3, 'Rui')");
+             conn.CommitFreeAndNil(t);
+         }},
+    };
+    int expected = 1;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        restartServer();
+        ASSERT_NO_THROW(c.run());
+        ++expected;
+        EXPECT_EQ(connects, expected);
+        EXPECT_EQ(afterConnects, expected);
+        EXPECT_FALSE(conn.ConnectionLost());
+    }
+    EXPECT_EQ(nome(2), "Ana");
+    EXPECT_EQ(nome(3), "Rui");
+}
+
+// What the server took with it is reported, never taken for done: an open
+// transaction fails at its next statement or at its commit, its rollback has
+// nothing left to do, a cursor stops with the server's error; the next use
+// reconnects, and nothing of the lost transaction was written.
+TEST_F(ServerConnection, WorkInFlightWhenTheServerGoesIsReportedAndTheNextUseReconnects)
+{
+    conn.KeepConnection = true;
+    conn.Open();
+    for (const bool commit : {false, true}) {
+        SCOPED_TRACE(commit ? "commit" : "next statement, then rollback");
+        TDBXTransaction *t = conn.BeginTransaction(0);
+        conn.ExecuteDirect("UPDATE CLIENTE SET NOME = 'perdido' WHERE ID = 1");
+        restartServer();
+        if (commit) {
+            EXPECT_THROW(conn.CommitFreeAndNil(t), TDBXError);
+        } else {
+            try {
+                conn.ExecuteDirect("UPDATE CLIENTE SET NOME = 'perdido' WHERE ID = 2");
+                FAIL();
+            } catch (const TDBXError &e) {
+                EXPECT_TRUE(conn.ConnectionLost()) << e.what();
+            }
+            EXPECT_NO_THROW(conn.RollbackFreeAndNil(t));
+        }
+        EXPECT_EQ(t, nullptr);
+        EXPECT_FALSE(conn.InTransaction());
+        EXPECT_FALSE(conn.Connected());
+        EXPECT_EQ(conn.ExecuteDirect("UPDATE CLIENTE SET SALDO = 1 WHERE ID = 1"), 1);
+        EXPECT_TRUE(conn.Connected());
+    }
+    EXPECT_EQ(nome(1), QString::fromUtf8("João"));
+    EXPECT_EQ(nome(2), "Maria");
+
+    // A cursor reading when the server goes (more rows than one batch of the wire).
+    TSQLQuery q;
+    q.SetSQLConnection(&conn);
+    q.SQL.SetText("SELECT a.RDB$RELATION_ID, b.RDB$RELATION_NAME FROM RDB$RELATIONS a, RDB$RELATIONS b");
+    q.Open();
+    q.Next();
+    restartServer();
+    EXPECT_THROW(
+        {
+            while (!q.Eof())
+                q.Next();
+        },
+        TDBXError);
+    EXPECT_TRUE(conn.ConnectionLost());
+    EXPECT_EQ(countRows(conn), 2);
+    EXPECT_FALSE(q.Active());  // closed with the lost link
 }
 
 }  // namespace

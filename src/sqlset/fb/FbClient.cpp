@@ -44,6 +44,24 @@ struct QuietStatus {
     bool failed() const { return (raw->getState() & IStatus::STATE_ERRORS) != 0; }
 };
 
+// Codes a call on an open attachment gets when its server went away
+// (stopped, restarted, unreachable) or shut the attachment down.
+bool linkLost(qint64 code)
+{
+    switch (code) {
+    case isc_network_error:
+    case isc_net_read_err:
+    case isc_net_write_err:
+    case isc_lost_db_connection:
+    case isc_conn_lost:
+    case isc_att_shutdown:
+    case isc_shutdown:
+        return true;
+    default:
+        return false;
+    }
+}
+
 [[noreturn]] void raiseFrom(IStatus *status)
 {
     char buf[4096];
@@ -54,7 +72,14 @@ struct QuietStatus {
     if (errs && errs[0] == isc_arg_gds)
         gds = qint64(errs[1]);
     int sqlcode = errs ? int(isc_sqlcode(reinterpret_cast<const ISC_STATUS *>(errs))) : 0;
-    throw Error(QString::fromUtf8(buf, int(n)).trimmed(), sqlcode, gds);
+    // The code that tells of a lost link is not always the first one.
+    bool lost = false;
+    for (const intptr_t *p = errs; p && *p != isc_arg_end;) {
+        if (p[0] == isc_arg_gds && linkLost(qint64(p[1])))
+            lost = true;
+        p += p[0] == isc_arg_cstring ? 3 : 2;
+    }
+    throw Error(QString::fromUtf8(buf, int(n)).trimmed(), sqlcode, gds, lost);
 }
 
 // Runs f, turning Firebird's exception into fb::Error.
@@ -148,8 +173,9 @@ bool Decimal::operator==(const Decimal &o) const
 
 // ---------------------------------------------------------------- Error
 
-Error::Error(const QString &text, int sqlCode, qint64 gdsCode)
-    : std::runtime_error(text.toStdString()), m_text(text), m_sqlCode(sqlCode), m_gdsCode(gdsCode)
+Error::Error(const QString &text, int sqlCode, qint64 gdsCode, bool connectionLost)
+    : std::runtime_error(text.toStdString()), m_text(text), m_sqlCode(sqlCode), m_gdsCode(gdsCode),
+      m_connectionLost(connectionLost)
 {
 }
 
@@ -1011,7 +1037,7 @@ void executeScript(Attachment &att, const QString &script)
             if (tra.isActive())
                 tra.rollback();
             const QString first = sql.section(QLatin1Char('\n'), 0, 0).left(200);
-            throw Error(e.text() + QStringLiteral("\nStatement: ") + first, e.sqlCode(), e.gdsCode());
+            throw Error(e.text() + QStringLiteral("\nStatement: ") + first, e.sqlCode(), e.gdsCode(), e.connectionLost());
         }
     }
     tra.commit();

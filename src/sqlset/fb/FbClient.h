@@ -105,15 +105,20 @@ struct Decimal {
 // A failure reported by Firebird or by this layer.
 class Error : public std::runtime_error {
 public:
-    Error(const QString &text, int sqlCode = 0, qint64 gdsCode = 0);
+    Error(const QString &text, int sqlCode = 0, qint64 gdsCode = 0, bool connectionLost = false);
     QString text() const { return m_text; }  // the server's formatted status text
     int sqlCode() const { return m_sqlCode; }  // e.g. -803 unique violation, -902 cannot open
     qint64 gdsCode() const { return m_gdsCode; }  // e.g. 335544665 unique key violation
+    // True when the link to the server is gone (the server stopped or restarted
+    // under an open attachment, or shut it down): the attachment is dead and
+    // only a new one can go on.
+    bool connectionLost() const { return m_connectionLost; }
 
 private:
     QString m_text;
     int m_sqlCode;
     qint64 m_gdsCode;
+    bool m_connectionLost = false;
 };
 
 // Points FIREBIRD_LOCK at a per-user folder (unless the user has set it) so that
