@@ -425,6 +425,49 @@ void Tdm::retiraArquivo(const QString &arquivo)
     }
 }
 
+namespace {
+
+// What another program's save of the same name does to ours: its write holds
+// the row until it commits, and ours then meets the changed row, the key it
+// has just added, or a row it removed.
+bool conflitoDeGravacao(const QString &erro)
+{
+    for (const char *sinal : {"update conflicts with concurrent update", "violation of PRIMARY or UNIQUE KEY constraint",
+                              "deadlock", "Record not found or changed by another user"})
+        if (erro.contains(QLatin1String(sinal), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+} // namespace
+
+void Tdm::gravaPacote(const QString &chave, const QByteArray &pacote)
+{
+    // The last save of a name wins: when the transaction is the store's own,
+    // a save that lost to another program's runs again over what that one
+    // wrote. In a caller's transaction the caller's other writes went with
+    // the rollback, so the failure is the caller's to handle.
+    for (int tentativa = 1;; ++tentativa) {
+        const bool transacaoPropria = !Conexao.InTransaction();
+        abreXmlDb(chave);
+        if (!cdsXML_DB.IsEmpty()) {
+            cdsXML_DB.Edit();
+        } else {
+            cdsXML_DB.Append();
+            cdsXML_DB.FieldByName(kCampoChave)->SetAsString(chave);
+        }
+        cdsXML_DB.FieldByName(kCampoPacote)->SetValue(pacote);
+        cdsXML_DB.Post();
+        try {
+            aplicaTransacaoCompartilhada();
+            return;
+        } catch (const EDatabaseError &e) {
+            if (!transacaoPropria || tentativa >= 5 || !conflitoDeGravacao(e.message()))
+                throw;
+        }
+    }
+}
+
 void Tdm::importaArquivo(const QString &arquivo)
 {
     if (arquivo.isEmpty() || !QFileInfo(arquivo).isFile())
@@ -434,18 +477,8 @@ void Tdm::importaArquivo(const QString &arquivo)
         throw EDatabaseError(QStringLiteral("Não foi possível ler o arquivo \"") + arquivo + QStringLiteral("\": ") + f.errorString());
     const QByteArray conteudo = f.readAll();
     f.close();
-    const QString chave = CHAVE_XML_DB(arquivo);
-    abreXmlDb(chave);
-    if (!cdsXML_DB.IsEmpty()) {
-        cdsXML_DB.Edit();
-    } else {
-        cdsXML_DB.Append();
-        cdsXML_DB.FieldByName(kCampoChave)->SetAsString(chave);
-    }
-    cdsXML_DB.FieldByName(kCampoPacote)->SetValue(conteudo);
-    cdsXML_DB.Post();
     // A failed import leaves the file where it is, to be imported next time.
-    aplicaTransacaoCompartilhada();
+    gravaPacote(CHAVE_XML_DB(arquivo), conteudo);
     retiraArquivo(arquivo);
 }
 
@@ -533,16 +566,7 @@ void Tdm::SAVE_XML_DB(TClientDataSet &cds, const QString &arquivo)
     const QString chave = CHAVE_XML_DB(arquivo);
     if (chave.isEmpty() || chave.size() > kTamanhoChave)
         throw EDatabaseError(QStringLiteral("Nome de tabela inválido para o armazenamento: \"") + chave + QStringLiteral("\""));
-    abreXmlDb(chave);
-    if (!cdsXML_DB.IsEmpty()) {
-        cdsXML_DB.Edit();
-    } else {
-        cdsXML_DB.Append();
-        cdsXML_DB.FieldByName(kCampoChave)->SetAsString(chave);
-    }
-    cdsXML_DB.FieldByName(kCampoPacote)->SetValue(pacote);
-    cdsXML_DB.Post();
-    aplicaTransacaoCompartilhada();
+    gravaPacote(chave, pacote);
     // The database copy just saved wins over a file at the same path.
     retiraArquivo(arquivo);
 }

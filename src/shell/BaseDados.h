@@ -187,6 +187,8 @@ private:
     bool carrega(TClientDataSet &cds, const QString &arquivo, Danificado modo);
     void importaArquivo(const QString &arquivo);
     void abreXmlDb(const QString &chave);
+    // Stores the packet under the key in the shared transaction (see SAVE_XML_DB).
+    void gravaPacote(const QString &chave, const QByteArray &pacote);
     // Applies cdsXML_DB in the shared transaction; throws with the errors.
     void aplicaTransacaoCompartilhada();
     void retiraArquivo(const QString &arquivo);

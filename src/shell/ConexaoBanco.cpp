@@ -68,10 +68,10 @@ void configuraConexao(TSQLConnection &conexao)
     p.SetValue(QStringLiteral("Trim Char"), QStringLiteral("False"));
     p.SetValue(QStringLiteral("UseUnicode"), QStringLiteral("False"));
     conexao.LoginPrompt = false;
-    // Reconnecting at every query would attach twice per statement (the
-    // test connection, then the real one) and re-read the entity record;
-    // the connection stays open once made.
-    conexao.KeepConnection = true;
+    // Closed whenever it falls idle: every reconnect tests the database again,
+    // re-reads the exercise and refreshes the entity record, and a server that
+    // went away in between is met with a new link.
+    conexao.KeepConnection = false;
 }
 
 QStringList parametrosTeste(const QString &caminho)

@@ -106,6 +106,66 @@ TEST_F(StartUp, MissingCurrentDatabaseAsksTheProgramToEndWithoutShowingTheSecret
     }
 }
 
+// The working connection closes whenever it falls idle (a save ended its
+// transaction, a query changed its statement, nothing open): the next use
+// tests the database again, reads the exercise from ZORV.INI again and
+// refreshes the entity record, so a changed configuration or a database gone
+// meanwhile is met at once.
+TEST_F(StartUp, IdleConnectionClosesAndTheNextUseTestsAndReadsTheExerciseAgain)
+{
+    start();
+    TSQLConnection &conexao = modulo->Conexao;
+    EXPECT_FALSE(conexao.KeepConnection);
+    int antes = 0, depois = 0;
+    auto antesOriginal = conexao.BeforeConnect;
+    auto depoisOriginal = conexao.AfterConnect;
+    conexao.BeforeConnect = [&](TSQLConnection &c) { ++antes; antesOriginal(c); };
+    conexao.AfterConnect = [&](TSQLConnection &c) { ++depois; depoisOriginal(c); };
+    auto exercicioLido = [&] {
+        modulo->QrAux.Close();
+        modulo->QrAux.SQL.SetText("SELECT MEXER FROM CADCLI");
+        modulo->QrAux.Open();
+        const QString mexer = modulo->QrAux.Fields()[0]->AsString();
+        modulo->QrAux.Close();
+        return mexer;
+    };
+
+    // A save ends the store's transaction with nothing open: idle.
+    TClientDataSet cds;
+    cds.FieldDefs().Add("N", ftInteger);
+    cds.CreateDataSet();
+    modulo->SAVE_XML_DB(cds, inst->dataDir(2014) + "RREO_TESTE.XML");
+    EXPECT_FALSE(conexao.Connected());
+    EXPECT_EQ(exercicioLido(), "2014");
+    EXPECT_EQ(antes, 1);
+    EXPECT_EQ(depois, 1);
+    // A query kept open holds the connection; a closed one with a new statement frees it.
+    modulo->qrClasse.SQL.SetText("SELECT EST FROM CADCLI");
+    modulo->qrClasse.Open();
+    modulo->QrAux.SQL.SetText("SELECT 1 FROM RDB$DATABASE");
+    EXPECT_TRUE(conexao.Connected());
+    modulo->qrClasse.Close();
+    modulo->qrClasse.SQL.SetText("SELECT CID FROM CADCLI");
+    EXPECT_FALSE(conexao.Connected());
+
+    // The exercise is read again at the next connect.
+    inst->writeIni("2013");
+    EXPECT_EQ(exercicioLido(), "2013");
+    EXPECT_EQ(ExercicioConexao, "2013");
+    EXPECT_EQ(antes, 2);
+    EXPECT_EQ(depois, 2);
+    modulo->QrAux.SQL.SetText("SELECT 2 FROM RDB$DATABASE");
+    EXPECT_FALSE(conexao.Connected());
+
+    // A database gone while idle is met by the test before any connect.
+    inst->removeDatabase(2013);
+    EXPECT_THROW(exercicioLido(), EAbort);
+    EXPECT_EQ(depois, 2);
+    ASSERT_EQ(recorder->count(), 1u);
+    EXPECT_EQ(recorder->last().text, kBaseNaoEncontrada);
+    EXPECT_TRUE(FinalizacaoSolicitada);
+}
+
 TEST_F(StartUp, TestaConexaoLooksInTheDatabaseFolderOfTheCode)
 {
     QFile lixo(inst->dataDir(2014) + "ZORV1999.FDB");
