@@ -190,7 +190,11 @@ TEST_P(MolduraSexto, BoxShowsTheParameterAndDrivesTheEngineAndTheNote)
 
 INSTANTIATE_TEST_SUITE_P(Casos, MolduraSexto,
                          ::testing::Values(CasoSexto{"S", 5, true, true}, CasoSexto{"N", 5, true, false},
-                                           CasoSexto{"S", 2, false, false}));
+                                           CasoSexto{"S", 2, false, false}),
+                         [](const ::testing::TestParamInfo<CasoSexto> &i) {
+                             return std::string("EMPENHADOSTN_") + i.param.empenhadoStn + "_bimestre" +
+                                    std::to_string(i.param.indice + 1);
+                         });
 
 TEST_F(Moldura, LeavingTheSixthBimesterHidesAndUnticksTheBox)
 {

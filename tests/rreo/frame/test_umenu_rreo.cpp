@@ -119,7 +119,10 @@ TEST_P(MenuSemPasta, ClicksLeaveTheExportFolderAlone)
 }
 
 INSTANTIATE_TEST_SUITE_P(Estados, MenuSemPasta,
-                         ::testing::Values(CasoSemPasta{"SP", "S"}, CasoSemPasta{"PE", "N"}, CasoSemPasta{"MA", "S"}));
+                         ::testing::Values(CasoSemPasta{"SP", "S"}, CasoSemPasta{"PE", "N"}, CasoSemPasta{"MA", "S"}),
+                         [](const ::testing::TestParamInfo<CasoSemPasta> &i) {
+                             return std::string(i.param.uf) + "_EXPORTLRF_" + i.param.exportLrf;
+                         });
 
 TEST_F(MenuPasta, MaranhaoWorkbookLivesInItsOwnFileAndTheDesignTextMeansNone)
 {
