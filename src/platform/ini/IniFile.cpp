@@ -120,7 +120,9 @@ struct IniFile::Content
             if (parseHeader(lines[i], &name)) {
                 fecha(i);
                 const QString folded = name.toCaseFolded();
-                lendo = !sections.contains(folded) && folded != aberta;
+                // A blank name ("[ ]") is a section like any other: only an
+                // earlier occurrence of the same name hides this one.
+                lendo = !sections.contains(folded);
                 if (lendo) {
                     aberta = folded;
                     faixa.header = i;
@@ -211,12 +213,21 @@ std::shared_ptr<const IniFile::Content> IniFile::parse(const QByteArray &bytes)
     }
     c->eol = text.contains(QLatin1String("\r\n")) || !text.contains(u'\n') ? QStringLiteral("\r\n")
                                                                             : QStringLiteral("\n");
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace(u'\r', u'\n');
-    if (!text.isEmpty())
-        c->lines = text.split(u'\n');
-    if (!c->lines.isEmpty() && c->lines.back().isEmpty())
-        c->lines.removeLast(); // the final line break
+    // Lines end in CR LF, LF or CR. Split in one pass: replacing the breaks in
+    // the text first moves the rest of a large file once per break.
+    const QChar *d = text.constData();
+    const qsizetype n = text.size();
+    qsizetype inicio = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (d[i] != u'\n' && d[i] != u'\r')
+            continue;
+        c->lines << QString(d + inicio, i - inicio);
+        if (d[i] == u'\r' && i + 1 < n && d[i + 1] == u'\n')
+            ++i;
+        inicio = i + 1;
+    }
+    if (inicio < n)
+        c->lines << QString(d + inicio, n - inicio); // a last line without a break
     c->index();
     return c;
 }
