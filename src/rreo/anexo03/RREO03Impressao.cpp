@@ -72,6 +72,7 @@ ConfiguracaoVisualizacao TRREO03Impressao::configuracaoVisualizacao() const
 {
     ConfiguracaoVisualizacao v = CONFIGURACAO_VISUALIZACAO();
     v.zoomPercentual = 95;
+    v.maximizada = true;
     v.abreNaUltimaPagina = true;
     return v;
 }
