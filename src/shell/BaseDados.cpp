@@ -288,7 +288,8 @@ void Tdm::ConexaoAfterConnect(TSQLConnection &)
 
 void Tdm::ConexaoAntBeforeConnect(TSQLConnection &sender)
 {
-    const int ano = w284::text::strToInt(ConexaoBanco::anoConfigurado());
+    // A year out of range is a configuration error, never arithmetic.
+    const int ano = ANO_DO_EXERCICIO(ConexaoBanco::anoConfigurado());
     const QString anterior = QString::number(ano - 1);
     if (!TESTA_CONEXAO(QStringLiteral("ZORV") + anterior + QStringLiteral(".FDB"), QStringLiteral("DA"))) {
         TemBancoAnterior = false;
