@@ -1,32 +1,49 @@
-// w284-bench [--scale N] [--dir DIR] [--year YYYY] [--repeat N]
+// w284-bench [--scale N] [--dir DIR] [--year YYYY] [--runs N] [--bimester B]
 //
-// Times the net current revenue engine (RREO annex III) for one bimester over
-// both exercises against one grouped SQL pass that reads the same 24 months of
-// revenue postings, on the demo databases of the given scale (made once and
-// kept in DIR). Prints one figure a line, "name: value"; times are the best of
-// --repeat runs, in seconds.
+// Times what a user waits for when printing RREO annex III — both exercises'
+// engine, the printed table's formula passes, the totals and the stored-table
+// saves into the database, as the print run does them — against the physical
+// floor: the plain grouped read of the postings that calculation reads
+// (RECEIT by revenue record, deducted record and month, both exercises at
+// once, as the engine reads them). Engine and floor runs alternate after one
+// unmeasured run of each, and the medians are compared, so one noisy run
+// cannot swing the ratio. Prints one figure a line, "name: value", times in
+// seconds.
+//
+// The demo databases of the scale (as w284-demodb makes them) and their
+// configuration folder are made once in DIR (default: bench-data/scale-N in
+// the build folder) and reused.
 
 #include "platform/data/ClientDataSet.h"
+#include "platform/ui/MessageRecorder.h"
 #include "rreo/anexo03/RREO_ANX3_Conf.h"
 #include "rreo/anexo03/RREO_ANX3_RCL.h"
-#include "rreo/frame/StoredTables.h"
+#include "rreo/frame/ContextoTdm.h"
+#include "shell/BaseDados.h"
+#include "shell/Criptografa.h"
 #include "sqlset/SQLConnection.h"
 #include "sqlset/SQLDataSet.h"
 #include "sqlset/demo/DemoDb.h"
 #include "sqlset/fb/FbClient.h"
 
+#include "Startup.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
+#include <QTextStream>
 
 #include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <limits>
+#include <future>
 #include <memory>
+#include <vector>
 
 using namespace rreo;
 
@@ -40,33 +57,53 @@ void line(const char *name, const QString &value)
 
 QString seconds(double s) { return QString::number(s, 'f', 3); }
 
-std::unique_ptr<TSQLConnection> connect(const QString &dir, int year, const QString &name)
+double median(std::vector<double> v)
 {
-    auto c = std::make_unique<TSQLConnection>(name);
-    c->SetConnectionName(QStringLiteral("FBConnection"));
-    c->SetDriverName(QStringLiteral("Firebird"));
-    c->Params.SetValue(QStringLiteral("Database"), sqlset::demo::demoDatabasePath(dir, year));
-    c->Params.SetValue(QStringLiteral("User_Name"), QStringLiteral("SYSDBA"));
-    c->LoginPrompt = false;
-    c->Open();
-    return c;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-// Reads every row of a statement; returns the number of rows.
-qint64 drain(TSQLConnection &c, const QString &sql)
-{
-    TSQLQuery q;
-    q.SetSQLConnection(&c);
-    q.SQL.SetText(sql);
-    q.Open();
-    qint64 rows = 0;
-    for (; !q.Eof(); q.Next()) {
-        for (const auto &f : q.Fields())
-            (void)f->AsString();
-        ++rows;
+// The installation the bench runs on: the configuration folder with ZORV.INI
+// and the databases in their exercise folders, as the program finds them.
+struct Instalacao {
+    QString raiz;
+    int ano = 0;
+    QString config() const { return raiz + QStringLiteral("/config/"); }
+    QString dados() const { return raiz + QStringLiteral("/dados/"); }
+    QString banco(int a) const { return dados() + QStringLiteral("ARQ%1/ZORV%1.FDB").arg(a); }
+    bool completa() const
+    {
+        return QFileInfo::exists(banco(ano)) && QFileInfo::exists(banco(ano - 1)) &&
+               QFileInfo::exists(config() + QStringLiteral("ZORV.INI"));
     }
-    q.Close();
-    return rows;
+};
+
+// Makes the pair of databases as w284-demodb does (the same options, the same
+// data), then puts each in its exercise's folder and writes ZORV.INI.
+void criaInstalacao(const Instalacao &inst, int scale)
+{
+    const QString pastaAtual = inst.dados() + QStringLiteral("ARQ%1").arg(inst.ano);
+    const QString pastaAnterior = inst.dados() + QStringLiteral("ARQ%1").arg(inst.ano - 1);
+    QDir().mkpath(pastaAtual);
+    QDir().mkpath(pastaAnterior);
+    QDir().mkpath(inst.config());
+    sqlset::demo::DemoOptions o;
+    o.dir = pastaAtual;
+    o.year = inst.ano;
+    o.scale = scale;
+    o.replace = true; // a half-made pair is made again
+    o.encipher = [cripto = TEvCriptografa()](const QString &plain) { return cripto.TextToCriptoBin(plain); };
+    sqlset::demo::createDemoDatabases(o);
+    QFile::remove(inst.banco(inst.ano - 1));
+    if (!QFile::rename(sqlset::demo::demoDatabasePath(pastaAtual, inst.ano - 1), inst.banco(inst.ano - 1)))
+        throw std::runtime_error("não foi possível mover a base do exercício anterior");
+    QFile f(inst.config() + QStringLiteral("ZORV.INI"));
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw std::runtime_error("não foi possível gravar ZORV.INI");
+    QTextStream out(&f);
+    out << "[ZORV]\r\nano=" << inst.ano << "\r\nCaminho_Base_Dados=" << inst.dados() << "\r\nDiretorio_Servidor="
+        << inst.dados() << "\r\n";
 }
 
 qint64 count(TSQLConnection &c, const QString &sql)
@@ -80,46 +117,76 @@ qint64 count(TSQLConnection &c, const QString &sql)
     return n;
 }
 
-// What the annex III print run computes for bimester 1: both exercises'
-// twelve-month tables, the printed table with its formulas and the totals.
-// The line list and typed-data tables exist beforehand, as the form keeps them.
-void runEngine(TSQLConnection &previous, TSQLConnection &current, int year, int bimester, int &queries)
+// The floor of one exercise: every group read, each value taken from the row.
+const QString kLeituraAgrupada = QStringLiteral(
+    "SELECT FICHA, FICHADEDUZ, EXTRACT(MONTH FROM DTLAN) AS MES, SUM(VAREC) AS VAREC"
+    " FROM RECEIT GROUP BY 1, 2, 3");
+
+qint64 leAgrupado(TSQLConnection &c)
 {
-    static TMemoryStoredTables store;
-    static bool typedTables = false;
-    if (!typedTables) {
-        TClientDataSet conf, dados;
-        Cria_Tabela_Conf(store, conf, QStringLiteral("SP"));
-        Cria_Tabela_Dados(store, dados);
-        typedTables = true;
+    TSQLQuery q;
+    q.SetSQLConnection(&c);
+    q.SQL.SetText(kLeituraAgrupada);
+    q.Open();
+    qint64 rows = 0;
+    double soma = 0;
+    for (; !q.Eof(); q.Next()) {
+        soma += q.Fields()[3]->AsFloat() + q.Fields()[2]->AsInteger() + q.Fields()[1]->AsInteger() +
+                q.Fields()[0]->AsInteger();
+        ++rows;
     }
-    TRclParametros p;
-    p.RCL_UF = QStringLiteral("SP");
-    p.RCL_DataInicial = QStringLiteral("'01.%1.%2'").arg(2 * bimester - 1, 2, 10, QLatin1Char('0')).arg(year);
-    p.RCL_DataFinal = QStringLiteral("'%1.%2.%3'")
-                          .arg(QDate(year, 2 * bimester, 1).daysInMonth())
-                          .arg(2 * bimester, 2, 10, QLatin1Char('0'))
-                          .arg(year);
-    p.TemBancoAnterior = true;
-    TClientDataSet cdsAnt, cds;
-    RclEstatisticas est;
-    p.RCL_Ano = QString::number(year - 1);
-    TRREO_ANX3_RCL::GeraQuadro(previous, store, p, cdsAnt, nullptr, &est);
-    queries = est.consultas;
-    p.RCL_Ano = QString::number(year);
-    TRREO_ANX3_RCL::GeraQuadro(current, store, p, cds, nullptr, &est);
-    queries += est.consultas;
-    TRREO_ANX3_RCL::CalcDig(store, p, cdsAnt, cds);
-    TRREO_ANX3_RCL::CAMPOS_CALCULADOS(store);
-    TRREO_ANX3_RCL::Calcula_RCL(store, p);
-    TRREO_ANX3_RCL::CALCULA_RCL_TOT(store, p);
-    TRREO_ANX3_RCL::SALVA_RCL_TOT(store, p, year);
+    q.Close();
+    return soma == -1 ? 0 : rows; // the sum keeps the reads from being dropped
 }
 
-const QString kGroupedPass = QStringLiteral(
-    "SELECT R.CODRE, EXTRACT(MONTH FROM E.DTLAN) AS MES, SUM(E.VAREC) AS VALOR"
-    " FROM RECEIT E INNER JOIN RECDIS R ON (R.FICHA = E.FICHA)"
-    " GROUP BY 1, 2");
+// Both exercises at once, as the engine reads them.
+qint64 piso(TSQLConnection &anterior, TSQLConnection &atual)
+{
+    auto f = std::async(std::launch::async, [&] { return leAgrupado(anterior); });
+    const qint64 n = leAgrupado(atual);
+    return n + f.get();
+}
+
+// The program's store, with the time spent in it counted.
+class StoreMedido : public IStoredTables {
+public:
+    explicit StoreMedido(IStoredTables &s) : m_s(s) {}
+    bool exists(const QString &k) override { Mede m(*this); return m_s.exists(k); }
+    bool load(const QString &k, TClientDataSet &c) override { Mede m(*this); return m_s.load(k, c); }
+    void save(const QString &k, TClientDataSet &c) override { Mede m(*this); m_s.save(k, c); }
+    bool remove(const QString &k) override { Mede m(*this); return m_s.remove(k); }
+    double segundos = 0;
+
+private:
+    struct Mede {
+        explicit Mede(StoreMedido &s) : s(s) { t.start(); }
+        ~Mede()
+        {
+            s.segundos += t.nsecsElapsed() / 1e9;
+            if (qEnvironmentVariableIsSet("W284_BENCH_DETALHE"))
+                std::fprintf(stderr, "store %.4f\n", t.nsecsElapsed() / 1e9);
+        }
+        StoreMedido &s;
+        QElapsedTimer t;
+    };
+    IStoredTables &m_s;
+};
+
+// What the annex III print run computes and stores for a bimester.
+int calculo(TSQLConnection &anterior, TSQLConnection &atual, IStoredTables &store, int ano, int bimestre)
+{
+    TRclParametros p;
+    p.RCL_UF = QStringLiteral("SP");
+    p.RCL_DataInicial = QStringLiteral("'01.%1.%2'").arg(2 * bimestre - 1, 2, 10, QLatin1Char('0')).arg(ano);
+    p.RCL_DataFinal = QStringLiteral("'%1.%2.%3'")
+                          .arg(QDate(ano, 2 * bimestre, 1).daysInMonth())
+                          .arg(2 * bimestre, 2, 10, QLatin1Char('0'))
+                          .arg(ano);
+    TClientDataSet cdsAnt(QStringLiteral("cdsRCLant")), cds(QStringLiteral("cdsRCL"));
+    RclEstatisticas est;
+    TRREO_ANX3_RCL::CalculaRCL(&anterior, atual, store, p, ano, cdsAnt, cds, nullptr, &est);
+    return est.consultas;
+}
 
 } // namespace
 
@@ -133,82 +200,122 @@ int main(int argc, char **argv)
     parser.addHelpOption();
     const QCommandLineOption scaleOpt(QStringLiteral("scale"), QStringLiteral("Escala das bases de demonstração."),
                                       QStringLiteral("N"), QStringLiteral("100"));
-    const QCommandLineOption dirOpt(QStringLiteral("dir"), QStringLiteral("Pasta das bases (criadas quando faltam)."),
+    const QCommandLineOption dirOpt(QStringLiteral("dir"),
+                                    QStringLiteral("Pasta das bases e da configuração (criadas quando faltam)."),
                                     QStringLiteral("DIR"));
     const QCommandLineOption yearOpt(QStringLiteral("year"), QStringLiteral("Exercício."), QStringLiteral("YYYY"),
                                      QStringLiteral("2014"));
-    const QCommandLineOption repeatOpt(QStringLiteral("repeat"), QStringLiteral("Repetições de cada medida (vale a menor)."),
-                                       QStringLiteral("N"), QStringLiteral("3"));
-    parser.addOptions({scaleOpt, dirOpt, yearOpt, repeatOpt});
+    const QCommandLineOption runsOpt(QStringLiteral("runs"), QStringLiteral("Medidas de cada lado (vale a mediana)."),
+                                     QStringLiteral("N"), QStringLiteral("7"));
+    const QCommandLineOption bimOpt(QStringLiteral("bimester"), QStringLiteral("Bimestre (1 a 6)."), QStringLiteral("B"),
+                                    QStringLiteral("1"));
+    parser.addOptions({scaleOpt, dirOpt, yearOpt, runsOpt, bimOpt});
     parser.process(app);
 
-    bool ok1 = false, ok2 = false, ok3 = false;
+    bool ok1 = false, ok2 = false, ok3 = false, ok4 = false;
     const int scale = parser.value(scaleOpt).toInt(&ok1);
     const int year = parser.value(yearOpt).toInt(&ok2);
-    const int repeat = parser.value(repeatOpt).toInt(&ok3);
-    if (!ok1 || scale < 1 || !ok2 || !ok3 || repeat < 1) {
-        std::fprintf(stderr, "w284-bench: escala, exercício ou repetições inválidos (veja --help).\n");
+    const int runs = parser.value(runsOpt).toInt(&ok3);
+    const int bimester = parser.value(bimOpt).toInt(&ok4);
+    if (!ok1 || scale < 1 || !ok2 || year < 1901 || !ok3 || runs < 1 || !ok4 || bimester < 1 || bimester > 6) {
+        std::fprintf(stderr, "w284-bench: escala, exercício, medidas ou bimestre inválidos (veja --help).\n");
         return 2;
     }
-    const QString dir = parser.isSet(dirOpt) ? parser.value(dirOpt)
-                                             : QDir::temp().filePath(QStringLiteral("w284-bench-%1").arg(scale));
+    Instalacao inst;
+    inst.ano = year;
+    inst.raiz = QFileInfo(parser.isSet(dirOpt)
+                              ? parser.value(dirOpt)
+                              : QCoreApplication::applicationDirPath() +
+                                    QStringLiteral("/../bench-data/scale-%1").arg(scale))
+                    .absoluteFilePath();
     if (qEnvironmentVariableIsEmpty("FIREBIRD_LOCK")) {
         const QString lock = QDir::temp().filePath(QStringLiteral("w284-bench-fblock"));
         QDir().mkpath(lock);
         qputenv("FIREBIRD_LOCK", QFile::encodeName(lock));
     }
+    // Nothing is shown: a message the program would box is printed instead.
+    auto mensagens = std::make_shared<w284::ui::MessageRecorder>();
+    w284::ui::ScopedMessageSink sink(mensagens);
+    auto falha = [&](const QString &texto) {
+        for (const QString &m : mensagens->texts())
+            std::fprintf(stderr, "w284-bench: %s\n", m.toLocal8Bit().constData());
+        std::fprintf(stderr, "w284-bench: %s\n", texto.toLocal8Bit().constData());
+        return 1;
+    };
 
     try {
         line("scale", QString::number(scale));
-        line("dir", dir);
-        const bool have = QFileInfo::exists(sqlset::demo::demoDatabasePath(dir, year)) &&
-                          QFileInfo::exists(sqlset::demo::demoDatabasePath(dir, year - 1));
-        if (!have) {
-            QDir().mkpath(dir);
+        line("dir", inst.raiz);
+        if (!inst.completa()) {
             QElapsedTimer t;
             t.start();
-            sqlset::demo::DemoOptions o;
-            o.dir = dir;
-            o.year = year;
-            o.scale = scale;
-            o.replace = true; // a half-made pair is made again
-            sqlset::demo::createDemoDatabases(o);
+            criaInstalacao(inst, scale);
             line("create_databases_s", seconds(t.elapsed() / 1000.0));
         }
+        qputenv("W284_CONFIG_DIR", QFile::encodeName(inst.config()));
 
-        auto previous = connect(dir, year - 1, QStringLiteral("ConexaoAnt"));
-        auto current = connect(dir, year, QStringLiteral("Conexao"));
-        const QString countSql = QStringLiteral("SELECT COUNT(*) FROM RECEIT");
-        line("revenue_postings", QString::number(count(*previous, countSql) + count(*current, countSql)));
-
-        double engine = std::numeric_limits<double>::max(), grouped = engine;
-        int queries = 0;
-        qint64 groupedRows = 0;
-        for (int i = 0; i < repeat; ++i) {
-            QElapsedTimer t;
-            t.start();
-            runEngine(*previous, *current, year, 1, queries);
-            engine = std::min(engine, t.nsecsElapsed() / 1e9);
-
-            t.restart();
-            groupedRows = drain(*previous, kGroupedPass) + drain(*current, kGroupedPass);
-            grouped = std::min(grouped, t.nsecsElapsed() / 1e9);
+        // The program's data module: its two connections and its store.
+        Tdm modulo;
+        if (!modulo.Conexao.Connected())
+            return falha(QStringLiteral("a base do exercício %1 não abriu.").arg(year));
+        modulo.ConexaoAnt.Open();
+        TSQLConnection &atual = modulo.Conexao;
+        TSQLConnection &anterior = modulo.ConexaoAnt;
+        TTabelasTdm tabelas;
+        StoreMedido store(tabelas);
+        {
+            // The line list and typed-data tables exist, as the form keeps them.
+            TClientDataSet conf, dados;
+            Cria_Tabela_Conf(store, conf, QStringLiteral("SP"));
+            if (!store.exists(kAnx3Dados))
+                Cria_Tabela_Dados(store, dados);
         }
-        line("anx3_engine_s", seconds(engine));
-        line("anx3_engine_queries", QString::number(queries));
-        line("grouped_pass_s", seconds(grouped));
-        line("grouped_pass_rows", QString::number(groupedRows));
-        line("ratio", QString::number(grouped > 0 ? engine / grouped : 0, 'f', 2));
+        const QString countSql = QStringLiteral("SELECT COUNT(*) FROM RECEIT");
+        line("revenue_postings", QString::number(count(anterior, countSql) + count(atual, countSql)));
 
-        struct rusage ru {};
-        getrusage(RUSAGE_SELF, &ru);
-        line("peak_rss_mb", QString::number(ru.ru_maxrss / 1024.0, 'f', 1)); // ru_maxrss is in KiB on Linux
+        // One unmeasured run of each, then alternating measured runs (the
+        // order swapped every round).
+        int statements = calculo(anterior, atual, store, year, bimester);
+        qint64 floorRows = piso(anterior, atual);
+        std::vector<double> engine, floor, noStore;
+        QElapsedTimer t;
+        auto mede = [&](bool doEngine) {
+            t.restart();
+            if (doEngine) {
+                store.segundos = 0;
+                statements = calculo(anterior, atual, store, year, bimester);
+                engine.push_back(t.nsecsElapsed() / 1e9);
+                noStore.push_back(store.segundos);
+            } else {
+                floorRows = piso(anterior, atual);
+                floor.push_back(t.nsecsElapsed() / 1e9);
+            }
+        };
+        for (int i = 0; i < runs; ++i) {
+            mede(i % 2 == 0);
+            mede(i % 2 != 0);
+        }
+        const double me = median(engine), mf = median(floor);
+        line("anx3_runs", QString::number(runs));
+        line("anx3_engine_median_s", seconds(me));
+        line("anx3_engine_min_s", seconds(*std::min_element(engine.begin(), engine.end())));
+        line("anx3_store_median_s", seconds(median(noStore)));
+        line("anx3_statements", QString::number(statements));
+        line("floor_median_s", seconds(mf));
+        line("floor_min_s", seconds(*std::min_element(floor.begin(), floor.end())));
+        line("floor_rows", QString::number(floorRows));
+        line("ratio", QString::number(mf > 0 ? me / mf : 0, 'f', 2));
     } catch (const fb::Error &e) {
-        std::fprintf(stderr, "w284-bench: %s\n", e.text().toLocal8Bit().constData());
-        return 1;
+        return falha(e.text());
+    } catch (const EDatabaseError &e) {
+        return falha(e.message());
     } catch (const std::exception &e) {
-        std::fprintf(stderr, "w284-bench: %s\n", e.what());
-        return 1;
+        return falha(QString::fromUtf8(e.what()));
     }
+
+    bench::printStartupTimes(year);
+    struct rusage ru {};
+    getrusage(RUSAGE_SELF, &ru);
+    line("peak_rss_mb", QString::number(ru.ru_maxrss / 1024.0, 'f', 1)); // ru_maxrss is in KiB on Linux
     return 0;
 }

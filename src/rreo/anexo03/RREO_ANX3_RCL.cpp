@@ -461,12 +461,16 @@ public:
     {
         if (!m_c.Connected())
             m_c.Open();
-        if (!m_c.InTransaction())
+        if (!m_c.InTransaction()) {
             m_t = m_c.BeginTransaction(xilREADCOMMITTED);
+            m_tra = &m_t->Tra;
+        }
     }
     ~LeituraAberta()
     {
-        if (!m_t)
+        // A store that ends the open transaction (as the program's does when
+        // it imports a table kept on disk) may have ended it already.
+        if (!m_t || !m_c.InTransaction() || m_c.currentTransaction() != m_tra)
             return;
         try {
             m_c.CommitFreeAndNil(m_t);
@@ -483,6 +487,7 @@ public:
 private:
     TSQLConnection &m_c;
     TDBXTransaction *m_t = nullptr;
+    const fb::Transaction *m_tra = nullptr;
 };
 
 void somaEstatisticas(RclEstatisticas *destino, const RclEstatisticas &parte)
@@ -512,11 +517,15 @@ void TRREO_ANX3_RCL::GeraQuadro(TSQLConnection &conexao, IStoredTables &store, c
 namespace {
 
 // CalcDig's printed table, in `print`, not stored.
-void montaPrint(IStoredTables &store, const TRclParametros &p, TClientDataSet &cdsRclAnt, TClientDataSet &cdsRcl,
-                TClientDataSet &print)
+void carregaDados(IStoredTables &store, TClientDataSet &print)
 {
     if (!store.load(kAnx3Dados, print))
         throw EDatabaseError(QStringLiteral("A tabela %1 não foi encontrada. Abra o Anexo 3 para criá-la.").arg(kAnx3Dados));
+}
+
+// `print` holds the typed-data table as loaded.
+void montaPrint(const TRclParametros &p, TClientDataSet &cdsRclAnt, TClientDataSet &cdsRcl, TClientDataSet &print)
+{
 
     const QString uf = p.RCL_UF.trimmed().toUpper();
     auto acha = [&](int seq) { return print.Locate(QStringLiteral("SEQ"), {seq}); };
@@ -590,7 +599,8 @@ void TRREO_ANX3_RCL::CalcDig(IStoredTables &store, const TRclParametros &p, TCli
                             TClientDataSet &cdsRcl)
 {
     TClientDataSet print(QStringLiteral("cdsPrint"));
-    montaPrint(store, p, cdsRclAnt, cdsRcl, print);
+    carregaDados(store, print);
+    montaPrint(p, cdsRclAnt, cdsRcl, print);
     store.save(kAnx3Print, print);
 }
 
@@ -760,12 +770,12 @@ void TRREO_ANX3_RCL::Cria_Campos_Mes_RCL(IStoredTables &store)
     store.save(kAnx3Tot, nova);
 }
 
-void TRREO_ANX3_RCL::SALVA_RCL_TOT(IStoredTables &store, const TRclParametros &p, int exercicio)
+namespace {
+
+// SALVA_RCL_TOT on the table as `store.load` gave it (`carregada`) or absent.
+void salvaTotais(IStoredTables &store, TClientDataSet &tot, bool carregada, const TRclParametros &p, int exercicio)
 {
-    // Everything happens on one in-memory copy; the store is written once, at
-    // the end, so a table that cannot be read or upgraded is never lost.
-    TClientDataSet tot(QStringLiteral("cdsTot"));
-    if (store.load(kAnx3Tot, tot)) {
+    if (carregada) {
         if (!tot.FindField(QStringLiteral("MES1"))) {
             TClientDataSet nova(QStringLiteral("cdsNova"));
             atualizaCamposTotais(tot, nova);
@@ -795,6 +805,17 @@ void TRREO_ANX3_RCL::SALVA_RCL_TOT(IStoredTables &store, const TRclParametros &p
     }
     tot.Post();
     store.save(kAnx3Tot, tot);
+}
+
+} // namespace
+
+void TRREO_ANX3_RCL::SALVA_RCL_TOT(IStoredTables &store, const TRclParametros &p, int exercicio)
+{
+    // Everything happens on one in-memory copy; the store is written once, at
+    // the end, so a table that cannot be read or upgraded is never lost.
+    TClientDataSet tot(QStringLiteral("cdsTot"));
+    const bool carregada = store.load(kAnx3Tot, tot);
+    salvaTotais(store, tot, carregada, p, exercicio);
 }
 
 void TRREO_ANX3_RCL::Acerto_Valores(IStoredTables &store, int divisor)
@@ -878,9 +899,13 @@ void TRREO_ANX3_RCL::CalculaRCL(TSQLConnection *anterior, TSQLConnection &atual,
         preparaQuadro(cdsRclAnt);
     preparaQuadro(cdsRcl);
 
-    // Both exercises at once: the previous one on a thread of its own.
+    // Both exercises at once: the previous one on a thread of its own. The
+    // two stored tables the calculation reads are read meanwhile, in the same
+    // transaction as the postings.
     std::optional<QuadroLido> lidoAnt, lidoAtual;
-    std::exception_ptr erro;
+    std::exception_ptr erro, erroDados, erroTot;
+    TClientDataSet print(QStringLiteral("cdsPrint")), tot(QStringLiteral("cdsTot"));
+    bool totCarregada = false;
     {
         std::optional<LeituraAberta> abertaAnt;
         if (anterior)
@@ -894,6 +919,28 @@ void TRREO_ANX3_RCL::CalculaRCL(TSQLConnection *anterior, TSQLConnection &atual,
             lidoAtual = leQuadro(atual, p, &estAtual);
         } catch (...) {
             erro = std::current_exception();
+        }
+        // A stored table that cannot be read fails the step that reads it,
+        // after the steps before it stored their tables.
+        if (!erro) {
+            try {
+                carregaDados(store, print);
+            } catch (...) {
+                erroDados = std::current_exception();
+            }
+            try {
+                totCarregada = store.load(kAnx3Tot, tot);
+            } catch (...) {
+                erroTot = std::current_exception();
+            }
+            // The table stored under the twelve-month key is the current
+            // exercise's: it is written while the previous one is still read.
+            try {
+                escreveQuadro(*lidoAtual, p, cdsRcl, progresso);
+                store.save(kAnx3Rcl, cdsRcl);
+            } catch (...) {
+                erro = std::current_exception();
+            }
         }
         if (futuro.valid()) {
             try {
@@ -910,31 +957,33 @@ void TRREO_ANX3_RCL::CalculaRCL(TSQLConnection *anterior, TSQLConnection &atual,
     if (erro) {
         // As the step-by-step calls leave it: the run that failed had stored
         // its table empty.
+        preparaQuadro(cdsRcl);
         store.save(kAnx3Rcl, cdsRcl);
         std::rethrow_exception(erro);
     }
+    // The previous exercise's table is not stored: the step-by-step calls
+    // store it under the same key and replace it at once with the current one.
     if (anterior) {
         escreveQuadro(*lidoAnt, pAnt, cdsRclAnt, progresso);
         if (progresso)
             progresso->Avanca();
     }
-    escreveQuadro(*lidoAtual, p, cdsRcl, progresso);
-    // The previous exercise's table would be stored under the same key and
-    // replaced at once: only the current one is stored.
-    store.save(kAnx3Rcl, cdsRcl);
     if (progresso)
         progresso->Avanca();
 
     // The printed table through both formula passes, read for the two RCL
     // figures and stored once.
-    TClientDataSet print(QStringLiteral("cdsPrint"));
-    montaPrint(store, p, cdsRclAnt, cdsRcl, print);
+    if (erroDados)
+        std::rethrow_exception(erroDados);
+    montaPrint(p, cdsRclAnt, cdsRcl, print);
     calculaFormulasTabela(print, FormulaPass::Lines);
     calculaFormulasTabela(print, FormulaPass::Titles);
     store.save(kAnx3Print, print);
     rclExercicioAnterior(print, p);
     rclDozeMeses(print, p);
-    SALVA_RCL_TOT(store, p, exercicio);
+    if (erroTot)
+        std::rethrow_exception(erroTot);
+    salvaTotais(store, tot, totCarregada, p, exercicio);
 }
 
 } // namespace rreo
