@@ -3,6 +3,17 @@
 
 set(W284_QT_LIBS Qt6::Core Qt6::Gui Qt6::Widgets Qt6::PrintSupport Qt6::Network)
 
+# One precompiled header for every library and program of the tree (tests have
+# their own, with GoogleTest): built once, it is what makes each compile cheap.
+# A header per target would be built again for each, hundreds of megabytes apiece.
+add_library(w284_pch STATIC ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
+target_link_libraries(w284_pch PRIVATE ${W284_QT_LIBS})
+target_precompile_headers(w284_pch PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch.h)
+
+function(w284_use_pch target)
+  target_precompile_headers(${target} REUSE_FROM w284_pch)
+endfunction()
+
 function(w284_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
 endfunction()
@@ -16,7 +27,7 @@ function(w284_layer target folder)
   add_library(${target} STATIC ${srcs} ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${target} PUBLIC ${L_DEPS})
-  target_precompile_headers(${target} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch.h)
+  w284_use_pch(${target})
   w284_warnings(${target})
 endfunction()
 

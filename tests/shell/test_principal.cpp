@@ -15,6 +15,8 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QMenuBar>
 #include "shell/look/EXPStyle.h"
 #include <QLabel>
