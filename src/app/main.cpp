@@ -4,9 +4,12 @@
 //
 // W284_SCREENSHOT=path: once the main window is up, save a picture of it to
 // that path and end (used to check the window on a headless X server).
+// W284_MEDE_INICIO=1: print the start-up time once the main window is painted
+// and end (the benchmark's figure).
 
 #include "platform/ini/IniFile.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/MedicaoInicio.h"
 #include "platform/ui/Messages.h"
 #include "rreo/frame/PlanilhaMA.h"
 #include "rreo/frame/UMenuRREO.h"
@@ -159,6 +162,7 @@ int executa(w284::ui::Application &app)
             if (QScreen *tela = QGuiApplication::primaryScreen())
                 principal.setGeometry(tela->availableGeometry());
             principal.showMaximized();
+            w284::ui::instalaMedicaoInicio(&principal);
             const QString imagem = qEnvironmentVariable("W284_SCREENSHOT");
             if (!imagem.isEmpty())
                 QTimer::singleShot(2500, &principal, [&principal, imagem] {
