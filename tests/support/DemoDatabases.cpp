@@ -2,12 +2,107 @@
 
 #include "sqlset/demo/DemoDb.h"
 
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
 #include <QTemporaryDir>
 
 #include <map>
 #include <memory>
+#include <stdexcept>
 
 namespace testsupport {
+
+namespace {
+
+const QString kState = QStringLiteral("SP");
+constexpr int kScale = 1;
+
+QString cacheRoot()
+{
+    QString base = qEnvironmentVariable("W284_BINARY_DIR");
+    if (base.isEmpty() || !QFileInfo(base).isDir())
+        base = QDir::tempPath();
+    return QDir(base).filePath(QStringLiteral("test-cache/demo"));
+}
+
+// The generator is linked into the test program: a rebuilt program may make
+// different databases, so each build of it has its own sets.
+QString programStamp(QString *programName)
+{
+    const QFileInfo exe(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget());
+    *programName = exe.fileName().isEmpty() ? QStringLiteral("tests") : exe.fileName();
+    const QByteArray id = exe.absoluteFilePath().toUtf8() + '|' +
+                          QByteArray::number(exe.lastModified().toMSecsSinceEpoch()) + '|' +
+                          QByteArray::number(exe.size());
+    return QString::fromLatin1(QCryptographicHash::hash(id, QCryptographicHash::Sha1).toHex().left(12));
+}
+
+bool setComplete(const QString &dir, int year)
+{
+    return QFileInfo::exists(sqlset::demo::demoDatabasePath(dir, year)) &&
+           QFileInfo::exists(sqlset::demo::demoDatabasePath(dir, year - 1));
+}
+
+void copyPair(const QString &from, const QString &to, int year)
+{
+    for (int y : {year, year - 1}) {
+        const QString target = sqlset::demo::demoDatabasePath(to, y);
+        QFile::remove(target);
+        if (!QFile::copy(sqlset::demo::demoDatabasePath(from, y), target))
+            throw std::runtime_error("cannot copy a cached demo database");
+        QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup);
+    }
+}
+
+}  // namespace
+
+QString cachedDemoDatabaseDir(int year)
+{
+    static std::map<int, QString> made;
+    if (auto it = made.find(year); it != made.end())
+        return it->second;
+
+    QString program;
+    const QString stamp = programStamp(&program);
+    const QString prefix = QStringLiteral("%1-%2-%3-s%4-").arg(program).arg(year).arg(kState).arg(kScale);
+    const QDir root(cacheRoot());
+    if (!QDir().mkpath(root.path()))
+        throw std::runtime_error("cannot create the demo database cache folder");
+    const QString dir = root.filePath(prefix + stamp);
+
+    if (!setComplete(dir, year)) {
+        QLockFile lock(dir + QStringLiteral(".lock"));
+        // A slow machine may take longer than any fixed time to make a pair:
+        // only a dead owner frees the lock.
+        lock.setStaleLockTime(0);
+        if (!lock.lock())
+            throw std::runtime_error("cannot lock the demo database cache");
+        if (!setComplete(dir, year)) {
+            // Made aside and renamed, so a set is either whole or absent.
+            const QString work = dir + QStringLiteral(".work");
+            QDir(work).removeRecursively();
+            QDir(dir).removeRecursively();
+            QDir().mkpath(work);
+            sqlset::demo::createDemoDatabases(work, year, kScale, kState);
+            if (!QDir().rename(work, dir))
+                throw std::runtime_error("cannot store a demo database set in the cache");
+            // Sets of earlier builds of this program are of no further use.
+            const QStringList old = root.entryList({prefix + QLatin1Char('*')}, QDir::Dirs | QDir::NoDotAndDotDot);
+            for (const QString &name : old) {
+                if (name != prefix + stamp && !name.endsWith(QLatin1String(".work"))) {
+                    QDir(root.filePath(name)).removeRecursively();
+                    QFile::remove(root.filePath(name + QStringLiteral(".lock")));
+                }
+            }
+        }
+    }
+    made.emplace(year, dir);
+    return dir;
+}
 
 QString demoDatabaseDir(int year)
 {
@@ -15,7 +110,9 @@ QString demoDatabaseDir(int year)
     auto it = dirs.find(year);
     if (it == dirs.end()) {
         auto dir = std::make_unique<QTemporaryDir>();
-        sqlset::demo::createDemoDatabases(dir->path(), year, 1, QStringLiteral("SP"));
+        if (!dir->isValid())
+            throw std::runtime_error("temporary folder not available");
+        copyPair(cachedDemoDatabaseDir(year), dir->path(), year);
         it = dirs.emplace(year, std::move(dir)).first;
     }
     return it->second->path();

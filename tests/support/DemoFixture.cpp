@@ -59,7 +59,7 @@ void DemoInstallation::installDatabase(int y)
     // The shared demo set is made for the exercise that has y as its own or
     // as its previous year.
     const int set = y == m_year ? m_year : y + 1;
-    const QString source = QDir(demoDatabaseDir(set)).filePath(QStringLiteral("ZORV%1.FDB").arg(y));
+    const QString source = QDir(cachedDemoDatabaseDir(set)).filePath(QStringLiteral("ZORV%1.FDB").arg(y));
     QDir().mkpath(dataDir(y));
     QFile::remove(databasePath(y));
     if (!QFile::copy(source, databasePath(y)))

@@ -12,7 +12,7 @@ namespace testsupport {
 
 class DemoInstallation {
 public:
-    // Copies the shared demo databases (made once per test program) into the
+    // Copies the cached demo databases (made once per build of the tests) into the
     // folders; withPrevious false leaves the previous exercise out.
     explicit DemoInstallation(int year = 2014, bool withPrevious = true);
     ~DemoInstallation();
