@@ -115,7 +115,9 @@ public:
     // Stores the dataset's structure and rows (change log merged first) under
     // the path's key, then retires a disk file at the path. Ends the shared
     // transaction (committed, or rolled back on failure), whoever began it.
-    // Throws EDatabaseError when the table was not stored.
+    // When another program saves the same name at the same time, the save
+    // that ends last wins (ours runs again over the other's, in a transaction
+    // of the store's own). Throws EDatabaseError when the table was not stored.
     void SAVE_XML_DB(TClientDataSet &cds, const QString &arquivo);
     // Deletes the stored table; false when the statement failed.
     bool XML_DB_DELETE(const QString &arquivo);
