@@ -175,6 +175,22 @@ TEST(IniFileNew, KeepsLfLineEndsAndUtf8WithBom)
     EXPECT_EQ(readBytes(bom), QByteArray("\xEF\xBB\xBF[A]\r\nk=São\r\nj=€\r\n"));
 }
 
+// Found by fuzzing: a section with a blank name, first in the file, was listed
+// but could not be read.
+TEST(IniFileNew, EverySectionListedCanBeRead)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("x.ini"));
+    writeBytes(path, QByteArray("[A.\rk=1\r[ ]\r[ZORV]\r+pt"));
+    IniFile ini(path);
+    EXPECT_EQ(ini.readSections(), (QStringList{QString(), QStringLiteral("ZORV")}));
+    for (const QString &s : ini.readSections())
+        EXPECT_TRUE(ini.sectionExists(s)) << s.toStdString();
+    writeBytes(path, QByteArray("[ ]\r\nk=1\r\n[]\r\nk=2\r\n"));
+    ini.reload();
+    EXPECT_EQ(ini.readString(QString(), QStringLiteral("k")), QStringLiteral("1"));
+}
+
 // The file is read once and shared until it changes: a change on disk (even
 // of the same size within the same second, or a file replaced under an old
 // date) is seen by the next reader, and what the program writes is what the
