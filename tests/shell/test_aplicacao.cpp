@@ -8,6 +8,7 @@
 
 #include "platform/ui/Application.h"
 #include "platform/ui/MessageRecorder.h"
+#include "rreo/frame/MenuRREO.h"
 #include "rreo/frame/UMenuRREO.h"
 #include "shell/BaseDados.h"
 #include "shell/FrmPrincipalW284.h"
@@ -329,4 +330,31 @@ TEST_F(Aplicacao, StandardDialogsSpeakPortuguese)
             QCoreApplication::removeTranslator(t);
             delete t;
         }
+}
+
+// The real annex III form, opened from the list over an entity whose own
+// record is missing: its showing stops with the data module's message, the
+// form closes and the list stays.
+TEST_F(Aplicacao, AnnexThreeThatCannotOpenClosesAndTheListStays)
+{
+    amb->executa({QStringLiteral("UPDATE CADCLI SET EMPRESA = NULL")});
+    tdm = std::make_unique<Tdm>();
+    TFrmMenuRREO::MostraModal = [](QDialog *&f) { return f->exec(); };
+    TFrmMenuRREO lista;
+    lista.show();
+    int linha = -1;
+    for (int i = 0; i < rreo::ItensMenuRREO().size(); ++i)
+        if (rreo::ItensMenuRREO().at(i).formulario() == QLatin1String("FrmRREO03"))
+            linha = i;
+    ASSERT_GE(linha, 0);
+    gravador->clear();
+    emit lista.ListView1->itemClicked(lista.ListView1->topLevelItem(linha), 0);
+    amb->executa({QStringLiteral("UPDATE CADCLI SET EMPRESA = 1")});
+
+    EXPECT_FALSE(travou);
+    EXPECT_TRUE(lista.findChildren<QDialog *>().isEmpty()); // the form was freed
+    EXPECT_TRUE(algumTextoContem(*gravador, QStringLiteral("Minha Entidade")))
+        << gravador->texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(lista.isVisible());
+    EXPECT_TRUE(lacoAindaGira());
 }
