@@ -23,8 +23,12 @@ QString &workDir()
 QString iniPath()
 {
     static const QString path = [] {
-        // Memory-backed when the system has it: every input is written and saved twice.
-        const QDir base(QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath());
+        // Memory-backed when the system has it: every input is written and saved
+        // twice. scripts/fuzz gives a folder it removes even after a crash.
+        QString where = qEnvironmentVariable("W284_FUZZ_TMP");
+        if (where.isEmpty())
+            where = QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath();
+        const QDir base(where);
         workDir() = base.filePath(QStringLiteral("w284-fuzz-ini-%1").arg(::getpid()));
         QDir().mkpath(workDir());
         std::atexit([] { QDir(workDir()).removeRecursively(); });
