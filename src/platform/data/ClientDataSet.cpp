@@ -881,6 +881,7 @@ void TClientDataSet::afterMove()
     for (TClientDataSet *d : m_details)
         if (d->Active() && !d->m_loadingFromMaster)
             d->loadFromMaster();
+    NotifyDataLinks(TDataEvent::DataSetChanged);
 }
 
 void TClientDataSet::setPosition(int index, bool fireScroll)
@@ -1214,6 +1215,7 @@ void TClientDataSet::Edit()
     m_buffer = r->values;
     m_editId = r->id;
     SetState(dsEdit);
+    NotifyDataLinks(TDataEvent::DataSetChanged);
     if (AfterEdit)
         AfterEdit(*this);
 }
@@ -1426,6 +1428,16 @@ void TClientDataSet::Delete()
         AfterDelete(*this);
 }
 
+QVariant TClientDataSet::RowValue(int row, int fieldIndex) const
+{
+    if (!Active())
+        return QVariant();
+    ensureView();
+    if (row < 0 || row >= int(m_view.size()))
+        return QVariant();
+    return m_view[row]->values.value(fieldIndex);
+}
+
 QVariant TClientDataSet::GetFieldValue(int fieldIndex) const
 {
     if (State() == dsEdit || State() == dsInsert)
@@ -1443,6 +1455,7 @@ void TClientDataSet::SetFieldValue(int fieldIndex, const QVariant &v)
     m_buffer[fieldIndex] = cutToWidth(m_store->defs[fieldIndex], v);
     if (m_store->defs[fieldIndex].DataType == ftDataSet)
         afterMove();
+    NotifyDataLinks(TDataEvent::FieldChanged, fieldIndex);
 }
 
 QVariant TClientDataSet::GetOldFieldValue(int fieldIndex) const

@@ -182,6 +182,11 @@ public:
     void Delete() override;
     bool CanModify() const override;
 
+    // A row of this cursor's order, filter and range (0 .. RecordCount() - 1)
+    // read without moving the cursor: what a bound grid paints. The row being
+    // edited shows its stored values here, the edit buffer through the fields.
+    QVariant RowValue(int row, int fieldIndex) const;
+
     QVariant GetFieldValue(int fieldIndex) const override;
     void SetFieldValue(int fieldIndex, const QVariant &v) override;
     QVariant GetOldFieldValue(int fieldIndex) const override;

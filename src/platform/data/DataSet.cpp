@@ -366,7 +366,45 @@ void TParams::AssignValues(const TParams &other)
 
 TDataSet::TDataSet(const QString &name) : Name(name) {}
 
-TDataSet::~TDataSet() = default;
+TDataSet::~TDataSet()
+{
+    // A control still bound lets go here; it must not read the dataset any more.
+    m_controlsDisabled = 0;
+    NotifyDataLinks(TDataEvent::Destroying);
+}
+
+int TDataSet::AddDataLink(DataLinkHandler handler)
+{
+    const int id = m_nextDataLink++;
+    m_dataLinks.emplace_back(id, std::make_shared<DataLinkHandler>(std::move(handler)));
+    return id;
+}
+
+void TDataSet::RemoveDataLink(int id)
+{
+    for (auto it = m_dataLinks.begin(); it != m_dataLinks.end(); ++it)
+        if (it->first == id) {
+            m_dataLinks.erase(it);
+            return;
+        }
+}
+
+void TDataSet::EnableControls()
+{
+    if (m_controlsDisabled > 0 && --m_controlsDisabled == 0)
+        NotifyDataLinks(TDataEvent::DataSetChanged);
+}
+
+void TDataSet::NotifyDataLinks(TDataEvent event, int fieldIndex)
+{
+    if (m_dataLinks.empty() || m_controlsDisabled > 0)
+        return;
+    // A handler may add or remove links while it runs.
+    const auto links = m_dataLinks;
+    for (const auto &link : links)
+        if (*link.second)
+            (*link.second)(event, fieldIndex);
+}
 
 void TDataSet::DatabaseError(const QString &message) const
 {
@@ -412,6 +450,7 @@ void TDataSet::Open()
     }
     m_state = dsBrowse;
     First();
+    NotifyDataLinks(TDataEvent::DataSetChanged);
     if (AfterOpen)
         AfterOpen(*this);
 }
@@ -429,6 +468,7 @@ void TDataSet::Close()
         DestroyFields();
     m_state = dsInactive;
     m_eof = m_bof = true;
+    NotifyDataLinks(TDataEvent::DataSetChanged);
     if (AfterClose)
         AfterClose(*this);
 }

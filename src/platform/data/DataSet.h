@@ -103,6 +103,11 @@ using TIndexDefs = QList<TIndexDef>;
 
 class TDataSet;
 
+// What a control bound to a dataset (a grid) hears: the rows, the position or
+// the state may have changed (the control reads again what it shows), one
+// field of the record being edited changed, or the dataset is going away.
+enum class TDataEvent { DataSetChanged, FieldChanged, Destroying };
+
 class TField {
 public:
     TField(TDataSet *dataSet, const TFieldDef &def, int index);
@@ -287,6 +292,17 @@ public:
     // Raises EDatabaseError with "<Name>: <message>" (just the message without a name).
     [[noreturn]] void DatabaseError(const QString &message) const;
 
+    // --- bound controls. Any number of them may listen; the id removes one.
+    // While controls are disabled nothing is told; the last EnableControls
+    // tells them once that everything may have changed (loops that walk or
+    // fill a shown table do not repaint it row by row).
+    using DataLinkHandler = std::function<void(TDataEvent event, int fieldIndex)>;
+    int AddDataLink(DataLinkHandler handler);
+    void RemoveDataLink(int id);
+    void DisableControls() { ++m_controlsDisabled; }
+    void EnableControls();
+    bool ControlsDisabled() const { return m_controlsDisabled > 0; }
+
 protected:
     // Open the cursor and fill FieldDefs (when they are to come from the data).
     virtual void InternalOpen() = 0;
@@ -301,6 +317,8 @@ protected:
     void CheckActive() const;   // "Cannot perform this operation on a closed dataset"
     void CheckInactive() const; // "Cannot perform this operation on an open dataset"
     void CheckBrowseMode();     // posts a pending edit
+    // Tells the bound controls (nothing while they are disabled).
+    void NotifyDataLinks(TDataEvent event, int fieldIndex = -1);
     bool m_persistentFields = false;
 
 private:
@@ -309,4 +327,7 @@ private:
     bool m_bof = true;
     TFieldDefs m_fieldDefs;
     std::vector<std::unique_ptr<TField>> m_fields;
+    std::vector<std::pair<int, std::shared_ptr<DataLinkHandler>>> m_dataLinks;
+    int m_nextDataLink = 1;
+    int m_controlsDisabled = 0;
 };
