@@ -8,12 +8,18 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QLockFile>
 #include <QProcessEnvironment>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 #include <vector>
+
+#include <csignal>
+#include <sys/types.h>
+#include <unistd.h>
 
 namespace bench {
 
@@ -47,23 +53,38 @@ void writeFile(const QString &path, const QByteArray &content)
         throw std::runtime_error("não foi possível gravar " + path.toStdString());
 }
 
-// An installation as scripts/run makes it: data/ARQ<year>/ZORV<year>.FDB for
-// both exercises and a configuration folder.
-QString installation(int year)
+// The pair of databases, made once in the temporary folder and only copied
+// from there: another benchmark may be timing its own copies at the same time.
+QString sharedDatabases(int year)
 {
-    const QString root = QDir::temp().filePath(QStringLiteral("w284-bench-inicio-%1").arg(year));
+    const QString dir = QDir::temp().filePath(QStringLiteral("w284-bench-inicio-%1").arg(year));
+    QDir().mkpath(dir);
+    QLockFile lock(dir + QStringLiteral("/.lock"));
+    lock.setStaleLockTime(0);
+    if (!lock.lock())
+        throw std::runtime_error("não foi possível reservar " + dir.toStdString());
+    if (!QFileInfo::exists(sqlset::demo::demoDatabasePath(dir, year)) ||
+        !QFileInfo::exists(sqlset::demo::demoDatabasePath(dir, year - 1))) {
+        sqlset::demo::DemoOptions o;
+        o.dir = dir;
+        o.year = year;
+        o.replace = true;
+        sqlset::demo::createDemoDatabases(o);
+    }
+    return dir;
+}
+
+// An installation as scripts/run makes it, in `root`: data/ARQ<year>/ZORV<year>.FDB
+// for both exercises and a configuration folder. Returns the configuration folder.
+QString installation(const QString &root, int year)
+{
+    const QString source = sharedDatabases(year);
     const QString data = root + QStringLiteral("/data");
-    const QString current = QStringLiteral("%1/ARQ%2").arg(data).arg(year);
-    const QString previous = QStringLiteral("%1/ARQ%2").arg(data).arg(year - 1);
-    if (!QFileInfo::exists(sqlset::demo::demoDatabasePath(current, year)) ||
-        !QFileInfo::exists(sqlset::demo::demoDatabasePath(previous, year - 1))) {
-        QDir(root).removeRecursively();
-        QDir().mkpath(current);
-        QDir().mkpath(previous);
-        sqlset::demo::createDemoDatabases(current, year, 1, QStringLiteral("SP"));
-        if (!QDir().rename(sqlset::demo::demoDatabasePath(current, year - 1),
-                           sqlset::demo::demoDatabasePath(previous, year - 1)))
-            throw std::runtime_error("não foi possível mover a base do exercício anterior");
+    for (int y : {year, year - 1}) {
+        const QString folder = QStringLiteral("%1/ARQ%2").arg(data).arg(y);
+        QDir().mkpath(folder);
+        if (!QFile::copy(sqlset::demo::demoDatabasePath(source, y), sqlset::demo::demoDatabasePath(folder, y)))
+            throw std::runtime_error("não foi possível copiar a base de " + std::to_string(y));
     }
     const QString config = root + QStringLiteral("/config");
     QDir().mkpath(config);
@@ -88,7 +109,10 @@ void printStartupTimes(int year, int runs)
         const QString familia = program("W284_FAMILIA", QStringLiteral("../tools/w284-familia"));
         if (!QFileInfo(w284).isExecutable())
             throw std::runtime_error("programa não encontrado: " + w284.toStdString());
-        const QString config = installation(year);
+        QTemporaryDir root;
+        if (!root.isValid())
+            throw std::runtime_error("pasta temporária indisponível");
+        const QString config = installation(root.path(), year);
 
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -102,6 +126,9 @@ void printStartupTimes(int year, int runs)
             p.setProcessEnvironment(env);
             p.setProcessChannelMode(QProcess::SeparateChannels);
             p.setStandardErrorFile(QProcess::nullDevice());
+            // Its own process group: whatever happens, the main module and the
+            // program it started end with the measurement.
+            p.setChildProcessModifier([] { ::setpgid(0, 0); });
             QElapsedTimer t;
             t.start();
             if (QFileInfo(familia).isExecutable())
@@ -121,10 +148,13 @@ void printStartupTimes(int year, int runs)
                     own.push_back(output.mid(at + 20, end - at - 20).trimmed().toDouble() / 1000.0);
                 }
             }
+            const qint64 pid = p.processId();
             if (!p.waitForFinished(30000)) {
                 p.kill();
                 p.waitForFinished(5000);
             }
+            if (pid > 0)
+                ::kill(-static_cast<pid_t>(pid), SIGKILL);
             if (seen < 0)
                 throw std::runtime_error("a janela principal não apareceu");
             wall.push_back(seen);
