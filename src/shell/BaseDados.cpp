@@ -5,6 +5,7 @@
 #include "platform/ui/Messages.h"
 #include "shell/ConexaoBanco.h"
 #include "shell/ConfigPastas.h"
+#include "shell/ErrosDataSets.h"
 #include "shell/SaidaRelatorio.h"
 #include "shell/TrataErro.h"
 #include "sqlset/TestaConexao.h"
@@ -247,6 +248,8 @@ void Tdm::ligaDataSets()
     cdsAcoes.FieldDefs().Add(QStringLiteral("VINGRUPOACOES"), ftString, 255);
     cdsAcoes.FieldDefs().Add(QStringLiteral("VINCODIGOACOES"), ftString, 255);
     cdsAcoes.FileName = QStringLiteral("RREO_ANEXO12_ACOES.XML");
+
+    LIGA_ERROS_DATASETS(*this);
 }
 
 void Tdm::DataModuleCreate()

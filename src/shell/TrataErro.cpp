@@ -456,6 +456,9 @@ bool POST_TRATADO(TDataSet &ds)
     try {
         ds.Post();
         return true;
+    } catch (const EAbort &) {
+        // The dataset's own post-error handler has already told the user.
+        return false;
     } catch (const EDatabaseError &e) {
         TRATA_ERRO_BANCO(e.message());
         return false;
