@@ -275,7 +275,7 @@ void TSQLConnection::unregisterDataSet(TCustomSQLDataSet *ds)
 
 void TSQLConnection::DisconnectWhenIdle()
 {
-    if (!Connected() || KeepConnection || InTransaction())
+    if (!Connected() || KeepConnection || m_holds > 0 || InTransaction())
         return;
     for (TCustomSQLDataSet *ds : m_dataSets)
         if (ds->isOpenForConnection())

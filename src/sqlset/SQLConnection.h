@@ -147,6 +147,28 @@ public:
     int DataSetCount() const { return int(m_dataSets.size()); }
     // Closes the connection when KeepConnection is off and nothing is open.
     void DisconnectWhenIdle();
+    // Holds the connection open across the steps of one long piece of work
+    // (a statement's calculation and its saves), so that it is not closed and
+    // reopened, with the start-up checks, between each step; it may close
+    // when the last hold ends.
+    class Hold {
+    public:
+        explicit Hold(TSQLConnection *c) : m_c(c) { if (m_c) ++m_c->m_holds; }
+        ~Hold()
+        {
+            if (m_c && --m_c->m_holds == 0) {
+                try {
+                    m_c->DisconnectWhenIdle();
+                } catch (...) {
+                }
+            }
+        }
+        Hold(const Hold &) = delete;
+        Hold &operator=(const Hold &) = delete;
+
+    private:
+        TSQLConnection *m_c;
+    };
     // Declared precision of NUMERIC columns of a table (cached per connect).
     int declaredPrecision(const QString &relation, const QString &field, int fallback);
     bool trimChar() const;
@@ -183,6 +205,7 @@ private:
     bool m_transactionsSupported = false;
     bool m_paramsLoaded = false;
     bool m_lost = false;
+    int m_holds = 0;
     TConnectionState m_state = csStateClosed;
     std::unique_ptr<fb::Attachment> m_att;
     std::vector<TTransactionItem> m_stack;  // outermost first

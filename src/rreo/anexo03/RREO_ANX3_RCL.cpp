@@ -891,6 +891,9 @@ void TRREO_ANX3_RCL::CalculaRCL(TSQLConnection *anterior, TSQLConnection &atual,
 {
     if (est)
         *est = {};
+    // The saves below go through the same connection as the reads: keep it
+    // from closing (and reconnecting with its checks) between them.
+    TSQLConnection::Hold retemAtual(&atual), retemAnterior(anterior);
     p.TemBancoAnterior = anterior != nullptr;
     TRclParametros pAnt = p;
     pAnt.RCL_Ano = QString::number(exercicio - 1);
