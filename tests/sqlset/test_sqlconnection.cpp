@@ -143,6 +143,23 @@ TEST_F(ConnectionTest, IdleCloseReconnectsRunningTheEventsAgain)
     conn.CommitFreeAndNil(t);
     EXPECT_FALSE(conn.Connected());
     EXPECT_EQ(disconnects, 3);
+
+    // A hold keeps it across several idle moments, and the last hold to end
+    // lets it close.
+    {
+        TSQLConnection::Hold outer(&conn);
+        {
+            TSQLConnection::Hold inner(&conn);
+            conn.ExecuteDirect("UPDATE CLIENTE SET SALDO = 1 WHERE ID = 1");
+            q.Open();
+            q.Close();
+        }
+        conn.ExecuteDirect("UPDATE CLIENTE SET SALDO = 2 WHERE ID = 1");
+        EXPECT_TRUE(conn.Connected());
+        EXPECT_EQ(before, 4);
+    }
+    EXPECT_FALSE(conn.Connected());
+    EXPECT_EQ(disconnects, 4);
 }
 
 TEST_F(ConnectionTest, BeforeConnectMayAbandonTheConnect)
