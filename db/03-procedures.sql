@@ -145,8 +145,11 @@ END^
      PAGOMES / PAGOATUAL paid, the same way
    CATEGORIA, GRUPO, MODALIDADE, ELEMENTO and DESDOBRO are the parts of CATEC
    ("c.g.mm.ee.dd"). Reserve commitments (TPEM 'RD'), their cancellations and
-   their liquidations and payments count only when CADCLI.RD_DESPESANIVEL
-   begins with T, S or Y (any case). */
+   their liquidations and payments count only when the option begins with T,
+   S or Y (any case). The option is the session's context variable
+   USER_SESSION.RD_DESPESANIVEL when it is set (a report chooses it for its
+   own connection without touching the entity record every program shares),
+   else CADCLI.RD_DESPESANIVEL. */
 CREATE PROCEDURE DESPESA_NIVEL (
   DATAI DATE,
   DATAF DATE)
@@ -171,12 +174,14 @@ RETURNS (
   PAGOATUAL  NUMERIC(15,2))
 AS
 DECLARE VARIABLE INCRD SMALLINT;
+DECLARE VARIABLE OPCAO VARCHAR(255);
 BEGIN
   INCRD = 0;
-  SELECT FIRST 1 CASE WHEN UPPER(LEFT(TRIM(COALESCE(RD_DESPESANIVEL, '')), 1)) IN ('T', 'S', 'Y')
-                      THEN 1 ELSE 0 END
-    FROM CADCLI INTO :INCRD;
-  INCRD = COALESCE(INCRD, 0);
+  OPCAO = RDB$GET_CONTEXT('USER_SESSION', 'RD_DESPESANIVEL');
+  IF (OPCAO IS NULL) THEN
+    SELECT FIRST 1 RD_DESPESANIVEL FROM CADCLI INTO :OPCAO;
+  IF (UPPER(LEFT(TRIM(COALESCE(OPCAO, '')), 1)) IN ('T', 'S', 'Y')) THEN
+    INCRD = 1;
 
   FOR SELECT D.FICHA, D.CATEC, D.VINGRUPO, D.VINCODIGO, COALESCE(D.DOTAC, 0)
       FROM DESDIS D

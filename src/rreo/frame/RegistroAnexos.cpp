@@ -2,6 +2,7 @@
 
 #include "rreo/frame/AnnexRun.h"
 
+#include "rreo/anexo02/RREO02Impressao.h"
 #include "rreo/anexo03/RREO03Impressao.h"
 
 #include <QRegularExpression>
@@ -22,7 +23,7 @@ QList<DescricaoAnexo> catalogoInicial()
     // whole exercise, the others by four-month period or semester.
     QList<DescricaoAnexo> c = {
         {QStringLiteral("RREO1"), QStringLiteral("RREO - Anexo I"), bimestre, {}},
-        {QStringLiteral("RREO2"), QStringLiteral("RREO - Anexo II"), bimestre, {}},
+        {QStringLiteral("RREO2"), QStringLiteral("RREO - Anexo II"), bimestre, ExecucaoRREO<TRREO02Impressao>()},
         {QStringLiteral("RREO3"), QStringLiteral("RREO - Anexo III"), bimestre, ExecucaoRREO<TRREO03Impressao>()},
         {QStringLiteral("RREO4"), QStringLiteral("RREO - Anexo IV"), bimestre, {}},
         {QStringLiteral("RREO5"), QStringLiteral("RREO - Anexo V"), bimestre, {}},

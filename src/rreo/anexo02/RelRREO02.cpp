@@ -1,0 +1,141 @@
+#include "rreo/anexo02/RelRREO02.h"
+
+#include "platform/report/ReportDataSource.h"
+#include "platform/report/ReportEngine.h"
+#include "platform/report/ReportLayout.h"
+
+namespace rreo {
+
+namespace {
+
+// Column geometry (mm, landscape A4 with 6 mm margins: 285 mm of body).
+constexpr double kLargNome = 65;
+constexpr double kLargValor = 22;
+constexpr double kLinha = 3.6;
+constexpr int kColunas = 10;
+
+const char *const kCampos[kColunas] = {"DOT_INICIAL", "DOT_ATUAL", "DEMP_PER", "DEMP_ACUM", "DLIQ_PER",
+                                       "DLIQ_ACUM", "RP_NAO_PROCESSADO", "DLIQ_TPERC", "DLIQ_PERC", "SALDO"};
+
+double xCol(int i) { return kLargNome + i * kLargValor; }
+double xFim() { return xCol(kColunas); }
+
+} // namespace
+
+std::shared_ptr<rpt::Document> MontaRelRREO02(const DadosRelRREO02 &d)
+{
+    QStringList campos = {QStringLiteral("GRUPO"), QStringLiteral("NOME")};
+    for (const char *c : kCampos)
+        campos << QString::fromLatin1(c);
+    auto fonte = std::make_shared<rpt::RowsDataSource>(campos);
+    for (const LinhaAnx2 &l : d.linhas)
+        fonte->addRow({l.grupo, l.nome, l.dotInicial, l.dotAtual, l.dempPer, l.dempAcum, l.dliqPer, l.dliqAcum,
+                       l.rpNaoProcessado, l.dliqTperc, l.dliqPerc, l.saldo});
+
+    rpt::Report r;
+    r.pageSize(QPageSize::A4).landscape().margins(6, 6, 6, 6);
+    r.documentTitle(QStringLiteral("RREO - Anexo II")).dataSource(fonte);
+
+    const double w = xFim();
+    const QString fam = QStringLiteral("Arial");
+
+    // --- headings
+    auto &ph = r.pageHeader(d.layoutPI ? 42 : 31);
+    double y = 0;
+    if (d.layoutPI) {
+        auto &pi = ph.region(QStringLiteral("ppR1"), {0, 0, w, 11});
+        pi.label(QStringLiteral("ANEXO XXVI"), {0, 0, w, 3.5}).font(fam, 8, true).center();
+        pi.label(QStringLiteral("RELATÓRIO RESUMIDO DA EXECUÇÃO ORÇAMENTÁRIA"), {0, 3.5, w, 3.5}).font(fam, 7).center();
+        pi.label(d.cabecalho.clnt1 + QStringLiteral("  -  ") + d.cabecalho.endCgc, {0, 7, w / 2, 3.5}).font(fam, 7);
+        pi.label(d.rotuloReferencia, {w / 2, 7, w / 2, 3.5}).font(fam, 7).right();
+        y = 11;
+    }
+    ph.label(d.cabecalho.clnt1, {0, y, w, 4}).name(QStringLiteral("CLI")).font(fam, 9, true).center();
+    ph.label(QStringLiteral("RELATÓRIO RESUMIDO DA EXECUÇÃO ORÇAMENTÁRIA"), {0, y + 4, w, 3.6}).font(fam, 8, true).center();
+    ph.label(QStringLiteral("DEMONSTRATIVO DA EXECUÇÃO DAS DESPESAS POR FUNÇÃO E SUBFUNÇÃO"), {0, y + 7.6, w, 3.6})
+        .font(fam, 8, true)
+        .center();
+    ph.label(QStringLiteral("ORÇAMENTOS FISCAIS E DA SEGURIDADE SOCIAL"), {0, y + 11.2, w, 3.6}).font(fam, 8).center();
+    ph.label(d.rotuloPeriodo, {0, y + 14.8, w, 3.6}).name(QStringLiteral("peri")).font(fam, 8).center();
+    ph.label(QStringLiteral("RREO – Anexo 2 (LRF, Art. 52, inciso II, alínea “c”)"), {0, y + 19.5, w / 2, 3.5}).font(fam, 7);
+    ph.label(d.rotuloUnidade, {w / 2, y + 19.5, w / 2, 3.5}).name(QStringLiteral("ppunid")).font(fam, 7).right();
+
+    // --- column heads
+    constexpr double hCab = 16;
+    auto &ch = r.columnHeader(hCab);
+    ch.rect({0, 0, w, hCab}).border().pen(0.2);
+    ch.label(QStringLiteral("FUNÇÃO/SUBFUNÇÃO"), {0, 0, kLargNome, hCab}).font(fam, 7, true).center().vcenter();
+    auto cabecalho = [&](int col, int span, double y0, double h, const QStringList &linhas) {
+        const double lh = h / std::max<qsizetype>(1, linhas.size());
+        for (int i = 0; i < linhas.size(); ++i)
+            ch.label(linhas.at(i), {xCol(col), y0 + i * lh, span * kLargValor, lh}).font(fam, 6, true).center().vcenter();
+    };
+    for (int i = 0; i < kColunas; ++i)
+        ch.vline(xCol(i), (i == 3 || i == 5) ? 8 : (i == 2 || i == 4) ? 0 : 0, hCab);
+    cabecalho(0, 1, 0, hCab, {QStringLiteral("DOTAÇÃO"), QStringLiteral("INICIAL")});
+    cabecalho(1, 1, 0, hCab, {QStringLiteral("DOTAÇÃO"), QStringLiteral("ATUALIZADA"), QStringLiteral("(a)")});
+    cabecalho(2, 2, 0, 8, {QStringLiteral("DESPESAS EMPENHADAS")});
+    ch.hline(xCol(2), xCol(4), 8);
+    cabecalho(2, 1, 8, 8, {QStringLiteral("BIMESTRE"), QStringLiteral("(b)")});
+    cabecalho(3, 1, 8, 8, {QStringLiteral("ATÉ BIMESTRE"), QStringLiteral("(c)")});
+    cabecalho(4, 3, 0, 4, {QStringLiteral("DESPESAS EXECUTADAS")});
+    ch.hline(xCol(4), xCol(7), 4);
+    cabecalho(4, 2, 4, 4, {QStringLiteral("DESPESAS LIQUIDADAS")});
+    ch.hline(xCol(4), xCol(6), 8);
+    cabecalho(4, 1, 8, 8, {QStringLiteral("BIMESTRE"), QStringLiteral("(d)")});
+    cabecalho(5, 1, 8, 8, {QStringLiteral("ATÉ BIMESTRE"), QStringLiteral("(e)")});
+    cabecalho(6, 1, 4, 12,
+              {QStringLiteral("INSCRITAS EM"), QStringLiteral("RESTOS A"), QStringLiteral("PAGAR NÃO"),
+               QStringLiteral("PROCESSADOS"), QStringLiteral("(f)")});
+    cabecalho(7, 1, 0, hCab, {QStringLiteral("%"), QStringLiteral("((e+f)"), QStringLiteral("/total"), QStringLiteral("(e+f))")});
+    cabecalho(8, 1, 0, hCab, {QStringLiteral("%"), QStringLiteral("((e+f)/a)")});
+    cabecalho(9, 1, 0, hCab, {QStringLiteral("SALDO"), QStringLiteral("A EXECUTAR"), QStringLiteral("(a-(e+f))")});
+
+    // --- the sections
+    auto &g = r.group(QStringLiteral("GRUPO"));
+    g.footer(0.5).hline(0, w, 0);
+
+    // --- one line per annex line; section and function lines on grey
+    auto &det = r.detail(kLinha);
+    rpt::Element *fundo = &det.rect({0, 0, w, kLinha}).fill(QColor(214, 214, 214)).stretchWithBand();
+    det.field(QStringLiteral("NOME"), {0.8, 0, kLargNome - 1.6, kLinha}).font(fam, 6.5).stretch();
+    for (int i = 0; i < kColunas; ++i) {
+        const bool percentual = i == 7 || i == 8;
+        det.field(QString::fromLatin1(kCampos[i]), {xCol(i), 0, kLargValor - 0.6, kLinha})
+            .font(fam, 6)
+            .mask(percentual ? QStringLiteral("#,0.00;-#,0.00") : d.mascara)
+            .right();
+    }
+    det.vline(0, 0, kLinha).stretchWithBand();
+    for (int i = 0; i <= kColunas; ++i)
+        det.vline(xCol(i), 0, kLinha).stretchWithBand();
+    det.onBeforePrint([fundo](rpt::Band &, const rpt::RecordContext &ctx) {
+        fundo->setVisible(!ctx.value(QStringLiteral("NOME")).toString().startsWith(QLatin1String("  ")));
+    });
+
+    // --- note and signatures
+    const double hNota = d.notaSextoBimestre ? 12 : 0;
+    auto &sum = r.summary(2 + hNota + (d.assinaturas.assinar ? 22 : 0));
+    sum.hline(0, w, 0);
+    if (d.notaSextoBimestre)
+        sum.label(kNotaSextoBimestre, {0, 1, w, hNota}).name(QStringLiteral("ppRegNota")).font(fam, 6.5).wrap();
+    if (d.assinaturas.assinar) {
+        auto &reg = sum.region(QStringLiteral("ppRegAss1"), {0, 2 + hNota, w, 20});
+        const double larg = w / 3;
+        for (int i = 0; i < 3; ++i) {
+            reg.hline(i * larg + 10, (i + 1) * larg - 10, 10);
+            reg.label(d.assinaturas.nome[i], {i * larg, 11, larg, 3.5}).font(fam, 7).center();
+            reg.label(d.assinaturas.cargo[i], {i * larg, 14.5, larg, 3.5}).font(fam, 7).center();
+        }
+    }
+
+    // --- footer
+    auto &pf = r.pageFooter(10);
+    pf.label(d.cabecalho.fonteRel, {0, 1, w * 0.8, 3.5}).name(QStringLiteral("FONTE_REL")).font(fam, 6);
+    pf.label(d.cabecalho.portariaRel, {0, 4.5, w * 0.8, 3.5}).name(QStringLiteral("PORTARIA_REL")).font(fam, 6);
+    pf.system(rpt::SystemVar::PageXofY, {w * 0.8, 1, w * 0.2, 3.5}).font(fam, 6).right();
+
+    return std::make_shared<rpt::Document>(rpt::runReport(r));
+}
+
+} // namespace rreo
