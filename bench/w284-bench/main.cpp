@@ -16,6 +16,7 @@
 
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/MessageRecorder.h"
+#include "rreo/anexo02/RREO_ANX2_DESPESA.h"
 #include "rreo/anexo03/RREO_ANX3_Conf.h"
 #include "rreo/anexo03/RREO_ANX3_RCL.h"
 #include "rreo/frame/ContextoTdm.h"
@@ -188,6 +189,39 @@ int calculo(TSQLConnection &anterior, TSQLConnection &atual, IStoredTables &stor
     return est.consultas;
 }
 
+QString dataSql(int ano, int mes, int dia) { return QStringLiteral("'%1.%2.%3'").arg(dia, 2, 10, QLatin1Char('0')).arg(mes, 2, 10, QLatin1Char('0')).arg(ano); }
+
+TAnx2Parametros parametrosAnx2(int ano, int bimestre)
+{
+    TAnx2Parametros p;
+    p.ANX2_DataInicial = dataSql(ano, 2 * bimestre - 1, 1);
+    p.ANX2_DataFinal = dataSql(ano, 2 * bimestre, QDate(ano, 2 * bimestre, 1).daysInMonth());
+    p.ANX2_OpcaoRD = QStringLiteral("F");
+    return p;
+}
+
+// What the annex II print run computes and stores for a bimester.
+int calculoAnx2(TSQLConnection &atual, IStoredTables &store, int ano, int bimestre)
+{
+    TClientDataSet cds(QStringLiteral("cdsRREO_ANX2_DES"));
+    Anx2Estatisticas est;
+    TRREO_ANX2_DESPESA::GeraQuadro(atual, store, parametrosAnx2(ano, bimestre), cds, nullptr, &est);
+    return est.consultas;
+}
+
+// Annex II's floor: the expense-level procedure's rows of the bimester read
+// once, grouped by the columns the annex's lines depend on.
+qint64 pisoAnx2(TSQLConnection &atual, int ano, int bimestre)
+{
+    const TAnx2Parametros p = parametrosAnx2(ano, bimestre);
+    return count(atual, QStringLiteral("SELECT COUNT(*) FROM (SELECT D.FUNCAO, D.SUBFUNCAO, D.MODALIDADE, D.EXTRA,"
+                                       " SUM(N.DOTAC) A1, SUM(N.ALTDO) A2, SUM(N.EMPMES) A3, SUM(N.EMPATUAL) A4,"
+                                       " SUM(N.LIQMES) A5, SUM(N.LIQATUAL) A6, SUM(N.PAGOATUAL) A7"
+                                       " FROM DESPESA_NIVEL(%1, %2) N INNER JOIN DESDIS D ON (D.FICHA = N.FICHA)"
+                                       " GROUP BY 1, 2, 3, 4)")
+                                .arg(p.ANX2_DataInicial, p.ANX2_DataFinal));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -305,6 +339,31 @@ int main(int argc, char **argv)
         line("floor_min_s", seconds(*std::min_element(floor.begin(), floor.end())));
         line("floor_rows", QString::number(floorRows));
         line("ratio", QString::number(mf > 0 ? me / mf : 0, 'f', 2));
+
+        // Annex II for the bimester and the sixth (its year-end rules), the
+        // same way: engine and floor alternating, medians compared.
+        for (int b : bimester == 6 ? std::vector<int>{6} : std::vector<int>{bimester, 6}) {
+            int anx2Statements = calculoAnx2(atual, store, year, b);
+            pisoAnx2(atual, year, b);
+            std::vector<double> e2, f2;
+            for (int i = 0; i < runs; ++i)
+                for (bool doEngine : {i % 2 == 0, i % 2 != 0}) {
+                    t.restart();
+                    if (doEngine) {
+                        anx2Statements = calculoAnx2(atual, store, year, b);
+                        e2.push_back(t.nsecsElapsed() / 1e9);
+                    } else {
+                        pisoAnx2(atual, year, b);
+                        f2.push_back(t.nsecsElapsed() / 1e9);
+                    }
+                }
+            const double me2 = median(e2), mf2 = median(f2);
+            const QByteArray pre = "anx2_bim" + QByteArray::number(b) + "_";
+            line((pre + "engine_median_s").constData(), seconds(me2));
+            line((pre + "statements").constData(), QString::number(anx2Statements));
+            line((pre + "floor_median_s").constData(), seconds(mf2));
+            line((pre + "ratio").constData(), QString::number(mf2 > 0 ? me2 / mf2 : 0, 'f', 2));
+        }
     } catch (const fb::Error &e) {
         return falha(e.text());
     } catch (const EDatabaseError &e) {
