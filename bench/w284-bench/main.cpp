@@ -7,7 +7,9 @@
 // (RECEIT by revenue record, deducted record and month, both exercises at
 // once, as the engine reads them). Engine and floor runs alternate after one
 // unmeasured run of each, and the medians are compared, so one noisy run
-// cannot swing the ratio. Prints one figure a line, "name: value", times in
+// cannot swing the ratio. Annex II is timed the same way, for the chosen and
+// the sixth bimester, against the grouped read of the expense-level
+// procedure's rows. Prints one figure a line, "name: value", times in
 // seconds.
 //
 // The demo databases of the scale (as w284-demodb makes them) and their

@@ -223,6 +223,24 @@ TEST_P(Anx2Engine, LinesMatchSqlSumsAndTotalsFollowTheirFormulas)
 
 INSTANTIATE_TEST_SUITE_P(Bimestres, Anx2Engine, ::testing::Values(1, 6));
 
+TEST(Anx2Engine, NoExpenseOfEitherSectionLeavesTheThreeHeadingRowsAtZero)
+{
+    QTemporaryDir copia;
+    auto c = conecta(&copia);
+    // Every account outside both sections: no modality 91, and extra-budget.
+    c->ExecuteDirect(QStringLiteral("UPDATE DESDIS SET MODALIDADE = '90', EXTRA = 'S'"));
+    const std::vector<LinhaAnx2> linhas = TRREO_ANX2_DESPESA::Calcula(*c, parametros(3), nullptr);
+    ASSERT_EQ(linhas.size(), 3u);
+    const char *sigap[] = {"0102010100000000", "0102010200000000", "0102010300000000"};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(linhas[i].grupo, int(2 * i));
+        EXPECT_EQ(linhas[i].sigap, QLatin1String(sigap[i]));
+        EXPECT_EQ(linhas[i].dotAtual, 0.0);
+        EXPECT_EQ(linhas[i].dempPerc, 0.0);
+        EXPECT_EQ(linhas[i].dliqTperc, 0.0);
+    }
+}
+
 TEST(Anx2Engine, WorkbookRowsAndSigapAccountsOfTheFunctions)
 {
     const std::pair<int, int> casos[] = {{1, 15}, {4, 21}, {21, 55}, {22, 56}, {23, 59}, {28, 69}, {99, 71}, {29, 0}, {0, 0}};
