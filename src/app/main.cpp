@@ -11,6 +11,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/MedicaoInicio.h"
 #include "platform/ui/Messages.h"
+#include "rreo/anexo03/DigitacaoRCL.h"
 #include "rreo/frame/PlanilhaMA.h"
 #include "rreo/frame/UMenuRREO.h"
 #include "shell/BaseDados.h"
@@ -95,6 +96,7 @@ void registraFormularios()
     formularios::REGISTRA_MDI(QStringLiteral("FrmMenuRREO"), rreo::CriaMenuRREO);
     TFrmMenuRREO::MostraModal = [](QDialog *&form) { return MOSTRA_MODAL_FUNDO(form); };
     rreo::InstalaPlanilhaMA();
+    rreo::RegistraDigitacaoRCL();
     DEFINE_USUARIO_PUBLICACAO(
         [] { return handshake::USUARIO_COM_DIREITOS(QCoreApplication::arguments().value(2)); });
 }
