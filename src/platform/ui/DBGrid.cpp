@@ -745,6 +745,15 @@ DBGrid::DBGrid(QWidget *parent) : QTableView(parent), m_model(new DataSetModel(t
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] { followDataSet(m_model->CurrentRow()); });
 }
 
+void DBGrid::CommitEdit()
+{
+    QWidget *editor = indexWidget(currentIndex());
+    if (!editor || state() != QAbstractItemView::EditingState)
+        return;
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
 void DBGrid::SetReadOnly(bool on)
 {
     m_model->SetReadOnly(on);
@@ -773,8 +782,46 @@ void DBGrid::applyColumns()
     }
 }
 
+int DBGrid::SortedColumn(bool *descending) const
+{
+    const TClientDataSet *ds = m_model->DataSet();
+    if (descending)
+        *descending = false;
+    if (!ds || !ds->Active())
+        return -1;
+    const QList<DBGridColumn> cols = m_model->Columns();
+    for (int c = 0; c < cols.size(); ++c) {
+        const QString &name = cols[c].FieldName;
+        if (!ds->IndexFieldNames().isEmpty()) {
+            if (ds->IndexFieldNames().compare(name, Qt::CaseInsensitive) == 0)
+                return c;
+            continue;
+        }
+        if (ds->IndexName().isEmpty())
+            continue;
+        for (const TIndexDef &d : ds->IndexDefs)
+            if (d.Name.compare(ds->IndexName(), Qt::CaseInsensitive) == 0
+                && d.Fields.compare(name, Qt::CaseInsensitive) == 0) {
+                if (descending)
+                    *descending = d.Options & ixDescending;
+                return c;
+            }
+    }
+    return -1;
+}
+
+void DBGrid::showSortOrder()
+{
+    bool descending = false;
+    const int column = SortedColumn(&descending);
+    horizontalHeader()->setSortIndicatorShown(column >= 0);
+    if (column >= 0)
+        horizontalHeader()->setSortIndicator(column, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+}
+
 void DBGrid::followDataSet(int row)
 {
+    showSortOrder();
     if (m_following)
         return;
     const QModelIndex cur = currentIndex();

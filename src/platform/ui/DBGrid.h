@@ -204,8 +204,14 @@ public:
     // after confirmation) are off until a form allows them.
     bool AllowInsert = false;
     bool AllowDelete = false;
+    // The column the dataset is ordered by (its index field names, or the
+    // fields of its current index), and whether descending; -1 when none.
+    int SortedColumn(bool *descending = nullptr) const;
     // A cell's editor is open.
     bool IsEditingCell() const { return state() == QAbstractItemView::EditingState; }
+    // Writes an open cell editor into the record (which stays in edit) and
+    // closes it: what a form's button does before it saves.
+    void CommitEdit();
 
 protected:
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
@@ -213,6 +219,7 @@ protected:
 
 private:
     void followDataSet(int row);
+    void showSortOrder();
     void applyColumns();
     void stayOn(int row, int column);
     DataSetModel *m_model;

@@ -2,6 +2,7 @@
 #include "platform/ui/MessageRecorder.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -287,7 +288,10 @@ TEST_F(DBGridTest, TheViewFollowsFiltersRangesAndRowsAddedByCode)
     cds.SetFiltered(false);
     EXPECT_EQ(model().rowCount(), 4);
 
-    cds.SetIndexFieldNames("CODIGO");
+    EXPECT_EQ(grid->SortedColumn(), -1);
+    cds.SetIndexFieldNames("codigo");
+    EXPECT_EQ(grid->SortedColumn(), 0); // the title shows the order
+    EXPECT_TRUE(grid->horizontalHeader()->isSortIndicatorShown());
     cds.SetRange({2}, {3});
     EXPECT_EQ(model().rowCount(), 2);
     EXPECT_EQ(text(1, 1), "Taxas");
@@ -321,6 +325,13 @@ TEST_F(DBGridTest, TheViewFollowsFiltersRangesAndRowsAddedByCode)
     cds.EnableControls();
     EXPECT_EQ(resets.count(), 1);
     EXPECT_EQ(model().rowCount(), 15);
+
+    cds.AddIndex("VALOR_DESC", "VALOR", ixDescending);
+    cds.SetIndexName("VALOR_DESC");
+    bool descending = false;
+    EXPECT_EQ(grid->SortedColumn(&descending), 2);
+    EXPECT_TRUE(descending);
+    EXPECT_EQ(text(0, 1), "Receita Corrente");
 
     cds.Delete();
     EXPECT_EQ(model().rowCount(), 14);
