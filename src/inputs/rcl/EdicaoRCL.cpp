@@ -1,5 +1,6 @@
 #include "inputs/rcl/EdicaoRCL.h"
 
+#include "inputs/tabelas/TabelasDigitadas.h"
 #include "platform/ui/Messages.h"
 #include "shell/BaseDados.h"
 #include "shell/ConfigPastas.h"
@@ -13,15 +14,8 @@ QString CaminhoTotaisRcl() { return RETORNA_DIRETORIO(QStringLiteral("D")) + kTa
 
 void DefineCamposTotaisRcl(TClientDataSet &cds)
 {
-    TFieldDefs &d = cds.FieldDefs();
-    d.clear();
-    d.Add(QStringLiteral("ANO"), ftInteger);
-    d.Add(QStringLiteral("NOME"), ftString, 40);
-    for (int b = 1; b <= 6; ++b)
-        d.Add(QStringLiteral("BIM%1").arg(b), ftCurrency);
-    d.Add(QStringLiteral("SALD_ANT"), ftCurrency);
-    for (int m = 1; m <= 12; ++m)
-        d.Add(QStringLiteral("MES%1").arg(m), ftCurrency);
+    cds.FieldDefs().clear();
+    defineCamposTotBim(cds.FieldDefs());
 }
 
 namespace {
@@ -61,15 +55,24 @@ bool TEdicaoRCL::Abre(int exercicio)
     const QString caminho = CaminhoTotaisRcl();
     try {
         cdsRecCorLiq.Close();
+        auto cria = [&] {
+            TClientDataSet nova(QStringLiteral("cdsTotNova"));
+            if (m_quadro == QuadroRCL::Mensal)
+                Cria_Tabela_Tot_Mes(nova, caminho, exercicio);
+            else
+                Cria_Tabela_Tot_Bim(nova, caminho, exercicio);
+        };
+        if (!dm->XML_DB_EXISTE(caminho))
+            cria();
         // A damaged table is reported by the store and kept aside under
         // another name; a new one is made in its place.
         if (!dm->LOAD_XML_DB(cdsRecCorLiq, caminho)) {
-            cdsRecCorLiq.Close();
-            DefineCamposTotaisRcl(cdsRecCorLiq);
-            cdsRecCorLiq.CreateDataSet();
-            linhaZerada(cdsRecCorLiq, exercicio - 1);
-            linhaZerada(cdsRecCorLiq, exercicio);
-            dm->SAVE_XML_DB(cdsRecCorLiq, caminho);
+            cria();
+            if (!dm->LOAD_XML_DB(cdsRecCorLiq, caminho)) {
+                w284::ui::erro(QStringLiteral("Não foi possível criar a tabela da Receita Corrente Líquida (%1).")
+                                   .arg(kTabelaTotaisRcl));
+                return false;
+            }
         }
         if (!cdsRecCorLiq.FindField(QStringLiteral("ANO")) || !cdsRecCorLiq.FindField(QStringLiteral("NOME"))) {
             w284::ui::erro(QStringLiteral("A tabela da Receita Corrente Líquida (%1) não tem a estrutura esperada.\n"
