@@ -12,7 +12,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QPlainTextEdit>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyledItemDelegate>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -34,6 +38,26 @@ void maiusculas(QLineEdit *e)
         e->setCursorPosition(pos);
     });
 }
+
+// The mark column: a box, ticked when the mark is "S", over the row's colour.
+class MarcaDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const QVariant fundo = index.data(Qt::BackgroundRole);
+        if (fundo.canConvert<QBrush>())
+            painter->fillRect(option.rect, fundo.value<QBrush>());
+        QStyleOptionButton caixa;
+        const int lado = qMin(option.rect.height() - 4, 14);
+        caixa.rect = QRect(option.rect.center().x() - lado / 2, option.rect.center().y() - lado / 2, lado, lado);
+        caixa.state = QStyle::State_Enabled |
+                      (index.data(Qt::DisplayRole).toString() == QLatin1String("S") ? QStyle::State_On : QStyle::State_Off);
+        const QWidget *w = option.widget;
+        (w ? w->style() : QApplication::style())->drawPrimitive(QStyle::PE_IndicatorCheckBox, &caixa, painter, w);
+    }
+};
 
 } // namespace
 
@@ -90,6 +114,7 @@ TFrmPesConplaTce::TFrmPesConplaTce(TSQLConnection &conexao, QWidget *parent) : Q
             estilo.Foreground = Qt::black;
         }
     });
+    grid->setItemDelegateForColumn(0, new MarcaDelegate(grid));
     grid->setContextMenuPolicy(Qt::CustomContextMenu);
     raiz->addWidget(grid, 1);
 

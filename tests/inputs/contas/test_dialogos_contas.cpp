@@ -196,6 +196,13 @@ TEST_F(DialogosContasTest, PesquisaMarcaSelecionaAnaliticas)
     p.MarcarTodos();
     EXPECT_EQ(p.pesquisa.ContasMarcadas(), QStringList{"119990000"});
     EXPECT_EQ(frmAguardeVista, nullptr);
+    // The marks and row colours paint.
+    p.resize(900, 400);
+    p.show();
+    const QImage tela = p.grab().toImage();
+    EXPECT_FALSE(tela.isNull());
+    if (!qEnvironmentVariableIsEmpty("W284_TELA_TESTE"))
+        tela.save(qEnvironmentVariable("W284_TELA_TESTE"));
 }
 
 // The developer listing: the delivered accounts of the lines, stored as XML
