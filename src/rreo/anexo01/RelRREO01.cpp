@@ -73,9 +73,11 @@ rpt::Document secaoReceita(const DadosRelRREO01 &d)
         fonte->addRow(row);
     }
     rpt::Report r;
-    r.pageSize(QPageSize::A4).margins(8, 8, 8, 8);
+    // One document holds both sections, and a document has one page size:
+    // the revenue section shares the expense section's landscape page.
+    r.pageSize(QPageSize::A4).landscape().margins(6, 6, 6, 6);
     r.documentTitle(QStringLiteral("RREO - Anexo I")).dataSource(fonte);
-    constexpr double kNome = 62, kValor = 18.9;
+    constexpr double kNome = 90, kValor = 27.8;
     const double w = kNome + 7 * kValor;
     auto &ph = r.pageHeader(d.layoutPI ? 38 : 24);
     cabecalho(ph, d, w, d.rotuloPeriodo);
@@ -139,7 +141,7 @@ rpt::Document secaoDespesa(const DadosRelRREO01 &d)
     constexpr double kNome = 65, kValor = 22;
     const double w = kNome + 10 * kValor;
     auto &ph = r.pageHeader(d.layoutPI ? 38 : 24);
-    cabecalho(ph, d, w, QStringLiteral("PERÍODO: ") + d.rotuloPeriodo);
+    cabecalho(ph, d, w, d.rotuloPeriodo);
 
     constexpr double hCab = 16;
     auto &ch = r.columnHeader(hCab);

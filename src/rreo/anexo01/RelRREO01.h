@@ -1,6 +1,6 @@
 #pragma once
-// Layout of RREO annex I, the budget balance: the revenue section (portrait)
-// and the expense section (landscape) in one document, each with its
+// Layout of RREO annex I, the budget balance: the revenue section and the
+// expense section (landscape A4) in one document, each with its
 // headings, unit and period labels, one line per statement line, source and
 // regulation lines in the footer and the signatures in the summary.
 #include "rreo/frame/AnnexRun.h"

@@ -1,0 +1,274 @@
+// The print run of annex I on the scale-1 demo databases: the stored tables
+// and their SIGAP copies, the Maranhão copy table and workbook cells, the
+// two-section PDF, AN01-560.TXT (golden; reais whatever unit was printed)
+// and the TCE-MS flag; the record layouts and filters.
+// W284_UPDATE_GOLDEN=1 rewrites the golden files (see support/GoldenDump.h).
+
+#include "support/DemoDatabases.h"
+#include "support/GoldenDump.h"
+
+#include "platform/data/ClientDataSet.h"
+#include "platform/ui/MessageRecorder.h"
+#include "rreo/anexo01/RREO01Impressao.h"
+#include "rreo/frame/AnnexRun.h"
+#include "sqlset/SQLConnection.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+
+using namespace rreo;
+using w284::ui::MessageRecorder;
+
+namespace {
+
+constexpr int kAno = 2014;
+
+std::unique_ptr<TSQLConnection> conecta()
+{
+    auto c = std::make_unique<TSQLConnection>(QStringLiteral("Conexao"));
+    c->SetConnectionName(QStringLiteral("FBConnection"));
+    c->SetDriverName(QStringLiteral("Firebird"));
+    c->Params.SetValue(QStringLiteral("Database"), testsupport::demoDatabasePath(kAno));
+    c->Params.SetValue(QStringLiteral("User_Name"), QStringLiteral("SYSDBA"));
+    c->LoginPrompt = false;
+    return c;
+}
+
+struct PlanilhaFalsa : IWorkbookFiller {
+    int folha = 0;
+    std::map<QString, QVariant> celulas;
+    void abre(const QString &) override {}
+    void selecionaPlanilha(int i) override { folha = i; }
+    void escreve(const QString &celula, const QVariant &v) override { celulas[celula] = v; }
+    void conclui() override {}
+};
+
+struct FormFalso : IAnnexUi {
+    QString planilhaCaminho;
+    PlanilhaFalsa planilhaFalsa;
+    void mostraAguarde(const QString &) override {}
+    void fechaAguarde() override {}
+    void visualiza(std::shared_ptr<const rpt::Document>, const ConfiguracaoVisualizacao &) override {}
+    void fechaFormulario() override {}
+    void focaPeriodo() override {}
+    QString caminhoPlanilha() override { return planilhaCaminho; }
+    IWorkbookFiller *planilha() override { return &planilhaFalsa; }
+};
+
+class ContextoTeste : public TContextoAnexo {
+public:
+    ContextoTeste(TSQLConnection &a, IStoredTables &t, const QString &raiz) : TContextoAnexo(a, nullptr, t), raiz(raiz) {}
+    QString raiz;
+    QString estado;
+    CabecalhoAnexo cabecalho() override
+    {
+        CabecalhoAnexo h = TContextoAnexo::cabecalho();
+        if (!estado.isEmpty())
+            h.est = estado;
+        return h;
+    }
+    std::optional<QString> pastaExportacao() override { return raiz + QStringLiteral("/exporta/"); }
+    QString pastaPublicacao() override { return raiz + QStringLiteral("/AP/"); }
+    bool publica(const PublicacaoPortal &) override { return false; }
+};
+
+QString textoPdf(const QString &pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The file's lines, the header record's moment of issue masked.
+QStringList linhasArquivo(const QString &caminho)
+{
+    QFile f(caminho);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QString t = QString::fromLatin1(f.readAll());
+    t.remove(QLatin1Char('\r'));
+    QStringList l = t.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (!l.isEmpty() && l[0].size() >= 129)
+        l[0].replace(101, 28, QString(28, QLatin1Char('#')));
+    return l;
+}
+
+class Anx1Run : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        QDir().mkpath(dir.path() + QStringLiteral("/exporta"));
+        atual = conecta();
+        ctx = std::make_unique<ContextoTeste>(*atual, store, dir.path());
+        run = std::make_unique<TRREO01Impressao>(*ctx, ui);
+        GeraSIGAP = false;
+        FazAnexoRREO.fill(false);
+    }
+    void TearDown() override { GeraSIGAP = false; }
+
+    bool imprime(int indice, int unidade = 0, bool ms = false)
+    {
+        run->FormCreate();
+        run->FormShow();
+        run->c.combomes = indice;
+        run->c.grunid = unidade;
+        run->c.ckms = ms;
+        return run->BtnImprimirClick();
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<TSQLConnection> atual;
+    TMemoryStoredTables store;
+    FormFalso ui;
+    std::unique_ptr<ContextoTeste> ctx;
+    std::unique_ptr<TRREO01Impressao> run;
+    std::shared_ptr<MessageRecorder> mensagens = std::make_shared<MessageRecorder>();
+    w284::ui::ScopedMessageSink sink{mensagens};
+};
+
+TEST_F(Anx1Run, FirstBimesterStoresTablesPrintsBothSectionsAndWritesAN01)
+{
+    ASSERT_TRUE(imprime(0)) << mensagens->texts().join(QStringLiteral(" | ")).toStdString();
+    // The stored tables are the engines' (the summary layouts of the goldens).
+    TClientDataSet rec, des;
+    ASSERT_TRUE(store.load(kAnx1Rec, rec));
+    ASSERT_TRUE(store.load(kAnx1Des, des));
+    EXPECT_TRUE(testsupport::matchesGolden(testsupport::dumpTable(rec, kAnx1Rec),
+                                           QStringLiteral(W284_SOURCE_DIR "/tests/rreo/anexo01/golden/ANX1_REC_RES_BIM1.txt")));
+    EXPECT_TRUE(testsupport::matchesGolden(testsupport::dumpTable(des, kAnx1Des),
+                                           QStringLiteral(W284_SOURCE_DIR "/tests/rreo/anexo01/golden/ANX1_DES_RES_BIM1.txt")));
+    EXPECT_FALSE(store.exists(TAnnexRun::chaveSigap(1, kSufixoSigapAnx1Rec))); // GeraSIGAP off
+    EXPECT_LE(run->estatisticasRec.consultas + run->estatisticasDes.consultas, 14);
+    EXPECT_FALSE(FazAnexoRREO[1]);
+
+    // The Maranhão copy table: one row per revenue line and per expense line.
+    TClientDataSet ma;
+    ASSERT_TRUE(store.load(kAnx1MA, ma));
+    EXPECT_EQ(ma.RecordCount(), rec.RecordCount() + des.RecordCount());
+
+    // The PDF: both sections, their lines and totals.
+    const QString texto = textoPdf(run->ultimoPdf());
+    for (const char *t : {"BALANÇO ORÇAMENTÁRIO", "RECEITAS CORRENTES", "SUBTOTAL DAS RECEITAS (III)=(I+II)",
+                          "TOTAL (VII) = (V+VI)", "PESSOAL E ENCARGOS SOCIAIS", "TOTAL (XIV)=(XII + XIII)",
+                          "JAN A FEV 2014", "(g/f)"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(t))) << t;
+    ASSERT_TRUE(des.Locate(QStringLiteral("ORDEM"), {100}));
+    const QString total = QLocale(QLocale::Portuguese, QLocale::Brazil)
+                              .toString(des.FieldByName(QStringLiteral("DLIQ_ACUM"))->AsFloat(), 'f', 2);
+    EXPECT_TRUE(texto.contains(total)) << total.toStdString();
+
+    // AN01-560.TXT: header, the revenue and expense records, the closing one.
+    ASSERT_EQ(run->ultimoArquivoTexto(), dir.path() + QStringLiteral("/exporta/AN01-560.TXT"));
+    const QStringList linhas = linhasArquivo(run->ultimoArquivoTexto());
+    int nRec = 0, nDes = 0;
+    for (const QString &l : linhas.mid(1)) {
+        if (l.startsWith(QLatin1String("01Rec"))) {
+            ++nRec;
+            EXPECT_EQ(l.size(), 74) << l.toStdString();
+        } else if (l.startsWith(QLatin1String("01Des"))) {
+            ++nDes;
+            EXPECT_EQ(l.size(), 90) << l.toStdString();
+        }
+    }
+    int esperadoRec = 0, esperadoDes = 0;
+    for (rec.First(); !rec.Eof(); rec.Next())
+        esperadoRec += ReceitaNoArquivoAN01(int(rec.FieldByName(QStringLiteral("ORDEM"))->AsInteger()));
+    for (des.First(); !des.Eof(); des.Next())
+        esperadoDes += DespesaNoArquivoAN01(int(des.FieldByName(QStringLiteral("ORDEM"))->AsInteger()));
+    EXPECT_EQ(nRec, esperadoRec);
+    EXPECT_EQ(nDes, esperadoDes);
+    EXPECT_TRUE(linhas.last().startsWith(QStringLiteral("01ConSUPERAVIT      201402")));
+    EXPECT_TRUE(testsupport::matchesGolden(linhas.join(QLatin1Char('\n')) + QLatin1Char('\n'),
+                                           QStringLiteral(W284_SOURCE_DIR "/tests/rreo/anexo01/golden/AN01-560_BIM1.TXT")));
+}
+
+// A TCE-MS run in thousands in the sixth bimester: both intra-budget details,
+// the SIGAP copies, the flag, and an import file in reais equal to the R$ run's.
+TEST_F(Anx1Run, SixthBimesterInThousandsKeepsReaisInAN01)
+{
+    GeraSIGAP = true;
+    ASSERT_TRUE(imprime(5, 0, true)) << mensagens->texts().join(QStringLiteral(" | ")).toStdString();
+    const QStringList reais = linhasArquivo(run->ultimoArquivoTexto());
+    ASSERT_TRUE(imprime(5, 1, true)) << mensagens->texts().join(QStringLiteral(" | ")).toStdString();
+    const QStringList milhares = linhasArquivo(run->ultimoArquivoTexto());
+    ASSERT_GT(reais.size(), 50);
+    EXPECT_EQ(milhares.mid(1), reais.mid(1));
+    EXPECT_TRUE(testsupport::matchesGolden(reais.join(QLatin1Char('\n')) + QLatin1Char('\n'),
+                                           QStringLiteral(W284_SOURCE_DIR "/tests/rreo/anexo01/golden/AN01-560_BIM6_MS.TXT")));
+    EXPECT_TRUE(FazAnexoRREO[1]);
+    EXPECT_EQ(run->ultimaReceita.ANX1REC_Detalhar, QStringLiteral("S"));
+    EXPECT_EQ(run->ultimaDespesa.ANX1DES_Detalhar, QStringLiteral("S"));
+    EXPECT_TRUE(run->ultimaDespesa.ANX1DES_ExportaMS);
+    TClientDataSet rec, des, copia;
+    ASSERT_TRUE(store.load(kAnx1Rec, rec));
+    ASSERT_TRUE(store.load(TAnnexRun::chaveSigap(6, kSufixoSigapAnx1Rec), copia));
+    EXPECT_EQ(testsupport::dumpTable(copia, kAnx1Rec), testsupport::dumpTable(rec, kAnx1Rec));
+    ASSERT_TRUE(store.load(kAnx1Des, des));
+    ASSERT_TRUE(store.load(TAnnexRun::chaveSigap(6, kSufixoSigapAnx1Des), copia));
+    EXPECT_EQ(testsupport::dumpTable(copia, kAnx1Des), testsupport::dumpTable(des, kAnx1Des));
+    EXPECT_TRUE(rec.Locate(QStringLiteral("ORDEM"), {1123}));
+    // In thousands: the table holds thousands, the file reais.
+    ASSERT_TRUE(des.Locate(QStringLiteral("ORDEM"), {3}));
+    const double milharesDot = des.FieldByName(QStringLiteral("DOT_INICIAL"))->AsFloat();
+    ASSERT_TRUE(run->cdsDesReais.Locate(QStringLiteral("ORDEM"), {3}));
+    EXPECT_NEAR(milharesDot, run->cdsDesReais.FieldByName(QStringLiteral("DOT_INICIAL"))->AsFloat() / 1000, 0.006);
+}
+
+TEST_F(Anx1Run, MaranhaoCellsSkipDeficitSurplusAndUnplacedLines)
+{
+    ctx->estado = QStringLiteral("MA");
+    QFile planilha(dir.path() + QStringLiteral("/tcema.xlsx"));
+    ASSERT_TRUE(planilha.open(QIODevice::WriteOnly));
+    planilha.write("x");
+    planilha.close();
+    ui.planilhaCaminho = planilha.fileName();
+    mensagens->answerNext(w284::ui::mrYes);
+    ASSERT_TRUE(imprime(1));
+    const PlanilhaFalsa &p = ui.planilhaFalsa;
+    EXPECT_EQ(p.folha, 2);
+    TClientDataSet rec, des;
+    ASSERT_TRUE(store.load(kAnx1Rec, rec));
+    ASSERT_TRUE(store.load(kAnx1Des, des));
+    ASSERT_TRUE(rec.Locate(QStringLiteral("ORDEM"), {11}));  // row 20
+    EXPECT_DOUBLE_EQ(p.celulas.at(QStringLiteral("B20")).toDouble(), rec.FieldByName(QStringLiteral("PREV_INICIAL"))->AsFloat());
+    EXPECT_DOUBLE_EQ(p.celulas.at(QStringLiteral("D20")).toDouble(), rec.FieldByName(QStringLiteral("PERIODO"))->AsFloat());
+    EXPECT_DOUBLE_EQ(p.celulas.at(QStringLiteral("G20")).toDouble(), rec.FieldByName(QStringLiteral("ACUMULADA"))->AsFloat());
+    ASSERT_TRUE(des.Locate(QStringLiteral("ORDEM"), {3}));  // row 95
+    EXPECT_DOUBLE_EQ(p.celulas.at(QStringLiteral("F95")).toDouble(), des.FieldByName(QStringLiteral("DEMP_ACUM"))->AsFloat());
+    EXPECT_DOUBLE_EQ(p.celulas.at(QStringLiteral("H95")).toDouble(), des.FieldByName(QStringLiteral("DLIQ_ACUM"))->AsFloat());
+    for (const char *c : {"B84", "G84", "H114", "B0", "B114"})
+        EXPECT_EQ(p.celulas.count(QString::fromLatin1(c)), 0u) << c;
+    EXPECT_TRUE(p.celulas.count(QStringLiteral("A116")));
+}
+
+TEST(Anx1Arquivo, RecordsAndFilters)
+{
+    const QString r = RegistroAN01Rec(QStringLiteral("1112.02.00"), 2014, 2, 1234.5, -10);
+    EXPECT_EQ(r.size(), 74);
+    EXPECT_EQ(r.left(20), QStringLiteral("01Rec411120200      "));
+    EXPECT_EQ(r.mid(20, 6), QStringLiteral("201402"));
+    const QString d = RegistroAN01Des(QStringLiteral("3.1.00.00"), 2014, 12, 0, 1, 2, 3);
+    EXPECT_EQ(d.size(), 90);
+    EXPECT_EQ(d.left(20), QStringLiteral("01Des3310000        "));
+    // Numbers from 170 on never reach the file: the detailed lines (1001-1123,
+    // 4001-4004) included.
+    for (int o : {1, 130, 140, 170, 180, 190, 200, 201, 1001, 4001})
+        EXPECT_FALSE(ReceitaNoArquivoAN01(o)) << o;
+    for (int o : {2, 4, 131, 152, 162})
+        EXPECT_TRUE(ReceitaNoArquivoAN01(o)) << o;
+    for (int o : {1, 40, 50, 60, 61, 70, 80, 90, 100})
+        EXPECT_FALSE(DespesaNoArquivoAN01(o)) << o;
+    for (int o : {2, 3, 62, 71, 1001, 1030})
+        EXPECT_TRUE(DespesaNoArquivoAN01(o)) << o;
+}
+
+} // namespace
