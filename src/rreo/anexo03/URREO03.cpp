@@ -2,6 +2,7 @@
 
 #include "rreo/frame/ContextoTdm.h"
 #include "rreo/frame/UMenuRREO.h"
+#include "platform/ui/DBGrid.h"
 
 #include "shell/BaseDados.h"
 #include "shell/Dialogos.h"
@@ -19,7 +20,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
-#include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -122,12 +122,12 @@ TFrmRREO03::TFrmRREO03(QWidget *parent, std::unique_ptr<rreo::TContextoAnexo> co
     QFont ft = lblTituloAcordao->font();
     ft.setBold(true);
     lblTituloAcordao->setFont(ft);
-    gridPAR = new QTableWidget(0, 2, rzPanelRO);
+    gridPAR = new w284::ui::DBGrid(rzPanelRO);
     gridPAR->setObjectName(QStringLiteral("gridPAR"));
-    gridPAR->setHorizontalHeaderLabels({QStringLiteral("DESCRICAO"), rreo::kTituloVinculo});
+    w284::ui::DBGridColumn descricao(QStringLiteral("DESCRICAO"), QStringLiteral("DESCRICAO"), 220);
+    descricao.ReadOnly = true;
+    gridPAR->SetColumns({descricao, w284::ui::DBGridColumn(QStringLiteral("CONTAS"), rreo::kTituloVinculo)});
     gridPAR->horizontalHeader()->setStretchLastSection(true);
-    gridPAR->verticalHeader()->setVisible(false);
-    gridPAR->setColumnWidth(0, 220);
     lblObsAcordao = new QLabel(rzPanelRO);
     lblObsAcordao->setObjectName(QStringLiteral("lblObsAcordao"));
     lblObsAcordao->setWordWrap(true);
@@ -267,26 +267,12 @@ void TFrmRREO03::btncancelClick() { reject(); }
 
 void TFrmRREO03::spHelpClick() { m_run->spHelpClick(); }
 
-void TFrmRREO03::carregaGrade()
-{
-    gridPAR->setRowCount(0);
-    TClientDataSet &par = *m_cdsPAR;
-    for (par.First(); !par.Eof(); par.Next()) {
-        const int r = gridPAR->rowCount();
-        gridPAR->insertRow(r);
-        auto *desc = new QTableWidgetItem(par.FieldByName(QStringLiteral("DESCRICAO"))->AsString());
-        desc->setFlags(desc->flags() & ~Qt::ItemIsEditable);
-        desc->setData(Qt::UserRole, par.FieldByName(QStringLiteral("SEQ"))->AsInteger());
-        gridPAR->setItem(r, 0, desc);
-        gridPAR->setItem(r, 1, new QTableWidgetItem(par.FieldByName(QStringLiteral("CONTAS"))->AsString()));
-    }
-}
-
 void TFrmRREO03::lblPACSClick()
 {
     m_cdsPAR = std::make_unique<TClientDataSet>(QStringLiteral("cdsPAR"));
     m_run->CarregaTabelaVinculo(*m_cdsPAR);
-    carregaGrade();
+    m_cdsPAR->First();
+    gridPAR->SetDataSet(m_cdsPAR.get());
     rzPanelRO->setGeometry(rect());
     rzPanelRO->raise();
     rzPanelRO->show();
@@ -296,20 +282,30 @@ void TFrmRREO03::lblPACSClick()
 void TFrmRREO03::btnFecharClick()
 {
     if (m_cdsPAR) {
-        // A cell still being edited is committed when it loses the focus.
-        btnFechar->setFocus();
+        gridPAR->CommitEdit();
         TClientDataSet &par = *m_cdsPAR;
-        for (int r = 0; r < gridPAR->rowCount(); ++r) {
-            const int seq = gridPAR->item(r, 0)->data(Qt::UserRole).toInt();
-            if (!par.Locate(QStringLiteral("SEQ"), {seq}))
-                continue;
-            par.Edit();
-            par.FieldByName(QStringLiteral("CONTAS"))->SetAsString(gridPAR->item(r, 1)->text().trimmed().left(255));
+        if (par.State() == dsEdit || par.State() == dsInsert)
             par.Post();
+        // The account lists are kept without the blanks typed around them.
+        par.DisableControls();
+        try {
+            for (par.First(); !par.Eof(); par.Next()) {
+                TField *contas = par.FieldByName(QStringLiteral("CONTAS"));
+                const QString limpo = contas->AsString().trimmed();
+                if (limpo != contas->AsString()) {
+                    par.Edit();
+                    contas->SetAsString(limpo);
+                    par.Post();
+                }
+            }
+        } catch (...) {
+            par.EnableControls();
+            throw;
         }
+        par.EnableControls();
         m_run->SalvaTabelaVinculo(par);
         m_run->CarregaTabelaVinculo(par);
-        carregaGrade();
+        par.First();
     }
     rzPanelRO->hide();
 }

@@ -16,10 +16,12 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
-class QTableWidget;
 class QToolButton;
 class QWidget;
 class TfrmAguardeVista;
+namespace w284::ui {
+class DBGrid;
+}
 
 class TFrmRREO03 : public QDialog, private rreo::IAnnexUi {
     Q_OBJECT
@@ -47,7 +49,7 @@ public:
     // The link panel over the whole form.
     QWidget *rzPanelRO;
     QLabel *lblTituloAcordao, *lblObsAcordao;
-    QTableWidget *gridPAR;               // DESCRICAO, CONTAS
+    w284::ui::DBGrid *gridPAR;           // over cdsPAR: DESCRICAO (read-only), CONTAS
     QPushButton *btnFechar;              // "Voltar"
     // The wait form while a print runs (null otherwise).
     TfrmAguardeVista *aguarde() const { return m_aguarde; }
@@ -80,7 +82,6 @@ private:
 
     void paraControles();   // run -> widgets
     void dosControles();    // widgets -> run
-    void carregaGrade();    // cdsPAR -> grid
 
     std::unique_ptr<rreo::TContextoAnexo> m_ctx;
     std::unique_ptr<rreo::TRREO03Impressao> m_run;

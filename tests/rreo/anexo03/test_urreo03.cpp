@@ -5,6 +5,7 @@
 
 #include "support/DemoFixture.h"
 
+#include "platform/ui/DBGrid.h"
 #include "platform/ui/MessageRecorder.h"
 #include "rreo/anexo03/URREO03.h"
 #include "shell/Dialogos.h"
@@ -16,10 +17,10 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -126,12 +127,19 @@ TEST_F(FormAnx3, PiauiShowsTheLayoutChoiceAndTheCourtsLinkPanel)
     EXPECT_EQ(f->lblTituloAcordao->text(), QStringLiteral("  Exclusão para Apuração Conforme TCE/PI"));
     EXPECT_EQ(f->lblObsAcordao->text(), TEXTO_TELA(kObsAcordao_PI));
     EXPECT_TRUE(f->lblObsAcordao->text().contains(QStringLiteral("Programas com Saúde para o TCE-PI")));
-    ASSERT_EQ(f->gridPAR->rowCount(), 1);
-    EXPECT_EQ(f->gridPAR->horizontalHeaderItem(1)->text(), QStringLiteral(" VINCULO DE APLICAÇÃO"));
-    EXPECT_EQ(f->gridPAR->item(0, 0)->text(), QStringLiteral("Receitas PSF e PACS"));
-    EXPECT_FALSE(f->gridPAR->item(0, 0)->flags() & Qt::ItemIsEditable);
+    w284::ui::DataSetModel &grade = *f->gridPAR->Model();
+    ASSERT_EQ(grade.rowCount(), 1);
+    EXPECT_EQ(grade.headerData(1, Qt::Horizontal).toString(), QStringLiteral(" VINCULO DE APLICAÇÃO"));
+    EXPECT_EQ(grade.data(grade.index(0, 0)).toString(), QStringLiteral("Receitas PSF e PACS"));
+    EXPECT_FALSE(grade.flags(grade.index(0, 0)) & Qt::ItemIsEditable);
+    EXPECT_TRUE(grade.flags(grade.index(0, 1)) & Qt::ItemIsEditable);
 
-    f->gridPAR->item(0, 1)->setText(QStringLiteral(" 010203;040506 "));
+    // typed in the cell, its editor still open when "Voltar" is pressed
+    f->gridPAR->setCurrentIndex(grade.index(0, 1));
+    f->gridPAR->edit(grade.index(0, 1));
+    auto *editor = f->gridPAR->findChild<QLineEdit *>();
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral(" 010203;040506 "));
     f->btnFecharClick();
     EXPECT_FALSE(f->rzPanelRO->isVisible());
     TClientDataSet par;
