@@ -2,6 +2,7 @@
 
 #include "rreo/frame/AnnexRun.h"
 
+#include "rreo/anexo01/RREO01Impressao.h"
 #include "rreo/anexo02/RREO02Impressao.h"
 #include "rreo/anexo03/RREO03Impressao.h"
 
@@ -22,7 +23,7 @@ QList<DescricaoAnexo> catalogoInicial()
     // for the whole exercise; RGF annex I also by month, V and VI for the
     // whole exercise, the others by four-month period or semester.
     QList<DescricaoAnexo> c = {
-        {QStringLiteral("RREO1"), QStringLiteral("RREO - Anexo I"), bimestre, {}},
+        {QStringLiteral("RREO1"), QStringLiteral("RREO - Anexo I"), bimestre, ExecucaoRREO<TRREO01Impressao>()},
         {QStringLiteral("RREO2"), QStringLiteral("RREO - Anexo II"), bimestre, ExecucaoRREO<TRREO02Impressao>()},
         {QStringLiteral("RREO3"), QStringLiteral("RREO - Anexo III"), bimestre, ExecucaoRREO<TRREO03Impressao>()},
         {QStringLiteral("RREO4"), QStringLiteral("RREO - Anexo IV"), bimestre, {}},

@@ -1,6 +1,7 @@
 #include "rreo/frame/UMenuRREO.h"
 
 #include "rreo/frame/MenuRREO.h"
+#include "rreo/anexo01/URREO01.h"
 #include "rreo/anexo02/URREO02.h"
 #include "rreo/anexo03/URREO03.h"
 
@@ -50,6 +51,8 @@ std::function<QDialog *(const QString &, QWidget *)> TFrmMenuRREO::CriaAnexo = [
                                                                                   QWidget *parent) -> QDialog * {
     if (nome == QLatin1String("FrmRREO02"))
         return new TFrmRREO02(parent);
+    if (nome == QLatin1String("FrmRREO01"))
+        return new TFrmRREO01(parent);
     if (nome == QLatin1String("FrmRREO03"))
         return new TFrmRREO03(parent);
     return nullptr;
