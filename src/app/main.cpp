@@ -7,6 +7,7 @@
 // W284_MEDE_INICIO=1: print the start-up time once the main window is painted
 // and end (the benchmark's figure).
 
+#include "inputs/digitacao/UDigita.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/MedicaoInicio.h"
@@ -97,6 +98,7 @@ void registraFormularios()
     TFrmMenuRREO::MostraModal = [](QDialog *&form) { return MOSTRA_MODAL_FUNDO(form); };
     rreo::InstalaPlanilhaMA();
     rreo::RegistraDigitacaoRCL();
+    formularios::REGISTRA_MDI(QStringLiteral("FrmDigita"), inputs::CriaFrmDigita);
     DEFINE_USUARIO_PUBLICACAO(
         [] { return handshake::USUARIO_COM_DIREITOS(QCoreApplication::arguments().value(2)); });
 }
