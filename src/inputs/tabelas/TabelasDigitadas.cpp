@@ -268,8 +268,20 @@ void EscreveLinhasPadrao(TClientDataSet &dataset, const QString &caminho,
 {
     dataset.Close();
     dataset.Tag = 1;
+    bool guardada = false;
     try {
-        if (!dm->LOAD_XML_DB_ESTRITO(dataset, caminho)) {
+        guardada = dm->LOAD_XML_DB_ESTRITO(dataset, caminho);
+    } catch (const std::exception &e) {
+        // A packet that cannot be read, or a database that cannot be reached:
+        // told as it is (the table is kept), never as a table to delete.
+        dataset.Close();
+        dataset.Tag = 0;
+        const auto *db = dynamic_cast<const EDatabaseError *>(&e);
+        TRATA_ERRO_BANCO(db ? db->message() : QString::fromUtf8(e.what()));
+        Abort();
+    }
+    try {
+        if (!guardada) {
             campos(dataset.FieldDefs());
             dataset.CreateDataSet();
         }
@@ -283,8 +295,8 @@ void EscreveLinhasPadrao(TClientDataSet &dataset, const QString &caminho,
         dataset.Tag = 0;
         throw;
     } catch (const std::exception &) {
-        // A table whose fields do not match, or whose packet cannot be read:
-        // the user is told which one to delete, and the stored copy stays.
+        // A table whose fields do not match: the user is told which one to
+        // delete, and the stored copy stays.
         cancelaEdicao(dataset);
         dataset.Close();
         dataset.Tag = 0;

@@ -9,9 +9,10 @@
 // when the store lacks it, its default lines are written by SEQ (texts,
 // codes and formulas refreshed, typed values and lines of other SEQs left as
 // they are) and the table is stored once, after every line was written. A
-// table that cannot be read or written line by line is reported with the
-// structure message and the caller's operation stops (EAbort); the stored
-// table keeps what it held, so nothing typed is lost.
+// table that cannot be written line by line is reported with the structure
+// message, one that cannot be read with the store's error, and the caller's
+// operation stops (EAbort); the stored table keeps what it held, so nothing
+// typed is lost.
 
 #include "platform/data/DataSet.h"
 
@@ -43,9 +44,10 @@ bool CriaTabelaSeAusente(TClientDataSet &dataset, const QString &caminho,
 
 // Loads the stored table into the dataset (Tag 1 while it works), runs
 // `escreve` over it and stores it once; the dataset is closed and its Tag 0 on
-// return. A table that is not stored is made from `campos` first. Any failure
-// to read or write it shows the structure message and throws EAbort without
-// storing anything; a failure of the store itself propagates as it came.
+// return. A table that is not stored is made from `campos` first. A table
+// that cannot be written line by line shows the structure message, one that
+// cannot be read (or a database that cannot be reached) shows the error; both
+// throw EAbort without storing anything. A failed save propagates as it came.
 void EscreveLinhasPadrao(TClientDataSet &dataset, const QString &caminho,
                          const std::function<void(TFieldDefs &)> &campos,
                          const std::function<void(TClientDataSet &)> &escreve);

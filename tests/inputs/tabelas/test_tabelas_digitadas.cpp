@@ -186,9 +186,9 @@ TEST_F(TabelasDigitadasTest, TotaisDaRclComDoisAnosZerados)
     }
 }
 
-// A stored table whose fields do not match, or whose packet cannot be read,
-// gives the structure message and stops the caller; the stored table is
-// left exactly as it was.
+// A stored table whose fields do not match gives the structure message, one
+// whose packet cannot be read the store's error; either stops the caller and
+// leaves the stored table exactly as it was.
 TEST_F(TabelasDigitadasTest, TabelaDanificadaAvisaENaoPerdeNada)
 {
     const QString caminho = caminhoTabela(pasta, kAnx6Dig);
@@ -217,7 +217,10 @@ TEST_F(TabelasDigitadasTest, TabelaDanificadaAvisaENaoPerdeNada)
     exec(QStringLiteral("UPDATE XMLFORFILES SET ARQUIVO = 'isto nao e um pacote' WHERE NOMEARQUIVO = '%1'").arg(kAnx4Prev));
     exec(QStringLiteral("INSERT INTO XMLFORFILES (NOMEARQUIVO, ARQUIVO) VALUES ('%1', 'isto nao e um pacote')").arg(kAnx4Prev));
     EXPECT_THROW(Carrega_Linhas_Anx4_Prev(trabalho, pasta), EAbort);
-    EXPECT_EQ(recorder->entries().back().text, textoErroEstrutura(kAnx4Prev));
+    EXPECT_TRUE(recorder->texts().join(QLatin1Char(' ')).contains(QStringLiteral("danificada")))
+        << recorder->texts().join(" | ").toStdString();
+    EXPECT_FALSE(recorder->texts().join(QLatin1Char(' ')).contains(QStringLiteral("Exclua o arquivo:\r\n") + kAnx4Prev));
+    EXPECT_EQ(trabalho.Tag, 0);
     EXPECT_EQ(scalar(QStringLiteral("SELECT CAST(ARQUIVO AS VARCHAR(100)) FROM XMLFORFILES WHERE NOMEARQUIVO = '%1'").arg(kAnx4Prev)),
               "isto nao e um pacote");
 }
