@@ -9,14 +9,14 @@ namespace inputs {
 namespace {
 
 struct LinhaPadrao {
-    const char *estado; // "all", a state, or "other" (any state but PR, MS, RO)
+    const char *estado; // "all", a state, or "other" (any state but PR, MS, RO, PI)
     int seq;
     const char *codre, *recur, *nocat, *tipo, *total, *tpem, *calculo, *filtro, *sigap;
 };
 
 // Annex III's lines; the data entry's variants are applied in
 // linhasPadraoConfDigita. CODRE and NOCAT keep their blanks; texts wider than
-// their field are stored cut.
+// their field are stored cut (line 23's TPEM "VA " becomes "VA").
 const LinhaPadrao kLinhas[] = {
     {"all", 1, "1000.00.00", "00010", "RECEITAS CORRENTES (I)", "14", "T1", "TI", "3+4+5+6+7+8+9+10+11+12+14+15+16+17+18+19+20+21+22+23-", "CODRE LIKE '1%'", "0103010100000000"},
     {"all", 2, "1100.00.00", "00020", " RECEITA TRIBUTÁRIA", "15", "", "VA", "3+4+5+6+7+", "CODRE LIKE '11%'", "0103010101000000"},
@@ -69,12 +69,11 @@ const LinhaPadrao kLinhas[] = {
     {"all", 45, "9030     ", "00200", "RECEITA CORRENTE LÍQUIDA (I)-(II)", "44", "T3", "TI", "1+30-", "", "0103010300000000"},
 };
 
-// PI has no lines of its own here: it takes those of the states the list
-// does not name.
 QString grupoDoEstado(const QString &uf)
 {
     const QString e = uf.trimmed().toUpper();
-    if (e == QLatin1String("PR") || e == QLatin1String("MS") || e == QLatin1String("RO"))
+    if (e == QLatin1String("PR") || e == QLatin1String("MS") || e == QLatin1String("RO") ||
+        e == QLatin1String("PI"))
         return e;
     return QStringLiteral("other");
 }
@@ -94,7 +93,7 @@ QString estadoDoCabecalho()
 
 } // namespace
 
-std::vector<LinhaConfDigita> linhasPadraoConfDigita(const QString &uf)
+std::vector<LinhaConfDigita> linhasPadraoAnexo03(const QString &uf)
 {
     const QString grupo = grupoDoEstado(uf);
     std::vector<LinhaConfDigita> linhas;
@@ -102,20 +101,31 @@ std::vector<LinhaConfDigita> linhasPadraoConfDigita(const QString &uf)
         const QString estado = QString::fromLatin1(p.estado);
         if (estado != QLatin1String("all") && estado != grupo)
             continue;
-        LinhaConfDigita l{QString::fromUtf8(p.codre), QString::fromUtf8(p.recur), QString::fromUtf8(p.nocat),
-                          p.seq, QString::fromUtf8(p.tipo), QString::fromUtf8(p.total), QString::fromUtf8(p.tpem),
-                          QString::fromUtf8(p.calculo), QString::fromUtf8(p.filtro), QString::fromUtf8(p.sigap)};
-        if (grupo == QLatin1String("MS") && l.seq == 34)
+        linhas.push_back({QString::fromUtf8(p.codre), QString::fromUtf8(p.recur), QString::fromUtf8(p.nocat), p.seq,
+                          QString::fromUtf8(p.tipo), QString::fromUtf8(p.total), QString::fromUtf8(p.tpem),
+                          QString::fromUtf8(p.calculo), QString::fromUtf8(p.filtro), QString::fromUtf8(p.sigap)});
+    }
+    return linhas;
+}
+
+std::vector<LinhaConfDigita> linhasPadraoConfDigita(const QString &uf)
+{
+    // The data entry has no lines of its own for PI: it takes those of the
+    // states the list does not name.
+    const QString e = uf.trimmed().toUpper();
+    const bool outro = grupoDoEstado(e) == QLatin1String("other") || e == QLatin1String("PI");
+    std::vector<LinhaConfDigita> linhas = linhasPadraoAnexo03(outro ? QStringLiteral("--") : e);
+    for (LinhaConfDigita &l : linhas) {
+        if (e == QLatin1String("MS") && l.seq == 34)
             l.tipo = QStringLiteral("33");
-        if (grupo == QLatin1String("RO") && l.seq == 37)
+        if (e == QLatin1String("RO") && l.seq == 37)
             l.total.clear();
-        if (grupo == QLatin1String("other") && l.seq == 37)
+        if (outro && l.seq == 37)
             l.codre = QStringLiteral("1210.46     ");
-        if (grupo == QLatin1String("other") && l.seq == 38)
+        if (outro && l.seq == 38)
             l.codre = QStringLiteral("972         ");
         if (l.seq == 45)
             l.codre = QStringLiteral("9030          ");
-        linhas.push_back(l);
     }
     return linhas;
 }

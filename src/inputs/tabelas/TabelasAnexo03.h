@@ -29,7 +29,13 @@ struct LinhaConfDigita {
     QString tipo, total, tpem, calculo, filtro, sigap;
 };
 
-// The default lines for a state (CADCLI.EST), in the order they are written.
+// Annex III's own default lines for a state (CADCLI.EST), in the order they
+// are written: 30 lines for PR, 29 for RO, 28 for PI and 27 for MS and every
+// other state. The annex's print run writes these.
+std::vector<LinhaConfDigita> linhasPadraoAnexo03(const QString &uf);
+
+// The same lines with the data entry's variants (see above), in the order
+// they are written.
 std::vector<LinhaConfDigita> linhasPadraoConfDigita(const QString &uf);
 void defineCamposConfDigita(TFieldDefs &defs);
 void defineCamposDadosDigita(TFieldDefs &defs);

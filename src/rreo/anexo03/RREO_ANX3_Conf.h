@@ -4,6 +4,7 @@
 // the typed-data table "RREO_ANEXO03_DADOS.XML" (the same lines with one
 // amount per month of two exercises, for what the database cannot give).
 
+#include "inputs/tabelas/TabelasAnexo03.h"
 #include "rreo/frame/StoredTables.h"
 
 #include "platform/data/DataSet.h"
@@ -27,18 +28,8 @@ public:
     static QString texto(const QString &tabela);
 };
 
-struct LinhaConfAnx3 {
-    QString codre;
-    QString recur;
-    QString nocat;
-    int seq = 0;
-    QString tipo;
-    QString total;
-    QString tpem;
-    QString calculo;
-    QString filtro;
-    QString sigap;
-};
+// One line list for the annex and its data entry (the inputs layer keeps it).
+using LinhaConfAnx3 = inputs::LinhaConfDigita;
 
 // The default lines for a state (CADCLI.EST), in the order they are written:
 // 30 lines for PR, 29 for RO, 28 for PI and 27 for MS and every other state.
