@@ -267,9 +267,15 @@ void TRREO_ANX1_DESPESA::GeraQuadro(TSQLConnection &conexao, const TAnx1DesParam
     const bool mostraRD = RD_MARCADO(rd);
     // A commitment of no type is an ordinary one: only 'RD' and what refers
     // to an 'RD' are left out.
+    // The commitment referred to is joined once (X) rather than searched per
+    // row; PKEMP is the key, so the test is that of a NOT IN over the 'RD' keys.
+    const QString juntaRD = mostraRD ? QString()
+        : QStringLiteral(" LEFT OUTER JOIN DESPES X ON (X.PKEMP = D.PKEMPA)");
     const QString semRD = mostraRD ? QString()
-        : QStringLiteral(" AND (COALESCE(D.TPEM, '') <> 'RD')"
-                         " AND (COALESCE(D.PKEMPA, 0) NOT IN (SELECT X.PKEMP FROM DESPES X WHERE X.TPEM = 'RD'))");
+        : QStringLiteral(" AND (COALESCE(D.TPEM, '') <> 'RD') AND (COALESCE(X.TPEM, '') <> 'RD')");
+    // CALCULA_APAGAR gives only commitments that refer to none (PKEMPA null):
+    // there only the commitment's own type can make it a reserve.
+    const QString semRDProprio = mostraRD ? QString() : QStringLiteral(" AND (COALESCE(D.TPEM, '') <> 'RD')");
 
     // 2-6. Grouped reads.
     const auto dotacao = leGrupos(conexao,
@@ -281,13 +287,13 @@ void TRREO_ANX1_DESPESA::GeraQuadro(TSQLConnection &conexao, const TAnx1DesParam
     const auto empenhos = leGrupos(conexao,
         QStringLiteral("SELECT D.CATEC, D.TIPO, D.ELEMENTO,"
                        " SUM(CASE WHEN D.DATAE BETWEEN %1 AND %2 THEN D.VADEM ELSE 0 END),"
-                       " SUM(D.VADEM) FROM DESPES D WHERE (D.DATAE <= %2)%3 GROUP BY 1, 2, 3").arg(di, df, semRD), 2, est);
+                       " SUM(D.VADEM) FROM DESPES D%4 WHERE (D.DATAE <= %2)%3 GROUP BY 1, 2, 3").arg(di, df, semRD, juntaRD), 2, est);
     std::vector<GrupoLido> naoLiquidados;
     if (sexto)
         naoLiquidados = leGrupos(conexao,
             QStringLiteral("SELECT D.CATEC, D.TIPO, D.ELEMENTO, SUM(A.NPROCESSADO)"
                            " FROM CALCULA_APAGAR('31.12.%1') A INNER JOIN DESPES D ON (D.PKEMP = A.PKEMP)"
-                           " WHERE (D.DATAE <= %2)%3 GROUP BY 1, 2, 3").arg(mexer, df, semRD), 1, est);
+                           " WHERE (D.DATAE <= %2)%3 GROUP BY 1, 2, 3").arg(mexer, df, semRDProprio), 1, est);
     const auto liquidacoes = leGrupos(conexao,
         QStringLiteral("SELECT DESPES.CATEC, DESDIS.TIPO, DESDIS.ELEMENTO, SUM(L.PER), SUM(L.ACU)"
                        " FROM (SELECT PKEMP, SUM(CASE WHEN DATAE BETWEEN %1 AND %2 THEN VADEM ELSE 0 END) AS PER,"
@@ -340,9 +346,9 @@ void TRREO_ANX1_DESPESA::GeraQuadro(TSQLConnection &conexao, const TAnx1DesParam
         l.filtro = sexto
             ? QStringLiteral("SELECT CAST(COALESCE(SUM(A.NPROCESSADO), 0) AS DOUBLE PRECISION) AS RP_NAO_PROCESSADO"
                              " FROM CALCULA_APAGAR('31.12.%1') A INNER JOIN DESPES D ON (D.PKEMP = A.PKEMP)"
-                             " WHERE (D.DATAE <= %2)%3   AND %4").arg(mexer, df, semRD, cond)
+                             " WHERE (D.DATAE <= %2)%3   AND %4").arg(mexer, df, semRDProprio, cond)
             : QStringLiteral("SELECT CAST(COALESCE(SUM(D.VADEM), 0) AS DOUBLE PRECISION) AS DEMP_ACUM"
-                             " FROM DESPES D WHERE (D.DATAE <= %1)%2   AND %3").arg(df, semRD, cond);
+                             " FROM DESPES D%4 WHERE (D.DATAE <= %1)%2   AND %3").arg(df, semRD, cond, juntaRD);
     }
 
     // Totals and the surplus, in the order of the list's dependencies.

@@ -24,7 +24,8 @@
 //   3. the forecast changes up to the last day, grouped the same way;
 //   4. the initial forecast by code;
 //   5. the expense liquidated up to the last day (deficit);
-//   6. in the sixth bimester, the commitments not liquidated at year end;
+//   6. in the sixth bimester, the commitments not liquidated at year end (the
+//      procedure gives each commitment's account, so no join to DESPES);
 //   7. the credits opened from the financial surplus (balances).
 // The line conditions are applied to the groups exactly as SQL would apply
 // them to each posting (three-valued logic over the codes), so the amounts are
@@ -392,18 +393,19 @@ void TRREO_ANX1_RECEITA::GeraQuadro(TSQLConnection &conexao, IStoredTables *stor
 
     // 5-7. Deficit and balances: each read once.
     double liquidado = 0, naoProcessado = 0, superavit = 0;
+    // Liquidations grouped by commitment before the joins.
     QString sqlDeficit = QStringLiteral(
-        "SELECT COALESCE(SUM(VIEWLIQ.VADEM), 0) AS VADEM FROM VIEWLIQ"
+        "SELECT COALESCE(SUM(VIEWLIQ.VADEM), 0) AS VADEM"
+        " FROM (SELECT PKEMP, SUM(VADEM) AS VADEM FROM VIEWLIQ WHERE DATAE <= %1 GROUP BY 1) VIEWLIQ"
         " INNER JOIN DESPES ON (DESPES.PKEMP = VIEWLIQ.PKEMP)"
         " INNER JOIN DESDIS ON (DESDIS.FICHA = DESPES.FICHA)"
-        " WHERE (DESDIS.EXTRA = 'N') AND (VIEWLIQ.DATAE <= %1)").arg(df);
+        " WHERE (DESDIS.EXTRA = 'N')").arg(df);
     consulta(conexao, sqlDeficit, est, [&](TSQLQuery &q) { liquidado = numero(q.Fields()[0].get()); });
     if (sexto) {
         sqlDeficit = QStringLiteral(
             "SELECT CAST(COALESCE(SUM(A.NPROCESSADO), 0) AS DOUBLE PRECISION) AS NPROCESSADO"
             " FROM CALCULA_APAGAR('31.12.%1') A"
-            " INNER JOIN DESPES ON (DESPES.PKEMP = A.PKEMP)"
-            " INNER JOIN DESDIS ON (DESDIS.FICHA = DESPES.FICHA)"
+            " INNER JOIN DESDIS ON (DESDIS.FICHA = A.FICHA)"
             " WHERE (DESDIS.EXTRA = 'N')").arg(mexer);
         consulta(conexao, sqlDeficit, est, [&](TSQLQuery &q) { naoProcessado = numero(q.Fields()[0].get()); });
     }
