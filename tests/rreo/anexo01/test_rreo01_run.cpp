@@ -250,6 +250,21 @@ TEST_F(Anx1Run, MaranhaoCellsSkipDeficitSurplusAndUnplacedLines)
     EXPECT_TRUE(p.celulas.count(QStringLiteral("A116")));
 }
 
+TEST_F(Anx1Run, EntityOfMatoGrossoDoSulNeverGetsTheSixthBimesterOption)
+{
+    run->FormCreate();
+    run->FormShow();
+    run->c.combomes = 5;
+    run->combomesChange();
+    EXPECT_TRUE(run->c.chValorVisivel);
+    ctx->estado = QStringLiteral("MS");
+    run->c.chValor = false;
+    run->c.chValorVisivel = false;
+    run->combomesChange();
+    EXPECT_FALSE(run->c.chValorVisivel);
+    EXPECT_FALSE(run->empenhadoComoLiquidado());
+}
+
 TEST(Anx1Arquivo, RecordsAndFilters)
 {
     const QString r = RegistroAN01Rec(QStringLiteral("1112.02.00"), 2014, 2, 1234.5, -10);

@@ -141,4 +141,30 @@ TEST_F(Anx1Opcoes, NonBudgetaryRevenueReachesNoLine)
     EXPECT_NEAR(valor(orc, 4, "ACUMULADA"), valor(antes, 4, "ACUMULADA") + 5000, 0.001);
 }
 
+// A deduction posting on an IPTU revenue counts with IPTU (line 4, or 4001 in
+// the detailed layout) in both columns, never with the other taxes.
+TEST_F(Anx1Opcoes, DeductionOfIptuGoesToTheIptuLine)
+{
+    c->ExecuteDirect(QStringLiteral("INSERT INTO RECDIS (FICHA, CODRE, EXTRA) VALUES (990010, '1112.02.01.99', 'N')"));
+    c->ExecuteDirect(QStringLiteral("INSERT INTO RECDIS (FICHA, CODRE, EXTRA) VALUES (990011, '9112.02.01.99', 'N')"));
+    TAnx1RecParametros r;
+    r.ANX1REC_DataInicial = QStringLiteral("'01.01.2014'");
+    r.ANX1REC_DataFinal = QStringLiteral("'28.02.2014'");
+    TClientDataSet res0, det0, res1, det1;
+    TRREO_ANX1_RECEITA::GeraQuadro(*c, nullptr, r, res0);
+    r.ANX1REC_Detalhar = QStringLiteral("S");
+    TRREO_ANX1_RECEITA::GeraQuadro(*c, nullptr, r, det0);
+    c->ExecuteDirect(QStringLiteral(
+        "INSERT INTO RECEIT (ID, FICHA, FICHADEDUZ, VAREC, DTLAN) VALUES (990010, 990011, 990010, -300, '15.02.2014')"));
+    TRREO_ANX1_RECEITA::GeraQuadro(*c, nullptr, r, det1);
+    r.ANX1REC_Detalhar.clear();
+    TRREO_ANX1_RECEITA::GeraQuadro(*c, nullptr, r, res1);
+    for (const char *f : {"PERIODO", "ACUMULADA"}) {
+        EXPECT_NEAR(valor(res1, 4, f) - valor(res0, 4, f), -300, 0.001) << f;
+        EXPECT_NEAR(valor(det1, 4001, f) - valor(det0, 4001, f), -300, 0.001) << f;
+        EXPECT_DOUBLE_EQ(valor(det1, 4004, f), valor(det0, 4004, f)) << f;
+        EXPECT_NEAR(valor(det1, 4, f) - valor(det0, 4, f), -300, 0.001) << f;
+    }
+}
+
 } // namespace
