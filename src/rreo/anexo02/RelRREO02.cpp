@@ -1,5 +1,7 @@
 #include "rreo/anexo02/RelRREO02.h"
 
+#include "rreo/frame/RelAnexoRREO.h"
+
 #include "platform/report/ReportDataSource.h"
 #include "platform/report/ReportEngine.h"
 #include "platform/report/ReportLayout.h"
@@ -37,7 +39,7 @@ std::shared_ptr<rpt::Document> MontaRelRREO02(const DadosRelRREO02 &d)
     r.documentTitle(QStringLiteral("RREO - Anexo II")).dataSource(fonte);
 
     const double w = xFim();
-    const QString fam = QStringLiteral("Arial");
+    const QString &fam = kFonteRel;
 
     // --- headings
     auto &ph = r.pageHeader(d.layoutPI ? 42 : 31);
@@ -50,15 +52,11 @@ std::shared_ptr<rpt::Document> MontaRelRREO02(const DadosRelRREO02 &d)
         pi.label(d.rotuloReferencia, {w / 2, 7, w / 2, 3.5}).font(fam, 7).right();
         y = 11;
     }
-    ph.label(d.cabecalho.clnt1, {0, y, w, 4}).name(QStringLiteral("CLI")).font(fam, 9, true).center();
-    ph.label(QStringLiteral("RELATÓRIO RESUMIDO DA EXECUÇÃO ORÇAMENTÁRIA"), {0, y + 4, w, 3.6}).font(fam, 8, true).center();
-    ph.label(QStringLiteral("DEMONSTRATIVO DA EXECUÇÃO DAS DESPESAS POR FUNÇÃO E SUBFUNÇÃO"), {0, y + 7.6, w, 3.6})
-        .font(fam, 8, true)
-        .center();
-    ph.label(QStringLiteral("ORÇAMENTOS FISCAIS E DA SEGURIDADE SOCIAL"), {0, y + 11.2, w, 3.6}).font(fam, 8).center();
-    ph.label(d.rotuloPeriodo, {0, y + 14.8, w, 3.6}).name(QStringLiteral("peri")).font(fam, 8).center();
-    ph.label(QStringLiteral("RREO – Anexo 2 (LRF, Art. 52, inciso II, alínea “c”)"), {0, y + 19.5, w / 2, 3.5}).font(fam, 7);
-    ph.label(d.rotuloUnidade, {w / 2, y + 19.5, w / 2, 3.5}).name(QStringLiteral("ppunid")).font(fam, 7).right();
+    CabecalhoEntidadeRel(ph, y, w, d.cabecalho,
+                         {QStringLiteral("DEMONSTRATIVO DA EXECUÇÃO DAS DESPESAS POR FUNÇÃO E SUBFUNÇÃO"),
+                          QStringLiteral("ORÇAMENTOS FISCAIS E DA SEGURIDADE SOCIAL"), QStringLiteral("peri"),
+                          QStringLiteral("RREO – Anexo 2 (LRF, Art. 52, inciso II, alínea “c”)")},
+                         d.rotuloPeriodo, d.rotuloUnidade);
 
     // --- column heads
     constexpr double hCab = 16;
@@ -113,27 +111,9 @@ std::shared_ptr<rpt::Document> MontaRelRREO02(const DadosRelRREO02 &d)
         fundo->setVisible(!ctx.value(QStringLiteral("NOME")).toString().startsWith(QLatin1String("  ")));
     });
 
-    // --- note and signatures
-    const double hNota = d.notaSextoBimestre ? 12 : 0;
-    auto &sum = r.summary(2 + hNota + (d.assinaturas.assinar ? 22 : 0));
-    sum.hline(0, w, 0);
-    if (d.notaSextoBimestre)
-        sum.label(kNotaSextoBimestre, {0, 1, w, hNota}).name(QStringLiteral("ppRegNota")).font(fam, 6.5).wrap();
-    if (d.assinaturas.assinar) {
-        auto &reg = sum.region(QStringLiteral("ppRegAss1"), {0, 2 + hNota, w, 20});
-        const double larg = w / 3;
-        for (int i = 0; i < 3; ++i) {
-            reg.hline(i * larg + 10, (i + 1) * larg - 10, 10);
-            reg.label(d.assinaturas.nome[i], {i * larg, 11, larg, 3.5}).font(fam, 7).center();
-            reg.label(d.assinaturas.cargo[i], {i * larg, 14.5, larg, 3.5}).font(fam, 7).center();
-        }
-    }
-
-    // --- footer
-    auto &pf = r.pageFooter(10);
-    pf.label(d.cabecalho.fonteRel, {0, 1, w * 0.8, 3.5}).name(QStringLiteral("FONTE_REL")).font(fam, 6);
-    pf.label(d.cabecalho.portariaRel, {0, 4.5, w * 0.8, 3.5}).name(QStringLiteral("PORTARIA_REL")).font(fam, 6);
-    pf.system(rpt::SystemVar::PageXofY, {w * 0.8, 1, w * 0.2, 3.5}).font(fam, 6).right();
+    // --- note, signatures and footer
+    ResumoNotaAssinaturasRel(r, d.assinaturas, d.notaSextoBimestre, w);
+    RodapeAnexoRel(r, d.cabecalho, w);
 
     return std::make_shared<rpt::Document>(rpt::runReport(r));
 }

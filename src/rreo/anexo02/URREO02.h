@@ -4,67 +4,21 @@
 // TRREO02Impressao; this form only mirrors its controls and shows what the
 // run asks.
 #include "rreo/anexo02/RREO02Impressao.h"
+#include "rreo/frame/UFrmAnexoRREO.h"
 
-#include <QDialog>
-
-#include <memory>
-
-class QCheckBox;
-class QComboBox;
-class QProgressBar;
-class QPushButton;
-class QRadioButton;
-class TfrmAguardeVista;
-
-class TFrmRREO02 : public QDialog, private rreo::IAnnexUi {
+class TFrmRREO02 : public TFrmAnexoRREO {
     Q_OBJECT
 public:
     // The context defaults to the program's (`Tdm`).
     explicit TFrmRREO02(QWidget *parent = nullptr, std::unique_ptr<rreo::TContextoAnexo> contexto = nullptr);
     ~TFrmRREO02() override;
 
-    // --- the form-driving protocol
-    int Tag = 0;
-    bool FecharForm = false;
-    int varMes = -1;
-
     rreo::TRREO02Impressao &impressao() { return *m_run; }
 
-    QComboBox *combomes;
-    QRadioButton *unidade1, *unidade1000;
-    QCheckBox *ckms, *chValor;
-    QPushButton *BtnImprimir, *btncancel;
     QProgressBar *progressoDES;
-    bool emExecucao() const { return m_executando; }
-
-    void BtnImprimirClick();
-    void btncancelClick();
-
-protected:
-    void showEvent(QShowEvent *e) override;
-    void closeEvent(QCloseEvent *e) override;
-    void reject() override;
 
 private:
-    void mostraAguarde(const QString &texto) override;
-    void fechaAguarde() override;
-    void visualiza(std::shared_ptr<const rpt::Document> documento, const ConfiguracaoVisualizacao &config) override;
-    void fechaFormulario() override;
-    void focaPeriodo() override;
-    QString caminhoPlanilha() override;
-    rreo::IWorkbookFiller *planilha() override;
-    void cursorOcupado(bool ocupado) override;
-    void progresso(int posicao, int total) override;
-
-    void paraControles();
-    void dosControles();
-
-    std::unique_ptr<rreo::TContextoAnexo> m_ctx;
-    std::unique_ptr<rreo::TRREO02Impressao> m_run;
-    std::unique_ptr<rreo::IWorkbookFiller> m_planilha;
-    TfrmAguardeVista *m_aguarde = nullptr;
-    bool m_mostrado = false;
-    bool m_executando = false;
+    rreo::TRREO02Impressao *m_run;
 };
 
 extern TFrmRREO02 *FrmRREO02;

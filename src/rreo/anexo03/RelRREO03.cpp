@@ -1,5 +1,7 @@
 #include "rreo/anexo03/RelRREO03.h"
 
+#include "rreo/frame/RelAnexoRREO.h"
+
 #include "platform/report/ReportDataSource.h"
 #include "platform/report/ReportEngine.h"
 #include "platform/report/ReportLayout.h"
@@ -54,7 +56,7 @@ std::shared_ptr<rpt::Document> MontaRelRREO03(const DadosRelRREO03 &d)
     r.documentTitle(QStringLiteral("RREO - Anexo III")).dataSource(fonte);
 
     const double w = xFim();
-    const QString fam = QStringLiteral("Arial");
+    const QString &fam = kFonteRel;
 
     // --- headings
     auto &ph = r.pageHeader(d.layoutPI ? 38 : 31);
@@ -66,13 +68,11 @@ std::shared_ptr<rpt::Document> MontaRelRREO03(const DadosRelRREO03 &d)
         pi.label(d.rotuloReferencia, {w / 2, 3.5, w / 2, 3.5}).font(fam, 7).right();
         y = 7;
     }
-    ph.label(d.cabecalho.clnt1, {0, y, w, 4}).name(QStringLiteral("CLI")).font(fam, 9, true).center();
-    ph.label(QStringLiteral("RELATÓRIO RESUMIDO DA EXECUÇÃO ORÇAMENTÁRIA"), {0, y + 4, w, 3.6}).font(fam, 8, true).center();
-    ph.label(QStringLiteral("DEMONSTRATIVO DA RECEITA CORRENTE LÍQUIDA"), {0, y + 7.6, w, 3.6}).font(fam, 8, true).center();
-    ph.label(QStringLiteral("ORÇAMENTO FISCAL E DA SEGURIDADE SOCIAL"), {0, y + 11.2, w, 3.6}).font(fam, 8).center();
-    ph.label(d.rotuloPeriodo, {0, y + 14.8, w, 3.6}).name(QStringLiteral("PERI")).font(fam, 8).center();
-    ph.label(QStringLiteral("RREO – ANEXO 3 (LRF, Art. 53, inciso I)"), {0, y + 19.5, w / 2, 3.5}).font(fam, 7);
-    ph.label(d.rotuloUnidade, {w / 2, y + 19.5, w / 2, 3.5}).name(QStringLiteral("ppunid")).font(fam, 7).right();
+    CabecalhoEntidadeRel(ph, y, w, d.cabecalho,
+                         {QStringLiteral("DEMONSTRATIVO DA RECEITA CORRENTE LÍQUIDA"),
+                          QStringLiteral("ORÇAMENTO FISCAL E DA SEGURIDADE SOCIAL"), QStringLiteral("PERI"),
+                          QStringLiteral("RREO – ANEXO 3 (LRF, Art. 53, inciso I)")},
+                         d.rotuloPeriodo, d.rotuloUnidade);
 
     // --- column heads
     auto &ch = r.columnHeader(11);
@@ -111,21 +111,10 @@ std::shared_ptr<rpt::Document> MontaRelRREO03(const DadosRelRREO03 &d)
     // --- signatures
     auto &sum = r.summary(d.assinaturas.assinar ? 24 : 2);
     sum.hline(0, w, 0);
-    if (d.assinaturas.assinar) {
-        auto &reg = sum.region(QStringLiteral("ppRegAss1"), {0, 4, w, 20});
-        const double larg = w / 3;
-        for (int i = 0; i < 3; ++i) {
-            reg.hline(i * larg + 10, (i + 1) * larg - 10, 10);
-            reg.label(d.assinaturas.nome[i], {i * larg, 11, larg, 3.5}).font(fam, 7).center();
-            reg.label(d.assinaturas.cargo[i], {i * larg, 14.5, larg, 3.5}).font(fam, 7).center();
-        }
-    }
+    RegiaoAssinaturasRel(sum, d.assinaturas, 4, w);
 
     // --- footer
-    auto &pf = r.pageFooter(10);
-    pf.label(d.cabecalho.fonteRel, {0, 1, w * 0.8, 3.5}).name(QStringLiteral("FONTE_REL")).font(fam, 6);
-    pf.label(d.cabecalho.portariaRel, {0, 4.5, w * 0.8, 3.5}).name(QStringLiteral("PORTARIA_REL")).font(fam, 6);
-    pf.system(rpt::SystemVar::PageXofY, {w * 0.8, 1, w * 0.2, 3.5}).font(fam, 6).right();
+    RodapeAnexoRel(r, d.cabecalho, w);
 
     return std::make_shared<rpt::Document>(rpt::runReport(r));
 }

@@ -1,0 +1,50 @@
+#include "rreo/frame/RelAnexoRREO.h"
+
+namespace rreo {
+
+void CabecalhoEntidadeRel(rpt::Band &ph, double y, double w, const CabecalhoAnexo &cab, const TitulosRelAnexo &t,
+                          const QString &rotuloPeriodo, const QString &rotuloUnidade)
+{
+    const QString &fam = kFonteRel;
+    ph.label(cab.clnt1, {0, y, w, 4}).name(QStringLiteral("CLI")).font(fam, 9, true).center();
+    ph.label(QStringLiteral("RELATÓRIO RESUMIDO DA EXECUÇÃO ORÇAMENTÁRIA"), {0, y + 4, w, 3.6}).font(fam, 8, true).center();
+    ph.label(t.demonstrativo, {0, y + 7.6, w, 3.6}).font(fam, 8, true).center();
+    ph.label(t.orcamentos, {0, y + 11.2, w, 3.6}).font(fam, 8).center();
+    ph.label(rotuloPeriodo, {0, y + 14.8, w, 3.6}).name(t.nomePeriodo).font(fam, 8).center();
+    const double lr = w * t.fracaoReferencia;
+    ph.label(t.referencia, {0, y + 19.5, lr, 3.5}).font(fam, 7);
+    ph.label(rotuloUnidade, {lr, y + 19.5, w - lr, 3.5}).name(QStringLiteral("ppunid")).font(fam, 7).right();
+}
+
+void RegiaoAssinaturasRel(rpt::Band &banda, const AssinaturasAnexo &a, double y, double w)
+{
+    if (!a.assinar)
+        return;
+    auto &reg = banda.region(QStringLiteral("ppRegAss1"), {0, y, w, 20});
+    const double larg = w / 3;
+    for (int i = 0; i < 3; ++i) {
+        reg.hline(i * larg + 10, (i + 1) * larg - 10, 10);
+        reg.label(a.nome[i], {i * larg, 11, larg, 3.5}).font(kFonteRel, 7).center();
+        reg.label(a.cargo[i], {i * larg, 14.5, larg, 3.5}).font(kFonteRel, 7).center();
+    }
+}
+
+void ResumoNotaAssinaturasRel(rpt::Report &r, const AssinaturasAnexo &a, bool nota, double w)
+{
+    const double hNota = nota ? 12 : 0;
+    auto &sum = r.summary(2 + hNota + (a.assinar ? 22 : 0));
+    sum.hline(0, w, 0);
+    if (nota)
+        sum.label(kNotaSextoBimestre, {0, 1, w, hNota}).name(QStringLiteral("ppRegNota")).font(kFonteRel, 6.5).wrap();
+    RegiaoAssinaturasRel(sum, a, 2 + hNota, w);
+}
+
+void RodapeAnexoRel(rpt::Report &r, const CabecalhoAnexo &cab, double w)
+{
+    auto &pf = r.pageFooter(10);
+    pf.label(cab.fonteRel, {0, 1, w * 0.8, 3.5}).name(QStringLiteral("FONTE_REL")).font(kFonteRel, 6);
+    pf.label(cab.portariaRel, {0, 4.5, w * 0.8, 3.5}).name(QStringLiteral("PORTARIA_REL")).font(kFonteRel, 6);
+    pf.system(rpt::SystemVar::PageXofY, {w * 0.8, 1, w * 0.2, 3.5}).font(kFonteRel, 6).right();
+}
+
+} // namespace rreo

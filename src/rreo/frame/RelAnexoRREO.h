@@ -1,0 +1,40 @@
+#pragma once
+// The report pieces the RREO annexes print alike: the entity heading, the
+// note of the sixth bimester with the signatures, the signature columns and
+// the footer with the source and regulation lines.
+#include "rreo/frame/AnnexRun.h"
+
+#include "platform/report/ReportLayout.h"
+
+#include <QString>
+
+namespace rreo {
+
+// The annexes' report font.
+inline const QString kFonteRel = QStringLiteral("Arial");
+
+// What an annex's heading says of itself.
+struct TitulosRelAnexo {
+    QString demonstrativo;        // "DEMONSTRATIVO DA RECEITA CORRENTE LÍQUIDA"
+    QString orcamentos;           // "ORÇAMENTOS FISCAIS E DA SEGURIDADE SOCIAL"
+    QString nomePeriodo;          // name of the period label ("peri")
+    QString referencia;           // "RREO – ANEXO 3 (LRF, Art. 53, inciso I)"
+    double fracaoReferencia = 0.5; // the reference's share of the width; the unit takes the rest
+};
+
+// The entity, the report's titles, the period, the annex reference and the
+// unit, from `y` down (23.5 mm) in a band `w` wide.
+void CabecalhoEntidadeRel(rpt::Band &ph, double y, double w, const CabecalhoAnexo &cab, const TitulosRelAnexo &t,
+                          const QString &rotuloPeriodo, const QString &rotuloUnidade);
+
+// The three signature columns (region "ppRegAss1", 20 mm) at `y`; nothing
+// when the entity does not sign.
+void RegiaoAssinaturasRel(rpt::Band &banda, const AssinaturasAnexo &a, double y, double w);
+
+// The summary: a rule, the sixth bimester's note when `nota`, the signatures.
+void ResumoNotaAssinaturasRel(rpt::Report &r, const AssinaturasAnexo &a, bool nota, double w);
+
+// The footer: source and regulation lines, "page x of y".
+void RodapeAnexoRel(rpt::Report &r, const CabecalhoAnexo &cab, double w);
+
+} // namespace rreo
