@@ -9,7 +9,9 @@
 // unmeasured run of each, and the medians are compared, so one noisy run
 // cannot swing the ratio. Annex II is timed the same way, for the chosen and
 // the sixth bimester, against the grouped read of the expense-level
-// procedure's rows. Prints one figure a line, "name: value", times in
+// procedure's rows. Annex I's revenue and expense engines are timed each
+// against its own floor (the tables it reads, grouped, without the joins
+// that classify them), for the chosen and the sixth bimester. Prints one figure a line, "name: value", times in
 // seconds.
 //
 // The demo databases of the scale (as w284-demodb makes them) and their
@@ -18,6 +20,8 @@
 
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/MessageRecorder.h"
+#include "rreo/anexo01/RREO_ANX1_DESPESA.h"
+#include "rreo/anexo01/RREO_ANX1_RECEITA.h"
 #include "rreo/anexo02/RREO_ANX2_DESPESA.h"
 #include "rreo/anexo03/RREO_ANX3_Conf.h"
 #include "rreo/anexo03/RREO_ANX3_RCL.h"
@@ -44,6 +48,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <future>
 #include <memory>
 #include <vector>
@@ -224,6 +229,87 @@ qint64 pisoAnx2(TSQLConnection &atual, int ano, int bimestre)
                                 .arg(p.ANX2_DataInicial, p.ANX2_DataFinal));
 }
 
+// Annex I: the revenue and the expense engine for a bimester.
+TAnx1RecParametros parametrosAnx1Rec(int ano, int bimestre)
+{
+    TAnx1RecParametros p;
+    p.ANX1REC_DataInicial = dataSql(ano, 2 * bimestre - 1, 1);
+    p.ANX1REC_DataFinal = dataSql(ano, 2 * bimestre, QDate(ano, 2 * bimestre, 1).daysInMonth());
+    p.ANX1REC_Detalhar = QStringLiteral("N");
+    p.ANX1REC_UF = QStringLiteral("SP");
+    return p;
+}
+
+TAnx1DesParametros parametrosAnx1Des(int ano, int bimestre)
+{
+    TAnx1DesParametros p;
+    p.ANX1DES_DataInicial = dataSql(ano, 2 * bimestre - 1, 1);
+    p.ANX1DES_DataFinal = dataSql(ano, 2 * bimestre, QDate(ano, 2 * bimestre, 1).daysInMonth());
+    p.ANX1DES_Detalhar = QStringLiteral("N");
+    return p;
+}
+
+int calculoAnx1Rec(TSQLConnection &atual, IStoredTables &store, int ano, int bimestre)
+{
+    TClientDataSet cds(QStringLiteral("cdsRREO_ANX1_REC"));
+    Anx1Estatisticas est;
+    TRREO_ANX1_RECEITA::GeraQuadro(atual, &store, parametrosAnx1Rec(ano, bimestre), cds, nullptr, &est);
+    return est.consultas;
+}
+
+int calculoAnx1Des(TSQLConnection &atual, int ano, int bimestre)
+{
+    TClientDataSet cds(QStringLiteral("cdsRREO_ANX1_DES"));
+    Anx1Estatisticas est;
+    TRREO_ANX1_DESPESA::GeraQuadro(atual, parametrosAnx1Des(ano, bimestre), cds, nullptr, &est);
+    return est.consultas;
+}
+
+// Each floor reads every table its engine reads, grouped by the key the
+// engine groups it by, without the joins that give the groups their class;
+// the sixth bimester adds the year-end balances procedure's rows, grouped.
+qint64 pisoAnx1Rec(TSQLConnection &atual, int ano, int bimestre)
+{
+    const TAnx1RecParametros p = parametrosAnx1Rec(ano, bimestre);
+    const QString &di = p.ANX1REC_DataInicial, &df = p.ANX1REC_DataFinal;
+    qint64 n = count(atual, QStringLiteral("SELECT COUNT(*) FROM (SELECT FICHA, FICHADEDUZ,"
+                                           " SUM(CASE WHEN DTLAN BETWEEN %1 AND %2 THEN VAREC ELSE 0 END) AS PER,"
+                                           " SUM(VAREC) AS ACU FROM RECEIT WHERE DTLAN <= %2 GROUP BY 1, 2)").arg(di, df));
+    n += count(atual, QStringLiteral("SELECT COUNT(*) FROM (SELECT FICHA, FICHA_DEDUZ, SUM(VALOR) AS V FROM RECALP"
+                                     " WHERE DTLAN <= %1 GROUP BY 1, 2)").arg(df));
+    n += count(atual, QStringLiteral("SELECT COUNT(*) FROM (SELECT CODRE, SUM(TOTOR) AS V FROM RECORC GROUP BY 1)"));
+    n += count(atual, QStringLiteral("SELECT COUNT(*) FROM (SELECT PKEMP, SUM(VADEM) AS V FROM VIEWLIQ"
+                                     " WHERE DATAE <= %1 GROUP BY 1)").arg(df));
+    if (bimestre == 6)
+        n += count(atual, QStringLiteral("SELECT COUNT(*) FROM (SELECT FICHA, SUM(NPROCESSADO) AS V"
+                                         " FROM CALCULA_APAGAR('31.12.%1') GROUP BY 1)").arg(ano));
+    n += count(atual, QStringLiteral("SELECT COUNT(*) FROM (SELECT FICHA, SUM(VALOR) AS V FROM DESALD"
+                                     " WHERE DTLAN <= %1 GROUP BY 1)").arg(df));
+    return n;
+}
+
+qint64 pisoAnx1Des(TSQLConnection &atual, int ano, int bimestre)
+{
+    const TAnx1DesParametros p = parametrosAnx1Des(ano, bimestre);
+    const QString &di = p.ANX1DES_DataInicial, &df = p.ANX1DES_DataFinal;
+    qint64 n = count(atual, QStringLiteral("SELECT COUNT(*) FROM (SELECT CATEC, TIPO, ELEMENTO, SUM(DOTAC) AS V"
+                                           " FROM DESDIS GROUP BY 1, 2, 3)"));
+    n += count(atual, QStringLiteral("SELECT COUNT(*) FROM (SELECT FICHA, SUM(VALOR) AS V FROM DESALD"
+                                     " WHERE DTLAN <= %1 GROUP BY 1)").arg(df));
+    n += count(atual, QStringLiteral("SELECT COUNT(*) FROM (SELECT CATEC, TIPO, ELEMENTO,"
+                                     " SUM(CASE WHEN DATAE BETWEEN %1 AND %2 THEN VADEM ELSE 0 END) AS PER,"
+                                     " SUM(VADEM) AS ACU FROM DESPES WHERE DATAE <= %2 GROUP BY 1, 2, 3)").arg(di, df));
+    if (bimestre == 6)
+        n += count(atual, QStringLiteral("SELECT COUNT(*) FROM (SELECT FICHA, SUM(NPROCESSADO) AS V"
+                                         " FROM CALCULA_APAGAR('31.12.%1') GROUP BY 1)").arg(ano));
+    n += count(atual, QStringLiteral("SELECT COUNT(*) FROM (SELECT PKEMP,"
+                                     " SUM(CASE WHEN DATAE BETWEEN %1 AND %2 THEN VADEM ELSE 0 END) AS PER,"
+                                     " SUM(VADEM) AS ACU FROM VIEWLIQ WHERE DATAE <= %2 GROUP BY 1)").arg(di, df));
+    n += count(atual, QStringLiteral("SELECT COUNT(*) FROM (SELECT FICHA, SUM(VAREC) AS V FROM RECEIT"
+                                     " WHERE DTLAN <= %1 GROUP BY 1)").arg(df));
+    return n;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -366,6 +452,42 @@ int main(int argc, char **argv)
             line((pre + "floor_median_s").constData(), seconds(mf2));
             line((pre + "ratio").constData(), QString::number(mf2 > 0 ? me2 / mf2 : 0, 'f', 2));
         }
+
+        // Annex I, revenue and expense engines, the same way.
+        struct Motor {
+            const char *nome;
+            std::function<int(int)> calculo;
+            std::function<void(int)> piso;
+        };
+        const Motor motores[] = {
+            {"anx1rec", [&](int b) { return calculoAnx1Rec(atual, store, year, b); },
+             [&](int b) { pisoAnx1Rec(atual, year, b); }},
+            {"anx1des", [&](int b) { return calculoAnx1Des(atual, year, b); },
+             [&](int b) { pisoAnx1Des(atual, year, b); }},
+        };
+        for (const Motor &m : motores)
+            for (int b : bimester == 6 ? std::vector<int>{6} : std::vector<int>{bimester, 6}) {
+                int n = m.calculo(b);
+                m.piso(b);
+                std::vector<double> e1, f1;
+                for (int i = 0; i < runs; ++i)
+                    for (bool doEngine : {i % 2 == 0, i % 2 != 0}) {
+                        t.restart();
+                        if (doEngine) {
+                            n = m.calculo(b);
+                            e1.push_back(t.nsecsElapsed() / 1e9);
+                        } else {
+                            m.piso(b);
+                            f1.push_back(t.nsecsElapsed() / 1e9);
+                        }
+                    }
+                const double me1 = median(e1), mf1 = median(f1);
+                const QByteArray pre = QByteArray(m.nome) + "_bim" + QByteArray::number(b) + "_";
+                line((pre + "engine_median_s").constData(), seconds(me1));
+                line((pre + "statements").constData(), QString::number(n));
+                line((pre + "floor_median_s").constData(), seconds(mf1));
+                line((pre + "ratio").constData(), QString::number(mf1 > 0 ? me1 / mf1 : 0, 'f', 2));
+            }
     } catch (const fb::Error &e) {
         return falha(e.text());
     } catch (const EDatabaseError &e) {

@@ -284,19 +284,31 @@ void TRREO_ANX1_DESPESA::GeraQuadro(TSQLConnection &conexao, const TAnx1DesParam
         QStringLiteral("SELECT DESDIS.CATEC, DESDIS.TIPO, DESDIS.ELEMENTO, SUM(A.VALOR)"
                        " FROM (SELECT FICHA, SUM(VALOR) AS VALOR FROM DESALD WHERE DTLAN <= %1 GROUP BY 1) A"
                        " INNER JOIN DESDIS ON (DESDIS.FICHA = A.FICHA) GROUP BY 1, 2, 3").arg(df), 1, est);
-    const auto empenhos = leGrupos(conexao,
-        QStringLiteral("SELECT D.CATEC, D.TIPO, D.ELEMENTO,"
-                       " SUM(CASE WHEN D.DATAE BETWEEN %1 AND %2 THEN D.VADEM ELSE 0 END),"
-                       " SUM(D.VADEM) FROM DESPES D%4 WHERE (D.DATAE <= %2)%3 GROUP BY 1, 2, 3").arg(di, df, semRD, juntaRD), 2, est);
+    // Without the reserve commitments, the postings are grouped by the
+    // commitment they refer to before that commitment is joined: one lookup
+    // per cancelled commitment and class instead of one per posting.
+    const auto empenhos = leGrupos(conexao, mostraRD
+        ? QStringLiteral("SELECT D.CATEC, D.TIPO, D.ELEMENTO,"
+                         " SUM(CASE WHEN D.DATAE BETWEEN %1 AND %2 THEN D.VADEM ELSE 0 END),"
+                         " SUM(D.VADEM) FROM DESPES D WHERE (D.DATAE <= %2) GROUP BY 1, 2, 3").arg(di, df)
+        : QStringLiteral("SELECT G.CATEC, G.TIPO, G.ELEMENTO, SUM(G.PER), SUM(G.ACU)"
+                         " FROM (SELECT D.CATEC, D.TIPO, D.ELEMENTO, D.PKEMPA,"
+                         " SUM(CASE WHEN D.DATAE BETWEEN %1 AND %2 THEN D.VADEM ELSE 0 END) AS PER,"
+                         " SUM(D.VADEM) AS ACU FROM DESPES D WHERE (D.DATAE <= %2)%3 GROUP BY 1, 2, 3, 4) G"
+                         " LEFT OUTER JOIN DESPES X ON (X.PKEMP = G.PKEMPA)"
+                         " WHERE (COALESCE(X.TPEM, '') <> 'RD') GROUP BY 1, 2, 3").arg(di, df, semRDProprio), 2, est);
     std::vector<GrupoLido> naoLiquidados;
     if (sexto)
         naoLiquidados = leGrupos(conexao,
             QStringLiteral("SELECT D.CATEC, D.TIPO, D.ELEMENTO, SUM(A.NPROCESSADO)"
                            " FROM CALCULA_APAGAR('31.12.%1') A INNER JOIN DESPES D ON (D.PKEMP = A.PKEMP)"
                            " WHERE (D.DATAE <= %2)%3 GROUP BY 1, 2, 3").arg(mexer, df, semRDProprio), 1, est);
+    // The liquidations are grouped by a sort of the rows up to the day
+    // ("PKEMP + 0"): walking the commitment index instead fetches every
+    // liquidation of the year, in index order, to test its date.
     const auto liquidacoes = leGrupos(conexao,
         QStringLiteral("SELECT DESPES.CATEC, DESDIS.TIPO, DESDIS.ELEMENTO, SUM(L.PER), SUM(L.ACU)"
-                       " FROM (SELECT PKEMP, SUM(CASE WHEN DATAE BETWEEN %1 AND %2 THEN VADEM ELSE 0 END) AS PER,"
+                       " FROM (SELECT PKEMP + 0 AS PKEMP, SUM(CASE WHEN DATAE BETWEEN %1 AND %2 THEN VADEM ELSE 0 END) AS PER,"
                        " SUM(VADEM) AS ACU FROM VIEWLIQ WHERE DATAE <= %2 GROUP BY 1) L"
                        " INNER JOIN DESPES ON (DESPES.PKEMP = L.PKEMP)"
                        " INNER JOIN DESDIS ON (DESDIS.FICHA = DESPES.FICHA) GROUP BY 1, 2, 3").arg(di, df), 2, est);

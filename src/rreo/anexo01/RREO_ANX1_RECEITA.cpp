@@ -393,14 +393,19 @@ void TRREO_ANX1_RECEITA::GeraQuadro(TSQLConnection &conexao, IStoredTables *stor
 
     // 5-7. Deficit and balances: each read once.
     double liquidado = 0, naoProcessado = 0, superavit = 0;
-    // Liquidations grouped by commitment before the joins.
-    QString sqlDeficit = QStringLiteral(
+    // Liquidations grouped by commitment before the joins. The run groups
+    // them by a sort of the rows up to the day ("PKEMP + 0"): walking the
+    // commitment index instead fetches every liquidation of the year to test
+    // its date. The line keeps the plain statement as its filter.
+    const QString deficit = QStringLiteral(
         "SELECT COALESCE(SUM(VIEWLIQ.VADEM), 0) AS VADEM"
-        " FROM (SELECT PKEMP, SUM(VADEM) AS VADEM FROM VIEWLIQ WHERE DATAE <= %1 GROUP BY 1) VIEWLIQ"
+        " FROM (SELECT %2, SUM(VADEM) AS VADEM FROM VIEWLIQ WHERE DATAE <= %1 GROUP BY 1) VIEWLIQ"
         " INNER JOIN DESPES ON (DESPES.PKEMP = VIEWLIQ.PKEMP)"
         " INNER JOIN DESDIS ON (DESDIS.FICHA = DESPES.FICHA)"
-        " WHERE (DESDIS.EXTRA = 'N')").arg(df);
-    consulta(conexao, sqlDeficit, est, [&](TSQLQuery &q) { liquidado = numero(q.Fields()[0].get()); });
+        " WHERE (DESDIS.EXTRA = 'N')");
+    QString sqlDeficit = deficit.arg(df, QStringLiteral("PKEMP"));
+    consulta(conexao, deficit.arg(df, QStringLiteral("PKEMP + 0 AS PKEMP")), est,
+             [&](TSQLQuery &q) { liquidado = numero(q.Fields()[0].get()); });
     if (sexto) {
         sqlDeficit = QStringLiteral(
             "SELECT CAST(COALESCE(SUM(A.NPROCESSADO), 0) AS DOUBLE PRECISION) AS NPROCESSADO"
