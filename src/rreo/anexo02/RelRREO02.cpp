@@ -35,8 +35,7 @@ std::shared_ptr<rpt::Document> MontaRelRREO02(const DadosRelRREO02 &d)
                        l.rpNaoProcessado, l.dliqTperc, l.dliqPerc, l.saldo});
 
     rpt::Report r;
-    r.pageSize(QPageSize::A4).landscape().margins(6, 6, 6, 6);
-    r.documentTitle(QStringLiteral("RREO - Anexo II")).dataSource(fonte);
+    PaginaAnexoRel(r, QStringLiteral("RREO - Anexo II"), fonte);
 
     const double w = xFim();
     const QString &fam = kFonteRel;
@@ -45,11 +44,9 @@ std::shared_ptr<rpt::Document> MontaRelRREO02(const DadosRelRREO02 &d)
     auto &ph = r.pageHeader(d.layoutPI ? 42 : 31);
     double y = 0;
     if (d.layoutPI) {
-        auto &pi = ph.region(QStringLiteral("ppR1"), {0, 0, w, 11});
-        pi.label(QStringLiteral("ANEXO XXVI"), {0, 0, w, 3.5}).font(fam, 8, true).center();
-        pi.label(QStringLiteral("RELATÓRIO RESUMIDO DA EXECUÇÃO ORÇAMENTÁRIA"), {0, 3.5, w, 3.5}).font(fam, 7).center();
-        pi.label(d.cabecalho.clnt1 + QStringLiteral("  -  ") + d.cabecalho.endCgc, {0, 7, w / 2, 3.5}).font(fam, 7);
-        pi.label(d.rotuloReferencia, {w / 2, 7, w / 2, 3.5}).font(fam, 7).right();
+        RegiaoLayoutPIRel(ph, w, 11,
+                          {QStringLiteral("ANEXO XXVI"), QStringLiteral("RELATÓRIO RESUMIDO DA EXECUÇÃO ORÇAMENTÁRIA")},
+                          d.cabecalho, d.rotuloReferencia);
         y = 11;
     }
     CabecalhoEntidadeRel(ph, y, w, d.cabecalho,

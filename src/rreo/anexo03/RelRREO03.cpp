@@ -52,8 +52,7 @@ std::shared_ptr<rpt::Document> MontaRelRREO03(const DadosRelRREO03 &d)
     }
 
     rpt::Report r;
-    r.pageSize(QPageSize::A4).landscape().margins(6, 6, 6, 6);
-    r.documentTitle(QStringLiteral("RREO - Anexo III")).dataSource(fonte);
+    PaginaAnexoRel(r, QStringLiteral("RREO - Anexo III"), fonte);
 
     const double w = xFim();
     const QString &fam = kFonteRel;
@@ -62,10 +61,7 @@ std::shared_ptr<rpt::Document> MontaRelRREO03(const DadosRelRREO03 &d)
     auto &ph = r.pageHeader(d.layoutPI ? 38 : 31);
     double y = 0;
     if (d.layoutPI) {
-        auto &pi = ph.region(QStringLiteral("ppR1"), {0, 0, w, 7});
-        pi.label(QStringLiteral("ANEXO XXVII"), {0, 0, w, 3.5}).font(fam, 8, true).center();
-        pi.label(d.cabecalho.clnt1 + QStringLiteral("  -  ") + d.cabecalho.endCgc, {0, 3.5, w / 2, 3.5}).font(fam, 7);
-        pi.label(d.rotuloReferencia, {w / 2, 3.5, w / 2, 3.5}).font(fam, 7).right();
+        RegiaoLayoutPIRel(ph, w, 7, {QStringLiteral("ANEXO XXVII")}, d.cabecalho, d.rotuloReferencia);
         y = 7;
     }
     CabecalhoEntidadeRel(ph, y, w, d.cabecalho,

@@ -2,6 +2,23 @@
 
 namespace rreo {
 
+void PaginaAnexoRel(rpt::Report &r, const QString &titulo, std::shared_ptr<rpt::ReportDataSource> fonte)
+{
+    r.pageSize(QPageSize::A4).landscape().margins(6, 6, 6, 6);
+    r.documentTitle(titulo).dataSource(std::move(fonte));
+}
+
+void RegiaoLayoutPIRel(rpt::Band &ph, double w, double altura, const QStringList &titulos, const CabecalhoAnexo &cab,
+                       const QString &rotuloReferencia)
+{
+    auto &pi = ph.region(QStringLiteral("ppR1"), {0, 0, w, altura});
+    double y = 0;
+    for (int i = 0; i < titulos.size(); ++i, y += 3.5)
+        pi.label(titulos.at(i), {0, y, w, 3.5}).font(kFonteRel, i == 0 ? 8 : 7, i == 0).center();
+    pi.label(cab.clnt1 + QStringLiteral("  -  ") + cab.endCgc, {0, y, w / 2, 3.5}).font(kFonteRel, 7);
+    pi.label(rotuloReferencia, {w / 2, y, w / 2, 3.5}).font(kFonteRel, 7).right();
+}
+
 void CabecalhoEntidadeRel(rpt::Band &ph, double y, double w, const CabecalhoAnexo &cab, const TitulosRelAnexo &t,
                           const QString &rotuloPeriodo, const QString &rotuloUnidade)
 {

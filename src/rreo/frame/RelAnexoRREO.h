@@ -7,6 +7,9 @@
 #include "platform/report/ReportLayout.h"
 
 #include <QString>
+#include <QStringList>
+
+#include <memory>
 
 namespace rreo {
 
@@ -21,6 +24,15 @@ struct TitulosRelAnexo {
     QString referencia;           // "RREO – ANEXO 3 (LRF, Art. 53, inciso I)"
     double fracaoReferencia = 0.5; // the reference's share of the width; the unit takes the rest
 };
+
+// The landscape A4 page with 6 mm margins every annex prints on.
+void PaginaAnexoRel(rpt::Report &r, const QString &titulo, std::shared_ptr<rpt::ReportDataSource> fonte);
+
+// The heading region of the TCE-PI layout ("ppR1", `altura` mm): its titles
+// centred, the first in bold, then the entity at the left and the reference
+// at the right.
+void RegiaoLayoutPIRel(rpt::Band &ph, double w, double altura, const QStringList &titulos, const CabecalhoAnexo &cab,
+                       const QString &rotuloReferencia);
 
 // The entity, the report's titles, the period, the annex reference and the
 // unit, from `y` down (23.5 mm) in a band `w` wide.
