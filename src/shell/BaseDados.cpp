@@ -383,7 +383,7 @@ void Tdm::abreXmlDb(const QString &chave)
     cdsXML_DB.Open();
 }
 
-void Tdm::aplicaTransacaoCompartilhada()
+void Tdm::aplicaTransacaoCompartilhada(const std::function<void()> &confere)
 {
     m_errosAplicacao.clear();
     // The store ends the shared transaction whoever began it: callers that
@@ -403,11 +403,25 @@ void Tdm::aplicaTransacaoCompartilhada()
         cdsXML_DB.Close();
         throw;
     }
-    if (falhas > 0) {
+    if (falhas > 0 || cdsXML_DB.ChangeCount() > 0) {
         Conexao.RollbackFreeAndNil(Transacao);
         cdsXML_DB.Close();
         throw EDatabaseError(m_errosAplicacao.isEmpty() ? QStringLiteral("cdsXML_DB: a gravação foi recusada pelo banco de dados")
                                                         : m_errosAplicacao.join(QStringLiteral("\r")));
+    }
+    if (confere) {
+        try {
+            confere();
+        } catch (...) {
+            try {
+                if (Conexao.InTransaction())
+                    Conexao.RollbackFreeAndNil(Transacao);
+            } catch (...) {
+            }
+            Transacao = nullptr;
+            cdsXML_DB.Close();
+            throw;
+        }
     }
     Conexao.CommitFreeAndNil(Transacao);
     cdsXML_DB.Close();
@@ -463,7 +477,25 @@ void Tdm::gravaPacote(const QString &chave, const QByteArray &pacote)
         cdsXML_DB.FieldByName(kCampoPacote)->SetValue(pacote);
         cdsXML_DB.Post();
         try {
-            aplicaTransacaoCompartilhada();
+            // What the transaction now holds is read back before it commits:
+            // a write that the database left without effect (a row gone from
+            // under the key, a trigger keeping the old content) must fail the
+            // save, never let it report success over the previous packet.
+            aplicaTransacaoCompartilhada([&] {
+                TSQLQuery q(QStringLiteral("qrXMLConfere"));
+                q.SetSQLConnection(&Conexao);
+                q.MaxBlobSize = -1;
+                q.SQL.SetText(QStringLiteral("SELECT ARQUIVO FROM XMLFORFILES WHERE NOMEARQUIVO = :NOME"));
+                q.ParamByName(QStringLiteral("NOME")).SetAsString(chave);
+                q.Open();
+                const bool presente = !q.Eof();
+                const QByteArray gravado = presente ? q.FieldByName(kCampoPacote)->AsBytes() : QByteArray();
+                q.Close();
+                if (!presente || gravado != pacote)
+                    throw EDatabaseError(QStringLiteral("A tabela armazenada \"") + chave +
+                                         QStringLiteral("\" não foi gravada: o banco de dados ") +
+                                         (presente ? QStringLiteral("manteve o conteúdo anterior.") : QStringLiteral("não guardou o registro.")));
+            });
             return;
         } catch (const EDatabaseError &e) {
             if (!transacaoPropria || tentativa >= 5 || !conflitoDeGravacao(e.message()))

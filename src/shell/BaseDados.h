@@ -192,7 +192,9 @@ private:
     // Stores the packet under the key in the shared transaction (see SAVE_XML_DB).
     void gravaPacote(const QString &chave, const QByteArray &pacote);
     // Applies cdsXML_DB in the shared transaction; throws with the errors.
-    void aplicaTransacaoCompartilhada();
+    // `confere` runs in the transaction before the commit; when it throws,
+    // everything is rolled back.
+    void aplicaTransacaoCompartilhada(const std::function<void()> &confere = {});
     void retiraArquivo(const QString &arquivo);
     QString guardaDanificado(const QString &chave);
     void cdsCabRelBeforeOpen();

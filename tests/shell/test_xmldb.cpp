@@ -330,3 +330,78 @@ TEST_F(XmlDb, EnginesInterfaceOverTheDatabase)
     EXPECT_FALSE(armazem.remove("RREO_ANEXO03_TOT.XML"));
     EXPECT_FALSE(armazem.load("RREO_ANEXO03_TOT.XML", lida));
 }
+
+// A save that the database refused once, whose refusal then goes away (the
+// trigger dropped by another program), must store the new packet when it runs
+// again: success with the old content kept would lose the user's values.
+TEST_F(XmlDb, SaveAfterARefusalIsLiftedStoresTheNewPacket)
+{
+    const QString nome = pasta + "RREO_ANEXO03_TOT.XML";
+    TClientDataSet cds;
+    fill(cds, tres);
+    modulo->SAVE_XML_DB(cds, nome);
+    const QByteArray antes = stored("RREO_ANEXO03_TOT.XML");
+
+    exec("CREATE EXCEPTION E_RECUSA 'gravacao recusada'");
+    exec("CREATE TRIGGER T_RECUSA FOR XMLFORFILES BEFORE INSERT OR UPDATE OR DELETE AS BEGIN "
+         "IF (COALESCE(NEW.NOMEARQUIVO, OLD.NOMEARQUIVO) = 'RREO_ANEXO03_TOT.XML') THEN EXCEPTION E_RECUSA; END");
+    modulo->Conexao.Close(); // see the new trigger
+
+    const QStringList novas{"1|Receita|99", "4|Nova linha|1.25"};
+    fill(cds, novas);
+    EXPECT_THROW(modulo->SAVE_XML_DB(cds, nome), EDatabaseError);
+    EXPECT_EQ(stored("RREO_ANEXO03_TOT.XML"), antes);
+
+    exec("DROP TRIGGER T_RECUSA");
+
+    fill(cds, novas);
+    modulo->SAVE_XML_DB(cds, nome);
+    EXPECT_NE(stored("RREO_ANEXO03_TOT.XML"), antes);
+    TClientDataSet lida;
+    ASSERT_TRUE(modulo->LOAD_XML_DB(lida, nome));
+    EXPECT_EQ(rows(lida), novas);
+
+    modulo->Conexao.Close();
+    ASSERT_TRUE(modulo->LOAD_XML_DB(lida, nome));
+    EXPECT_EQ(rows(lida), novas);
+}
+
+// A write the database takes without error but without effect (here a
+// trigger that keeps the previous packet) is a failed save, not a success
+// over the old content; once the trigger is gone the same save stores.
+TEST_F(XmlDb, SaveThatTheDatabaseLeavesWithoutEffectIsAnError)
+{
+    const QString nome = pasta + "RREO_ANEXO03_TOT.XML";
+    TClientDataSet cds;
+    fill(cds, tres);
+    modulo->SAVE_XML_DB(cds, nome);
+    const QByteArray antes = stored("RREO_ANEXO03_TOT.XML");
+
+    exec("CREATE TRIGGER T_MANTEM FOR XMLFORFILES BEFORE UPDATE AS BEGIN NEW.ARQUIVO = OLD.ARQUIVO; END");
+    modulo->Conexao.Close(); // see the new trigger
+    const QStringList novas{"1|Receita|99", "4|Nova linha|1.25"};
+    fill(cds, novas);
+    try {
+        modulo->SAVE_XML_DB(cds, nome);
+        FAIL() << "a save that stored nothing reported success";
+    } catch (const EDatabaseError &e) {
+        EXPECT_TRUE(e.message().contains(QString::fromUtf8("não foi gravada"))) << e.message().toStdString();
+    }
+    EXPECT_FALSE(modulo->Conexao.InTransaction());
+    EXPECT_EQ(Transacao, nullptr);
+    EXPECT_EQ(stored("RREO_ANEXO03_TOT.XML"), antes);
+
+    // A new key whose insert the database drops is an error as well.
+    exec("CREATE TRIGGER T_SOME FOR XMLFORFILES AFTER INSERT AS BEGIN "
+         "DELETE FROM XMLFORFILES WHERE NOMEARQUIVO = NEW.NOMEARQUIVO; END");
+    modulo->Conexao.Close();
+    EXPECT_THROW(modulo->SAVE_XML_DB(cds, pasta + "RREO_SOME.XML"), EDatabaseError);
+    EXPECT_EQ(stored("RREO_SOME.XML"), QByteArray("<absent>"));
+
+    exec("DROP TRIGGER T_MANTEM");
+    exec("DROP TRIGGER T_SOME");
+    modulo->SAVE_XML_DB(cds, nome);
+    TClientDataSet lida;
+    ASSERT_TRUE(modulo->LOAD_XML_DB(lida, nome));
+    EXPECT_EQ(rows(lida), novas);
+}
