@@ -1,5 +1,7 @@
 #include "rreo/anexo01/RelRREO01.h"
 
+#include "rreo/frame/RelAnexoRREO.h"
+
 #include "platform/report/ReportDataSource.h"
 #include "platform/report/ReportEngine.h"
 #include "platform/report/ReportLayout.h"
@@ -8,7 +10,6 @@ namespace rreo {
 
 namespace {
 
-const QString kFam = QStringLiteral("Arial");
 const QString kPerc = QStringLiteral("#,0.00;-#,0.00");
 constexpr double kLinha = 3.6;
 
@@ -18,45 +19,25 @@ double cabecalho(rpt::Band &ph, const DadosRelRREO01 &d, double w, const QString
     double y = 0;
     if (d.layoutPI) {
         auto &pi = ph.region(QStringLiteral("ppR1"), {0, 0, w, 14.5});
-        pi.label(QStringLiteral("ANEXO XXV"), {0, 0, w, 3.5}).font(kFam, 8, true).center();
-        pi.label(QStringLiteral("RELATÓRIO RESUMIDO DA EXECUÇÃO ORÇAMENTÁRIA"), {0, 3.5, w, 3.5}).font(kFam, 7).center();
-        pi.label(QStringLiteral("BALANÇO ORÇAMENTÁRIO"), {0, 7, w, 3.5}).font(kFam, 7).center();
-        pi.label(QStringLiteral("ORÇAMENTO FISCAL E DA SEGURIDADE SOCIAL"), {0, 10.5, w / 2, 3.5}).font(kFam, 7);
-        pi.label(d.cabecalho.clnt1 + QStringLiteral("  -  ") + d.cabecalho.endCgc, {0, 10.5, w, 3.5}).font(kFam, 7).center();
-        pi.label(d.rotuloReferencia, {w / 2, 10.5, w / 2, 3.5}).font(kFam, 7).right();
+        pi.label(QStringLiteral("ANEXO XXV"), {0, 0, w, 3.5}).font(kFonteRel, 8, true).center();
+        pi.label(QStringLiteral("RELATÓRIO RESUMIDO DA EXECUÇÃO ORÇAMENTÁRIA"), {0, 3.5, w, 3.5})
+            .font(kFonteRel, 7)
+            .center();
+        pi.label(QStringLiteral("BALANÇO ORÇAMENTÁRIO"), {0, 7, w, 3.5}).font(kFonteRel, 7).center();
+        pi.label(QStringLiteral("ORÇAMENTO FISCAL E DA SEGURIDADE SOCIAL"), {0, 10.5, w / 2, 3.5}).font(kFonteRel, 7);
+        pi.label(d.cabecalho.clnt1 + QStringLiteral("  -  ") + d.cabecalho.endCgc, {0, 10.5, w, 3.5})
+            .font(kFonteRel, 7)
+            .center();
+        pi.label(d.rotuloReferencia, {w / 2, 10.5, w / 2, 3.5}).font(kFonteRel, 7).right();
         y = 14.5;
     }
-    ph.label(d.cabecalho.clnt1, {0, y, w, 4}).name(QStringLiteral("CLI")).font(kFam, 9, true).center();
-    ph.label(QStringLiteral("RELATÓRIO RESUMIDO DA EXECUÇÃO ORÇAMENTÁRIA"), {0, y + 4, w, 3.6}).font(kFam, 8, true).center();
-    ph.label(QStringLiteral("BALANÇO ORÇAMENTÁRIO"), {0, y + 7.6, w, 3.6}).font(kFam, 8, true).center();
-    ph.label(QStringLiteral("ORÇAMENTOS FISCAIS E DA SEGURIDADE SOCIAL"), {0, y + 11.2, w, 3.6}).font(kFam, 8).center();
-    ph.label(periodo, {0, y + 14.8, w, 3.6}).name(QStringLiteral("peri")).font(kFam, 8).center();
-    ph.label(QStringLiteral("RREO – ANEXO 1 (LRF, Art. 52, inciso I, alíneas “a” e “b” do inciso II e § 1º)"),
-             {0, y + 19.5, w * 0.7, 3.5}).font(kFam, 7);
-    ph.label(d.rotuloUnidade, {w * 0.7, y + 19.5, w * 0.3, 3.5}).name(QStringLiteral("ppunid")).font(kFam, 7).right();
+    CabecalhoEntidadeRel(ph, y, w, d.cabecalho,
+                         {QStringLiteral("BALANÇO ORÇAMENTÁRIO"),
+                          QStringLiteral("ORÇAMENTOS FISCAIS E DA SEGURIDADE SOCIAL"), QStringLiteral("peri"),
+                          QStringLiteral("RREO – ANEXO 1 (LRF, Art. 52, inciso I, alíneas “a” e “b” do inciso II e § 1º)"),
+                          0.7},
+                         periodo, d.rotuloUnidade);
     return y + 23.5;
-}
-
-void rodapeEAssinaturas(rpt::Report &r, const DadosRelRREO01 &d, double w, bool nota)
-{
-    const double hNota = nota ? 12 : 0;
-    auto &sum = r.summary(2 + hNota + (d.assinaturas.assinar ? 22 : 0));
-    sum.hline(0, w, 0);
-    if (nota)
-        sum.label(kNotaSextoBimestre, {0, 1, w, hNota}).name(QStringLiteral("ppRegNota")).font(kFam, 6.5).wrap();
-    if (d.assinaturas.assinar) {
-        auto &reg = sum.region(QStringLiteral("ppRegAss1"), {0, 2 + hNota, w, 20});
-        const double larg = w / 3;
-        for (int i = 0; i < 3; ++i) {
-            reg.hline(i * larg + 10, (i + 1) * larg - 10, 10);
-            reg.label(d.assinaturas.nome[i], {i * larg, 11, larg, 3.5}).font(kFam, 7).center();
-            reg.label(d.assinaturas.cargo[i], {i * larg, 14.5, larg, 3.5}).font(kFam, 7).center();
-        }
-    }
-    auto &pf = r.pageFooter(10);
-    pf.label(d.cabecalho.fonteRel, {0, 1, w * 0.8, 3.5}).name(QStringLiteral("FONTE_REL")).font(kFam, 6);
-    pf.label(d.cabecalho.portariaRel, {0, 4.5, w * 0.8, 3.5}).name(QStringLiteral("PORTARIA_REL")).font(kFam, 6);
-    pf.system(rpt::SystemVar::PageXofY, {w * 0.8, 1, w * 0.2, 3.5}).font(kFam, 6).right();
 }
 
 rpt::Document secaoReceita(const DadosRelRREO01 &d)
@@ -75,8 +56,7 @@ rpt::Document secaoReceita(const DadosRelRREO01 &d)
     rpt::Report r;
     // One document holds both sections, and a document has one page size:
     // the revenue section shares the expense section's landscape page.
-    r.pageSize(QPageSize::A4).landscape().margins(6, 6, 6, 6);
-    r.documentTitle(QStringLiteral("RREO - Anexo I")).dataSource(fonte);
+    PaginaAnexoRel(r, QStringLiteral("RREO - Anexo I"), fonte);
     constexpr double kNome = 90, kValor = 27.8;
     const double w = kNome + 7 * kValor;
     auto &ph = r.pageHeader(d.layoutPI ? 38 : 24);
@@ -85,12 +65,12 @@ rpt::Document secaoReceita(const DadosRelRREO01 &d)
     constexpr double hCab = 14;
     auto &ch = r.columnHeader(hCab);
     ch.rect({0, 0, w, hCab}).border().pen(0.2);
-    ch.label(QStringLiteral("RECEITAS"), {0, 0, kNome, hCab}).font(kFam, 7, true).center().vcenter();
+    ch.label(QStringLiteral("RECEITAS"), {0, 0, kNome, hCab}).font(kFonteRel, 7, true).center().vcenter();
     auto x = [&](int i) { return kNome + i * kValor; };
     auto cab = [&](int col, int span, double y0, double h, const QStringList &ls) {
         const double lh = h / std::max<qsizetype>(1, ls.size());
         for (int i = 0; i < ls.size(); ++i)
-            ch.label(ls.at(i), {x(col), y0 + i * lh, span * kValor, lh}).font(kFam, 6, true).center().vcenter();
+            ch.label(ls.at(i), {x(col), y0 + i * lh, span * kValor, lh}).font(kFonteRel, 6, true).center().vcenter();
     };
     for (int i = 0; i < 7; ++i)
         ch.vline(x(i), (i == 3 || i == 4 || i == 5) ? 5 : 0, hCab);
@@ -108,16 +88,17 @@ rpt::Document secaoReceita(const DadosRelRREO01 &d)
     auto &g = r.group(QStringLiteral("GRUPO"));
     g.footer(0.5).hline(0, w, 0);
     auto &det = r.detail(kLinha);
-    det.field(QStringLiteral("NOME"), {0.8, 0, kNome - 1.6, kLinha}).font(kFam, 6).stretch();
+    det.field(QStringLiteral("NOME"), {0.8, 0, kNome - 1.6, kLinha}).font(kFonteRel, 6).stretch();
     for (int i = 0; i < 7; ++i)
         det.field(QString::fromLatin1(campos[i]), {x(i), 0, kValor - 0.6, kLinha})
-            .font(kFam, 6)
+            .font(kFonteRel, 6)
             .mask((i == 3 || i == 5) ? kPerc : d.mascara)
             .right();
     det.vline(0, 0, kLinha).stretchWithBand();
     for (int i = 0; i <= 7; ++i)
         det.vline(x(i), 0, kLinha).stretchWithBand();
-    rodapeEAssinaturas(r, d, w, false);
+    ResumoNotaAssinaturasRel(r, d.assinaturas, false, w);
+    RodapeAnexoRel(r, d.cabecalho, w);
     return rpt::runReport(r);
 }
 
@@ -136,8 +117,7 @@ rpt::Document secaoDespesa(const DadosRelRREO01 &d)
         fonte->addRow(row);
     }
     rpt::Report r;
-    r.pageSize(QPageSize::A4).landscape().margins(6, 6, 6, 6);
-    r.documentTitle(QStringLiteral("RREO - Anexo I")).dataSource(fonte);
+    PaginaAnexoRel(r, QStringLiteral("RREO - Anexo I"), fonte);
     constexpr double kNome = 65, kValor = 22;
     const double w = kNome + 10 * kValor;
     auto &ph = r.pageHeader(d.layoutPI ? 38 : 24);
@@ -146,12 +126,12 @@ rpt::Document secaoDespesa(const DadosRelRREO01 &d)
     constexpr double hCab = 16;
     auto &ch = r.columnHeader(hCab);
     ch.rect({0, 0, w, hCab}).border().pen(0.2);
-    ch.label(QStringLiteral("DESPESAS"), {0, 0, kNome, hCab}).font(kFam, 7, true).center().vcenter();
+    ch.label(QStringLiteral("DESPESAS"), {0, 0, kNome, hCab}).font(kFonteRel, 7, true).center().vcenter();
     auto x = [&](int i) { return kNome + i * kValor; };
     auto cab = [&](int col, int span, double y0, double h, const QStringList &ls) {
         const double lh = h / std::max<qsizetype>(1, ls.size());
         for (int i = 0; i < ls.size(); ++i)
-            ch.label(ls.at(i), {x(col), y0 + i * lh, span * kValor, lh}).font(kFam, 6, true).center().vcenter();
+            ch.label(ls.at(i), {x(col), y0 + i * lh, span * kValor, lh}).font(kFonteRel, 6, true).center().vcenter();
     };
     for (int i = 0; i < 10; ++i)
         ch.vline(x(i), (i == 4 || i == 6) ? 8 : (i == 7) ? 4 : 0, hCab);
@@ -178,16 +158,17 @@ rpt::Document secaoDespesa(const DadosRelRREO01 &d)
     g.keepWithDetail(true);
     g.footer(0.5).hline(0, w, 0);
     auto &det = r.detail(kLinha);
-    det.field(QStringLiteral("NOME"), {0.8, 0, kNome - 1.6, kLinha}).font(kFam, 6).stretch();
+    det.field(QStringLiteral("NOME"), {0.8, 0, kNome - 1.6, kLinha}).font(kFonteRel, 6).stretch();
     for (int i = 0; i < 10; ++i)
         det.field(QString::fromLatin1(campos[i]), {x(i), 0, kValor - 0.6, kLinha})
-            .font(kFam, 6)
+            .font(kFonteRel, 6)
             .mask(i == 8 ? kPerc : d.mascara)
             .right();
     det.vline(0, 0, kLinha).stretchWithBand();
     for (int i = 0; i <= 10; ++i)
         det.vline(x(i), 0, kLinha).stretchWithBand();
-    rodapeEAssinaturas(r, d, w, d.notaSextoBimestre);
+    ResumoNotaAssinaturasRel(r, d.assinaturas, d.notaSextoBimestre, w);
+    RodapeAnexoRel(r, d.cabecalho, w);
     return rpt::runReport(r);
 }
 
