@@ -16,7 +16,8 @@
 //
 // The demo databases of the scale (as w284-demodb makes them) and their
 // configuration folder are made once in DIR (default: bench-data/scale-N in
-// the build folder) and reused.
+// the build folder) and reused; each call measures on a temporary copy of
+// them, so DIR is only read.
 
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/MessageRecorder.h"
@@ -42,6 +43,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTextStream>
 
 #include <sys/resource.h>
@@ -51,6 +53,7 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <string>
 #include <vector>
 
 using namespace rreo;
@@ -112,6 +115,26 @@ void criaInstalacao(const Instalacao &inst, int scale)
     QTextStream out(&f);
     out << "[ZORV]\r\nano=" << inst.ano << "\r\nCaminho_Base_Dados=" << inst.dados() << "\r\nDiretorio_Servidor="
         << inst.dados() << "\r\n";
+}
+
+// The databases the bench measures on: a copy of the cached pair, so the
+// stored tables the runs save never reach DIR and every call starts from the
+// databases as they were made.
+void copiaInstalacao(const Instalacao &origem, const Instalacao &copia)
+{
+    for (int a : {copia.ano, copia.ano - 1}) {
+        QDir().mkpath(QFileInfo(copia.banco(a)).absolutePath());
+        if (!QFile::copy(origem.banco(a), copia.banco(a)))
+            throw std::runtime_error("não foi possível copiar a base do exercício " + std::to_string(a));
+        QFile(copia.banco(a)).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    QDir().mkpath(copia.config());
+    QFile f(copia.config() + QStringLiteral("ZORV.INI"));
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw std::runtime_error("não foi possível gravar ZORV.INI");
+    QTextStream out(&f);
+    out << "[ZORV]\r\nano=" << copia.ano << "\r\nCaminho_Base_Dados=" << copia.dados() << "\r\nDiretorio_Servidor="
+        << copia.dados() << "\r\n";
 }
 
 qint64 count(TSQLConnection &c, const QString &sql)
@@ -374,7 +397,14 @@ int main(int argc, char **argv)
             criaInstalacao(inst, scale);
             line("create_databases_s", seconds(t.elapsed() / 1000.0));
         }
-        qputenv("W284_CONFIG_DIR", QFile::encodeName(inst.config()));
+        QTemporaryDir trabalho;
+        if (!trabalho.isValid())
+            return falha(QStringLiteral("pasta temporária indisponível."));
+        Instalacao copia;
+        copia.ano = year;
+        copia.raiz = trabalho.path();
+        copiaInstalacao(inst, copia);
+        qputenv("W284_CONFIG_DIR", QFile::encodeName(copia.config()));
 
         // The program's data module: its two connections and its store.
         Tdm modulo;

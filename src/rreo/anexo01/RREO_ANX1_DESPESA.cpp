@@ -305,12 +305,14 @@ void TRREO_ANX1_DESPESA::GeraQuadro(TSQLConnection &conexao, const TAnx1DesParam
                            " WHERE (D.DATAE <= %2)%3 GROUP BY 1, 2, 3").arg(mexer, df, semRDProprio), 1, est);
     // The liquidations are grouped by a sort of the rows up to the day
     // ("PKEMP + 0"): walking the commitment index instead fetches every
-    // liquidation of the year, in index order, to test its date.
+    // liquidation of the year, in index order, to test its date. The groups
+    // meet the commitments in a hash join (the "+ 0" on DESPES's key), one
+    // read of DESPES instead of a key lookup per liquidated commitment.
     const auto liquidacoes = leGrupos(conexao,
         QStringLiteral("SELECT DESPES.CATEC, DESDIS.TIPO, DESDIS.ELEMENTO, SUM(L.PER), SUM(L.ACU)"
                        " FROM (SELECT PKEMP + 0 AS PKEMP, SUM(CASE WHEN DATAE BETWEEN %1 AND %2 THEN VADEM ELSE 0 END) AS PER,"
                        " SUM(VADEM) AS ACU FROM VIEWLIQ WHERE DATAE <= %2 GROUP BY 1) L"
-                       " INNER JOIN DESPES ON (DESPES.PKEMP = L.PKEMP)"
+                       " INNER JOIN DESPES ON (DESPES.PKEMP + 0 = L.PKEMP)"
                        " INNER JOIN DESDIS ON (DESDIS.FICHA = DESPES.FICHA) GROUP BY 1, 2, 3").arg(di, df), 2, est);
 
     std::vector<Linha> linhas;

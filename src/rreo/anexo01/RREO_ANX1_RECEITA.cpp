@@ -396,15 +396,17 @@ void TRREO_ANX1_RECEITA::GeraQuadro(TSQLConnection &conexao, IStoredTables *stor
     // Liquidations grouped by commitment before the joins. The run groups
     // them by a sort of the rows up to the day ("PKEMP + 0"): walking the
     // commitment index instead fetches every liquidation of the year to test
-    // its date. The line keeps the plain statement as its filter.
+    // its date; they meet the commitments in a hash join (the "+ 0" on
+    // DESPES's key) rather than by a key lookup each. The line keeps the
+    // plain statement as its filter.
     const QString deficit = QStringLiteral(
         "SELECT COALESCE(SUM(VIEWLIQ.VADEM), 0) AS VADEM"
         " FROM (SELECT %2, SUM(VADEM) AS VADEM FROM VIEWLIQ WHERE DATAE <= %1 GROUP BY 1) VIEWLIQ"
-        " INNER JOIN DESPES ON (DESPES.PKEMP = VIEWLIQ.PKEMP)"
+        " INNER JOIN DESPES ON (DESPES.PKEMP%3 = VIEWLIQ.PKEMP)"
         " INNER JOIN DESDIS ON (DESDIS.FICHA = DESPES.FICHA)"
         " WHERE (DESDIS.EXTRA = 'N')");
-    QString sqlDeficit = deficit.arg(df, QStringLiteral("PKEMP"));
-    consulta(conexao, deficit.arg(df, QStringLiteral("PKEMP + 0 AS PKEMP")), est,
+    QString sqlDeficit = deficit.arg(df, QStringLiteral("PKEMP"), QString());
+    consulta(conexao, deficit.arg(df, QStringLiteral("PKEMP + 0 AS PKEMP"), QStringLiteral(" + 0")), est,
              [&](TSQLQuery &q) { liquidado = numero(q.Fields()[0].get()); });
     if (sexto) {
         sqlDeficit = QStringLiteral(
