@@ -70,9 +70,7 @@ QString RegistroAN03(const QString &exportar, int ano, int mes, double valor1, d
 
 ConfiguracaoVisualizacao TRREO03Impressao::configuracaoVisualizacao() const
 {
-    ConfiguracaoVisualizacao v = CONFIGURACAO_VISUALIZACAO();
-    v.zoomPercentual = 95;
-    v.maximizada = true;
+    ConfiguracaoVisualizacao v = TAnnexRun::configuracaoVisualizacao();
     v.abreNaUltimaPagina = true;
     return v;
 }

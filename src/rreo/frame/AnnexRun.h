@@ -290,7 +290,14 @@ protected:
     virtual void salvaCopiasSigap(const PeriodoBimestre &) {}
     // The report's pages for the period.
     virtual std::shared_ptr<rpt::Document> montaRelatorio(const PeriodoBimestre &p) = 0;
-    virtual ConfiguracaoVisualizacao configuracaoVisualizacao() const { return CONFIGURACAO_VISUALIZACAO(); }
+    // The shared settings, the window maximised at 95 %.
+    virtual ConfiguracaoVisualizacao configuracaoVisualizacao() const
+    {
+        ConfiguracaoVisualizacao v = CONFIGURACAO_VISUALIZACAO();
+        v.zoomPercentual = 95;
+        v.maximizada = true;
+        return v;
+    }
     // The workbook's cells (after the common steps opened it and chose the sheet).
     virtual void preenchePlanilha(IWorkbookFiller &, const PeriodoBimestre &) {}
     // The annex's detail records and its closing record (empty: none).

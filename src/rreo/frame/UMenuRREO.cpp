@@ -22,6 +22,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <memory>
+
 TFrmMenuRREO *FrmMenuRREO = nullptr;
 
 std::function<int(QDialog *&)> TFrmMenuRREO::MostraModal = [](QDialog *&f) { return f->exec(); };
@@ -49,10 +51,10 @@ public:
 
 std::function<QDialog *(const QString &, QWidget *)> TFrmMenuRREO::CriaAnexo = [](const QString &nome,
                                                                                   QWidget *parent) -> QDialog * {
-    if (nome == QLatin1String("FrmRREO02"))
-        return new TFrmRREO02(parent);
     if (nome == QLatin1String("FrmRREO01"))
         return new TFrmRREO01(parent);
+    if (nome == QLatin1String("FrmRREO02"))
+        return new TFrmRREO02(parent);
     if (nome == QLatin1String("FrmRREO03"))
         return new TFrmRREO03(parent);
     return nullptr;
@@ -203,7 +205,10 @@ void TFrmMenuRREO::ListView1Click(int linha)
     if (rreo::RREOCamara && item.numero != QLatin1String("13")) {
         rreo::TMemoryStoredTables semTabelas;
         rreo::TContextoAnexo ctx(conexao(), nullptr, semTabelas);
-        VISUALIZA_RELATORIO(rreo::MontaAvisoCamara(item, ctx.cabecalho()));
+        ConfiguracaoVisualizacao config = CONFIGURACAO_VISUALIZACAO();
+        config.zoomPercentual = 95;
+        config.maximizada = true;
+        VISUALIZA_RELATORIO(rreo::MontaAvisoCamara(item, ctx.cabecalho()), config);
         return;
     }
     QDialog *form = CriaAnexo ? CriaAnexo(item.formulario(), this) : nullptr;
