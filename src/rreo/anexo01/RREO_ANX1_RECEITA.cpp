@@ -4,6 +4,7 @@
 
 #include "platform/data/ClientDataSet.h"
 #include "platform/text/NumberFormat.h"
+#include "rreo/frame/ConsultaSql.h"
 #include "sqlset/SQLConnection.h"
 #include "sqlset/SQLDataSet.h"
 
@@ -149,15 +150,7 @@ struct GrupoLido {
 template <typename F>
 void consulta(TSQLConnection &c, const QString &sql, Anx1Estatisticas *est, F &&linha)
 {
-    TSQLQuery q(QStringLiteral("qrClasse"));
-    q.SetSQLConnection(&c);
-    q.SQL.SetText(sql);
-    q.Open();
-    if (est)
-        ++est->consultas;
-    for (; !q.Eof(); q.Next())
-        linha(q);
-    q.Close();
+    PercorreConsulta(c, sql, est ? &est->consultas : nullptr, std::forward<F>(linha));
 }
 
 std::optional<QString> texto(const TField *f)

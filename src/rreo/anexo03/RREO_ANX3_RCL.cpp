@@ -7,6 +7,7 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/DataPacket.h"
 #include "platform/text/NumberFormat.h"
+#include "rreo/frame/ConsultaSql.h"
 #include "sqlset/SQLConnection.h"
 #include "sqlset/SQLDataSet.h"
 
@@ -86,19 +87,10 @@ double valorDe(const TField *f)
     return f->IsNull() ? 0.0 : f->AsFloat();
 }
 
-// Opens one statement, hands every row to `linha`, closes it.
 template <typename F>
 void consulta(TSQLConnection &conexao, const QString &sql, RclEstatisticas *est, F &&linha)
 {
-    TSQLQuery q(QStringLiteral("qrClasse"));
-    q.SetSQLConnection(&conexao);
-    q.SQL.SetText(sql);
-    q.Open();
-    if (est)
-        ++est->consultas;
-    for (; !q.Eof(); q.Next())
-        linha(q);
-    q.Close();
+    PercorreConsulta(conexao, sql, est ? &est->consultas : nullptr, std::forward<F>(linha));
 }
 
 QString casoSoma(const QString &condicao, const QString &valor, int coluna)
