@@ -68,30 +68,15 @@ struct GrupoLido {
     double a = 0, b = 0;
 };
 
-template <typename F>
-void consulta(TSQLConnection &c, const QString &sql, Anx1Estatisticas *est, F &&linha)
-{
-    PercorreConsulta(c, sql, est ? &est->consultas : nullptr, std::forward<F>(linha));
-}
-
-std::optional<QString> texto(const TField *f)
-{
-    if (f->IsNull())
-        return std::nullopt;
-    return f->AsString();
-}
-
-double numero(const TField *f) { return f->IsNull() ? 0.0 : f->AsFloat(); }
-
 std::vector<GrupoLido> leGrupos(TSQLConnection &c, const QString &sql, int somas, Anx1Estatisticas *est)
 {
     std::vector<GrupoLido> r;
-    consulta(c, sql, est, [&](TSQLQuery &q) {
+    PercorreConsulta(c, sql, est, [&](TSQLQuery &q) {
         GrupoLido g;
-        g.reg = {texto(q.Fields()[0].get()), texto(q.Fields()[1].get()), texto(q.Fields()[2].get())};
-        g.a = numero(q.Fields()[3].get());
+        g.reg = {TextoOuNulo(q.Fields()[0].get()), TextoOuNulo(q.Fields()[1].get()), TextoOuNulo(q.Fields()[2].get())};
+        g.a = ValorOuZero(q.Fields()[3].get());
         if (somas > 1)
-            g.b = numero(q.Fields()[4].get());
+            g.b = ValorOuZero(q.Fields()[4].get());
         r.push_back(g);
     });
     return r;
@@ -250,7 +235,7 @@ void TRREO_ANX1_DESPESA::GeraQuadro(TSQLConnection &conexao, const TAnx1DesParam
 
     // 1. Options.
     QString rd, mexer;
-    consulta(conexao,
+    PercorreConsulta(conexao,
              QStringLiteral("SELECT (SELECT FIRST 1 RD FROM PARAMEDU) AS RD, (SELECT FIRST 1 MEXER FROM CADCLI) AS MEXER"
                             " FROM RDB$DATABASE"),
              est, [&](TSQLQuery &q) {
@@ -414,7 +399,7 @@ void TRREO_ANX1_DESPESA::GeraQuadro(TSQLConnection &conexao, const TAnx1DesParam
     const QString sqlReceita = QStringLiteral(
         "SELECT COALESCE(SUM(RECEIT.VAREC), 0) AS VAREC FROM RECEIT INNER JOIN RECDIS ON (RECDIS.FICHA = RECEIT.FICHA)"
         " WHERE (RECDIS.EXTRA = 'N') AND (RECEIT.DTLAN <= %1)").arg(df);
-    consulta(conexao, sqlReceita, est, [&](TSQLQuery &q) { receita = numero(q.Fields()[0].get()); });
+    PercorreConsulta(conexao, sqlReceita, est, [&](TSQLQuery &q) { receita = ValorOuZero(q.Fields()[0].get()); });
     if (Linha *s = linha(90)) {
         const Linha *l80 = linha(80);
         const double liq = l80 ? val(*l80, DliqAcum) : 0.0;

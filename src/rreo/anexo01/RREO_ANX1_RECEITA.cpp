@@ -147,21 +147,6 @@ struct GrupoLido {
     double a = 0, b = 0;
 };
 
-template <typename F>
-void consulta(TSQLConnection &c, const QString &sql, Anx1Estatisticas *est, F &&linha)
-{
-    PercorreConsulta(c, sql, est ? &est->consultas : nullptr, std::forward<F>(linha));
-}
-
-std::optional<QString> texto(const TField *f)
-{
-    if (f->IsNull())
-        return std::nullopt;
-    return f->AsString();
-}
-
-double numero(const TField *f) { return f->IsNull() ? 0.0 : f->AsFloat(); }
-
 const QString kDeducaoPropria = QStringLiteral(
     "(D.CODRE LIKE '9%') AND (D.CODRE NOT LIKE '95%') AND (D.CODRE NOT LIKE '97%') AND (D.CODRE NOT LIKE '99%')");
 
@@ -268,7 +253,7 @@ void TRREO_ANX1_RECEITA::GeraQuadro(TSQLConnection &conexao, IStoredTables *stor
 
     // 1. The entity.
     QString cgc, mexer;
-    consulta(conexao, QStringLiteral("SELECT FIRST 1 CGC, MEXER FROM CADCLI"), est, [&](TSQLQuery &q) {
+    PercorreConsulta(conexao, QStringLiteral("SELECT FIRST 1 CGC, MEXER FROM CADCLI"), est, [&](TSQLQuery &q) {
         cgc = q.FieldByName(QStringLiteral("CGC"))->AsString();
         mexer = q.FieldByName(QStringLiteral("MEXER"))->AsString().trimmed();
     });
@@ -281,7 +266,7 @@ void TRREO_ANX1_RECEITA::GeraQuadro(TSQLConnection &conexao, IStoredTables *stor
 
     // 2. Realised revenue, grouped first.
     std::vector<GrupoLido> realizada;
-    consulta(conexao,
+    PercorreConsulta(conexao,
              QStringLiteral("SELECT R.CODRE, R.EXTRA, T.CODRE AS CODRE_T, SUM(RECEIT.PER) AS PER, SUM(RECEIT.ACU) AS ACU"
                             " FROM (SELECT FICHA, FICHADEDUZ,"
                             " SUM(CASE WHEN DTLAN BETWEEN %1 AND %2 THEN VAREC ELSE 0 END) AS PER,"
@@ -293,15 +278,15 @@ void TRREO_ANX1_RECEITA::GeraQuadro(TSQLConnection &conexao, IStoredTables *stor
                  .arg(di, df),
              est, [&](TSQLQuery &q) {
                  GrupoLido g;
-                 g.reg = {texto(q.Fields()[0].get()), texto(q.Fields()[2].get()), std::nullopt};
+                 g.reg = {TextoOuNulo(q.Fields()[0].get()), TextoOuNulo(q.Fields()[2].get()), std::nullopt};
                  g.orcamentaria = q.Fields()[1]->AsString() == QLatin1String("N");
-                 g.a = numero(q.Fields()[3].get());
-                 g.b = numero(q.Fields()[4].get());
+                 g.a = ValorOuZero(q.Fields()[3].get());
+                 g.b = ValorOuZero(q.Fields()[4].get());
                  realizada.push_back(g);
              });
     // 3. Forecast changes up to the last day.
     std::vector<GrupoLido> alteracoes;
-    consulta(conexao,
+    PercorreConsulta(conexao,
              QStringLiteral("SELECT R.CODRE, R.EXTRA, T.CODRE AS CODRE_T, SUM(A.VALOR) AS VALOR"
                             " FROM (SELECT FICHA, FICHA_DEDUZ, SUM(VALOR) AS VALOR FROM RECALP"
                             " WHERE DTLAN <= %1 GROUP BY 1, 2) A"
@@ -311,18 +296,18 @@ void TRREO_ANX1_RECEITA::GeraQuadro(TSQLConnection &conexao, IStoredTables *stor
                  .arg(df),
              est, [&](TSQLQuery &q) {
                  GrupoLido g;
-                 g.reg = {texto(q.Fields()[0].get()), texto(q.Fields()[2].get()), std::nullopt};
+                 g.reg = {TextoOuNulo(q.Fields()[0].get()), TextoOuNulo(q.Fields()[2].get()), std::nullopt};
                  g.orcamentaria = q.Fields()[1]->AsString() == QLatin1String("N");
-                 g.a = numero(q.Fields()[3].get());
+                 g.a = ValorOuZero(q.Fields()[3].get());
                  alteracoes.push_back(g);
              });
     // 4. Initial forecast by code (every account, budgetary or not).
     std::vector<GrupoLido> previsao;
-    consulta(conexao, QStringLiteral("SELECT CODRE, SUM(TOTOR) AS TOTOR FROM RECORC GROUP BY 1"), est,
+    PercorreConsulta(conexao, QStringLiteral("SELECT CODRE, SUM(TOTOR) AS TOTOR FROM RECORC GROUP BY 1"), est,
              [&](TSQLQuery &q) {
                  GrupoLido g;
-                 g.reg = {texto(q.Fields()[0].get()), std::nullopt, std::nullopt};
-                 g.a = numero(q.Fields()[1].get());
+                 g.reg = {TextoOuNulo(q.Fields()[0].get()), std::nullopt, std::nullopt};
+                 g.a = ValorOuZero(q.Fields()[1].get());
                  previsao.push_back(g);
              });
 
@@ -399,24 +384,24 @@ void TRREO_ANX1_RECEITA::GeraQuadro(TSQLConnection &conexao, IStoredTables *stor
         " INNER JOIN DESDIS ON (DESDIS.FICHA = DESPES.FICHA)"
         " WHERE (DESDIS.EXTRA = 'N')");
     QString sqlDeficit = deficit.arg(df, QStringLiteral("PKEMP"), QString());
-    consulta(conexao, deficit.arg(df, QStringLiteral("PKEMP + 0 AS PKEMP"), QStringLiteral(" + 0")), est,
-             [&](TSQLQuery &q) { liquidado = numero(q.Fields()[0].get()); });
+    PercorreConsulta(conexao, deficit.arg(df, QStringLiteral("PKEMP + 0 AS PKEMP"), QStringLiteral(" + 0")), est,
+             [&](TSQLQuery &q) { liquidado = ValorOuZero(q.Fields()[0].get()); });
     if (sexto) {
         sqlDeficit = QStringLiteral(
             "SELECT CAST(COALESCE(SUM(A.NPROCESSADO), 0) AS DOUBLE PRECISION) AS NPROCESSADO"
             " FROM CALCULA_APAGAR('31.12.%1') A"
             " INNER JOIN DESDIS ON (DESDIS.FICHA = A.FICHA)"
             " WHERE (DESDIS.EXTRA = 'N')").arg(mexer);
-        consulta(conexao, sqlDeficit, est, [&](TSQLQuery &q) { naoProcessado = numero(q.Fields()[0].get()); });
+        PercorreConsulta(conexao, sqlDeficit, est, [&](TSQLQuery &q) { naoProcessado = ValorOuZero(q.Fields()[0].get()); });
     }
     const bool temSaldo3 = std::any_of(linhas.begin(), linhas.end(), [](const Linha &l) {
         return l.def.tipo == LinhaAnx1Rec::Saldo && l.def.ordem == 201;
     });
     if (temSaldo3)
-        consulta(conexao,
+        PercorreConsulta(conexao,
                  QStringLiteral("SELECT COALESCE(SUM(VALOR), 0) AS VALOR FROM DESALD WHERE (IE = 3) AND (DTLAN <= %1)")
                      .arg(df),
-                 est, [&](TSQLQuery &q) { superavit = numero(q.Fields()[0].get()); });
+                 est, [&](TSQLQuery &q) { superavit = ValorOuZero(q.Fields()[0].get()); });
 
     // Totals, deficit and balances, each after the lines it uses.
     std::function<void(Linha &)> resolve;

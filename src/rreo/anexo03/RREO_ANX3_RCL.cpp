@@ -82,17 +82,6 @@ struct Calculo {
     bool condicaoEfetiva() const { return !linha.condicao.trimmed().isEmpty(); }
 };
 
-double valorDe(const TField *f)
-{
-    return f->IsNull() ? 0.0 : f->AsFloat();
-}
-
-template <typename F>
-void consulta(TSQLConnection &conexao, const QString &sql, RclEstatisticas *est, F &&linha)
-{
-    PercorreConsulta(conexao, sql, est ? &est->consultas : nullptr, std::forward<F>(linha));
-}
-
 QString casoSoma(const QString &condicao, const QString &valor, int coluna)
 {
     return QStringLiteral(", SUM(CASE WHEN (1=1 %1) THEN %2 ELSE 0 END) AS C%3").arg(condicao, valor).arg(coluna);
@@ -240,7 +229,7 @@ QuadroLido leQuadro(TSQLConnection &conexao, const TRclParametros &p, RclEstatis
     const bool precisaFundeb = p.RCL_CodDeducao == QLatin1String("1724");
     const QString cnpjExclusao = digitos(p.CnpjExclusao1328);
     if (precisaFundeb || !cnpjExclusao.isEmpty()) {
-        consulta(conexao, QStringLiteral("SELECT RREO_RCL_FUNDEB, EST, CGC FROM CADCLI"), est, [&](TSQLQuery &q) {
+        PercorreConsulta(conexao, QStringLiteral("SELECT RREO_RCL_FUNDEB, EST, CGC FROM CADCLI"), est, [&](TSQLQuery &q) {
             const QString opcao = q.FieldByName(QStringLiteral("RREO_RCL_FUNDEB"))->AsString().trimmed();
             const QString uf = q.FieldByName(QStringLiteral("EST"))->AsString().trimmed();
             fundeb = precisaFundeb && uf == QLatin1String("SP") && opcao == QLatin1String("S");
@@ -285,16 +274,16 @@ QuadroLido leQuadro(TSQLConnection &conexao, const TRclParametros &p, RclEstatis
                               " LEFT OUTER JOIN RECDIS T ON (T.FICHA = RECEIT.FICHADEDUZ)"
                               " GROUP BY 1");
         if (coluna > 0)
-            consulta(conexao, sql, est, [&](TSQLQuery &q) {
+            PercorreConsulta(conexao, sql, est, [&](TSQLQuery &q) {
                 const int mes = q.Fields()[0]->AsInteger();
                 if (mes < 1 || mes > 12)
                     return;
                 size_t i = 1;
                 for (Calculo *c : receita)
-                    c->meses[size_t(mes - 1)] += valorDe(q.Fields()[i++].get());
+                    c->meses[size_t(mes - 1)] += ValorOuZero(q.Fields()[i++].get());
                 // The line's amount minus the negated sum.
                 for (Calculo *c : deducao) {
-                    const double negada = -valorDe(q.Fields()[i++].get());
+                    const double negada = -ValorOuZero(q.Fields()[i++].get());
                     c->meses[size_t(mes - 1)] -= negada;
                 }
             });
@@ -315,10 +304,10 @@ QuadroLido leQuadro(TSQLConnection &conexao, const TRclParametros &p, RclEstatis
                                " AND Z.PKEMPA IN (SELECT X.PKEMP FROM DESPES X WHERE X.TPEM = 'RD'))"
                                " AND (B.CATEC LIKE '3.1%') ") +
                 cond + QStringLiteral(" GROUP BY 1");
-            consulta(conexao, sql, est, [&](TSQLQuery &q) {
+            PercorreConsulta(conexao, sql, est, [&](TSQLQuery &q) {
                 const int mes = q.Fields()[0]->AsInteger();
                 if (mes >= 1 && mes <= 12)
-                    c.meses[size_t(mes - 1)] += valorDe(q.Fields()[1].get());
+                    c.meses[size_t(mes - 1)] += ValorOuZero(q.Fields()[1].get());
             });
         }
     }
@@ -345,10 +334,10 @@ QuadroLido leQuadro(TSQLConnection &conexao, const TRclParametros &p, RclEstatis
         if (!cols.empty()) {
             auto soma = [&](TSQLQuery &q) {
                 for (size_t i = 0; i < cols.size(); ++i)
-                    cols[i]->prev += valorDe(q.Fields()[i + 1].get());
+                    cols[i]->prev += ValorOuZero(q.Fields()[i + 1].get());
             };
-            consulta(conexao, alt, est, soma);
-            consulta(conexao, ini, est, soma);
+            PercorreConsulta(conexao, alt, est, soma);
+            PercorreConsulta(conexao, ini, est, soma);
         }
     }
 
@@ -569,12 +558,12 @@ void montaPrint(const TRclParametros &p, TClientDataSet &cdsRclAnt, TClientDataS
             print.Edit();
             for (int m = 1; m <= 12; ++m) {
                 TField *destino = print.FieldByName(campo24(m + deslocamento));
-                const double v = valorDe(destino) + valorDe(fonte.FieldByName(campoMes(m)));
+                const double v = ValorOuZero(destino) + ValorOuZero(fonte.FieldByName(campoMes(m)));
                 destino->SetAsCurrency(arredonda(v, 4));
             }
             if (previsao)
                 print.FieldByName(QStringLiteral("PREV_ATUAL"))
-                    ->SetAsCurrency(arredonda(valorDe(fonte.FieldByName(QStringLiteral("PREV_ATUAL"))), 4));
+                    ->SetAsCurrency(arredonda(ValorOuZero(fonte.FieldByName(QStringLiteral("PREV_ATUAL"))), 4));
             print.Post();
         }
     };
@@ -643,7 +632,7 @@ void rclExercicioAnterior(TClientDataSet &print, TRclParametros &p)
     linhaRcl(print);
     double total = 0;
     for (int m = 1; m <= 12; ++m)
-        total += valorDe(print.FieldByName(campo24(m)));
+        total += ValorOuZero(print.FieldByName(campo24(m)));
     p.RCL_ExercicioAnterior = arredonda(total, 4);
 }
 
@@ -658,7 +647,7 @@ void rclDozeMeses(TClientDataSet &print, TRclParametros &p)
     const int ultima = 12 + mes;
     double total = 0;
     for (int c = ultima - 11; c <= ultima; ++c)
-        total += valorDe(print.FieldByName(campo24(c)));
+        total += ValorOuZero(print.FieldByName(campo24(c)));
     p.RCL_Total12Meses = arredonda(total, 4);
 }
 
@@ -839,7 +828,7 @@ QString TRREO_ANX3_RCL::CalculaIndicadorRD(TSQLConnection &atual, TSQLConnection
 {
     auto soma = [](TSQLConnection &c, const QString &sql) {
         double v = 0;
-        consulta(c, sql, nullptr, [&](TSQLQuery &q) { v += valorDe(q.Fields()[0].get()); });
+        PercorreConsulta(c, sql, nullptr, [&](TSQLQuery &q) { v += ValorOuZero(q.Fields()[0].get()); });
         return v;
     };
     const QString vinculoDespesa = TrocaAliasSql(filtroVinculo, QStringLiteral("R"), QStringLiteral("B"));

@@ -5,7 +5,12 @@
 #include "sqlset/SQLConnection.h"
 #include "sqlset/SQLDataSet.h"
 
+#include "platform/data/DataSet.h"
+
 #include <QString>
+
+#include <optional>
+#include <utility>
 
 namespace rreo {
 
@@ -21,6 +26,28 @@ void PercorreConsulta(TSQLConnection &conexao, const QString &sql, int *contador
     for (; !q.Eof(); q.Next())
         linha(q);
     q.Close();
+}
+
+// The same, counted in an engine's statistics (their field `consultas`).
+template <typename Estatisticas, typename F>
+    requires requires(Estatisticas e) { e.consultas; }
+void PercorreConsulta(TSQLConnection &conexao, const QString &sql, Estatisticas *est, F &&linha)
+{
+    PercorreConsulta(conexao, sql, est ? &est->consultas : static_cast<int *>(nullptr), std::forward<F>(linha));
+}
+
+// A column's amount, 0 when null.
+inline double ValorOuZero(const TField *f)
+{
+    return f->IsNull() ? 0.0 : f->AsFloat();
+}
+
+// A column's text; nothing when null, so SQL's null stays apart from "".
+inline std::optional<QString> TextoOuNulo(const TField *f)
+{
+    if (f->IsNull())
+        return std::nullopt;
+    return f->AsString();
 }
 
 } // namespace rreo
