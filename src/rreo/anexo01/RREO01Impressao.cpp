@@ -6,6 +6,9 @@
 #include "sqlset/SQLConnection.h"
 #include "shell/TextoFixo.h"
 
+#include <initializer_list>
+#include <utility>
+
 namespace rreo {
 
 namespace {
@@ -143,44 +146,31 @@ void TRREO01Impressao::CRIA_XML()
     for (const char *c : {"B", "C", "D", "E", "F", "G", "H", "I", "J"})
         d.Add(QString::fromLatin1(c), ftCurrency);
     cdsXML.CreateDataSet();
-    auto poe = [&](const char *campo, TClientDataSet &t, const char *origem) {
-        TField *f = cdsXML.FieldByName(QString::fromLatin1(campo));
-        TField *o = t.FieldByName(QString::fromLatin1(origem));
-        if (o->IsNull())
-            f->Clear();
-        else
-            f->SetAsFloat(o->AsFloat());
+    // One row per line of each table: its workbook line, its kind and the
+    // amounts of the workbook's columns.
+    using Colunas = std::initializer_list<std::pair<const char *, const char *>>;
+    auto copia = [&](TClientDataSet &t, const QString &tipo, Colunas colunas) {
+        for (t.First(); !t.Eof(); t.Next()) {
+            cdsXML.Append();
+            cdsXML.FieldByName(QStringLiteral("LINHA"))->SetAsInteger(t.FieldByName(QStringLiteral("LINHAMA"))->AsInteger());
+            cdsXML.FieldByName(QStringLiteral("TIPO"))->SetAsString(tipo);
+            for (const auto &[campo, origem] : colunas) {
+                TField *f = cdsXML.FieldByName(QString::fromLatin1(campo));
+                const TField *o = t.FieldByName(QString::fromLatin1(origem));
+                if (o->IsNull())
+                    f->Clear();
+                else
+                    f->SetAsFloat(o->AsFloat());
+            }
+            cdsXML.Post();
+        }
     };
-    TClientDataSet &r = cdsRREO_ANX1_REC;
-    for (r.First(); !r.Eof(); r.Next()) {
-        cdsXML.Append();
-        cdsXML.FieldByName(QStringLiteral("LINHA"))->SetAsInteger(r.FieldByName(QStringLiteral("LINHAMA"))->AsInteger());
-        cdsXML.FieldByName(QStringLiteral("TIPO"))->SetAsString(QStringLiteral("R"));
-        poe("B", r, "PREV_INICIAL");
-        poe("C", r, "PREV_ATUAL");
-        poe("E", r, "PERIODO");
-        poe("F", r, "PERC1");
-        poe("H", r, "ACUMULADA");
-        poe("I", r, "PERC2");
-        poe("J", r, "AREALIZAR");
-        cdsXML.Post();
-    }
-    TClientDataSet &e = cdsRREO_ANX1_DES;
-    for (e.First(); !e.Eof(); e.Next()) {
-        cdsXML.Append();
-        cdsXML.FieldByName(QStringLiteral("LINHA"))->SetAsInteger(e.FieldByName(QStringLiteral("LINHAMA"))->AsInteger());
-        cdsXML.FieldByName(QStringLiteral("TIPO"))->SetAsString(QStringLiteral("D"));
-        poe("B", e, "DOT_INICIAL");
-        poe("C", e, "CRED_ADD");
-        poe("D", e, "DOT_ATUAL");
-        poe("E", e, "DEMP_PER");
-        poe("F", e, "DEMP_ACUM");
-        poe("G", e, "DLIQ_PER");
-        poe("H", e, "DLIQ_ACUM");
-        poe("I", e, "DLIQ_PERC");
-        poe("J", e, "SALDO");
-        cdsXML.Post();
-    }
+    copia(cdsRREO_ANX1_REC, QStringLiteral("R"),
+          {{"B", "PREV_INICIAL"}, {"C", "PREV_ATUAL"}, {"E", "PERIODO"}, {"F", "PERC1"}, {"H", "ACUMULADA"},
+           {"I", "PERC2"}, {"J", "AREALIZAR"}});
+    copia(cdsRREO_ANX1_DES, QStringLiteral("D"),
+          {{"B", "DOT_INICIAL"}, {"C", "CRED_ADD"}, {"D", "DOT_ATUAL"}, {"E", "DEMP_PER"}, {"F", "DEMP_ACUM"},
+           {"G", "DLIQ_PER"}, {"H", "DLIQ_ACUM"}, {"I", "DLIQ_PERC"}, {"J", "SALDO"}});
     st.save(kAnx1MA, cdsXML);
 }
 
