@@ -4,6 +4,7 @@
 // and the TCE-MS flag; the record layouts and filters.
 // W284_UPDATE_GOLDEN=1 rewrites the golden files (see support/GoldenDump.h).
 
+#include "support/DemoConexao.h"
 #include "support/DemoDatabases.h"
 #include "support/GoldenDump.h"
 
@@ -32,13 +33,7 @@ constexpr int kAno = 2014;
 
 std::unique_ptr<TSQLConnection> conecta()
 {
-    auto c = std::make_unique<TSQLConnection>(QStringLiteral("Conexao"));
-    c->SetConnectionName(QStringLiteral("FBConnection"));
-    c->SetDriverName(QStringLiteral("Firebird"));
-    c->Params.SetValue(QStringLiteral("Database"), testsupport::demoDatabasePath(kAno));
-    c->Params.SetValue(QStringLiteral("User_Name"), QStringLiteral("SYSDBA"));
-    c->LoginPrompt = false;
-    return c;
+    return testsupport::conectaArquivo(testsupport::demoDatabasePath(kAno));
 }
 
 struct PlanilhaFalsa : IWorkbookFiller {

@@ -4,6 +4,7 @@
 // plus the line list's variants and the balance rules of the sixth bimester.
 // W284_UPDATE_GOLDEN=1 rewrites the golden files (see support/GoldenDump.h).
 
+#include "support/DemoConexao.h"
 #include "support/DemoDatabases.h"
 #include "support/GoldenDump.h"
 
@@ -33,24 +34,10 @@ constexpr int kAno = 2014;
 
 std::unique_ptr<TSQLConnection> conecta(const QString &banco)
 {
-    auto c = std::make_unique<TSQLConnection>(QStringLiteral("Conexao"));
-    c->SetDriverName(QStringLiteral("Firebird"));
-    c->Params.SetValue(QStringLiteral("Database"), banco);
-    c->Params.SetValue(QStringLiteral("User_Name"), QStringLiteral("SYSDBA"));
-    c->LoginPrompt = false;
-    return c;
+    return testsupport::conectaArquivo(banco);
 }
 
-double soma(TSQLConnection &c, const QString &sql)
-{
-    TSQLQuery q(QStringLiteral("qrTeste"));
-    q.SetSQLConnection(&c);
-    q.SQL.SetText(sql);
-    q.Open();
-    const double v = q.Eof() || q.Fields()[0]->IsNull() ? 0.0 : q.Fields()[0]->AsFloat();
-    q.Close();
-    return v;
-}
+double soma(TSQLConnection &c, const QString &sql) { return testsupport::escalar(c, sql); }
 
 double r2(double v) { return std::round(v * 100.0) / 100.0; }
 

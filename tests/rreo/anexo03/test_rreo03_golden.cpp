@@ -9,6 +9,7 @@
 // method of RO and PI runs with the link list of the demo's SUS transfers.
 // W284_UPDATE_GOLDEN=1 rewrites the files (see support/GoldenDump.h).
 
+#include "support/DemoConexao.h"
 #include "support/DemoDatabases.h"
 #include "support/GoldenDump.h"
 
@@ -88,13 +89,7 @@ QString pastaVariante(const Variante &v)
 
 std::unique_ptr<TSQLConnection> conecta(const QString &pasta, int ano)
 {
-    auto c = std::make_unique<TSQLConnection>(ano == kAno ? QStringLiteral("Conexao") : QStringLiteral("ConexaoAnt"));
-    c->SetConnectionName(QStringLiteral("FBConnection"));
-    c->SetDriverName(QStringLiteral("Firebird"));
-    c->Params.SetValue(QStringLiteral("Database"), QDir(pasta).filePath(QStringLiteral("ZORV%1.FDB").arg(ano)));
-    c->Params.SetValue(QStringLiteral("User_Name"), QStringLiteral("SYSDBA"));
-    c->LoginPrompt = false;
-    return c;
+    return testsupport::conectaArquivo(QDir(pasta).filePath(QStringLiteral("ZORV%1.FDB").arg(ano)), ano == kAno ? QStringLiteral("Conexao") : QStringLiteral("ConexaoAnt"));
 }
 
 // The program's context on the copies, with its folders in a temporary one

@@ -4,6 +4,7 @@
 // cells, the calling modes of the form-driving protocol; the portal row and
 // the footer line of the report output; the RREO list's pure parts.
 
+#include "support/DemoConexao.h"
 #include "support/DemoDatabases.h"
 
 #include "platform/data/ClientDataSet.h"
@@ -68,26 +69,10 @@ QString chaveLimpa()
 
 std::unique_ptr<TSQLConnection> conecta(int ano)
 {
-    auto c = std::make_unique<TSQLConnection>(ano == kAno ? QStringLiteral("Conexao") : QStringLiteral("ConexaoAnt"));
-    c->SetConnectionName(QStringLiteral("FBConnection"));
-    c->SetDriverName(QStringLiteral("Firebird"));
-    c->Params.SetValue(QStringLiteral("Database"), testsupport::demoDatabasePath(kAno).replace(
-                                                       QStringLiteral("ZORV%1").arg(kAno), QStringLiteral("ZORV%1").arg(ano)));
-    c->Params.SetValue(QStringLiteral("User_Name"), QStringLiteral("QVNZORV8"));
-    c->LoginPrompt = false;
-    return c;
+    return testsupport::conectaArquivo(testsupport::demoDatabasePath(kAno).replace(QStringLiteral("ZORV%1").arg(kAno), QStringLiteral("ZORV%1").arg(ano)), ano == kAno ? QStringLiteral("Conexao") : QStringLiteral("ConexaoAnt"));
 }
 
-double escalar(TSQLConnection &c, const QString &sql)
-{
-    TSQLQuery q;
-    q.SetSQLConnection(&c);
-    q.SQL.SetText(sql);
-    q.Open();
-    const double v = q.Fields()[0]->IsNull() ? 0.0 : q.Fields()[0]->AsFloat();
-    q.Close();
-    return v;
-}
+using testsupport::escalar;
 
 double r2(double v) { return std::round(v * 100.0) / 100.0; }
 

@@ -2,6 +2,7 @@
 // per-line, per-month sums computed directly in SQL, the query count, the
 // printed table and the yearly totals table.
 
+#include "support/DemoConexao.h"
 #include "support/DemoDatabases.h"
 
 #include "platform/data/ClientDataSet.h"
@@ -29,26 +30,10 @@ constexpr int kAno = 2014;
 
 std::unique_ptr<TSQLConnection> conecta(int ano)
 {
-    auto c = std::make_unique<TSQLConnection>(QStringLiteral("Conexao"));
-    c->SetConnectionName(QStringLiteral("FBConnection"));
-    c->SetDriverName(QStringLiteral("Firebird"));
-    c->Params.SetValue(QStringLiteral("Database"), testsupport::demoDatabasePath(kAno).replace(
-                                                       QStringLiteral("ZORV%1").arg(kAno), QStringLiteral("ZORV%1").arg(ano)));
-    c->Params.SetValue(QStringLiteral("User_Name"), QStringLiteral("QVNZORV8"));
-    c->LoginPrompt = false;
-    return c;
+    return testsupport::conectaArquivo(testsupport::demoDatabasePath(kAno).replace(QStringLiteral("ZORV%1").arg(kAno), QStringLiteral("ZORV%1").arg(ano)));
 }
 
-double escalar(TSQLConnection &c, const QString &sql)
-{
-    TSQLQuery q;
-    q.SetSQLConnection(&c);
-    q.SQL.SetText(sql);
-    q.Open();
-    const double v = q.Fields()[0]->IsNull() ? 0.0 : q.Fields()[0]->AsFloat();
-    q.Close();
-    return v;
-}
+using testsupport::escalar;
 
 double r2(double v) { return std::round(v * 100.0) / 100.0; }
 

@@ -3,6 +3,7 @@
 // its grid stored on "Voltar", the help button, and a print whose wait form
 // and progress bar get painted while the computation runs.
 
+#include "support/DemoConexao.h"
 #include "support/DemoFixture.h"
 
 #include "platform/ui/DBGrid.h"
@@ -38,13 +39,7 @@ constexpr int kAno = 2014;
 
 std::unique_ptr<TSQLConnection> conecta(const QString &nome, const QString &banco)
 {
-    auto c = std::make_unique<TSQLConnection>(nome);
-    c->SetConnectionName(QStringLiteral("FBConnection"));
-    c->SetDriverName(QStringLiteral("Firebird"));
-    c->Params.SetValue(QStringLiteral("Database"), banco);
-    c->Params.SetValue(QStringLiteral("User_Name"), QStringLiteral("QVNZORV8"));
-    c->LoginPrompt = false;
-    return c;
+    return testsupport::conectaArquivo(banco, nome);
 }
 
 class ContextoTeste : public TContextoAnexo {
