@@ -349,6 +349,7 @@ bool TAnnexRun::BtnImprimirClick()
         m_ui.fechaAguarde();
         etapaPlanilha(p);
         etapaArquivoTexto(p);
+        salvaTabelasAoFim(p);
         m_ctx.marcaAnexoMS(numeroAnexo(), c.ckms);
         concluido = true;
     } catch (const EAbort &) {

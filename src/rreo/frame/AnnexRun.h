@@ -288,6 +288,10 @@ protected:
     virtual void calcula(const PeriodoBimestre &p) = 0;
     // Step 8's SIGAP copies (only while GeraSIGAP is set).
     virtual void salvaCopiasSigap(const PeriodoBimestre &) {}
+    // Stored tables an annex writes only once its preview, workbook and
+    // import file are done, so a print that fails earlier leaves the previous
+    // print's tables in place (annex IX).
+    virtual void salvaTabelasAoFim(const PeriodoBimestre &) {}
     // The report's pages for the period.
     virtual std::shared_ptr<rpt::Document> montaRelatorio(const PeriodoBimestre &p) = 0;
     // The shared settings, the window maximised at 95 %.
