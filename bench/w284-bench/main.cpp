@@ -7,12 +7,9 @@
 // (RECEIT by revenue record, deducted record and month, both exercises at
 // once, as the engine reads them). Engine and floor runs alternate after one
 // unmeasured run of each, and the medians are compared, so one noisy run
-// cannot swing the ratio. Annex II is timed the same way, for the chosen and
-// the sixth bimester, against the grouped read of the expense-level
-// procedure's rows. Annex I's revenue and expense engines are timed each
-// against its own floor (the tables it reads, grouped, without the joins
-// that classify them), for the chosen and the sixth bimester. Prints one figure a line, "name: value", times in
-// seconds.
+// cannot swing the ratio. Every other statement's engine is timed the same
+// way against its own floor, from the registry of Motores.h (one file per
+// statement). Prints one figure a line, "name: value", times in seconds.
 //
 // The demo databases of the scale (as w284-demodb makes them) and their
 // configuration folder are made once in DIR (default: bench-data/scale-N in
@@ -21,9 +18,6 @@
 
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/MessageRecorder.h"
-#include "rreo/anexo01/RREO_ANX1_DESPESA.h"
-#include "rreo/anexo01/RREO_ANX1_RECEITA.h"
-#include "rreo/anexo02/RREO_ANX2_DESPESA.h"
 #include "rreo/anexo03/RREO_ANX3_Conf.h"
 #include "rreo/anexo03/RREO_ANX3_RCL.h"
 #include "rreo/frame/ContextoTdm.h"
@@ -34,6 +28,7 @@
 #include "sqlset/demo/DemoDb.h"
 #include "sqlset/fb/FbClient.h"
 
+#include "Motores.h"
 #include "Startup.h"
 
 #include <QCommandLineParser>
@@ -137,17 +132,6 @@ void copiaInstalacao(const Instalacao &origem, const Instalacao &copia)
         << copia.dados() << "\r\n";
 }
 
-qint64 count(TSQLConnection &c, const QString &sql)
-{
-    TSQLQuery q;
-    q.SetSQLConnection(&c);
-    q.SQL.SetText(sql);
-    q.Open();
-    const qint64 n = q.Fields()[0]->AsLargeInt();
-    q.Close();
-    return n;
-}
-
 // The floor of one exercise: every group read, each value taken from the row.
 const QString kLeituraAgrupada = QStringLiteral(
     "SELECT FICHA, FICHADEDUZ, EXTRACT(MONTH FROM DTLAN) AS MES, SUM(VAREC) AS VAREC"
@@ -217,120 +201,6 @@ int calculo(TSQLConnection &anterior, TSQLConnection &atual, IStoredTables &stor
     RclEstatisticas est;
     TRREO_ANX3_RCL::CalculaRCL(&anterior, atual, store, p, ano, cdsAnt, cds, nullptr, &est);
     return est.consultas;
-}
-
-QString dataSql(int ano, int mes, int dia) { return QStringLiteral("'%1.%2.%3'").arg(dia, 2, 10, QLatin1Char('0')).arg(mes, 2, 10, QLatin1Char('0')).arg(ano); }
-
-TAnx2Parametros parametrosAnx2(int ano, int bimestre)
-{
-    TAnx2Parametros p;
-    p.ANX2_DataInicial = dataSql(ano, 2 * bimestre - 1, 1);
-    p.ANX2_DataFinal = dataSql(ano, 2 * bimestre, QDate(ano, 2 * bimestre, 1).daysInMonth());
-    p.ANX2_OpcaoRD = QStringLiteral("F");
-    return p;
-}
-
-// What the annex II print run computes and stores for a bimester.
-int calculoAnx2(TSQLConnection &atual, IStoredTables &store, int ano, int bimestre)
-{
-    TClientDataSet cds(QStringLiteral("cdsRREO_ANX2_DES"));
-    Anx2Estatisticas est;
-    TRREO_ANX2_DESPESA::GeraQuadro(atual, store, parametrosAnx2(ano, bimestre), cds, nullptr, &est);
-    return est.consultas;
-}
-
-// Annex II's floor: the expense-level procedure's rows of the bimester read
-// once, grouped by the columns the annex's lines depend on.
-qint64 pisoAnx2(TSQLConnection &atual, int ano, int bimestre)
-{
-    const TAnx2Parametros p = parametrosAnx2(ano, bimestre);
-    return count(atual, QStringLiteral("SELECT COUNT(*) FROM (SELECT D.FUNCAO, D.SUBFUNCAO, D.MODALIDADE, D.EXTRA,"
-                                       " SUM(N.DOTAC) A1, SUM(N.ALTDO) A2, SUM(N.EMPMES) A3, SUM(N.EMPATUAL) A4,"
-                                       " SUM(N.LIQMES) A5, SUM(N.LIQATUAL) A6, SUM(N.PAGOATUAL) A7"
-                                       " FROM DESPESA_NIVEL(%1, %2) N INNER JOIN DESDIS D ON (D.FICHA = N.FICHA)"
-                                       " GROUP BY 1, 2, 3, 4)")
-                                .arg(p.ANX2_DataInicial, p.ANX2_DataFinal));
-}
-
-// Annex I: the revenue and the expense engine for a bimester.
-TAnx1RecParametros parametrosAnx1Rec(int ano, int bimestre)
-{
-    TAnx1RecParametros p;
-    p.ANX1REC_DataInicial = dataSql(ano, 2 * bimestre - 1, 1);
-    p.ANX1REC_DataFinal = dataSql(ano, 2 * bimestre, QDate(ano, 2 * bimestre, 1).daysInMonth());
-    p.ANX1REC_Detalhar = QStringLiteral("N");
-    p.ANX1REC_UF = QStringLiteral("SP");
-    return p;
-}
-
-TAnx1DesParametros parametrosAnx1Des(int ano, int bimestre)
-{
-    TAnx1DesParametros p;
-    p.ANX1DES_DataInicial = dataSql(ano, 2 * bimestre - 1, 1);
-    p.ANX1DES_DataFinal = dataSql(ano, 2 * bimestre, QDate(ano, 2 * bimestre, 1).daysInMonth());
-    p.ANX1DES_Detalhar = QStringLiteral("N");
-    return p;
-}
-
-int calculoAnx1Rec(TSQLConnection &atual, IStoredTables &store, int ano, int bimestre)
-{
-    TClientDataSet cds(QStringLiteral("cdsRREO_ANX1_REC"));
-    Anx1Estatisticas est;
-    TRREO_ANX1_RECEITA::GeraQuadro(atual, &store, parametrosAnx1Rec(ano, bimestre), cds, nullptr, &est);
-    return est.consultas;
-}
-
-int calculoAnx1Des(TSQLConnection &atual, int ano, int bimestre)
-{
-    TClientDataSet cds(QStringLiteral("cdsRREO_ANX1_DES"));
-    Anx1Estatisticas est;
-    TRREO_ANX1_DESPESA::GeraQuadro(atual, parametrosAnx1Des(ano, bimestre), cds, nullptr, &est);
-    return est.consultas;
-}
-
-// Each floor reads every table its engine reads, grouped by the key the
-// engine groups it by, without the joins that give the groups their class;
-// the sixth bimester adds the year-end balances procedure's rows, grouped.
-qint64 pisoAnx1Rec(TSQLConnection &atual, int ano, int bimestre)
-{
-    const TAnx1RecParametros p = parametrosAnx1Rec(ano, bimestre);
-    const QString &di = p.ANX1REC_DataInicial, &df = p.ANX1REC_DataFinal;
-    qint64 n = count(atual, QStringLiteral("SELECT COUNT(*) FROM (SELECT FICHA, FICHADEDUZ,"
-                                           " SUM(CASE WHEN DTLAN BETWEEN %1 AND %2 THEN VAREC ELSE 0 END) AS PER,"
-                                           " SUM(VAREC) AS ACU FROM RECEIT WHERE DTLAN <= %2 GROUP BY 1, 2)").arg(di, df));
-    n += count(atual, QStringLiteral("SELECT COUNT(*) FROM (SELECT FICHA, FICHA_DEDUZ, SUM(VALOR) AS V FROM RECALP"
-                                     " WHERE DTLAN <= %1 GROUP BY 1, 2)").arg(df));
-    n += count(atual, QStringLiteral("SELECT COUNT(*) FROM (SELECT CODRE, SUM(TOTOR) AS V FROM RECORC GROUP BY 1)"));
-    n += count(atual, QStringLiteral("SELECT COUNT(*) FROM (SELECT PKEMP, SUM(VADEM) AS V FROM VIEWLIQ"
-                                     " WHERE DATAE <= %1 GROUP BY 1)").arg(df));
-    if (bimestre == 6)
-        n += count(atual, QStringLiteral("SELECT COUNT(*) FROM (SELECT FICHA, SUM(NPROCESSADO) AS V"
-                                         " FROM CALCULA_APAGAR('31.12.%1') GROUP BY 1)").arg(ano));
-    n += count(atual, QStringLiteral("SELECT COUNT(*) FROM (SELECT FICHA, SUM(VALOR) AS V FROM DESALD"
-                                     " WHERE DTLAN <= %1 GROUP BY 1)").arg(df));
-    return n;
-}
-
-qint64 pisoAnx1Des(TSQLConnection &atual, int ano, int bimestre)
-{
-    const TAnx1DesParametros p = parametrosAnx1Des(ano, bimestre);
-    const QString &di = p.ANX1DES_DataInicial, &df = p.ANX1DES_DataFinal;
-    qint64 n = count(atual, QStringLiteral("SELECT COUNT(*) FROM (SELECT CATEC, TIPO, ELEMENTO, SUM(DOTAC) AS V"
-                                           " FROM DESDIS GROUP BY 1, 2, 3)"));
-    n += count(atual, QStringLiteral("SELECT COUNT(*) FROM (SELECT FICHA, SUM(VALOR) AS V FROM DESALD"
-                                     " WHERE DTLAN <= %1 GROUP BY 1)").arg(df));
-    n += count(atual, QStringLiteral("SELECT COUNT(*) FROM (SELECT CATEC, TIPO, ELEMENTO,"
-                                     " SUM(CASE WHEN DATAE BETWEEN %1 AND %2 THEN VADEM ELSE 0 END) AS PER,"
-                                     " SUM(VADEM) AS ACU FROM DESPES WHERE DATAE <= %2 GROUP BY 1, 2, 3)").arg(di, df));
-    if (bimestre == 6)
-        n += count(atual, QStringLiteral("SELECT COUNT(*) FROM (SELECT FICHA, SUM(NPROCESSADO) AS V"
-                                         " FROM CALCULA_APAGAR('31.12.%1') GROUP BY 1)").arg(ano));
-    n += count(atual, QStringLiteral("SELECT COUNT(*) FROM (SELECT PKEMP,"
-                                     " SUM(CASE WHEN DATAE BETWEEN %1 AND %2 THEN VADEM ELSE 0 END) AS PER,"
-                                     " SUM(VADEM) AS ACU FROM VIEWLIQ WHERE DATAE <= %2 GROUP BY 1)").arg(di, df));
-    n += count(atual, QStringLiteral("SELECT COUNT(*) FROM (SELECT FICHA, SUM(VAREC) AS V FROM RECEIT"
-                                     " WHERE DTLAN <= %1 GROUP BY 1)").arg(df));
-    return n;
 }
 
 } // namespace
@@ -423,7 +293,7 @@ int main(int argc, char **argv)
                 Cria_Tabela_Dados(store, dados);
         }
         const QString countSql = QStringLiteral("SELECT COUNT(*) FROM RECEIT");
-        line("revenue_postings", QString::number(count(anterior, countSql) + count(atual, countSql)));
+        line("revenue_postings", QString::number(bench::contaLinhas(anterior, countSql) + bench::contaLinhas(atual, countSql)));
 
         // One unmeasured run of each, then alternating measured runs (the
         // order swapped every round).
@@ -458,66 +328,45 @@ int main(int argc, char **argv)
         line("floor_rows", QString::number(floorRows));
         line("ratio", QString::number(mf > 0 ? me / mf : 0, 'f', 2));
 
-        // Annex II for the bimester and the sixth (its year-end rules), the
-        // same way: engine and floor alternating, medians compared.
-        for (int b : bimester == 6 ? std::vector<int>{6} : std::vector<int>{bimester, 6}) {
-            int anx2Statements = calculoAnx2(atual, store, year, b);
-            pisoAnx2(atual, year, b);
-            std::vector<double> e2, f2;
-            for (int i = 0; i < runs; ++i)
-                for (bool doEngine : {i % 2 == 0, i % 2 != 0}) {
-                    t.restart();
-                    if (doEngine) {
-                        anx2Statements = calculoAnx2(atual, store, year, b);
-                        e2.push_back(t.nsecsElapsed() / 1e9);
-                    } else {
-                        pisoAnx2(atual, year, b);
-                        f2.push_back(t.nsecsElapsed() / 1e9);
-                    }
-                }
-            const double me2 = median(e2), mf2 = median(f2);
-            const QByteArray pre = "anx2_bim" + QByteArray::number(b) + "_";
-            line((pre + "engine_median_s").constData(), seconds(me2));
-            line((pre + "statements").constData(), QString::number(anx2Statements));
-            line((pre + "floor_median_s").constData(), seconds(mf2));
-            line((pre + "ratio").constData(), QString::number(mf2 > 0 ? me2 / mf2 : 0, 'f', 2));
-        }
-
-        // Annex I, revenue and expense engines, the same way.
-        struct Motor {
-            const char *nome;
-            std::function<int(int)> calculo;
-            std::function<void(int)> piso;
-        };
-        const Motor motores[] = {
-            {"anx1rec", [&](int b) { return calculoAnx1Rec(atual, store, year, b); },
-             [&](int b) { pisoAnx1Rec(atual, year, b); }},
-            {"anx1des", [&](int b) { return calculoAnx1Des(atual, year, b); },
-             [&](int b) { pisoAnx1Des(atual, year, b); }},
-        };
-        for (const Motor &m : motores)
-            for (int b : bimester == 6 ? std::vector<int>{6} : std::vector<int>{bimester, 6}) {
-                int n = m.calculo(b);
-                m.piso(b);
+        // Every registered engine, the same way: for each of its periods one
+        // unmeasured run of engine and floor, then alternating measured runs.
+        bench::Ambiente amb{modulo, atual, anterior, store, year, bimester};
+        for (const bench::Motor &m : bench::motores()) {
+            std::vector<bench::PeriodoMedido> periodos = m.periodos ? m.periodos(amb) : std::vector<bench::PeriodoMedido>{};
+            if (periodos.empty()) {
+                if (bimester != 6)
+                    periodos.push_back({"bim" + QByteArray::number(bimester), bimester});
+                periodos.push_back({"bim6", 6});
+            }
+            for (const bench::PeriodoMedido &p : periodos) {
+                int n = m.calculo(amb, p.numero);
+                if (m.piso)
+                    m.piso(amb, p.numero);
                 std::vector<double> e1, f1;
                 for (int i = 0; i < runs; ++i)
                     for (bool doEngine : {i % 2 == 0, i % 2 != 0}) {
+                        if (!doEngine && !m.piso)
+                            continue;
                         t.restart();
                         if (doEngine) {
-                            n = m.calculo(b);
+                            n = m.calculo(amb, p.numero);
                             e1.push_back(t.nsecsElapsed() / 1e9);
                         } else {
-                            m.piso(b);
+                            m.piso(amb, p.numero);
                             f1.push_back(t.nsecsElapsed() / 1e9);
                         }
                     }
-                const double me1 = median(e1), mf1 = median(f1);
-                const QByteArray pre = QByteArray(m.nome) + "_bim" + QByteArray::number(b) + "_";
+                const double me1 = median(e1);
+                const QByteArray pre = m.nome + "_" + p.rotulo + "_";
                 line((pre + "engine_median_s").constData(), seconds(me1));
                 line((pre + "statements").constData(), QString::number(n));
-                line((pre + "floor_median_s").constData(), seconds(mf1));
-                line((pre + "ratio").constData(), QString::number(mf1 > 0 ? me1 / mf1 : 0, 'f', 2));
+                if (m.piso) {
+                    const double mf1 = median(f1);
+                    line((pre + "floor_median_s").constData(), seconds(mf1));
+                    line((pre + "ratio").constData(), QString::number(mf1 > 0 ? me1 / mf1 : 0, 'f', 2));
+                }
             }
+        }
     } catch (const fb::Error &e) {
         return falha(e.text());
     } catch (const EDatabaseError &e) {
