@@ -2,6 +2,7 @@
 
 #include "platform/text/NumberFormat.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace rreo {
@@ -41,16 +42,26 @@ qint64 readRangeBound(const QString &text)
     return n;
 }
 
-std::vector<FormulaTerm> parseTerms(const QString &formula)
+std::vector<FormulaTerm> parseTerms(const QString &formula, bool decimalKeys = false)
 {
     std::vector<FormulaTerm> terms;
     QString current;
     for (QChar c : formula) {
         if (isOperator(c)) {
-            const qint64 row = readRowNumber(current, formula);
-            terms.push_back({row, row, FormulaOp(c.toLatin1())});
+            FormulaOp op = FormulaOp(c.toLatin1());
+            if (decimalKeys && current.contains(u'.')) {
+                // A SEQ with decimals: its own value is the key.
+                bool ok = false;
+                const double key = current.toDouble(&ok);
+                if (!ok || current.startsWith(u'.') || current.endsWith(u'.'))
+                    throw EFormulaError(QStringLiteral("'%1' não é um valor válido").arg(current));
+                terms.push_back({qint64(key), qint64(key), op, key});
+            } else {
+                const qint64 row = readRowNumber(current, formula);
+                terms.push_back({row, row, op, double(row)});
+            }
             current.clear();
-        } else if (c.isDigit() && c.unicode() < 128) {
+        } else if ((c.isDigit() && c.unicode() < 128) || (decimalKeys && c == u'.' && !current.contains(u'.'))) {
             current.append(c);
         } else {
             // Any other character makes the pending row number unreadable.
@@ -82,7 +93,12 @@ void applyColumn(double &result, double operand, FormulaOp op)
 
 std::vector<FormulaTerm> parseRowFormula(const QString &formula)
 {
-    if (formula.contains(QLatin1String("SOMA"))) {
+    return parseRowFormula(formula, FormulaOptions{});
+}
+
+std::vector<FormulaTerm> parseRowFormula(const QString &formula, const FormulaOptions &options)
+{
+    if (options.soma && formula.contains(QLatin1String("SOMA"))) {
         const int open = formula.indexOf(u'(');
         const int colon = formula.indexOf(u':');
         const int close = formula.indexOf(u')');
@@ -95,19 +111,25 @@ std::vector<FormulaTerm> parseRowFormula(const QString &formula)
         // whole formula, as "a+a+1+...+b+".
         if (b < a)
             return {};
-        return {FormulaTerm{a, b, FormulaOp::Add}};
+        return {FormulaTerm{a, b, FormulaOp::Add, double(a)}};
     }
-    return parseTerms(formula);
+    return parseTerms(formula, options.decimalKeys);
 }
 
 FormulaValues evaluateRowFormula(const std::vector<FormulaTerm> &terms, int columns,
                                  const RowSumLookup &rowSum)
 {
+    return evaluateRowFormula(terms, columns, rowSum, DivisionRule::FirstColumn);
+}
+
+FormulaValues evaluateRowFormula(const std::vector<FormulaTerm> &terms, int columns,
+                                 const RowSumLookup &rowSum, DivisionRule division)
+{
     FormulaValues result(size_t(columns), 0.0);
     for (const FormulaTerm &term : terms) {
         FormulaValues operand = rowSum(term.first, term.last);
         operand.resize(size_t(columns), 0.0);
-        if (term.op == FormulaOp::Div && columns > 0 && operand[0] == 0.0) {
+        if (division == DivisionRule::FirstColumn && term.op == FormulaOp::Div && columns > 0 && operand[0] == 0.0) {
             // The first value column decides for the whole row.
             std::fill(result.begin(), result.end(), 0.0);
             continue;
@@ -165,6 +187,60 @@ void Totalizar_Conta(TDataSet &table, const QString &keyField, qint64 targetRow,
     }
 }
 
+FormulaValues roundFormulaResult(FormulaValues values, int decimals)
+{
+    if (decimals >= 0)
+        for (double &v : values)
+            v = roundTo(v, decimals);
+    return values;
+}
+
+std::optional<FormulaValues> Totalizar_Conta(TDataSet &table, const QString &keyField, const FormulaTarget &target,
+                                             const QString &formula, const QStringList &valueFields,
+                                             const FormulaOptions &options)
+{
+    const std::vector<FormulaTerm> terms = parseRowFormula(formula, options);
+    TField *key = table.FieldByName(keyField);
+    std::vector<TField *> fields;
+    for (const QString &name : valueFields)
+        fields.push_back(table.FieldByName(name));
+    std::vector<TField *> targetFields;
+    for (const QString &name : target.fields)
+        targetFields.push_back(table.FieldByName(name));
+    const int columns = int(fields.size());
+
+    auto rowSum = [&](qint64 first, qint64 last) {
+        FormulaValues sum(size_t(columns), 0.0);
+        for (table.First(); !table.Eof(); table.Next()) {
+            if (key->IsNull())
+                continue;
+            const qint64 k = key->AsLargeInt();
+            if (k < first || k > last)
+                continue;
+            for (int c = 0; c < columns; ++c)
+                sum[size_t(c)] += fields[size_t(c)]->IsNull() ? 0.0 : fields[size_t(c)]->AsFloat();
+        }
+        return sum;
+    };
+    const FormulaValues result = evaluateRowFormula(terms, columns, rowSum, options.division);
+    const FormulaValues written = roundFormulaResult(result, options.decimals);
+
+    for (table.First(); !table.Eof(); table.Next()) {
+        bool found = true;
+        for (size_t i = 0; i < targetFields.size() && found; ++i)
+            found = !targetFields[i]->IsNull() && i < size_t(target.values.size()) &&
+                    targetFields[i]->AsLargeInt() == target.values[qsizetype(i)];
+        if (!found)
+            continue;
+        table.Edit();
+        for (int c = 0; c < columns; ++c)
+            fields[size_t(c)]->SetAsFloat(written[size_t(c)]);
+        table.Post();
+        return result;
+    }
+    return std::nullopt;
+}
+
 void Totalizar_Conta_Anx3(const QString &keyField, qint64 targetRow, const QString &formula,
                           TDataSet &table)
 {
@@ -182,9 +258,17 @@ FormulaValues evaluateTableFormula(const std::vector<FormulaTerm> &terms, int co
                                    const TableLineLookup &lineValues,
                                    const std::vector<bool> &addSubOnly)
 {
+    return evaluateTableFormula(
+        terms, columns, [&](const FormulaTerm &term) { return lineValues(term.first); }, addSubOnly);
+}
+
+FormulaValues evaluateTableFormula(const std::vector<FormulaTerm> &terms, int columns,
+                                   const TableTermLookup &lineValues,
+                                   const std::vector<bool> &addSubOnly)
+{
     FormulaValues result(size_t(columns), 0.0);
     for (const FormulaTerm &term : terms) {
-        const std::optional<FormulaValues> line = lineValues(term.first);
+        const std::optional<FormulaValues> line = lineValues(term);
         if (!line)
             continue; // a line that does not exist leaves the result as it is
         for (int c = 0; c < columns; ++c) {
@@ -288,6 +372,100 @@ void calculaFormulasTabela(TDataSet &table, FormulaPass pass)
         table.Post();
         ++next;
     }
+}
+
+int calculaFormulasSequenciais(TDataSet &table, const QStringList &valueFields)
+{
+    const int columns = int(valueFields.size());
+    std::vector<TField *> fields;
+    for (const QString &n : valueFields)
+        fields.push_back(table.FieldByName(n));
+    TField *seq = table.FieldByName(QStringLiteral("SEQ"));
+    TField *tpem = table.FieldByName(QStringLiteral("TPEM"));
+    TField *calculo = table.FieldByName(QStringLiteral("CALCULO"));
+
+    struct Line {
+        std::optional<double> seq;
+        bool titulo = false;
+        QString formula;
+        std::vector<FormulaTerm> terms;
+        FormulaValues values;
+        bool written = false;
+    };
+    std::vector<Line> lines;
+    const FormulaOptions options{false, DivisionRule::EachColumn, 4, true};
+    for (table.First(); !table.Eof(); table.Next()) {
+        Line l;
+        if (!seq->IsNull())
+            l.seq = seq->AsFloat();
+        l.titulo = tpem->AsString().trimmed() == QLatin1String("TI");
+        l.formula = calculo->AsString().trimmed();
+        for (TField *f : fields)
+            l.values.push_back(f->IsNull() ? 0.0 : f->AsFloat());
+        if (!l.formula.isEmpty()) {
+            try {
+                l.terms = parseRowFormula(l.formula, options);
+            } catch (const EFormulaError &e) {
+                const QString onde = l.seq ? QString::number(*l.seq) : QStringLiteral("?");
+                throw EFormulaError(QStringLiteral("Linha %1: %2").arg(onde, e.message()));
+            }
+        }
+        lines.push_back(std::move(l));
+    }
+    // The first line with the SEQ, as a lookup by SEQ finds it.
+    auto lineOf = [&](double key) -> Line * {
+        for (Line &l : lines)
+            if (l.seq && *l.seq == key)
+                return &l;
+        return nullptr;
+    };
+
+    for (const bool titulos : {false, true}) {
+        std::vector<size_t> pending;
+        for (size_t i = 0; i < lines.size(); ++i)
+            if (!lines[i].formula.isEmpty() && lines[i].titulo == titulos && lines[i].seq)
+                pending.push_back(i);
+        std::stable_sort(pending.begin(), pending.end(),
+                         [&](size_t a, size_t b) { return *lines[a].seq < *lines[b].seq; });
+        auto waitsFor = [&](size_t i) {
+            for (const FormulaTerm &t : lines[i].terms) {
+                const Line *src = lineOf(t.key);
+                if (src && src != &lines[i] && std::find_if(pending.begin(), pending.end(), [&](size_t p) {
+                        return &lines[p] == src;
+                    }) != pending.end())
+                    return true;
+            }
+            return false;
+        };
+        while (!pending.empty()) {
+            auto next = std::find_if(pending.begin(), pending.end(), [&](size_t i) { return !waitsFor(i); });
+            if (next == pending.end())
+                next = pending.begin(); // a cycle: SEQ order decides
+            const size_t i = *next;
+            pending.erase(next);
+            const FormulaValues result =
+                evaluateTableFormula(lines[i].terms, columns, [&](const FormulaTerm &t) -> std::optional<FormulaValues> {
+                    if (const Line *src = lineOf(t.key))
+                        return src->values;
+                    return std::nullopt; // a SEQ no line carries leaves the result as it is
+                });
+            lines[i].values = roundFormulaResult(result, 4);
+            lines[i].written = true;
+        }
+    }
+
+    int count = 0;
+    size_t i = 0;
+    for (table.First(); !table.Eof() && i < lines.size(); table.Next(), ++i) {
+        if (!lines[i].written)
+            continue;
+        table.Edit();
+        for (int c = 0; c < columns; ++c)
+            fields[size_t(c)]->SetAsCurrency(lines[i].values[size_t(c)]);
+        table.Post();
+        ++count;
+    }
+    return count;
 }
 
 void calculaFormulasTabela(TDataSet &table)

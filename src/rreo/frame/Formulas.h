@@ -43,7 +43,27 @@ struct FormulaTerm {
     qint64 first = 0;
     qint64 last = 0;
     FormulaOp op = FormulaOp::Add;
+    // The row number as written, for tables whose key may carry decimals
+    // (SEQ 3.5); equal to `first` for the integer keys.
+    double key = 0;
     friend bool operator==(const FormulaTerm &, const FormulaTerm &) = default;
+};
+
+// --- the variants of the language -------------------------------------------
+
+// How "/" treats a divisor column that is 0.
+enum class DivisionRule {
+    FirstColumn, // the divisor's first column decides for the whole row
+    EachColumn,  // every column tests its own divisor
+};
+
+// The per-table variants of the one language. The defaults are the engines'
+// rule (annexes I and III, and the filter-based evaluators of the others).
+struct FormulaOptions {
+    bool soma = true;                          // SOMA(a:b) understood
+    DivisionRule division = DivisionRule::FirstColumn;
+    int decimals = 2;                          // rounding of written results; < 0: none
+    bool decimalKeys = false;                  // row numbers like "3.5" (typed tables keyed by SEQ)
 };
 
 using FormulaValues = std::vector<double>;
@@ -57,6 +77,10 @@ using FormulaValues = std::vector<double>;
 // character other than digits and the four operators, for an operator
 // without a row number and for an unreadable range.
 std::vector<FormulaTerm> parseRowFormula(const QString &formula);
+// The same under a table's variant: without `soma` "SOMA(...)" is refused;
+// with `decimalKeys` a row number may carry one "." (its value is in `key`,
+// its integer part in `first` and `last`).
+std::vector<FormulaTerm> parseRowFormula(const QString &formula, const FormulaOptions &options);
 
 // Sum of every row whose key lies in [first, last], one value per column;
 // all zeros when there is none.
@@ -68,6 +92,13 @@ using RowSumLookup = std::function<FormulaValues(qint64 first, qint64 last)>;
 // Results are not rounded.
 FormulaValues evaluateRowFormula(const std::vector<FormulaTerm> &terms, int columns,
                                  const RowSumLookup &rowSum);
+// The same with the division rule of a table (EachColumn: no column decides
+// for the others).
+FormulaValues evaluateRowFormula(const std::vector<FormulaTerm> &terms, int columns,
+                                 const RowSumLookup &rowSum, DivisionRule division);
+
+// Rounds a result as the table's variant says (decimals < 0: unchanged).
+FormulaValues roundFormulaResult(FormulaValues values, int decimals);
 
 // The row evaluator over a dataset: evaluates `formula` with operands read
 // from the live dataset (key column `keyField`, value columns `valueFields`)
@@ -76,6 +107,22 @@ FormulaValues evaluateRowFormula(const std::vector<FormulaTerm> &terms, int colu
 // the target row (or where it was when there is none).
 void Totalizar_Conta(TDataSet &table, const QString &keyField, qint64 targetRow,
                      const QString &formula, const QStringList &valueFields);
+
+// The target of a formula located by several columns ("GRUPO;SEQ"): the
+// first row whose columns hold these values.
+struct FormulaTarget {
+    QStringList fields;
+    QList<qint64> values;
+};
+
+// The row evaluator over a dataset under a table's variant: operands are the
+// sums of the rows whose `keyField` matches (over every row, whatever the
+// other target columns hold), the result is rounded as `options` says and
+// written into the row `target` locates; nothing is written when none does.
+// Returns the result written (before rounding) or nothing.
+std::optional<FormulaValues> Totalizar_Conta(TDataSet &table, const QString &keyField, const FormulaTarget &target,
+                                             const QString &formula, const QStringList &valueFields,
+                                             const FormulaOptions &options);
 
 // Annex III's twelve-month table: VALOR1 ... VALOR12, PREV_ATUAL.
 QStringList camposValorAnx3();
@@ -97,6 +144,11 @@ using TableLineLookup = std::function<std::optional<FormulaValues>(qint64 key)>;
 FormulaValues evaluateTableFormula(const std::vector<FormulaTerm> &terms, int columns,
                                    const TableLineLookup &lineValues,
                                    const std::vector<bool> &addSubOnly = {});
+// The same with lines found by the whole term (decimal keys: `term.key`).
+using TableTermLookup = std::function<std::optional<FormulaValues>(const FormulaTerm &term)>;
+FormulaValues evaluateTableFormula(const std::vector<FormulaTerm> &terms, int columns,
+                                   const TableTermLookup &lineValues,
+                                   const std::vector<bool> &addSubOnly = {});
 
 // Printed/typed table passes: pass 1 evaluates the lines with a formula whose
 // TPEM is not "TI", pass 2 those whose TPEM is "TI".
@@ -114,5 +166,17 @@ void calculaFormulasTabela(TDataSet &table, FormulaPass pass);
 
 // Both passes, pass 1 first.
 void calculaFormulasTabela(TDataSet &table);
+
+// A typed table whose formulas see the results of the formulas before them
+// (annex VI's previous-exercise values, key SEQ with decimals, columns
+// VALOR01 ... `columns`): pass 1 the formula lines whose TPEM is not "TI",
+// pass 2 those whose TPEM is "TI", each pass in SEQ order except that a line
+// waits for the formula lines of its pass it refers to (so a total listed
+// before its parts still sees them computed). Each column tests its own
+// divisor; a SEQ that no line carries leaves the running result as it is;
+// results are currency (four decimals). Everything is computed before the
+// table is written, so a formula that cannot be read (EFormulaError naming
+// the line) leaves the table untouched. Returns the number of lines written.
+int calculaFormulasSequenciais(TDataSet &table, const QStringList &valueFields);
 
 } // namespace rreo

@@ -260,3 +260,137 @@ TEST(FormulaTablePasses, UnreadableFormulaLeavesTableUntouched)
     }
     EXPECT_DOUBLE_EQ(valueOf(t, 1, QStringLiteral("VALOR01")), 1); // not half-computed
 }
+
+// --- the per-table variants --------------------------------------------------
+
+TEST(FormulaVariants, OptionsOfTheOneParserAndEvaluator)
+{
+    // Without SOMA the text is refused instead of read as a range.
+    FormulaOptions semSoma;
+    semSoma.soma = false;
+    EXPECT_THROW(parseRowFormula(QStringLiteral("SOMA(1:3)"), semSoma), EFormulaError);
+    // Decimal keys only where the table's key has them.
+    EXPECT_THROW(parseRowFormula(QStringLiteral("1.5+")), EFormulaError);
+    FormulaOptions decimais;
+    decimais.decimalKeys = true;
+    const auto terms = parseRowFormula(QStringLiteral("1.5+20-"), decimais);
+    ASSERT_EQ(terms.size(), 2u);
+    EXPECT_DOUBLE_EQ(terms[0].key, 1.5);
+    EXPECT_EQ(terms[1].first, 20);
+    for (const char *bad : {"1..5+", ".5+", "1.+"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_THROW(parseRowFormula(QString::fromUtf8(bad), decimais), EFormulaError);
+    }
+    // Division: per column against the first column deciding for the row.
+    const auto div = parseRowFormula(QStringLiteral("10+20/"));
+    EXPECT_EQ(evaluateRowFormula(div, 3, sumOf(kRows, 3), DivisionRule::FirstColumn), (FormulaValues{0, 0, 0}));
+    EXPECT_EQ(evaluateRowFormula(div, 3, sumOf(kRows, 3), DivisionRule::EachColumn), (FormulaValues{0, 10, 6}));
+    // Rounding: none, two decimals.
+    EXPECT_EQ(roundFormulaResult({2.0 / 3, 1.005}, -1), (FormulaValues{2.0 / 3, 1.005}));
+    EXPECT_EQ(roundFormulaResult({2.0 / 3, 0.125}, 2), (FormulaValues{0.67, 0.13}));
+}
+
+TEST(FormulaVariants, TargetLocatedByCompoundKey)
+{
+    // Operands by SEQ in every group; the target by GRUPO and SEQ.
+    TClientDataSet t;
+    t.FieldDefs().Add(QStringLiteral("GRUPO"), ftInteger);
+    t.FieldDefs().Add(QStringLiteral("SEQ"), ftInteger);
+    t.FieldDefs().Add(QStringLiteral("V"), ftFloat);
+    t.CreateDataSet();
+    auto add = [&](int g, int s, double v) {
+        t.Append();
+        t.FieldByName(QStringLiteral("GRUPO"))->SetAsInteger(g);
+        t.FieldByName(QStringLiteral("SEQ"))->SetAsInteger(s);
+        t.FieldByName(QStringLiteral("V"))->SetAsFloat(v);
+        t.Post();
+    };
+    add(1, 1, 10);
+    add(2, 1, 5);    // also SEQ 1: summed with group 1's
+    add(1, 2, 100);  // not the target
+    add(2, 2, 100);  // the target
+    const auto r = Totalizar_Conta(t, QStringLiteral("SEQ"), FormulaTarget{{QStringLiteral("GRUPO"), QStringLiteral("SEQ")}, {2, 2}},
+                                   QStringLiteral("SOMA(1:1)"), {QStringLiteral("V")}, FormulaOptions{});
+    ASSERT_TRUE(r);
+    EXPECT_DOUBLE_EQ((*r)[0], 15);
+    t.First();
+    std::vector<double> v;
+    for (; !t.Eof(); t.Next())
+        v.push_back(t.FieldByName(QStringLiteral("V"))->AsFloat());
+    EXPECT_EQ(v, (std::vector<double>{10, 5, 100, 15}));
+    EXPECT_FALSE(Totalizar_Conta(t, QStringLiteral("SEQ"), FormulaTarget{{QStringLiteral("GRUPO"), QStringLiteral("SEQ")}, {3, 2}},
+                                 QStringLiteral("1+"), {QStringLiteral("V")}, FormulaOptions{}));
+}
+
+namespace {
+
+void makeTypedTable(TClientDataSet &t)
+{
+    t.FieldDefs().Add(QStringLiteral("SEQ"), ftFloat);
+    t.FieldDefs().Add(QStringLiteral("TPEM"), ftString, 2);
+    t.FieldDefs().Add(QStringLiteral("CALCULO"), ftString, 80);
+    for (int m = 1; m <= 3; ++m)
+        t.FieldDefs().Add(QStringLiteral("VALOR%1").arg(m, 2, 10, QLatin1Char('0')), ftCurrency);
+    t.CreateDataSet();
+}
+
+void addTyped(TClientDataSet &t, double seq, const QString &tpem, const QString &calculo, FormulaValues v)
+{
+    t.Append();
+    t.FieldByName(QStringLiteral("SEQ"))->SetAsFloat(seq);
+    t.FieldByName(QStringLiteral("TPEM"))->SetAsString(tpem);
+    t.FieldByName(QStringLiteral("CALCULO"))->SetAsString(calculo);
+    for (int m = 1; m <= 3; ++m)
+        t.FieldByName(QStringLiteral("VALOR%1").arg(m, 2, 10, QLatin1Char('0')))->SetAsCurrency(v[size_t(m - 1)]);
+    t.Post();
+}
+
+FormulaValues typedValues(TClientDataSet &t, double seq)
+{
+    EXPECT_TRUE(t.Locate(QStringLiteral("SEQ"), {seq}));
+    FormulaValues v;
+    for (int m = 1; m <= 3; ++m)
+        v.push_back(t.FieldByName(QStringLiteral("VALOR%1").arg(m, 2, 10, QLatin1Char('0')))->AsFloat());
+    return v;
+}
+
+const QStringList kTresValores = {QStringLiteral("VALOR01"), QStringLiteral("VALOR02"), QStringLiteral("VALOR03")};
+
+} // namespace
+
+TEST(FormulaVariants, TypedValuesSeeTheFormulasBeforeThem)
+{
+    TClientDataSet t;
+    makeTypedTable(t);
+    addTyped(t, 1, "", "2+10+", {0, 0, 0});     // a total listed before its parts
+    addTyped(t, 2, "", "3+4+", {99, 99, 99});    // itself a total
+    addTyped(t, 3, "", "", {1, 2, 3});
+    addTyped(t, 4, "", "", {10, 20, 30});
+    addTyped(t, 10, "", "", {100, 0, 5});
+    addTyped(t, 10.5, "", "", {2, 4, 0});
+    addTyped(t, 11, "", "1+10.5/", {7, 7, 7});   // column 3 of the divisor is 0: that column only is 0
+    addTyped(t, 12, "TI", "1+11-", {0, 0, 0});   // second pass: sees every first-pass result
+    addTyped(t, 13, "", "77+3*", {5, 5, 5});     // a SEQ no line carries leaves the result as it is
+    EXPECT_EQ(calculaFormulasSequenciais(t, kTresValores), 5);
+    EXPECT_EQ(typedValues(t, 2), (FormulaValues{11, 22, 33}));
+    EXPECT_EQ(typedValues(t, 1), (FormulaValues{111, 22, 38}));
+    EXPECT_EQ(typedValues(t, 11), (FormulaValues{55.5, 5.5, 0}));
+    EXPECT_EQ(typedValues(t, 12), (FormulaValues{55.5, 16.5, 38}));
+    EXPECT_EQ(typedValues(t, 13), (FormulaValues{0, 0, 0}));
+}
+
+TEST(FormulaVariants, TypedValuesUnreadableFormulaWritesNothing)
+{
+    TClientDataSet t;
+    makeTypedTable(t);
+    addTyped(t, 1, "", "2+", {0, 0, 0});
+    addTyped(t, 2, "", "", {4, 4, 4});
+    addTyped(t, 3, "", "2+SOMA(1:2)", {9, 9, 9});
+    try {
+        calculaFormulasSequenciais(t, kTresValores);
+        FAIL() << "expected an error";
+    } catch (const EFormulaError &e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Linha 3:"))) << e.message().toStdString();
+    }
+    EXPECT_EQ(typedValues(t, 1), (FormulaValues{0, 0, 0}));
+}
