@@ -164,6 +164,13 @@ QString TContextoAnexo::cnpjExclusao1328()
         .trimmed();
 }
 
+QString TContextoAnexo::cnpjSemLimiteDeducoesAnx6()
+{
+    return w284::ini::IniFile(PASTA_INI() + QStringLiteral("ZORV.INI"))
+        .readString(QStringLiteral("W284"), QStringLiteral("CnpjSemLimiteDeducoesAnx6"))
+        .trimmed();
+}
+
 std::optional<QString> TContextoAnexo::pastaExportacao()
 {
     w284::ini::IniFile ini(PASTA_INI() + QStringLiteral("ZORV.INI"));

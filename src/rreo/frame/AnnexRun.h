@@ -122,6 +122,10 @@ public:
     // ZORV.INI [W284] CnpjExclusao1328: the CNPJ of the entity whose net current
     // revenue leaves out the deductions of classification 1328; empty: none.
     virtual QString cnpjExclusao1328();
+    // ZORV.INI [W284] CnpjSemLimiteDeducoesAnx6: the CNPJ of the entity whose
+    // annex VI transfers take every forecast deduction, not only those of
+    // deduction accounts "9..."; empty: none.
+    virtual QString cnpjSemLimiteDeducoesAnx6();
     // The folder of folder code "AP" (publication PDFs go under PAGINA\<year>\).
     virtual QString pastaPublicacao();
     // The folder of the publication PDFs of an exercise, ending in "/":

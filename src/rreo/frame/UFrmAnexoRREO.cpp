@@ -163,7 +163,7 @@ void TFrmAnexoRREO::showEvent(QShowEvent *e)
     if (m_mostrado)
         return;
     m_mostrado = true;
-    setWindowTitle(m_titulo + QStringLiteral(" - ") + TituloPortaria);
+    setWindowTitle(m_tituloComPortaria ? m_titulo + QStringLiteral(" - ") + TituloPortaria : m_titulo);
     dosControles();
     run().Tag = Tag;
     run().varMes = varMes;

@@ -81,6 +81,9 @@ protected:
     virtual void dosControles();
     // After the first show applied the mode (the form's own placing).
     virtual void aoMostrar() {}
+    // Whether the window title gets the regulation appended when shown
+    // (annexes VI and XIII keep their own title).
+    bool m_tituloComPortaria = true;
 
     void showEvent(QShowEvent *e) override;
     void closeEvent(QCloseEvent *e) override;

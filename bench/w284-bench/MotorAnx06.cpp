@@ -1,0 +1,65 @@
+// Annex VI against the grouped reads of the rows it reads: receipts and
+// forecast changes by account and deducted account, forecasts by code,
+// dotations, appropriation changes and liquidations by category, and the
+// unpaid commitments of the sixth bimester.
+
+#include "Motores.h"
+
+#include "platform/data/ClientDataSet.h"
+#include "rreo/anexo06/RREO_ANX6_REC_DES.h"
+
+using namespace rreo;
+
+namespace {
+
+TAnx6Parametros parametros(int ano, int bimestre)
+{
+    TAnx6Parametros p;
+    p.ANX6_DataInicial = bench::inicioBimestre(ano, bimestre);
+    p.ANX6_DataFinal = bench::fimBimestre(ano, bimestre);
+    p.ANX6_Bimestre = bimestre;
+    return p;
+}
+
+int calculo(bench::Ambiente &a, int bimestre)
+{
+    TClientDataSet cds(QStringLiteral("cdsReceita"));
+    Anx6Estatisticas est;
+    TRREO_ANX6_REC_DES::GeraQuadro(a.atual, a.store, parametros(a.ano, bimestre), cds, nullptr, &est);
+    return est.consultas;
+}
+
+qint64 piso(bench::Ambiente &a, int bimestre)
+{
+    const TAnx6Parametros p = parametros(a.ano, bimestre);
+    const QString &di = p.ANX6_DataInicial, &df = p.ANX6_DataFinal;
+    qint64 linhas = 0;
+    const QStringList consultas = {
+        QStringLiteral("SELECT COUNT(*) FROM (SELECT R.CODRE, T.CODRE AS CT, SUM(CASE WHEN E.DTLAN >= %1 THEN E.VAREC ELSE 0 END) A,"
+                       " SUM(E.VAREC) B FROM RECEIT E INNER JOIN RECDIS R ON (R.FICHA = E.FICHA)"
+                       " LEFT JOIN RECDIS T ON (T.FICHA = E.FICHADEDUZ) WHERE E.DTLAN <= %2 GROUP BY 1, 2)"),
+        QStringLiteral("SELECT COUNT(*) FROM (SELECT R.CODRE, T.CODRE AS CT, SUM(A.VALOR) V FROM RECALP A"
+                       " INNER JOIN RECDIS R ON (R.FICHA = A.FICHA) LEFT JOIN RECDIS T ON (T.FICHA = A.FICHA_DEDUZ)"
+                       " WHERE A.DTLAN <= %2 GROUP BY 1, 2)"),
+        QStringLiteral("SELECT COUNT(*) FROM (SELECT CODRE, SUM(TOTOR) V FROM RECORC GROUP BY 1)"),
+        QStringLiteral("SELECT COUNT(*) FROM (SELECT CATEC, SUM(DOTAC) V FROM DESORC GROUP BY 1)"),
+        QStringLiteral("SELECT COUNT(*) FROM (SELECT CATEC, TIPO, SUM(DOTAC) V FROM DESDIS GROUP BY 1, 2)"),
+        QStringLiteral("SELECT COUNT(*) FROM (SELECT D.CATEC, D.TIPO, SUM(A.VALOR) V FROM DESALD A"
+                       " LEFT JOIN DESDIS D ON (D.FICHA = A.FICHA) WHERE A.DTLAN <= %2 GROUP BY 1, 2)"),
+        QStringLiteral("SELECT COUNT(*) FROM (SELECT D.CATEC, SUM(CASE WHEN L.DATAE >= %1 THEN L.VADEM ELSE 0 END) A,"
+                       " SUM(L.VADEM) B FROM VIEWLIQ L INNER JOIN DESPES D ON (D.PKEMP = L.PKEMP) WHERE L.DATAE <= %2"
+                       " GROUP BY 1)"),
+    };
+    for (const QString &q : consultas)
+        linhas += bench::contaLinhas(a.atual, q.arg(di, df));
+    if (bimestre == 6)
+        linhas += bench::contaLinhas(a.atual, QStringLiteral("SELECT COUNT(*) FROM (SELECT D.CATEC, SUM(A.NPROCESSADO) V"
+                                                             " FROM CALCULA_APAGAR(%1) A INNER JOIN DESPES D ON"
+                                                             " (D.PKEMP = A.PKEMP) WHERE D.DATAE <= %1 GROUP BY 1)")
+                                                  .arg(df));
+    return linhas;
+}
+
+const bool registrado = bench::registraMotor({"anx6", {}, calculo, piso});
+
+} // namespace
