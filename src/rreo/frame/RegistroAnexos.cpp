@@ -6,6 +6,7 @@
 #include "rreo/anexo02/RREO02Impressao.h"
 #include "rreo/anexo03/RREO03Impressao.h"
 #include "rreo/anexo06/RREO06Impressao.h"
+#include "rreo/anexo09/RREO09Impressao.h"
 
 #include <QRegularExpression>
 
@@ -32,7 +33,7 @@ QList<DescricaoAnexo> catalogoInicial()
         {QStringLiteral("RREO6"), QStringLiteral("RREO - Anexo VI"), bimestre, ExecucaoRREO<TRREO06Impressao>()},
         {QStringLiteral("RREO7"), QStringLiteral("RREO - Anexo VII"), bimestre, {}},
         {QStringLiteral("RREO8"), QStringLiteral("RREO - Anexo VIII"), bimestre, {}},
-        {QStringLiteral("RREO9"), QStringLiteral("RREO - Anexo IX"), bimestre, {}},
+        {QStringLiteral("RREO9"), QStringLiteral("RREO - Anexo IX"), bimestre, ExecucaoRREO<TRREO09Impressao>()},
         {QStringLiteral("RREO10"), QStringLiteral("RREO - Anexo X"), exercicio, {}},
         {QStringLiteral("RREO11"), QStringLiteral("RREO - Anexo XI"), exercicio, {}},
         {QStringLiteral("RREO12"), QStringLiteral("RREO - Anexo XII"), bimestre, {}},

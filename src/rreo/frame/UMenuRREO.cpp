@@ -5,6 +5,7 @@
 #include "rreo/anexo02/URREO02.h"
 #include "rreo/anexo03/URREO03.h"
 #include "rreo/anexo06/URREO06.h"
+#include "rreo/anexo09/URREO09.h"
 
 #include "platform/ini/IniFile.h"
 #include "platform/ui/Application.h"
@@ -60,6 +61,8 @@ std::function<QDialog *(const QString &, QWidget *)> TFrmMenuRREO::CriaAnexo = [
         return new TFrmRREO03(parent);
     if (nome == QLatin1String("FrmRREO06"))
         return new TFrmRREO06(parent);
+    if (nome == QLatin1String("FrmRREO09"))
+        return new TFrmRREO09(parent);
     return nullptr;
 };
 
