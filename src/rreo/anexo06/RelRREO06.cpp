@@ -54,6 +54,8 @@ std::shared_ptr<rpt::Document> MontaRelRREO06(const DadosRelRREO06 &d)
         }
         if (l.ordem == 170 || l.ordem == 180)
             rp = rpAnt = QString();
+        if (l.ordem == 165) // the pension-regime reserve: dotation and execution only
+            rp = ant = rpAnt = QString();
         fonte->addRow({2, l.titulo, prev, per, acu, rp, ant, rpAnt});
     }
 

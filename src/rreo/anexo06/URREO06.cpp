@@ -3,6 +3,7 @@
 #include "platform/text/NumberFormat.h"
 
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +19,15 @@ TFrmRREO06::TFrmRREO06(QWidget *parent, std::unique_ptr<rreo::TContextoAnexo> co
     m_tituloComPortaria = false;
     m_run = criaRun<rreo::TRREO06Impressao>();
     criaControles(QStringLiteral("Demonstrativo do Resultado Primário"), true);
+    RG = new QGroupBox(this);
+    RG->setObjectName(QStringLiteral("RG"));
+    rgSTN = new QRadioButton(RG);
+    rgTCE = new QRadioButton(RG);
+    auto *lrg = new QHBoxLayout(RG);
+    lrg->addWidget(rgSTN);
+    lrg->addWidget(rgTCE);
+    RG->setVisible(false);
+    adicionaOpcao(RG);
     adicionaOpcao(criaChValor());
 
     BitBtn1 = new QPushButton(QStringLiteral("Parâmetros"), this);
@@ -63,6 +73,24 @@ TFrmRREO06::~TFrmRREO06()
 {
     if (FrmRREO06 == this)
         FrmRREO06 = nullptr;
+}
+
+void TFrmRREO06::paraControles()
+{
+    TFrmAnexoRREO::paraControles();
+    const auto &c = m_run->c;
+    RG->setVisible(c.rgVisivel);
+    if (c.rgItens.size() == 2) {
+        rgSTN->setText(c.rgItens.at(0));
+        rgTCE->setText(c.rgItens.at(1));
+    }
+    (c.rg == 1 ? rgTCE : rgSTN)->setChecked(true);
+}
+
+void TFrmRREO06::dosControles()
+{
+    TFrmAnexoRREO::dosControles();
+    m_run->c.rg = rgTCE->isChecked() ? 1 : 0;
 }
 
 void TFrmRREO06::BitBtn1Click()

@@ -6,6 +6,7 @@
 #include "rreo/anexo06/RREO06Impressao.h"
 #include "rreo/frame/UFrmAnexoRREO.h"
 
+class QGroupBox;
 class QLineEdit;
 class QWidget;
 
@@ -18,6 +19,8 @@ public:
 
     rreo::TRREO06Impressao &impressao() { return *m_run; }
 
+    QGroupBox *RG;          // layout choice (state PI)
+    QRadioButton *rgSTN, *rgTCE;
     QPushButton *BitBtn1;   // "Parâmetros"
     QWidget *Panel4;        // the goal panel
     QLabel *lblMeta, *lblTextoMeta;
@@ -28,6 +31,10 @@ public:
     void BitBtn1Click();
     void BitBtn2Click();
     void BitBtn3Click();
+
+protected:
+    void paraControles() override; // run -> widgets
+    void dosControles() override;  // widgets -> run
 
 private:
     rreo::TRREO06Impressao *m_run;

@@ -607,6 +607,25 @@ TEST(Anx6Impressao, MaranhaoWorkbookSheet7)
     EXPECT_TRUE(ui.p.celulas.count(QStringLiteral("A65")));
 }
 
+TEST(Anx6Impressao, PiauiLayoutPrintsTheCourtsHeading)
+{
+    Ambiente a;
+    a.ctx->estado = QStringLiteral("PI");
+    TInterfaceLote ui;
+    TRREO06Impressao run(*a.ctx, ui);
+    run.FormCreate();
+    run.FormShow();
+    ASSERT_TRUE(run.c.rgVisivel);
+    EXPECT_EQ(run.c.rgItens, (QStringList{QStringLiteral("ANEXO 6 STN"), QStringLiteral("ANEXO 30 TCE-PI")}));
+    run.c.rg = 1;
+    run.c.combomes = 3;
+    ASSERT_TRUE(run.BtnImprimirClick());
+    const QString pdf = textoPdf(run.ultimoPdf());
+    EXPECT_TRUE(pdf.contains(QStringLiteral("ANEXO XXX")));
+    EXPECT_TRUE(pdf.contains(QStringLiteral("Referência:")));
+    EXPECT_TRUE(pdf.contains(QStringLiteral("Jan a Ago 2014")));
+}
+
 TEST(Anx6Catalogo, HeadlessToolPrintsAnnexVI)
 {
     const DescricaoAnexo *d = ProcuraAnexo(QStringLiteral("rreo06"));
