@@ -15,6 +15,7 @@
 #include "rreo/anexo03/DigitacaoRCL.h"
 #include "rreo/frame/PlanilhaMA.h"
 #include "rreo/frame/UMenuRREO.h"
+#include "rgf/frame/UMenuRGF.h"
 #include "shell/BaseDados.h"
 #include "shell/ConfigPastas.h"
 #include "shell/Exercicio.h"
@@ -95,6 +96,8 @@ public:
 void registraFormularios()
 {
     formularios::REGISTRA_MDI(QStringLiteral("FrmMenuRREO"), rreo::CriaMenuRREO);
+    rgf::RegistraRGF();
+    TFrmMenuRGF::MostraModal = [](QDialog *&form) { return MOSTRA_MODAL_FUNDO(form); };
     TFrmMenuRREO::MostraModal = [](QDialog *&form) { return MOSTRA_MODAL_FUNDO(form); };
     rreo::InstalaPlanilhaMA();
     rreo::RegistraDigitacaoRCL();

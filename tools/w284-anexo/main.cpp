@@ -4,6 +4,7 @@
 // forms: stores its tables, writes its PDF and import text file and lists
 // what it wrote. See rreo/frame/FerramentaAnexo.h.
 
+#include "rgf/frame/UMenuRGF.h"
 #include "rreo/frame/FerramentaAnexo.h"
 #include "shell/Rotinas.h"
 
@@ -26,6 +27,7 @@ int main(int argc, char **argv)
         QTextStream saida(stdout), erros(stderr);
         QStringList argumentos = QCoreApplication::arguments();
         argumentos.removeFirst();
+        rgf::RegistraRGF();
         return rreo::ExecutaFerramentaAnexo(argumentos, saida, erros);
     } catch (const std::exception &e) {
         std::fprintf(stderr, "w284-anexo: %s\n", e.what());

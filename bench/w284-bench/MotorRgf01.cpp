@@ -1,0 +1,54 @@
+// RGF annex I's personnel-expense engine on both exercises, as its print run
+// calls it for a four-month period (the second) and a month (June), against
+// the plain grouped reads of the rows it reads: the liquidations by month
+// and category with their allocations, and the unpaid commitments at the
+// year's end, on each exercise.
+
+#include "Motores.h"
+
+#include "rgf/anexo01/RGF_ANX1.h"
+
+namespace {
+
+constexpr int kQuadrimestre = 1000; // periods above this are months
+
+std::vector<bench::PeriodoMedido> periodos(const bench::Ambiente &)
+{
+    return {{"q2", 2}, {"m06", kQuadrimestre + 6}};
+}
+
+int mesFinal(int periodo) { return periodo > kQuadrimestre ? periodo - kQuadrimestre : 4 * periodo; }
+
+int calculo(bench::Ambiente &a, int periodo)
+{
+    rgf::TAnx1Parametros p;
+    p.Anx1_MesFinal = mesFinal(periodo);
+    rgf::Anx1Estatisticas est;
+    p.Anx1_Ano = a.ano - 1;
+    p.Anx1_ExercicioAnterior = true;
+    rgf::TRGF_ANX1::Calcula(a.anterior, p, nullptr, &est);
+    p.Anx1_Ano = a.ano;
+    p.Anx1_ExercicioAnterior = false;
+    rgf::TRGF_ANX1::Calcula(a.atual, p, nullptr, &est);
+    return est.consultas;
+}
+
+qint64 piso(bench::Ambiente &a, int)
+{
+    const QString liquidacoes = QStringLiteral(
+        "SELECT COUNT(*) FROM (SELECT EXTRACT(MONTH FROM L.DATAE) M, B.CATEC, C.EMPRESA, C.TIPO, SUM(L.VADEM) V "
+        "FROM VIEWLIQ L INNER JOIN DESPES B ON B.PKEMP = L.PKEMP INNER JOIN DESDIS C ON C.FICHA = B.FICHA "
+        "WHERE B.CATEC LIKE '3.%' GROUP BY 1, 2, 3, 4)");
+    const QString apagar = QStringLiteral(
+        "SELECT COUNT(*) FROM (SELECT B.CATEC, C.EMPRESA, SUM(A.NPROCESSADO) V "
+        "FROM CALCULA_APAGAR('31.12.' || (SELECT MEXER FROM CADCLI)) A INNER JOIN DESPES B ON B.PKEMP = A.PKEMP "
+        "INNER JOIN DESDIS C ON C.FICHA = B.FICHA GROUP BY 1, 2)");
+    qint64 n = 0;
+    for (TSQLConnection *c : {&a.anterior, &a.atual})
+        n += bench::contaLinhas(*c, liquidacoes) + bench::contaLinhas(*c, apagar);
+    return n;
+}
+
+const bool registrado = bench::registraMotor({"rgf1", periodos, calculo, piso});
+
+} // namespace

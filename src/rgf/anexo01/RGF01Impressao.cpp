@@ -1,0 +1,850 @@
+#include "rgf/anexo01/RGF01Impressao.h"
+
+#include "inputs/rgf1/RGF_ANX1_Dados.h"
+#include "rgf/anexo01/RelRGF01.h"
+#include "rgf/anexo01/RelRGF01Mes.h"
+#include "rgf/frame/Anexo7_RGF.h"
+#include "rgf/frame/ArquivosRGF.h"
+
+#include "platform/data/ClientDataSet.h"
+#include "platform/io/AtomicFile.h"
+#include "platform/ui/Messages.h"
+#include "rreo/anexo03/RREO_ANX3_Conf.h"
+#include "rreo/anexo03/RREO_ANX3_RCL.h"
+#include "platform/data/DataPacket.h"
+#include "shell/BaseDados.h"
+#include "shell/ConfigPastas.h"
+#include "shell/Rotinas.h"
+#include "shell/TrataErro.h"
+#include "sqlset/SQLConnection.h"
+#include "sqlset/SQLDataSet.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+
+#include <stdexcept>
+
+namespace rgf {
+
+std::array<bool, 8> FazAnexoRGF{};
+
+namespace {
+
+using w284::ui::MessageKind;
+
+QString umTexto(TSQLConnection &c, const QString &sql)
+{
+    TSQLQuery q;
+    q.SetSQLConnection(&c);
+    q.SQL.SetText(sql);
+    q.Open();
+    const QString v = q.Eof() || q.Fields()[0]->IsNull() ? QString() : q.Fields()[0]->AsString().trimmed();
+    q.Close();
+    return v;
+}
+
+double umValor(TSQLConnection &c, const QString &sql)
+{
+    TSQLQuery q;
+    q.SetSQLConnection(&c);
+    q.SQL.SetText(sql);
+    q.Open();
+    const double v = q.Eof() || q.Fields()[0]->IsNull() ? 0.0 : q.Fields()[0]->AsFloat();
+    q.Close();
+    return v;
+}
+
+QString numeroPortaria() { return NumeroPortaria.isEmpty() ? QStringLiteral("637") : NumeroPortaria; }
+
+struct ProgressoRun : rreo::IProgresso {
+    rreo::IAnnexUi &ui;
+    int posicao = 0, total = 45;
+    explicit ProgressoRun(rreo::IAnnexUi &u) : ui(u) {}
+    void Avanca() override { ui.progresso(posicao = std::min(posicao + 1, total), total); }
+};
+
+} // namespace
+
+std::optional<PeriodoRGF> TRGF01Impressao::periodoEscolhido() const
+{
+    const int ano = m_cab.exercicio.toInt();
+    switch (c.op) {
+    case 0: return c.comboM >= 0 && c.comboM < 12 ? std::optional(PeriodoRGF::mes(c.comboM + 1, ano)) : std::nullopt;
+    case 1:
+        return c.comboQ >= 0 && c.comboQ < 3 ? std::optional(PeriodoRGF::quadrimestre(c.comboQ + 1, ano)) : std::nullopt;
+    default: return c.comboS >= 0 && c.comboS < 2 ? std::optional(PeriodoRGF::semestre(c.comboS + 1, ano)) : std::nullopt;
+    }
+}
+
+void TRGF01Impressao::FormCreate()
+{
+    m_cab = m_ctx.cabecalho();
+    c.rgVisivel = m_cab.est == QLatin1String("PI");
+    c.rg = 0;
+}
+
+void TRGF01Impressao::aplicaModo()
+{
+    if (m_ctx.geraSigap()) {
+        c.ckmsVisivel = false;
+        c.ckmsHabilitado = false;
+        c.opHabilitado = false;
+        c.grunidHabilitado = false;
+        c.combosHabilitados = false;
+        c.chRO = false;
+    } else if (Tag == 1) {
+        c.ckmsVisivel = true;
+        c.ckms = true;
+        c.ckmsHabilitado = false;
+        c.opHabilitado = false;
+        c.grunidHabilitado = false;
+        c.combosHabilitados = false;
+        c.op = 1;
+        if (varMes >= 0)
+            c.comboQ = varMes;
+    } else if (Tag == 2) {
+        c.ckmsVisivel = true;
+        c.ckms = true;
+        c.ckmsHabilitado = false;
+        c.opHabilitado = false;
+        c.grunidHabilitado = false;
+        c.combosHabilitados = false;
+        c.op = 2;
+        if (varMes >= 0)
+            c.comboS = varMes;
+    }
+}
+
+void TRGF01Impressao::FormShow()
+{
+    aplicaModo();
+    TSQLConnection &con = m_ctx.conexao();
+    entidades.clear();
+    {
+        TSQLQuery q;
+        q.SetSQLConnection(&con);
+        q.SQL.SetText(QStringLiteral("SELECT EMPRESA, NOME FROM TABEMPRESA ORDER BY EMPRESA"));
+        q.Open();
+        for (; !q.Eof(); q.Next()) {
+            const int codigo = q.Fields()[0]->AsInteger();
+            entidades.push_back({codigo, QString::number(codigo) + QStringLiteral("  -  ") + q.Fields()[1]->AsString().trimmed()});
+        }
+        q.Close();
+    }
+    {
+        // The history table exists from the first show on.
+        TClientDataSet h(QStringLiteral("cdsTPD"));
+        try {
+            if (!m_ctx.tabelas().exists(kAnx1Historico)) {
+                DefineCamposHistorico(h);
+                m_ctx.tabelas().save(kAnx1Historico, h);
+            }
+        } catch (const std::exception &) {
+            // Told when a print reads it.
+        }
+    }
+    m_consolidado = false;
+    const bool camara = !m_ctx.entidadeSelecionada().trimmed().isEmpty() || EhCamara(con, QString());
+    m_poder = camara ? Poder::Camara : Poder::Executivo;
+    c.lmt = LimitesDoPoder(m_poder).textoMaximo + QLatin1Char('%');
+    const QString est = m_cab.est;
+    const bool sp = est == QLatin1String("SP");
+    c.chPasepVisivel = sp;
+    c.chPasep = sp && umTexto(con, QStringLiteral("SELECT RGF_DP_PASEP FROM CADCLI")) == QLatin1String("S");
+    c.chApuracaoVisivel = sp;
+    c.chApuracao = sp && umTexto(con, QStringLiteral("SELECT DP_APURACAO_AUDESP FROM CADCLI")) == QLatin1String("S");
+    c.chFundebVisivel = sp;
+    if (sp) {
+        const QString fundeb = umTexto(con, QStringLiteral("SELECT RREO_RCL_FUNDEB FROM CADCLI"));
+        if (fundeb.isEmpty())
+            con.ExecuteDirect(QStringLiteral("UPDATE CADCLI SET RREO_RCL_FUNDEB = 'S'"));
+        c.chFundeb = fundeb.isEmpty() || fundeb == QLatin1String("S");
+    } else {
+        c.chFundeb = false;
+    }
+    c.chROVisivel = est == QLatin1String("RO") || est == QLatin1String("PI");
+    if (!c.chROVisivel || m_ctx.geraSigap())
+        c.chRO = false;
+}
+
+void TRGF01Impressao::OPClick()
+{
+    if (Tag == 2)
+        return;
+    c.pnlConsolidado = false;
+    c.btnImprimirHabilitado = true;
+    m_consolidado = false;
+}
+
+void TRGF01Impressao::comboChange()
+{
+    m_consolidado = false;
+    const bool ultimo = (c.op == 1 && c.comboQ == 2) || (c.op == 2 && c.comboS == 1) || (c.op == 0 && c.comboM == 11);
+    const bool executivo =
+        ultimo && umTexto(m_ctx.conexao(), QStringLiteral("SELECT TABEMPRESA.TIPO FROM CADCLI INNER JOIN TABEMPRESA ON "
+                                                          "TABEMPRESA.EMPRESA = CADCLI.EMPRESA")) == QLatin1String("1");
+    c.pnlConsolidado = executivo;
+    c.btnImprimirHabilitado = !executivo;
+}
+
+bool TRGF01Impressao::btnPoderClick()
+{
+    m_consolidado = false;
+    c.pnlConsolidado = false;
+    c.btnImprimirHabilitado = false;
+    const bool r = BtnImprimirClick();
+    c.btnImprimirHabilitado = true;
+    return r;
+}
+
+bool TRGF01Impressao::btnConsolidadoClick()
+{
+    m_consolidado = true;
+    c.pnlConsolidado = false;
+    c.btnImprimirHabilitado = false;
+    const bool r = BtnImprimirClick();
+    c.btnImprimirHabilitado = true;
+    return r;
+}
+
+Poder TRGF01Impressao::decidePoder(const QString &entidadeCamara)
+{
+    if (!entidadeCamara.isEmpty())
+        return Poder::Camara;
+    if (m_consolidado)
+        return Poder::Consolidado;
+    return EhCamara(m_ctx.conexao(), c.entidade) ? Poder::Camara : Poder::Executivo;
+}
+
+// FUNDEB deduction rule of the SP layout: the transfers received against the
+// deductions for its formation over the twelve months that end with the period.
+QString TRGF01Impressao::codigoDeducao(int mesFinal)
+{
+    if (!c.chFundeb)
+        return QStringLiteral("9795");
+    auto soma = [&](TSQLConnection &con, const QString &codigos, const QString &comparacao) {
+        return umValor(con, QStringLiteral("SELECT CAST(SUM(RECEIT.VAREC) AS DOUBLE PRECISION) FROM RECEIT INNER JOIN RECDIS R "
+                                           "ON (R.FICHA = RECEIT.FICHA) WHERE (") +
+                                codigos + QStringLiteral(") AND EXTRACT(MONTH FROM RECEIT.DTLAN) ") + comparacao +
+                                QString::number(mesFinal));
+    };
+    const QString c1724 = QStringLiteral("R.CODRE LIKE '1724%'");
+    const QString c9795 = QStringLiteral("R.CODRE LIKE '97%' OR R.CODRE LIKE '95%'");
+    double recebido = 0, deduzido = 0;
+    if (TSQLConnection *ant = m_ctx.conexaoAnterior()) {
+        recebido = soma(*ant, c1724, QStringLiteral("> "));
+        deduzido = -soma(*ant, c9795, QStringLiteral("> "));
+    }
+    recebido += soma(m_ctx.conexao(), c1724, QStringLiteral("<= "));
+    deduzido -= soma(m_ctx.conexao(), c9795, QStringLiteral("<= "));
+    return recebido < deduzido ? QStringLiteral("1724") : QStringLiteral("9795");
+}
+
+// The monthly RCL of both exercises with annex III's engine, in reais,
+// stored as annex III stores it (its totals row of the exercise included).
+void TRGF01Impressao::calculaRclDP(const PeriodoRGF &p)
+{
+    preparaTabelasAnx3();
+    rreo::TRclParametros rp;
+    const QDate fim = p.dataFinal();
+    rp.RCL_DataInicial = QDate(fim.year(), fim.month(), 1).toString(QStringLiteral("''dd.MM.yyyy''"));
+    rp.RCL_DataFinal = fim.toString(QStringLiteral("''dd.MM.yyyy''"));
+    rp.RCL_Divisor = 1;
+    rp.RCL_UF = m_cab.est;
+    rp.RCL_CodDeducao = codigoDeducao(fim.month());
+    rp.CnpjExclusao1328 = m_ctx.cnpjExclusao1328();
+    const QString fundeb = QStringLiteral("UPDATE CADCLI SET RREO_RCL_FUNDEB = '") +
+                           (c.chFundeb ? QStringLiteral("S") : QStringLiteral("N")) + QLatin1Char('\'');
+    if (TSQLConnection *ant = m_ctx.conexaoAnterior())
+        ant->ExecuteDirect(fundeb);
+    m_ctx.conexao().ExecuteDirect(fundeb);
+    TClientDataSet cdsAnt(QStringLiteral("cdsRCLant")), cds(QStringLiteral("cdsRCL"));
+    rreo::TRREO_ANX3_RCL::CalculaRCL(m_ctx.conexaoAnterior(), m_ctx.conexao(), m_ctx.tabelas(), rp, p.exercicio, cdsAnt,
+                                     cds);
+    // The monthly analysis reads the months of line 45 of both tables.
+    m_rclMeses = {};
+    auto linha45 = [](TClientDataSet &t, std::array<double, 12> &m) {
+        for (t.First(); !t.Eof(); t.Next())
+            if (t.FieldByName(QStringLiteral("SEQ"))->AsInteger() == 45)
+                for (int i = 0; i < 12; ++i)
+                    m[size_t(i)] = t.FieldByName(QStringLiteral("VALOR%1").arg(i + 1))->AsFloat();
+    };
+    if (cdsAnt.Active())
+        linha45(cdsAnt, m_rclMesesAnt);
+    if (cds.Active())
+        linha45(cds, m_rclMeses);
+}
+
+// Annex III's typed tables, made when missing; an older typed table gets the
+// SIGAP code column, as wide as the 16-digit codes it holds everywhere else.
+void TRGF01Impressao::preparaTabelasAnx3()
+{
+    rreo::IStoredTables &store = m_ctx.tabelas();
+    if (!store.exists(rreo::kAnx3Conf)) {
+        TClientDataSet conf(QStringLiteral("cdsConf"));
+        rreo::Cria_Tabela_Conf(store, conf, m_cab.est);
+    }
+    TClientDataSet dados(QStringLiteral("cdsRCLDados"));
+    if (!store.exists(rreo::kAnx3Dados)) {
+        rreo::Cria_Tabela_Dados(store, dados);
+        return;
+    }
+    if (!store.load(rreo::kAnx3Dados, dados) || dados.RecordCount() == 0 || dados.FindField(QStringLiteral("SIGAPLRF_RO")))
+        return;
+    TClientDataSet nova(QStringLiteral("cdsRCLDadosNova"));
+    for (const auto &f : dados.Fields())
+        if (const TFieldDef *d = dados.FieldDefs().Find(f->FieldName()))
+            nova.FieldDefs().append(*d);
+    nova.FieldDefs().Add(QStringLiteral("SIGAPLRF_RO"), ftString, 30);
+    nova.CreateDataSet();
+    for (dados.First(); !dados.Eof(); dados.Next()) {
+        nova.Append();
+        for (const auto &f : dados.Fields())
+            nova.FieldByName(f->FieldName())->SetValue(f->Value());
+        nova.Post();
+    }
+    store.save(rreo::kAnx3Dados, nova);
+}
+
+std::optional<double> TRGF01Impressao::rclDoPeriodo(const PeriodoRGF &p)
+{
+    const std::optional<double> rcl = RclDoPeriodo(m_ctx.tabelas(), p.exercicio, p);
+    if (!rcl) {
+        w284::ui::message(MessageKind::Personalizada, QStringLiteral("Atenção: Favor Calcular o Anexo III da Portaria ") +
+                                                          numeroPortaria() +
+                                                          QStringLiteral(" para o Quadrimestre Desejado!!!"));
+        return std::nullopt;
+    }
+    if (*rcl > 0)
+        return rcl;
+    const bool camara = m_poder == Poder::Camara;
+    const QString texto =
+        camara ? QStringLiteral("A Receita Corrente Líquida para o ") + p.nomeMensagem() +
+                     QStringLiteral(" não foi Digitada! \rDeseja Digitar as Informações deste Anexo Agora? ")
+               : QStringLiteral("A Receita Corrente Líquida (RREO - Anexo III da Portaria ") + numeroPortaria() +
+                     QStringLiteral(") para o ") + p.nomeMensagem() +
+                     QStringLiteral(" não foi Calculada! \rDeseja fazer o calculo deste Anexo Agora? ");
+    const int r = w284::ui::message(MessageKind::Confirmacao, texto, w284::ui::mbYes | w284::ui::mbNo,
+                                    QStringLiteral("Atenção"), {}, 0, w284::ui::mrNo);
+    if (r == w284::ui::mrYes && abreFormulario) {
+        abreFormulario(camara ? QStringLiteral("FrmparamRCL") : QStringLiteral("FrmRREO03"));
+        w284::ui::message(MessageKind::Personalizada, QStringLiteral("Efetue a Impressão deste Relatorio novamente!"));
+    } else if (!camara && r != w284::ui::mrYes) {
+        w284::ui::message(MessageKind::Personalizada, QStringLiteral("Efetue o Calculo do Anexo III da Portaria ") +
+                                                          numeroPortaria() +
+                                                          QStringLiteral(" ou Digite a RCL Manualmente."));
+    }
+    return std::nullopt;
+}
+
+// Checks that only inform: the database's structure and the entities of the
+// allocations.
+void TRGF01Impressao::verificacoes(int exercicio)
+{
+    TSQLConnection &con = m_ctx.conexao();
+    try {
+        const QString versao = umTexto(con, QStringLiteral("SELECT FIRST 1 NROSCRIPT FROM VERSAO"));
+        if (!versao.isEmpty() && versao.toInt() < 1384)
+            w284::ui::message(MessageKind::Personalizada,
+                              QStringLiteral("Atualize a estrutura dos arquivos(TABDEF) do atual exercício (%1)").arg(exercicio));
+    } catch (const std::exception &) {
+    }
+    const QString camara = umTexto(con, QStringLiteral("SELECT FIRST 1 EMPRESA FROM DESDIS WHERE FUNCAO = '01'"));
+    const QString outras =
+        umTexto(con, QStringLiteral("SELECT FIRST 1 EMPRESA FROM DESDIS WHERE FUNCAO <> '01' AND PODER <> '01'"));
+    if (!camara.isEmpty() && camara == outras)
+        w284::ui::message(
+            MessageKind::Personalizada,
+            QStringLiteral("As entidades das fichas da despesa devem ser entidades diferentes entre as fichas da camara e da "
+                           "prefeitura! Verifique também se não existem fichas da camara na entidade prefeitura, ou fichas "
+                           "da prefeitura com a entidade camara! Altere as fichas da despesa! E classifique as entidades "
+                           "corretamente!"));
+}
+
+// The entity's typed table (created or brought up to date with its default
+// lines), as the statement starts from it.
+QuadroAnx1 TRGF01Impressao::digitado(const QString &entidade, const QString &entidadeLinhas)
+{
+    const QString caminho = inputs::CaminhoAnx1Rgf(RETORNA_DIRETORIO(QStringLiteral("D")), entidade);
+    TClientDataSet ds(QStringLiteral("cdsDados"));
+    if (m_ctx.tabelas().exists(chaveTabelaDigitada(entidade)))
+        inputs::Atualiza_Linhas_Anx1_RGF(caminho);
+    inputs::Carrega_Linhas_Anx1_RGF(ds, caminho, entidadeLinhas);
+    TClientDataSet lido(QStringLiteral("cdsDigitado"));
+    if (!m_ctx.tabelas().load(chaveTabelaDigitada(entidade), lido))
+        throw std::runtime_error("A tabela digitada do Anexo I do RGF não foi gravada.");
+    return QuadroAnx1::DoDataSet(lido);
+}
+
+TAnx1Parametros TRGF01Impressao::parametrosMotor(int ano, int mesFinal, bool anterior)
+{
+    TAnx1Parametros p;
+    p.Anx1_Ano = ano;
+    p.Anx1_MesFinal = mesFinal;
+    p.Anx1_Divisor = 1; // the statement is computed in reais and divided once when stored
+    p.Anx1_Poder = m_poder == Poder::Camara ? QStringLiteral("C") : QStringLiteral("P");
+    p.Anx1_UF = m_cab.est;
+    p.Anx1_AUDESP = c.chApuracao;
+    p.Anx1_ExercicioAnterior = anterior;
+    p.Anx1_ApuracaoTCE = c.chRO && (m_cab.est == QLatin1String("RO") || m_cab.est == QLatin1String("PI"));
+    p.Anx1_Vinculos = m_vinculos;
+    p.Anx1_Consolidado = m_poder == Poder::Consolidado;
+    p.EntidadeSelecionada = m_entidadeCamara;
+    p.IndicadorRD = m_indicadorRD;
+    return p;
+}
+
+std::vector<LinhaAnx1> TRGF01Impressao::rodaMotor(TSQLConnection &con, const TAnx1Parametros &p, bool guardaRestos)
+{
+    const QString pasep = QStringLiteral("UPDATE CADCLI SET RGF_DP_PASEP = '") +
+                          (c.chPasep ? QStringLiteral("S") : QStringLiteral("N")) + QLatin1Char('\'');
+    const QString audesp = QStringLiteral("UPDATE CADCLI SET DP_APURACAO_AUDESP = '") +
+                           (c.chApuracao ? QStringLiteral("S") : QStringLiteral("N")) + QLatin1Char('\'');
+    con.ExecuteDirect(pasep);
+    con.ExecuteDirect(audesp);
+    Anx1Estatisticas est;
+    TClientDataSet cds(QStringLiteral("cdsTDP"));
+    const std::vector<LinhaAnx1> linhas = TRGF_ANX1::Calcula(con, p, nullptr, &est);
+    m_consultas += est.consultas;
+    TRGF_ANX1::Preenche(cds, linhas);
+    m_ctx.tabelas().save(kAnx1Engine, cds);
+    if (guardaRestos)
+        m_ctx.tabelas().save(kAnx1Restos, cds);
+    return linhas;
+}
+
+bool TRGF01Impressao::BtnImprimirClick()
+{
+    m_cab = m_ctx.cabecalho();
+    const std::optional<PeriodoRGF> periodo = periodoEscolhido();
+    if (!periodo) {
+        w284::ui::message(MessageKind::Personalizada,
+                          c.op == 0 ? kInformeMes : c.op == 1 ? kInformeQuadrimestre : kInformeSemestre);
+        m_ui.focaPeriodo();
+        return false;
+    }
+    bool concluido = false;
+    m_ui.cursorOcupado(true);
+    m_pdf.clear();
+    m_arquivoTexto.clear();
+    m_consultas = 0;
+    try {
+        m_entidadeCamara = m_ctx.entidadeSelecionada().trimmed();
+        m_poder = decidePoder(m_entidadeCamara);
+        // A chamber chosen among the entities: its commitments only.
+        if (m_poder == Poder::Camara && m_entidadeCamara.isEmpty() && !c.entidade.isEmpty())
+            m_entidadeCamara = c.entidade;
+        c.lmt = LimitesDoPoder(m_poder).textoMaximo + QLatin1Char('%');
+        prepararVinculos(*periodo);
+        if (periodo->mensal())
+            concluido = imprimeMes(*periodo);
+        else
+            concluido = imprimePeriodo(*periodo);
+    } catch (const EAbort &) {
+    } catch (const EDatabaseError &e) {
+        m_ui.fechaAguarde();
+        TRATA_ERRO_BANCO(e.message());
+    } catch (const std::exception &e) {
+        m_ui.fechaAguarde();
+        TRATA_ERRO_BANCO(QString::fromUtf8(e.what()));
+    }
+    m_ui.fechaAguarde();
+    m_ui.progresso(0, 45);
+    m_ui.cursorOcupado(false);
+    if (concluido && Tag == 2)
+        m_ui.fechaFormulario();
+    return concluido;
+}
+
+void TRGF01Impressao::prepararVinculos(const PeriodoRGF &p)
+{
+    m_vinculos.clear();
+    m_indicadorRD = QStringLiteral("R");
+    const bool tce = c.chRO && (m_cab.est == QLatin1String("RO") || m_cab.est == QLatin1String("PI"));
+    if (!tce)
+        return;
+    TClientDataSet par(QStringLiteral("cdsPAR"));
+    QString contas;
+    if (m_ctx.tabelas().load(QStringLiteral("DESPSA_PESSOAL_RO.XML"), par) && par.Locate(QStringLiteral("SEQ"), {1}))
+        contas = par.FieldByName(QStringLiteral("CONTAS"))->AsString();
+    for (const QString &v : contas.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        if (!v.trimmed().isEmpty())
+            m_vinculos << v.trimmed();
+    if (m_vinculos.isEmpty()) {
+        w284::ui::message(MessageKind::Atencao,
+                          QStringLiteral("Os parametros para Apuração do DLP Conforme TCE não estão preenchidos corretamente, "
+                                         "Clique no link para Preencher os Parâmetros!"),
+                          w284::ui::mbOK, QStringLiteral("Atençao"));
+        Abort();
+    }
+    // Whether the programmes' deduction comes from the expense or the revenue,
+    // over the twelve months that end with the period.
+    m_indicadorRD = rreo::TRREO_ANX3_RCL::CalculaIndicadorRD(
+        m_ctx.conexao(), m_ctx.conexaoAnterior(),
+        QStringLiteral(" AND (") + FILTRO_LIKE_OU(QStringLiteral("(R.VINGRUPO||R.VINCODIGO)  "), m_vinculos.join(QLatin1Char(';'))) +
+            QLatin1Char(')'),
+        p.mesFinal() + 1, p.mesFinal(), p.exercicio);
+}
+
+bool TRGF01Impressao::imprimePeriodo(const PeriodoRGF &p)
+{
+    ProgressoRun progresso(m_ui);
+    m_ui.progresso(0, 45);
+    const int ano = p.exercicio;
+    const bool camara = m_poder == Poder::Camara;
+    const LimitesPoder lim = LimitesDoPoder(m_poder);
+
+    // The revenue first: without it nothing of the annex is computed or stored.
+    if (!camara)
+        calculaRclDP(p);
+    progresso.Avanca();
+    const std::optional<double> rcl = rclDoPeriodo(p);
+    if (!rcl)
+        return false;
+    m_ui.mostraAguarde(QStringLiteral("Aguarde...\rCalculando Relatório \rdo Anexo 01"));
+    verificacoes(ano);
+
+    // The engine on the previous exercise (its window reaches into it) and on the current one.
+    std::vector<LinhaAnx1> anterior;
+    TSQLConnection *conAnt = m_ctx.conexaoAnterior();
+    if (conAnt && p.mesFinal() < 12) {
+        const QString salvo = m_entidadeCamara;
+        if (!m_entidadeCamara.isEmpty()) {
+            // The chamber's code in the previous exercise's own entity list.
+            const QString ant = umTexto(*conAnt, QStringLiteral("SELECT FIRST 1 EMPRESA FROM TABEMPRESA WHERE TIPO = 2"));
+            m_entidadeCamara = ant;
+        }
+        anterior = rodaMotor(*conAnt, parametrosMotor(ano - 1, p.mesFinal(), true), false);
+        m_entidadeCamara = salvo;
+    }
+    progresso.Avanca();
+    const std::vector<LinhaAnx1> atual = rodaMotor(m_ctx.conexao(), parametrosMotor(ano, p.mesFinal(), false), true);
+    progresso.Avanca();
+
+    // The statement, in reais.
+    const QString entidadeLinhas = m_poder == Poder::Consolidado ? QStringLiteral("0") : c.entidade;
+    const QuadroAnx1 base = digitado(c.entidade, entidadeLinhas);
+    EntradaQuadro e;
+    e.periodo = p;
+    e.limites = lim;
+    e.rcl = *rcl;
+    e.anterior = anterior.empty() ? nullptr : &anterior;
+    e.atual = &atual;
+    m_quadro = MontaQuadroAnx1(base, e);
+    progresso.Avanca();
+
+    // Stored in the printed unit (thousands divided once, here).
+    rreo::IStoredTables &store = m_ctx.tabelas();
+    TClientDataSet print(QStringLiteral("cdsPrint"));
+    m_quadro.ParaDataSet(print, divisor());
+    store.remove(kAnx1Print);
+    store.save(kAnx1Print, print);
+    if (c.ckms) {
+        store.remove(kAnx1MS);
+        store.save(kAnx1MS, print);
+    }
+    if (m_ctx.geraSigap())
+        store.save(p.parteSigap() + kSufixoSigapAnx1, print);
+
+    // History of the branch and the trajectory of return to the limit.
+    m_trajetoria = Trajetoria{};
+    const QString chave = ChavePoder(m_poder, m_entidadeCamara.isEmpty() ? c.entidade : m_entidadeCamara);
+    try {
+        RegistroHistorico r;
+        r.ano = ano;
+        r.quadrimestre = p.quadrimestreHistorico();
+        r.poder = chave;
+        r.trcl = m_quadro.total(50);
+        r.tdp = m_quadro.total(40);
+        r.perc = m_quadro.total(60);
+        r.sit = r.perc > lim.maximo;
+        Limites(store, r);
+        TClientDataSet h(QStringLiteral("cdsTPD"));
+        CarregaHistorico(store, h);
+        m_trajetoria = Nota(LeHistorico(h), chave, ano, r.quadrimestre, lim.maximo);
+    } catch (const std::exception &ex) {
+        w284::ui::message(MessageKind::Atencao,
+                          QStringLiteral("O histórico da despesa com pessoal (") + kAnx1Historico +
+                              QStringLiteral(") não pôde ser lido nem gravado; o relatório sai sem a trajetória de "
+                                             "retorno ao limite.\r") +
+                              QString::fromUtf8(ex.what()));
+    }
+    if (m_ctx.geraSigap())
+        GravarRetLimDespesaPessoal(store, m_trajetoria, m_cab.est == QLatin1String("RO"));
+    progresso.Avanca();
+
+    // The report.
+    QuadroAnx1 impresso = QuadroAnx1::DoDataSet(print);
+    DadosRelRGF01 d;
+    d.cabecalho = m_cab;
+    d.assinaturas = m_ctx.assinaturas();
+    m_rotuloEntidade = m_cab.clnt1;
+    if (!m_entidadeCamara.isEmpty()) {
+        TSQLQuery q;
+        q.SetSQLConnection(&m_ctx.conexao());
+        q.SQL.SetText(QStringLiteral("SELECT NOME FROM TABEMPRESA WHERE EMPRESA = :EMPRESA"));
+        q.ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(m_entidadeCamara.toInt());
+        q.Open();
+        if (!q.Eof())
+            m_rotuloEntidade = q.Fields()[0]->AsString().trimmed();
+        q.Close();
+    }
+    d.entidade = m_rotuloEntidade;
+    d.poder = m_cab.cid + (camara ? QStringLiteral(" - PODER LEGISLATIVO") : QStringLiteral(" - PODER EXECUTIVO"));
+    d.demonstrativo = m_poder == Poder::Consolidado ? kNomeDemonstrativoConsolidado : kNomeDemonstrativo;
+    d.meses = p.rotuloMeses();
+    d.rotuloPeriodo = QStringLiteral("PERIODO:") + d.meses;
+    d.rotuloUnidade = divisor() == 1000 ? QStringLiteral("R$ Milhares") : QStringLiteral("R$ 1");
+    d.mascara = divisor() == 1000 ? QStringLiteral("#,0;-#,0") : QStringLiteral("#,0.00;-#,0.00");
+    d.colunaValor = m_cab.est == QLatin1String("PR") ? QStringLiteral("EMPENHADAS") : QStringLiteral("LIQUIDADAS");
+    d.mostraRestos = p.terminaEmDezembro();
+    d.layoutPI = c.rgVisivel && c.rg == 1;
+    d.referenciaPI = QStringLiteral("Referência: ") + rreo::kMesesNome.at(p.dataInicial().month() - 1).toUpper() +
+                     QLatin1Char('/') + QString::number(ano) + QStringLiteral(" A ") +
+                     rreo::kMesesNome.at(p.mesFinal() - 1).toUpper() + QLatin1Char('/') + QString::number(ano);
+    d.audesp = c.chApuracao;
+    d.quadro = impresso;
+    d.trajetoria = m_trajetoria;
+    d.mostraLinhasTribunal = m_cab.est == QLatin1String("PR") ||
+                             ((m_cab.est == QLatin1String("RO") || m_cab.est == QLatin1String("PI")) && c.chRO);
+    std::shared_ptr<rpt::Document> doc = MontaRelRGF01(d);
+    m_ui.fechaAguarde();
+    ConfiguracaoVisualizacao v = CONFIGURACAO_VISUALIZACAO();
+    v.zoomPercentual = 95;
+    v.maximizada = true;
+    m_ui.visualiza(doc, v);
+    publica(p, *doc, QStringLiteral("STN_RGF_ANX01_") + p.sufixoPdf());
+
+    planilha(p);
+    arquivoTexto(p);
+    FazAnexoRGF[1] = c.ckms;
+
+    // The summary, only now that the run is complete; always in reais.
+    ResumoAnx1 resumo;
+    resumo.dtp = m_quadro.total(40);
+    resumo.perc = m_quadro.total(60);
+    resumo.maximo = m_quadro.total(70);
+    resumo.prudencial = m_quadro.total(80);
+    resumo.alerta = m_quadro.total(90);
+    Resumo_Limite_Anx1(store, resumo);
+    return true;
+}
+
+void TRGF01Impressao::publica(const PeriodoRGF &p, const rpt::Document &doc, const QString &nome)
+{
+    const QString exercicio = ExercicioPublicacao.isEmpty() ? m_cab.exercicio : ExercicioPublicacao;
+    const QString arquivo = INCLUI_BARRA(m_ctx.pastaPdf(exercicio)) + nome;
+    const QString pasta = QFileInfo(arquivo).absolutePath();
+    if (!QDir().mkpath(pasta))
+        throw std::runtime_error(QStringLiteral("Não é possível criar o diretório: %1").arg(pasta).toStdString());
+    IMPRIME_ARQUIVO(doc, QStringLiteral("PDF"), arquivo);
+    m_pdf = arquivo;
+    PublicacaoPortal pub;
+    pub.exercicio = m_cab.exercicio;
+    pub.entidade = m_cab.empresa;
+    pub.subgrupo = QStringLiteral("RGF");
+    pub.codigoRel = QStringLiteral("RGF_ANX1");
+    pub.relatorio = QStringLiteral("Anexo 01 - Despesa com Pessoal");
+    pub.periodo = p.textoCombo();
+    pub.arquivo = arquivo;
+    m_ctx.publica(pub);
+}
+
+void TRGF01Impressao::planilha(const PeriodoRGF &p)
+{
+    if (m_cab.est != QLatin1String("MA"))
+        return;
+    const QString caminho = m_ui.caminhoPlanilha().trimmed();
+    if (caminho.isEmpty())
+        return;
+    const int r = w284::ui::message(MessageKind::Confirmacao, rreo::kPerguntaPlanilha, w284::ui::mbYes | w284::ui::mbNo,
+                                    QStringLiteral("Atenção"));
+    if (r != w284::ui::mrYes)
+        return;
+    const QString local = CAMINHO_LOCAL(caminho);
+    if (!QFileInfo(local).isFile()) {
+        w284::ui::message(MessageKind::Erro, rreo::kPlanilhaNaoExiste, w284::ui::mbOK, QStringLiteral("Atenção"));
+        return;
+    }
+    rreo::IWorkbookFiller *w = m_ui.planilha();
+    if (!w)
+        throw std::runtime_error("Não há programa de planilhas disponível para preencher a planilha do TCE.");
+    w->abre(local);
+    if (p.mensal()) {
+        w->selecionaPlanilha(3);
+        w->escreve(QStringLiteral("A3"), m_rotuloEntidade);
+        w->escreve(QStringLiteral("A8"), QStringLiteral("Analise de Despesa com Pessoal - Mês Ref: ") + p.textoCombo());
+        static const QString colunas = QStringLiteral("BCDEFGHIJKLM");
+        for (const LinhaMensal &l : m_mensal.linhas) {
+            if (l.linhama > 0 && l.linhama < 28) {
+                for (int k = 0; k < 12; ++k)
+                    w->escreve(colunas.at(k) + QString::number(l.linhama), l.valores[size_t(k)]);
+                w->escreve(QStringLiteral("N") + QString::number(l.linhama), l.total);
+                if (p.mesFinal() == 12)
+                    w->escreve(QStringLiteral("O") + QString::number(l.linhama), l.valorRP);
+            } else if (l.linhama == 31) {
+                w->escreve(QStringLiteral("B31"), l.total);
+            }
+        }
+        w->escreve(QStringLiteral("A35"), m_cab.fonteRel);
+    } else {
+        w->selecionaPlanilha(2);
+        w->escreve(QStringLiteral("A3"), m_rotuloEntidade);
+        w->escreve(QStringLiteral("A8"), QStringLiteral("PERIODO:") + p.rotuloMeses());
+        const bool acima50 = populacaoAcima50Mil && populacaoAcima50Mil();
+        const double d = divisor();
+        for (const LinhaQuadro &l : m_quadro.linhas) {
+            if (l.linhama <= 0 || l.linhama > 31)
+                continue;
+            const double total = l.seq == 60 ? l.total : l.total / d;
+            if (l.linhama == 31) {
+                w->escreve(acima50 ? QStringLiteral("F31") : QStringLiteral("F28"), total);
+                continue;
+            }
+            w->escreve(QStringLiteral("F") + QString::number(l.linhama), total);
+            if (acima50)
+                w->escreve(QStringLiteral("G") + QString::number(l.linhama), l.restos / d);
+            else if (p.terminaEmDezembro())
+                w->escreve(QStringLiteral("G") + QString::number(l.linhama - 3), l.restos / d);
+        }
+        w->escreve(acima50 ? QStringLiteral("A36") : QStringLiteral("A33"), m_cab.fonteRel);
+    }
+    w->conclui();
+}
+
+// AN01-559.TXT, in reais whatever unit was printed.
+void TRGF01Impressao::arquivoTexto(const PeriodoRGF &p)
+{
+    if (!m_ctx.exportaLrf())
+        return;
+    const std::optional<QString> pasta = m_ctx.pastaExportacao();
+    const QString texto = pasta ? pasta->trimmed() : QString();
+    if (texto.isEmpty() || !QFileInfo(CAMINHO_LOCAL(texto)).isDir())
+        return;
+    const QString tipo = m_poder == Poder::Camara ? QStringLiteral("DCA") : QStringLiteral("DES");
+    QStringList registros;
+    for (const LinhaQuadro &l : m_quadro.linhas)
+        if (!l.exportar.trimmed().isEmpty())
+            registros << RegistroAN01(tipo, l.exportar, p.dataFinal(), l.total);
+    const QString cabecalho = CabecalhoPublicaRGF(m_ctx.dadosCabecalhoPublica(m_ctx.entidadeSelecionada()), p.dataFinal(),
+                                                  QDateTime::currentDateTime(),
+                                                  [](const QString &aviso) { w284::ui::aviso(aviso); });
+    try {
+        m_arquivoTexto = EscreveArquivoRGF(texto, 1, cabecalho, registros);
+    } catch (const w284::io::FileWriteError &e) {
+        w284::ui::message(MessageKind::Erro,
+                          QStringLiteral("O arquivo de importação AN01-559.TXT não foi gerado.\r\r") + QString::fromUtf8(e.what()),
+                          w284::ui::mbOK, QStringLiteral("Exportação de Arquivos"));
+        return;
+    }
+    w284::ui::message(MessageKind::Informacao, QStringLiteral("Arquivo Gerado Com Sucesso!\r\n") + m_arquivoTexto,
+                      w284::ui::mbOK, QStringLiteral("Exportação de Arquivos"));
+}
+
+bool TRGF01Impressao::imprimeMes(const PeriodoRGF &p)
+{
+    const int ano = p.exercicio, M = p.mesFinal();
+    const bool camara = m_poder == Poder::Camara;
+    rreo::IStoredTables &store = m_ctx.tabelas();
+    m_ui.mostraAguarde(QStringLiteral("Aguarde...\rCalculando Relatório \rdo Anexo 01"));
+    m_rclMeses = {};
+    m_rclMesesAnt = {};
+    if (!camara)
+        calculaRclDP(p);
+
+    std::vector<LinhaAnx1> anterior;
+    TSQLConnection *conAnt = m_ctx.conexaoAnterior();
+    if (conAnt && M < 12) {
+        const QString salvo = m_entidadeCamara;
+        if (!m_entidadeCamara.isEmpty())
+            m_entidadeCamara = umTexto(*conAnt, QStringLiteral("SELECT FIRST 1 EMPRESA FROM TABEMPRESA WHERE TIPO = 2"));
+        anterior = rodaMotor(*conAnt, parametrosMotor(ano - 1, M, true), false);
+        m_entidadeCamara = salvo;
+    }
+    const std::vector<LinhaAnx1> atual = rodaMotor(m_ctx.conexao(), parametrosMotor(ano, M, false), false);
+
+    EntradaMensal e;
+    e.mes = M;
+    e.exercicio = ano;
+    e.camara = camara;
+    const bool tce = c.chRO && (m_cab.est == QLatin1String("RO") || m_cab.est == QLatin1String("PI"));
+    e.linhasRO = tce && m_cab.est == QLatin1String("RO");
+    e.linhaPACS = tce && m_cab.est == QLatin1String("PI");
+    e.nomePACS = m_cab.est == QLatin1String("PI") ? QStringLiteral("     Programas com Saúde(Acordão 1.153/2014 TCE-PI)")
+                                                  : QStringLiteral("     PACS/PSF (Parecer Prévio nº177/2003/TCE-RO)");
+    e.limites = LimitesDoPoder(m_poder);
+    e.anterior = anterior.empty() ? nullptr : &anterior;
+    e.atual = &atual;
+    QuadroAnx1 tipado;
+    if (!c.entidade.isEmpty() && store.exists(chaveTabelaDigitada(c.entidade))) {
+        TClientDataSet t(QStringLiteral("cdsDigitado"));
+        store.load(chaveTabelaDigitada(c.entidade), t);
+        tipado = QuadroAnx1::DoDataSet(t);
+        e.digitado = &tipado;
+        e.seqMaximoDigitado = m_cab.est == QLatin1String("PR")                                       ? 18
+                              : (m_cab.est == QLatin1String("RO") || m_cab.est == QLatin1String("PI")) ? 13
+                                                                                                      : 9;
+    }
+    // The monthly RCL: the chamber's as typed (or stored) month by month, the
+    // executive's from the engine of annex III.
+    for (int k = 0; k < 12; ++k) {
+        int r = M - (11 - k), y = ano;
+        if (r <= 0) {
+            r += 12;
+            --y;
+        }
+        if (camara)
+            e.rclMeses[size_t(k)] = RclDoMes(store, y, r).value_or(0.0);
+        else
+            e.rclMeses[size_t(k)] = y == ano ? m_rclMeses[size_t(r - 1)] : m_rclMesesAnt[size_t(r - 1)];
+    }
+    if (!camara)
+        e.rclTotal = RclDoMes(store, ano, M);
+    m_mensal = MontaQuadroMensal(e);
+
+    TClientDataSet xml(QStringLiteral("CdsXML"));
+    m_mensal.ParaDataSet(xml);
+    store.save(kAnx1Mensal, xml);
+    if (m_ctx.geraSigap())
+        store.save(p.parteSigap() + kSufixoSigapAnx1, xml);
+    if (m_mensal.faltaRcl) {
+        m_ui.fechaAguarde();
+        w284::ui::message(MessageKind::Personalizada, QStringLiteral("Atenção: Favor Calcular o Anexo III da Portaria ") +
+                                                          numeroPortaria() +
+                                                          QStringLiteral(" para o Bimestre/Quadrimestre Desejado!!!"));
+        return false;
+    }
+
+    DadosRelRGF01Mes d;
+    d.cabecalho = m_cab;
+    d.assinaturas = m_ctx.assinaturas();
+    m_rotuloEntidade = m_cab.clnt1;
+    d.entidade = m_rotuloEntidade;
+    d.poder = m_cab.cid + (camara ? QStringLiteral(" - PODER LEGISLATIVO") : QStringLiteral(" - PODER EXECUTIVO"));
+    d.demonstrativo = m_poder == Poder::Consolidado ? kNomeDemonstrativoConsolidado : kNomeDemonstrativo;
+    d.rotuloPeriodo = QStringLiteral("Analise de Despesa com Pessoal - Mês Ref: ") + p.textoCombo();
+    d.rotuloUnidade = divisor() == 1000 ? QStringLiteral("R$ Milhares") : QStringLiteral("R$ 1");
+    d.divisor = divisor();
+    d.dezembro = M == 12;
+    d.resumo = c.chResumo;
+    d.audesp = c.chApuracao;
+    d.mostraLinhasTribunal = tce;
+    d.quadro = m_mensal;
+    std::shared_ptr<rpt::Document> doc = MontaRelRGF01Mes(d);
+    m_ui.fechaAguarde();
+    ConfiguracaoVisualizacao v = CONFIGURACAO_VISUALIZACAO();
+    v.zoomPercentual = 95;
+    v.maximizada = true;
+    m_ui.visualiza(doc, v);
+    publica(p, *doc, QStringLiteral("STN_RGF_ANX01_") + p.sufixoPdf());
+    planilha(p);
+    return true;
+}
+
+QString chaveTabelaDigitada(const QString &entidade)
+{
+    return inputs::kBaseAnx1Rgf.toUpper() + entidade.trimmed() + QStringLiteral(".XML");
+}
+
+} // namespace rgf

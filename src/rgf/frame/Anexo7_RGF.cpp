@@ -1,0 +1,84 @@
+#include "rgf/frame/Anexo7_RGF.h"
+
+#include "platform/data/ClientDataSet.h"
+
+namespace rgf {
+
+void DefineCamposAnexo7(TClientDataSet &cds)
+{
+    cds.Close();
+    TFieldDefs &d = cds.FieldDefs();
+    d.clear();
+    d.Add(QStringLiteral("GRUPO"), ftInteger);
+    d.Add(QStringLiteral("ORDEM"), ftInteger);
+    d.Add(QStringLiteral("DISCRICAO"), ftString, 80);
+    d.Add(QStringLiteral("VALOR01"), ftCurrency);
+    d.Add(QStringLiteral("VALOR02"), ftFloat);
+    d.Add(QStringLiteral("LINHAMA"), ftInteger);
+    cds.CreateDataSet();
+}
+
+void Incluir_Anexo7(TClientDataSet &cds, int grupo, int ordem, const QString &discricao, int linhama)
+{
+    cds.Append();
+    cds.FieldByName(QStringLiteral("GRUPO"))->SetAsInteger(grupo);
+    cds.FieldByName(QStringLiteral("ORDEM"))->SetAsInteger(ordem);
+    cds.FieldByName(QStringLiteral("DISCRICAO"))->SetAsString(discricao);
+    cds.FieldByName(QStringLiteral("LINHAMA"))->SetAsInteger(linhama);
+    cds.Post();
+}
+
+void Conteudo_Anexo7(TClientDataSet &cds)
+{
+    const QString senado = QStringLiteral("Limite Definido por Resolução do Senado Federal");
+    Incluir_Anexo7(cds, 1, 1, QStringLiteral("Total da Despesa com Pessoal para fins de apuração do Limite - DTP"), 12);
+    Incluir_Anexo7(cds, 1, 2, QStringLiteral("Limite Máximo(Incisos I,II e III, art. 20 da LRF)"), 13);
+    Incluir_Anexo7(cds, 1, 3, QStringLiteral("Limite Prudencial (§ único, art. 22 da LRF)"), 14);
+    Incluir_Anexo7(cds, 1, 30, kAlertaAnexo7, 0);
+    Incluir_Anexo7(cds, 2, 4, QStringLiteral("Dívida Consolidada Líquida"), 17);
+    Incluir_Anexo7(cds, 2, 5, senado, 18);
+    Incluir_Anexo7(cds, 3, 6, QStringLiteral("Total das Garantias"), 21);
+    Incluir_Anexo7(cds, 3, 7, senado, 22);
+    Incluir_Anexo7(cds, 4, 8, QStringLiteral("Operações de Crédito Internas e Externas"), 25);
+    Incluir_Anexo7(cds, 4, 9, QStringLiteral("Operações de Crédito por Antecipação da Receita"), 26);
+    Incluir_Anexo7(cds, 4, 10, QStringLiteral("Limite Definido p/ Senado Federal para Op. de Crédito Internas e Externas"), 27);
+    Incluir_Anexo7(cds, 4, 11,
+                   QStringLiteral("Limite Definido p/ Senado Federal para Op. de Crédito por Antec. da Receita"), 28);
+    Incluir_Anexo7(cds, 5, 12, QStringLiteral("Valor Total"), 32);
+}
+
+void CarregaAnexo7(rreo::IStoredTables &store, TClientDataSet &cds)
+{
+    if (store.load(kAnexo7, cds))
+        return;
+    DefineCamposAnexo7(cds);
+    Conteudo_Anexo7(cds);
+}
+
+void Resumo_Limite_Anx1(rreo::IStoredTables &store, const ResumoAnx1 &r)
+{
+    TClientDataSet cds(QStringLiteral("cdsAnexo7"));
+    CarregaAnexo7(store, cds);
+    if (!cds.Locate(QStringLiteral("ORDEM"), {30})) {
+        cds.Append();
+        cds.FieldByName(QStringLiteral("GRUPO"))->SetAsInteger(1);
+        cds.FieldByName(QStringLiteral("ORDEM"))->SetAsInteger(30);
+        cds.FieldByName(QStringLiteral("DISCRICAO"))->SetAsString(kAlertaAnexo7);
+        cds.Post();
+    }
+    auto grava = [&](int ordem, const char *campo, const std::optional<double> &v) {
+        if (!v || !cds.Locate(QStringLiteral("ORDEM"), {ordem}))
+            return;
+        cds.Edit();
+        cds.FieldByName(QString::fromLatin1(campo))->SetAsFloat(*v);
+        cds.Post();
+    };
+    grava(1, "VALOR01", r.dtp);
+    grava(1, "VALOR02", r.perc);
+    grava(2, "VALOR01", r.maximo);
+    grava(3, "VALOR01", r.prudencial);
+    grava(30, "VALOR01", r.alerta);
+    store.save(kAnexo7, cds);
+}
+
+} // namespace rgf

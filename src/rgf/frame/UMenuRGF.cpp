@@ -1,0 +1,282 @@
+#include "rgf/frame/UMenuRGF.h"
+
+#include "rgf/anexo01/RGF01Impressao.h"
+#include "rgf/anexo01/URGF01.h"
+#include "rgf/frame/FrameRGF.h"
+#include "rgf/frame/MenuRGF.h"
+
+#include "rreo/frame/ContextoTdm.h"
+#include "rreo/frame/MenuRREO.h"
+#include "rreo/frame/RegistroAnexos.h"
+#include "rreo/frame/UMenuRREO.h"
+#include "platform/ui/Messages.h"
+#include "shell/BaseDados.h"
+#include "shell/ConfigPastas.h"
+#include "shell/EstadoPrincipal.h"
+#include "shell/RegistroFormularios.h"
+#include "shell/SaidaRelatorio.h"
+#include "sqlset/SQLDataSet.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+TFrmMenuRGF *FrmMenuRGF = nullptr;
+
+std::function<int(QDialog *&)> TFrmMenuRGF::MostraModal = [](QDialog *&f) { return f->exec(); };
+
+std::function<QDialog *(const QString &, QWidget *)> TFrmMenuRGF::CriaAnexo = [](const QString &nome,
+                                                                                QWidget *parent) -> QDialog * {
+    if (nome == QLatin1String("FrmRGF01"))
+        return new TFrmRGF01(parent);
+    return nullptr;
+};
+
+std::function<void(const QString &, QWidget *)> TFrmMenuRGF::AbreFormulario = [](const QString &nome, QWidget *parent) {
+    if (nome == QLatin1String("FrmRREO03")) {
+        if (QDialog *f = TFrmMenuRREO::CriaAnexo ? TFrmMenuRREO::CriaAnexo(nome, parent) : nullptr) {
+            TFrmMenuRGF::MostraModal(f);
+            delete f;
+        }
+        return;
+    }
+    if (auto acao = formularios::ACAO(nome))
+        acao(parent);
+};
+
+namespace {
+
+QString umTexto(TSQLConnection &c, const QString &sql)
+{
+    TSQLQuery q;
+    q.SetSQLConnection(&c);
+    q.SQL.SetText(sql);
+    q.Open();
+    const QString v = q.Eof() || q.Fields()[0]->IsNull() ? QString() : q.Fields()[0]->AsString().trimmed();
+    q.Close();
+    return v;
+}
+
+const QString kDesignEdit1 = QStringLiteral("C:\\");
+
+} // namespace
+
+TFrmMenuRGF::TFrmMenuRGF(QWidget *parent, TSQLConnection *conexao) : QWidget(parent), m_conexao(conexao)
+{
+    setObjectName(QStringLiteral("FrmMenuRGF"));
+    setWindowTitle(QStringLiteral("RGF"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    FrmMenuRGF = this;
+
+    TIT = new QLabel(QStringLiteral("Anexos da Portaria ") +
+                         (NumeroPortaria.isEmpty() ? QStringLiteral("637") : NumeroPortaria) + QStringLiteral(" - STN"),
+                     this);
+    QFont f = TIT->font();
+    f.setBold(true);
+    f.setPointSize(f.pointSize() + 4);
+    TIT->setFont(f);
+    auto *sub = new QLabel(QStringLiteral("Relatório de Gestão Fiscal"), this);
+    auto *parte = new QLabel(QStringLiteral("Parte IV"), this);
+
+    pnlVisXLS = new QWidget(this);
+    auto *lv = new QHBoxLayout(pnlVisXLS);
+    RzGroupArq = new QGroupBox(pnlVisXLS);
+    Edit1 = new QLineEdit(kDesignEdit1, RzGroupArq);
+    spArquivo = new QPushButton(QStringLiteral("..."), RzGroupArq);
+    auto *la = new QHBoxLayout(RzGroupArq);
+    la->addWidget(Edit1);
+    la->addWidget(spArquivo);
+    auto *g50 = new QGroupBox(QStringLiteral(" Acima de 50 mil habitantes "), pnlVisXLS);
+    rz50 = new QComboBox(g50);
+    rz50->addItems({QStringLiteral("NÃO"), QStringLiteral("SIM")});
+    rz50->setCurrentIndex(-1);
+    auto *l50 = new QHBoxLayout(g50);
+    l50->addWidget(rz50);
+    lv->addWidget(RzGroupArq, 1);
+    lv->addWidget(g50);
+
+    ListView1 = new QTreeWidget(this);
+    ListView1->setColumnCount(3);
+    ListView1->setHeaderLabels({QStringLiteral("Nº"), QStringLiteral("ANEXO"), QStringLiteral("DEMONSTRATIVO")});
+    ListView1->setColumnWidth(0, 60);
+    ListView1->setColumnWidth(1, 90);
+    ListView1->setColumnWidth(2, 480);
+    ListView1->setRootIsDecorated(false);
+    ListView1->setFont(QFont(QStringLiteral("Courier New")));
+    for (const rgf::ItemMenuRGF &i : rgf::ItensMenuRGF()) {
+        auto *it = new QTreeWidgetItem(ListView1, {i.numero, i.anexo, i.demonstrativo});
+        it->setCheckState(0, Qt::Unchecked);
+    }
+    BitFechar = new QPushButton(QStringLiteral("Fechar"), this);
+    auto *l = new QVBoxLayout(this);
+    l->addWidget(TIT);
+    l->addWidget(sub);
+    l->addWidget(parte);
+    l->addWidget(pnlVisXLS);
+    l->addWidget(ListView1, 1);
+    l->addWidget(BitFechar, 0, Qt::AlignRight);
+
+    connect(BitFechar, &QPushButton::clicked, this, &QWidget::close);
+    connect(spArquivo, &QPushButton::clicked, this, &TFrmMenuRGF::spArquivoClick);
+    connect(rz50, &QComboBox::activated, this, [this](int) { rz50Click(); });
+    connect(ListView1, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem *it, int) { ListView1Click(ListView1->indexOfTopLevelItem(it)); });
+
+    // Creation: the header, the state's panel, the SIGAP copies off.
+    m_est = umTexto(this->conexao(), QStringLiteral("SELECT EST FROM CADCLI"));
+    pnlVisXLS->setVisible(false);
+    if (m_est == QLatin1String("MA")) {
+        pnlVisXLS->setVisible(true);
+        RzGroupArq->setTitle(QStringLiteral(" Informe o Caminho da Planilha do TCE-MA "));
+        const QString caminho = rgf::LePlanilhaRGF();
+        if (!caminho.isEmpty())
+            Edit1->setText(caminho);
+        const int pop = rgf::LePopulacaoRGF();
+        rz50->setCurrentIndex(pop);
+    }
+    const bool exporta =
+        umTexto(this->conexao(), QStringLiteral("SELECT COALESCE(EXPORTLRF, 'N') AS EXPORTLRF FROM PARAMORC")) == QLatin1String("S");
+    if (m_est == QLatin1String("PE") && exporta) {
+        pnlVisXLS->setVisible(true);
+        m_modoExportacao = true;
+        RzGroupArq->setTitle(QStringLiteral(
+            " Selecione o Diretorio Onde Serão Salvos os Arquivos de Exportação para a Publica(SC) "));
+        Edit1->setText(rreo::LePastaExportacao());
+    }
+    GeraSIGAP = false;
+}
+
+TFrmMenuRGF::~TFrmMenuRGF()
+{
+    if (FrmMenuRGF == this)
+        FrmMenuRGF = nullptr;
+}
+
+TSQLConnection &TFrmMenuRGF::conexao() { return m_conexao ? *m_conexao : dm->Conexao; }
+
+QString TFrmMenuRGF::caminhoPlanilha() const
+{
+    const QString t = Edit1->text().trimmed();
+    return t == kDesignEdit1 ? QString() : t;
+}
+
+int TFrmMenuRGF::populacao() const { return rz50->currentIndex(); }
+
+void TFrmMenuRGF::ListView1Click(int linha)
+{
+    // The export folder is kept only when the box holds one that exists: a
+    // workbook path or the design text never replaces the user's folder.
+    const QString texto = Edit1->text().trimmed();
+    if (m_modoExportacao && !texto.isEmpty() && QFileInfo(CAMINHO_LOCAL(texto)).isDir())
+        rreo::GravaPastaExportacao(texto);
+    rgf::RGFCamara = rgf::EhCamara(conexao(), EntidadeSelecionada);
+    if (linha < 0 || linha >= rgf::ItensMenuRGF().size())
+        return;
+    ListView1->topLevelItem(linha)->setCheckState(0, Qt::Checked);
+    const rgf::ItemMenuRGF &item = rgf::ItensMenuRGF().at(linha);
+    if (rgf::RGFCamara && !item.titulo.isEmpty()) {
+        rreo::TContextoTdm ctx;
+        VISUALIZA_RELATORIO(rgf::MontaAvisoRGF(item, ctx.cabecalho()), [] {
+            ConfiguracaoVisualizacao v = CONFIGURACAO_VISUALIZACAO();
+            v.zoomPercentual = 95;
+            v.maximizada = true;
+            return v;
+        }());
+        return;
+    }
+    QDialog *form = CriaAnexo ? CriaAnexo(item.formulario(), this) : nullptr;
+    if (!form) {
+        w284::ui::informacao(item.anexo.trimmed() + QStringLiteral(" - ") + item.demonstrativo +
+                             QStringLiteral("\n\nEste anexo ainda não está disponível nesta versão do módulo."));
+        return;
+    }
+    if (auto *f1 = qobject_cast<TFrmRGF01 *>(form))
+        f1->Tag = 0;
+    MostraModal(form);
+    delete form;
+}
+
+void TFrmMenuRGF::spArquivoClick()
+{
+    const bool exporta =
+        umTexto(conexao(), QStringLiteral("SELECT COALESCE(EXPORTLRF, 'N') AS EXPORTLRF FROM PARAMORC")) == QLatin1String("S");
+    if (!exporta) {
+        const QString arquivo = QFileDialog::getOpenFileName(this, QString(), QString(), QStringLiteral("Planilhas Excel (*.xls)"));
+        if (arquivo.isEmpty())
+            return;
+        Edit1->setText(arquivo);
+        Edit1->setEnabled(true);
+        rgf::GravaPlanilhaRGF(arquivo);
+        Edit1->setFocus();
+        return;
+    }
+    const QString pasta = QFileDialog::getExistingDirectory(this);
+    if (!pasta.isEmpty() && QDir(pasta).exists()) {
+        Edit1->setText(pasta);
+        rreo::GravaPastaExportacao(pasta);
+    }
+}
+
+void TFrmMenuRGF::rz50Click() { rgf::GravaPopulacaoRGF(rz50->currentIndex()); }
+
+namespace rgf {
+
+QWidget *CriaMenuRGF() { return new TFrmMenuRGF(); }
+
+namespace {
+
+// The batch mode of annex I: the period preset (TCE-MS four-month run, TCE-MS
+// semester run, or the month), the unit chosen, the print pressed.
+rreo::ResultadoAnexo executaRGF1(const rreo::PedidoAnexo &pedido, rreo::TContextoAnexo &contexto, rreo::IAnnexUi &ui)
+{
+    struct Sigap {
+        bool antes = GeraSIGAP;
+        explicit Sigap(bool liga) { GeraSIGAP = liga; }
+        ~Sigap() { GeraSIGAP = antes; }
+    } sigap(pedido.geraSigap);
+    TRGF01Impressao run(contexto, ui);
+    const int indice = pedido.periodo.numero - 1;
+    switch (pedido.periodo.tipo) {
+    case rreo::TipoPeriodo::Semestre:
+        run.Tag = 2;
+        run.varMes = indice;
+        break;
+    case rreo::TipoPeriodo::Mes:
+        run.Tag = 0;
+        break;
+    default:
+        run.Tag = 1;
+        run.varMes = indice;
+        break;
+    }
+    run.FormCreate();
+    run.FormShow();
+    if (pedido.periodo.tipo == rreo::TipoPeriodo::Mes) {
+        run.c.op = 0;
+        run.c.comboM = indice;
+    }
+    run.c.grunid = pedido.divisor == 1000 ? 1 : 0;
+    rreo::ResultadoAnexo r;
+    r.concluido = run.BtnImprimirClick();
+    r.pdf = run.ultimoPdf();
+    r.arquivoTexto = run.ultimoArquivoTexto();
+    return r;
+}
+
+} // namespace
+
+void RegistraRGF()
+{
+    formularios::REGISTRA_MDI(QStringLiteral("FrmMenuRGF"), CriaMenuRGF);
+    rreo::RegistraExecucaoAnexo(QStringLiteral("RGF1"), executaRGF1);
+}
+
+} // namespace rgf

@@ -1,0 +1,396 @@
+// RGF annex I through its print run on the demo databases (2014 and 2013,
+// state SP; entity 1 the city hall, 2 the chamber, 3 the pension
+// institute), with the program's data module and store: the statement
+// against SQL sums, the RCL as annex III stored it, the limits by branch,
+// the history per branch, the summary rows written only by a completed run,
+// the unit divided once, the monthly analysis, the stored golden dumps, the
+// PDF's text and AN01-559.TXT.
+
+#include "shell/ShellFixture.h"
+#include "support/GoldenDump.h"
+
+#include "platform/data/ClientDataSet.h"
+#include "platform/data/DataPacket.h"
+#include "rgf/anexo01/RGF01Impressao.h"
+#include "rgf/frame/Anexo7_RGF.h"
+#include "rgf/frame/UMenuRGF.h"
+#include "rreo/frame/ContextoTdm.h"
+#include "rreo/frame/RegistroAnexos.h"
+#include "shell/EstadoPrincipal.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <cmath>
+
+using namespace rgf;
+
+namespace {
+
+constexpr int kAno = 2014;
+
+QString golden(const QString &nome)
+{
+    return QStringLiteral(W284_SOURCE_DIR "/tests/rgf/anexo01/golden/") + nome;
+}
+
+// The program's context with the files in a temporary folder.
+class ContextoTeste : public rreo::TContextoTdm {
+public:
+    explicit ContextoTeste(QString raiz) : raiz(std::move(raiz)) {}
+    QString raiz;
+    int publicacoes = 0;
+    QString pastaPdf(const QString &) override { return raiz + QStringLiteral("/PDF/"); }
+    bool exportaLrf() override { return true; }
+    std::optional<QString> pastaExportacao() override { return raiz; }
+    bool publica(const PublicacaoPortal &) override
+    {
+        ++publicacoes;
+        return true;
+    }
+};
+
+struct UiFalsa : rreo::IAnnexUi {
+    int visualizacoes = 0, fechamentos = 0;
+    std::shared_ptr<const rpt::Document> doc;
+    void mostraAguarde(const QString &) override {}
+    void fechaAguarde() override {}
+    void visualiza(std::shared_ptr<const rpt::Document> d, const ConfiguracaoVisualizacao &) override
+    {
+        ++visualizacoes;
+        doc = std::move(d);
+    }
+    void fechaFormulario() override { ++fechamentos; }
+    void focaPeriodo() override {}
+    QString caminhoPlanilha() override { return {}; }
+    rreo::IWorkbookFiller *planilha() override { return nullptr; }
+};
+
+QString textoPdf(const QString &pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// Liquidated personnel expense by month as the database sums it, for a
+// category condition and an entity condition over C (DESDIS).
+std::array<double, 12> somaMeses(TSQLConnection &c, const QString &condicao)
+{
+    std::array<double, 12> m{};
+    TSQLQuery q;
+    q.SetSQLConnection(&c);
+    q.SQL.SetText(QStringLiteral("SELECT EXTRACT(MONTH FROM L.DATAE), CAST(SUM(L.VADEM) AS DOUBLE PRECISION) FROM VIEWLIQ L "
+                                 "JOIN DESPES B ON B.PKEMP = L.PKEMP JOIN DESDIS C ON C.FICHA = B.FICHA WHERE ") +
+                  condicao + QStringLiteral(" GROUP BY 1"));
+    q.Open();
+    for (; !q.Eof(); q.Next())
+        m[size_t(q.Fields()[0]->AsInteger() - 1)] = q.Fields()[1]->AsFloat();
+    q.Close();
+    return m;
+}
+
+double r2(double v) { return std::round(v * 100.0) / 100.0; }
+
+class Rgf01Run : public ShellFixture {
+protected:
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        start();
+        ASSERT_TRUE(modulo->Conexao.Connected());
+        modulo->ConexaoAnt.Open();
+        ASSERT_TRUE(TemBancoAnterior);
+        ctx = std::make_unique<ContextoTeste>(dir.path());
+    }
+    void TearDown() override
+    {
+        run.reset();
+        ctx.reset();
+        ShellFixture::TearDown();
+    }
+
+    TRGF01Impressao &novoRun()
+    {
+        run = std::make_unique<TRGF01Impressao>(*ctx, ui);
+        run->FormCreate();
+        run->FormShow();
+        return *run;
+    }
+    bool imprime(int op, int indice, int grunid = 0)
+    {
+        TRGF01Impressao &r = novoRun();
+        r.c.op = op;
+        (op == 0 ? r.c.comboM : op == 1 ? r.c.comboQ : r.c.comboS) = indice;
+        r.c.grunid = grunid;
+        return r.BtnImprimirClick();
+    }
+    double totalTOT(const QString &coluna)
+    {
+        TClientDataSet t;
+        EXPECT_TRUE(ctx->tabelas().load(QStringLiteral("RREO_ANEXO03_TOT.XML"), t));
+        for (t.First(); !t.Eof(); t.Next())
+            if (t.FieldByName("ANO")->AsInteger() == kAno)
+                return t.FieldByName(coluna)->AsFloat();
+        return -1;
+    }
+    QString dump(const QString &chave)
+    {
+        TClientDataSet t;
+        EXPECT_TRUE(ctx->tabelas().load(chave, t)) << chave.toStdString();
+        return testsupport::dumpTable(t, chave);
+    }
+    double anexo7(int ordem, const char *campo)
+    {
+        TClientDataSet t;
+        if (!ctx->tabelas().load(kAnexo7, t) || !t.Locate("ORDEM", {ordem}))
+            return -1;
+        return t.FieldByName(campo)->IsNull() ? -2 : t.FieldByName(campo)->AsFloat();
+    }
+
+    QTemporaryDir dir;
+    UiFalsa ui;
+    std::unique_ptr<ContextoTeste> ctx;
+    std::unique_ptr<TRGF01Impressao> run;
+};
+
+TEST_F(Rgf01Run, FourMonthPeriodsAndSemesterOfTheExecutiveAgainstSqlAndAnnexIII)
+{
+    struct Caso {
+        int op, indice;
+        const char *nome, *colunaRcl;
+        int mesFinal;
+    };
+    const std::vector<Caso> casos = {{1, 0, "Q1", "BIM2", 4}, {1, 1, "Q2", "BIM4", 8}, {1, 2, "Q3", "BIM6", 12},
+                                     {2, 0, "S1", "BIM3", 6}};
+    // The executive leaves the chamber's allocations out.
+    const QString executivo = QStringLiteral("C.EMPRESA NOT IN (SELECT Z.EMPRESA FROM TABEMPRESA Z WHERE Z.TIPO = 2)");
+    const std::array<double, 12> ativoAtual = somaMeses(
+        modulo->Conexao, QStringLiteral("B.CATEC LIKE '3.1%' AND NOT (B.CATEC LIKE '3.1.__.01%' OR B.CATEC LIKE "
+                                        "'3.1.__.03%' OR B.CATEC LIKE '3.1.__.05%' OR B.CATEC LIKE '3.1.__.09%' OR "
+                                        "(B.CATEC LIKE '3.1.__.08%' AND C.TIPO = 'PR')) AND ") +
+                             executivo);
+    const std::array<double, 12> ativoAnterior = somaMeses(
+        modulo->ConexaoAnt, QStringLiteral("B.CATEC LIKE '3.1%' AND NOT (B.CATEC LIKE '3.1.__.01%' OR B.CATEC LIKE "
+                                           "'3.1.__.03%' OR B.CATEC LIKE '3.1.__.05%' OR B.CATEC LIKE '3.1.__.09%' OR "
+                                           "(B.CATEC LIKE '3.1.__.08%' AND C.TIPO = 'PR')) AND ") +
+                                executivo);
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        ASSERT_TRUE(imprime(c.op, c.indice)) << recorder->texts().join(" | ").toStdString();
+        const QuadroAnx1 &q = run->quadro();
+        // Current months of the active personnel line.
+        for (int m = 0; m < 12; ++m)
+            EXPECT_NEAR(q.linha(2)->valores[size_t(12 + m)], r2(ativoAtual[size_t(m)]), 0.005) << m;
+        // The previous exercise only where the window reaches into it
+        // (December also holds what was left unliquidated at its end).
+        if (c.mesFinal < 12)
+            for (int m = c.mesFinal; m < 11; ++m)
+                EXPECT_NEAR(q.linha(2)->valores[size_t(m)], r2(ativoAnterior[size_t(m)]), 0.005) << m;
+        double janela = 0;
+        for (int col = c.mesFinal + 1; col <= c.mesFinal + 12; ++col)
+            janela += q.linha(2)->valores[size_t(col - 1)];
+        EXPECT_NEAR(q.total(2), janela, 0.005);
+        // Line 1 = 2 + 3 + 4, line 30 = 1 - 5, line 40 = 30 (+ year-end unpaid in December).
+        EXPECT_NEAR(q.total(1), q.total(2) + q.total(3) + q.total(4), 0.01);
+        EXPECT_NEAR(q.total(30), q.total(1) - q.total(5), 0.01);
+        const double restos = c.mesFinal == 12 ? q.linha(1)->restos - q.linha(5)->restos : 0.0;
+        EXPECT_NEAR(q.total(40), q.total(30) + restos, 0.01);
+        if (c.mesFinal == 12)
+            EXPECT_GT(q.linha(1)->restos, 0);
+        // The RCL is annex III's stored for the period, to the cent, and the
+        // percentage and limits follow from it.
+        const double rcl = totalTOT(QString::fromLatin1(c.colunaRcl));
+        EXPECT_GT(rcl, 0);
+        EXPECT_DOUBLE_EQ(q.total(50), rcl);
+        EXPECT_NEAR(q.total(60), q.total(40) / rcl * 100.0, 1e-4);
+        EXPECT_NEAR(q.total(70), rcl * 0.54, 1e-4);
+        EXPECT_NEAR(q.total(80), rcl * 0.513, 1e-4);
+        EXPECT_NEAR(q.total(90), rcl * 0.486, 1e-4);
+        EXPECT_EQ(q.linha(70)->nocat, QStringLiteral("LIMITE MÁXIMO (incisos I, II e III do art.20 da LRF) - <54%>"));
+        // Summary rows in reais.
+        EXPECT_NEAR(anexo7(1, "VALOR01"), q.total(40), 0.01);
+        EXPECT_NEAR(anexo7(1, "VALOR02"), q.total(60), 1e-4);
+        EXPECT_NEAR(anexo7(2, "VALOR01"), q.total(70), 0.01);
+        EXPECT_NEAR(anexo7(30, "VALOR01"), q.total(90), 0.01);
+        EXPECT_TRUE(testsupport::matchesGolden(dump(kAnx1Print), golden(QStringLiteral("PRINT_%1.txt").arg(c.nome))));
+        // The PDF, named by the period.
+        EXPECT_TRUE(run->ultimoPdf().endsWith(QStringLiteral("STN_RGF_ANX01_") + PeriodoRGF{TipoPeriodoRGF(c.op), c.indice, kAno}.sufixoPdf()));
+        const QString pdf = textoPdf(run->ultimoPdf());
+        EXPECT_TRUE(pdf.contains(QStringLiteral("DEMONSTRATIVO DA DESPESAS COM PESSOAL")));
+        EXPECT_TRUE(pdf.contains(QStringLiteral("SANTA AURORA - PODER EXECUTIVO")));
+        EXPECT_TRUE(pdf.contains(QStringLiteral("RECEITA CORRENTE LÍQUIDA - RCL ( V )")));
+        EXPECT_EQ(pdf.contains(QStringLiteral("NÃO PROCESSADOS")), c.mesFinal == 12);
+    }
+    // One history row per period printed (the semester as the third), all of
+    // the executive.
+    TClientDataSet h;
+    CarregaHistorico(ctx->tabelas(), h);
+    const auto regs = LeHistorico(h);
+    EXPECT_EQ(regs.size(), 3u);
+    for (const auto &r : regs)
+        EXPECT_EQ(r.poder, QStringLiteral("E"));
+    EXPECT_EQ(ctx->publicacoes, 4);
+}
+
+TEST_F(Rgf01Run, ChamberReadsTheStoredRevenueAndKeepsItsOwnHistoryAndFileKind)
+{
+    // Without the revenue stored for the period the chamber's run stops:
+    // nothing of the annex is stored, the summary stays as it was.
+    EntidadeSelecionada = QStringLiteral("2");
+    ctx = std::make_unique<ContextoTeste>(dir.path());
+    ctx->tabelas().remove(QStringLiteral("RREO_ANEXO03_TOT.XML"));
+    EXPECT_FALSE(imprime(1, 1));
+    EXPECT_TRUE(recorder->texts().join(QLatin1Char('\n')).contains(QStringLiteral("Favor Calcular o Anexo III da Portaria")));
+    EXPECT_FALSE(ctx->tabelas().exists(kAnx1Print));
+    EXPECT_FALSE(ctx->tabelas().exists(kAnexo7));
+    EXPECT_EQ(ui.visualizacoes, 0);
+
+    // The executive computes and stores the revenue; then the chamber reads it.
+    EntidadeSelecionada.clear();
+    ctx = std::make_unique<ContextoTeste>(dir.path());
+    ASSERT_TRUE(imprime(1, 1));
+    const double dtpExecutivo = run->quadro().total(40);
+    EntidadeSelecionada = QStringLiteral("2");
+    ctx = std::make_unique<ContextoTeste>(dir.path());
+    ASSERT_TRUE(imprime(1, 1)) << recorder->texts().join(" | ").toStdString();
+    const QuadroAnx1 &q = run->quadro();
+    EXPECT_EQ(run->poder(), Poder::Camara);
+    const double rcl = totalTOT(QStringLiteral("BIM4"));
+    EXPECT_DOUBLE_EQ(q.total(50), rcl);
+    EXPECT_NEAR(q.total(70), rcl * 0.06, 1e-4);
+    EXPECT_NEAR(q.total(80), rcl * 0.057, 1e-4);
+    EXPECT_NEAR(q.total(90), rcl * 0.054, 1e-4);
+    EXPECT_EQ(q.linha(90)->nocat, QStringLiteral("LIMITE DE ALERTA (inciso II do § 1º do art.59 da LRF) - <5,4%>"));
+    // Only the chamber's own allocations (entity 2).
+    const std::array<double, 12> camara =
+        somaMeses(modulo->Conexao, QStringLiteral("B.CATEC LIKE '3.1%' AND C.EMPRESA = 2"));
+    for (int m = 0; m < 12; ++m)
+        EXPECT_NEAR(q.linha(1)->valores[size_t(12 + m)], r2(camara[size_t(m)]), 0.01) << m;
+    EXPECT_LT(q.total(40), dtpExecutivo);
+    EXPECT_TRUE(testsupport::matchesGolden(dump(kAnx1Print), golden(QStringLiteral("PRINT_Q2_camara.txt"))));
+    // Its history row stands beside the executive's.
+    TClientDataSet h;
+    CarregaHistorico(ctx->tabelas(), h);
+    QStringList poderes;
+    for (const auto &r : LeHistorico(h))
+        poderes << QStringLiteral("%1/%2/%3").arg(r.ano).arg(r.quadrimestre).arg(r.poder);
+    poderes.sort();
+    EXPECT_EQ(poderes, (QStringList{QStringLiteral("2014/2/C2"), QStringLiteral("2014/2/E")}));
+    // AN01: the legislative kind, amounts in cents, the header of the RGF.
+    QFile f(dir.path() + QStringLiteral("/AN01-559.TXT"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList linhas = QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_GT(linhas.size(), 1);
+    EXPECT_EQ(linhas.at(0).size(), 239);
+    for (int i = 1; i < linhas.size(); ++i) {
+        EXPECT_EQ(linhas.at(i).size(), 69);
+        EXPECT_EQ(linhas.at(i).mid(2, 3), QStringLiteral("DCA"));
+    }
+    EXPECT_TRUE(testsupport::matchesGolden(linhas.mid(1).join(QLatin1Char('\n')) + QLatin1Char('\n'),
+                                           golden(QStringLiteral("AN01-559_Q2_camara.txt"))));
+}
+
+TEST_F(Rgf01Run, ThousandsDivideOnceAndTheSummaryStaysInReais)
+{
+    ASSERT_TRUE(imprime(1, 0, 0));
+    const double dtp = run->quadro().total(40), rcl = run->quadro().total(50), perc = run->quadro().total(60);
+    ASSERT_TRUE(imprime(1, 0, 1));
+    TClientDataSet p;
+    ASSERT_TRUE(ctx->tabelas().load(kAnx1Print, p));
+    ASSERT_TRUE(p.Locate("SEQ", {40}));
+    EXPECT_NEAR(p.FieldByName("TOTAL")->AsFloat(), dtp / 1000.0, 1e-4);
+    ASSERT_TRUE(p.Locate("SEQ", {50}));
+    EXPECT_NEAR(p.FieldByName("TOTAL")->AsFloat(), rcl / 1000.0, 1e-4);
+    ASSERT_TRUE(p.Locate("SEQ", {60}));
+    EXPECT_NEAR(p.FieldByName("TOTAL")->AsFloat(), perc, 1e-4);
+    EXPECT_NEAR(anexo7(1, "VALOR01"), dtp, 0.01);
+    EXPECT_NEAR(anexo7(1, "VALOR02"), perc, 1e-4);
+    // The import file in reais, in cents, whatever the unit printed.
+    QFile f(dir.path() + QStringLiteral("/AN01-559.TXT"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString texto = QString::fromLatin1(f.readAll());
+    EXPECT_TRUE(texto.contains(QStringLiteral("01DESRCL       201404+000000000000000") +
+                               FormataValorSinal(rcl) + QStringLiteral("+000000000000000")));
+}
+
+TEST_F(Rgf01Run, ConsolidatedLimitsAndADamagedHistoryTold)
+{
+    // A history that cannot be read: the print goes on, says so, and leaves it as it was.
+    TClientDataSet lixo;
+    lixo.FieldDefs().Add("X", ftString, 5);
+    lixo.CreateDataSet();
+    ctx->tabelas().save(kAnx1Historico, lixo);
+    exec(QStringLiteral("UPDATE XMLFORFILES SET ARQUIVO = 'nao e um pacote' WHERE NOMEARQUIVO LIKE '%RGF_ANEXO01_TPD.XML'"));
+    TRGF01Impressao &r = novoRun();
+    r.c.op = 1;
+    r.c.comboQ = 2;
+    r.comboChange();
+    EXPECT_TRUE(r.c.pnlConsolidado);
+    EXPECT_FALSE(r.c.btnImprimirHabilitado);
+    ASSERT_TRUE(r.btnConsolidadoClick()) << recorder->texts().join(" | ").toStdString();
+    EXPECT_EQ(r.poder(), Poder::Consolidado);
+    const QuadroAnx1 &q = r.quadro();
+    EXPECT_NEAR(q.total(70), q.total(50) * 0.60, 1e-4);
+    EXPECT_NEAR(q.total(80), q.total(50) * 0.57, 1e-4);
+    EXPECT_NEAR(q.total(90), q.total(50) * 0.54, 1e-4);
+    EXPECT_TRUE(recorder->texts().join(QLatin1Char('\n')).contains(QStringLiteral("RGF_ANEXO01_TPD.XML")));
+    EXPECT_TRUE(textoPdf(r.ultimoPdf()).contains(QStringLiteral("DEMONSTRATIVO CONSOLIDADO DA DESPESAS COM PESSOAL")));
+}
+
+TEST_F(Rgf01Run, MonthlyAnalysisOfJuneAndDecember)
+{
+    for (int mes : {6, 12}) {
+        SCOPED_TRACE(mes);
+        ASSERT_TRUE(imprime(0, mes - 1)) << recorder->texts().join(" | ").toStdString();
+        const QuadroMensal &q = run->quadroMensal();
+        ASSERT_FALSE(q.faltaRcl);
+        EXPECT_EQ(q.titulos.last(), QStringLiteral("%1/2014").arg(Mes_Abreviado(mes)));
+        EXPECT_EQ(q.titulos.first(), mes == 12 ? QStringLiteral("JAN/2014") : QStringLiteral("JUL/2013"));
+        // RCL (V) is annex III's twelve months ending in the month.
+        EXPECT_DOUBLE_EQ(q.total(20), totalTOT(QStringLiteral("MES%1").arg(mes)));
+        EXPECT_NEAR(q.total(18), q.total(1) - q.total(5), 0.01);
+        const double rp = mes == 12 ? q.linha(1)->valorRP - q.linha(5)->valorRP : 0.0;
+        EXPECT_NEAR(q.total(19), q.total(18) + rp, 0.01);
+        EXPECT_NEAR(q.total(30), q.total(19) / q.total(20) * 100.0, 1e-4);
+        EXPECT_NEAR(q.total(40), q.total(20) * 0.54, 1e-4);
+        // The month agrees with the four-month statement's month column.
+        TClientDataSet t;
+        ASSERT_TRUE(ctx->tabelas().load(kAnx1Mensal, t));
+        EXPECT_TRUE(testsupport::matchesGolden(dump(kAnx1Mensal), golden(QStringLiteral("MENSAL_M%1.txt").arg(mes))));
+        EXPECT_TRUE(run->ultimoPdf().endsWith(QStringLiteral("STN_RGF_ANX01_%1MES.PDF").arg(mes)));
+        EXPECT_TRUE(textoPdf(run->ultimoPdf()).contains(QStringLiteral("APURAÇÃO DO CUMPRIMENTO DO LIMITE LEGAL")));
+    }
+}
+
+TEST_F(Rgf01Run, SigapRunStoresItsCopyAndCloses)
+{
+    GeraSIGAP = true;
+    TRGF01Impressao &r = novoRun();
+    r.Tag = 2;
+    r.c.op = 2;
+    r.c.comboS = 0;
+    const bool ok = r.BtnImprimirClick();
+    GeraSIGAP = false;
+    ASSERT_TRUE(ok);
+    EXPECT_TRUE(ctx->tabelas().exists(QStringLiteral("SEM1_RGF_ANEXO01_SIGAP.XML")));
+    EXPECT_EQ(ui.fechamentos, 1);
+}
+
+TEST_F(Rgf01Run, CatalogueRunsAnnexIHeadless)
+{
+    rgf::RegistraRGF();
+    const rreo::DescricaoAnexo *d = rreo::ProcuraAnexo(QStringLiteral("RGF1"));
+    ASSERT_TRUE(d && d->construido());
+    rreo::PedidoAnexo pedido;
+    pedido.periodo = {rreo::TipoPeriodo::Quadrimestre, 3};
+    const rreo::ResultadoAnexo res = d->executa(pedido, *ctx, ui);
+    EXPECT_TRUE(res.concluido);
+    EXPECT_TRUE(res.pdf.endsWith(QStringLiteral("STN_RGF_ANX01_3QUAD.PDF")));
+    EXPECT_TRUE(res.arquivoTexto.endsWith(QStringLiteral("AN01-559.TXT")));
+}
+
+} // namespace
