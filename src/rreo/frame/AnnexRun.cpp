@@ -400,8 +400,11 @@ void TAnnexRun::etapaPlanilha(const PeriodoBimestre &p)
     if (folhaPlanilha() <= 0 || m_cab.est != QLatin1String("MA"))
         return;
     const QString caminho = m_ui.caminhoPlanilha();
-    if (caminho.trimmed().isEmpty())
+    if (caminho.trimmed().isEmpty()) {
+        if (avisaPlanilhaSemCaminho())
+            w284::ui::message(w284::ui::MessageKind::Erro, kPlanilhaNaoExiste, w284::ui::mbOK, QStringLiteral("Atenção"));
         return;
+    }
     const int r = w284::ui::message(w284::ui::MessageKind::Confirmacao, kPerguntaPlanilha,
                                     w284::ui::mbYes | w284::ui::mbNo, QStringLiteral("Atenção"));
     if (r != w284::ui::mrYes)

@@ -308,6 +308,9 @@ protected:
     }
     // The workbook's cells (after the common steps opened it and chose the sheet).
     virtual void preenchePlanilha(IWorkbookFiller &, const PeriodoBimestre &) {}
+    // Whether an empty workbook path is told ("O Caminho da Planilha informado
+    // não existe !") instead of skipping the step in silence.
+    virtual bool avisaPlanilhaSemCaminho() const { return false; }
     // The annex's detail records and its closing record (empty: none).
     virtual QStringList registrosArquivo(const PeriodoBimestre &) { return {}; }
     virtual QStringList registroFechamento(const PeriodoBimestre &) { return {}; }

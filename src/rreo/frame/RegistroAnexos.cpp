@@ -5,6 +5,7 @@
 #include "rreo/anexo01/RREO01Impressao.h"
 #include "rreo/anexo02/RREO02Impressao.h"
 #include "rreo/anexo03/RREO03Impressao.h"
+#include "rreo/anexo05/RREO05Impressao.h"
 #include "rreo/anexo06/RREO06Impressao.h"
 #include "rreo/anexo09/RREO09Impressao.h"
 
@@ -29,7 +30,7 @@ QList<DescricaoAnexo> catalogoInicial()
         {QStringLiteral("RREO2"), QStringLiteral("RREO - Anexo II"), bimestre, ExecucaoRREO<TRREO02Impressao>()},
         {QStringLiteral("RREO3"), QStringLiteral("RREO - Anexo III"), bimestre, ExecucaoRREO<TRREO03Impressao>()},
         {QStringLiteral("RREO4"), QStringLiteral("RREO - Anexo IV"), bimestre, {}},
-        {QStringLiteral("RREO5"), QStringLiteral("RREO - Anexo V"), bimestre, {}},
+        {QStringLiteral("RREO5"), QStringLiteral("RREO - Anexo V"), bimestre, ExecucaoRREO<TRREO05Impressao>()},
         {QStringLiteral("RREO6"), QStringLiteral("RREO - Anexo VI"), bimestre, ExecucaoRREO<TRREO06Impressao>()},
         {QStringLiteral("RREO7"), QStringLiteral("RREO - Anexo VII"), bimestre, {}},
         {QStringLiteral("RREO8"), QStringLiteral("RREO - Anexo VIII"), bimestre, {}},

@@ -4,6 +4,7 @@
 #include "rreo/anexo01/URREO01.h"
 #include "rreo/anexo02/URREO02.h"
 #include "rreo/anexo03/URREO03.h"
+#include "rreo/anexo05/URREO05.h"
 #include "rreo/anexo06/URREO06.h"
 #include "rreo/anexo09/URREO09.h"
 
@@ -59,6 +60,8 @@ std::function<QDialog *(const QString &, QWidget *)> TFrmMenuRREO::CriaAnexo = [
         return new TFrmRREO02(parent);
     if (nome == QLatin1String("FrmRREO03"))
         return new TFrmRREO03(parent);
+    if (nome == QLatin1String("FrmRREO05"))
+        return new TFrmRREO05(parent);
     if (nome == QLatin1String("FrmRREO06"))
         return new TFrmRREO06(parent);
     if (nome == QLatin1String("FrmRREO09"))

@@ -1,5 +1,6 @@
 #include "sqlset/demo/DemoDb.h"
 
+#include "sqlset/demo/DemoAnexo05.h"
 #include "sqlset/demo/DemoCatalog.h"
 #include "sqlset/fb/FbClient.h"
 #include "sqlset/schema/FamilySchema.h"
@@ -1116,6 +1117,7 @@ DemoCounts writeDatabase(const QString &path, const YearModel &m, const DemoOpti
         writeBudget(w, m);
         writeExecution(w, m);
         writeLedgers(w, m);
+        writeAnexo05(att, m.year, o.scale, o.state);
         att.detach();
         setForcedWrites(path, true);
     } catch (...) {
