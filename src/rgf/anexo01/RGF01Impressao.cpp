@@ -752,6 +752,15 @@ bool TRGF01Impressao::imprimeMes(const PeriodoRGF &p)
     m_rclMesesAnt = {};
     if (!camara)
         calculaRclDP(p);
+    // Without the previous exercise's database its monthly RCL is the one
+    // typed into annex III's table (line 45).
+    if (!camara && !m_ctx.conexaoAnterior()) {
+        TClientDataSet dados(QStringLiteral("cdsRCLDados"));
+        if (store.load(rreo::kAnx3Dados, dados) && dados.Locate(QStringLiteral("SEQ"), {45}))
+            for (int i = 0; i < 12; ++i)
+                if (const TField *f = dados.FindField(QStringLiteral("VALOR%1").arg(i + 1, 2, 10, QLatin1Char('0'))))
+                    m_rclMesesAnt[size_t(i)] = f->IsNull() ? 0.0 : f->AsFloat();
+    }
 
     std::vector<LinhaAnx1> anterior;
     TSQLConnection *conAnt = m_ctx.conexaoAnterior();

@@ -394,3 +394,37 @@ TEST_F(Rgf01Run, CatalogueRunsAnnexIHeadless)
 }
 
 } // namespace
+
+namespace {
+
+// Without the previous exercise's database: the months before the exercise
+// hold only what was typed, and the run still completes.
+class Rgf01SemAnterior : public Rgf01Run {
+protected:
+    bool withPrevious() const override { return false; }
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        start();
+        ASSERT_TRUE(modulo->Conexao.Connected());
+        ctx = std::make_unique<ContextoTeste>(dir.path());
+    }
+};
+
+TEST_F(Rgf01SemAnterior, FirstFourMonthPeriodKeepsOnlyTheTypedPreviousMonths)
+{
+    EXPECT_FALSE(TemBancoAnterior);
+    ASSERT_TRUE(imprime(1, 0)) << recorder->texts().join(" | ").toStdString();
+    const QuadroAnx1 &q = run->quadro();
+    for (int m = 0; m < 12; ++m)
+        EXPECT_EQ(q.linha(2)->valores[size_t(m)], 0) << m;
+    double janela = 0;
+    for (int col = 5; col <= 16; ++col)
+        janela += q.linha(2)->valores[size_t(col - 1)];
+    EXPECT_NEAR(q.total(2), janela, 0.005);
+    EXPECT_GT(q.total(50), 0);
+    ASSERT_TRUE(imprime(0, 5)) << recorder->texts().join(" | ").toStdString();
+    EXPECT_FALSE(run->quadroMensal().faltaRcl);
+}
+
+} // namespace
