@@ -1,4 +1,4 @@
-// w284-bench [--scale N] [--dir DIR] [--year YYYY] [--runs N] [--bimester B]
+// w284-bench [--scale N] [--dir DIR] [--year YYYY] [--runs N] [--bimester B] [--motores anx9,...]
 //
 // Times what a user waits for when printing RREO annex III — both exercises'
 // engine, the printed table's formula passes, the totals and the stored-table
@@ -224,7 +224,10 @@ int main(int argc, char **argv)
                                      QStringLiteral("N"), QStringLiteral("7"));
     const QCommandLineOption bimOpt(QStringLiteral("bimester"), QStringLiteral("Bimestre (1 a 6)."), QStringLiteral("B"),
                                     QStringLiteral("1"));
-    parser.addOptions({scaleOpt, dirOpt, yearOpt, runsOpt, bimOpt});
+    const QCommandLineOption motoresOpt(QStringLiteral("motores"),
+                                        QStringLiteral("Só os motores com estes nomes, separados por vírgula (anx9,anx2)."),
+                                        QStringLiteral("NOMES"));
+    parser.addOptions({scaleOpt, dirOpt, yearOpt, runsOpt, bimOpt, motoresOpt});
     parser.process(app);
 
     bool ok1 = false, ok2 = false, ok3 = false, ok4 = false;
@@ -331,7 +334,10 @@ int main(int argc, char **argv)
         // Every registered engine, the same way: for each of its periods one
         // unmeasured run of engine and floor, then alternating measured runs.
         bench::Ambiente amb{modulo, atual, anterior, store, year, bimester};
+        const QStringList escolhidos = parser.value(motoresOpt).split(QLatin1Char(','), Qt::SkipEmptyParts);
         for (const bench::Motor &m : bench::motores()) {
+            if (!escolhidos.isEmpty() && !escolhidos.contains(QString::fromLatin1(m.nome)))
+                continue;
             std::vector<bench::PeriodoMedido> periodos = m.periodos ? m.periodos(amb) : std::vector<bench::PeriodoMedido>{};
             if (periodos.empty()) {
                 if (bimester != 6)
