@@ -7,6 +7,7 @@
 #include "rreo/anexo03/RREO03Impressao.h"
 #include "rreo/anexo05/RREO05Impressao.h"
 #include "rreo/anexo06/RREO06Impressao.h"
+#include "rreo/anexo07/RREO07Impressao.h"
 #include "rreo/anexo09/RREO09Impressao.h"
 
 #include <QRegularExpression>
@@ -32,7 +33,7 @@ QList<DescricaoAnexo> catalogoInicial()
         {QStringLiteral("RREO4"), QStringLiteral("RREO - Anexo IV"), bimestre, {}},
         {QStringLiteral("RREO5"), QStringLiteral("RREO - Anexo V"), bimestre, ExecucaoRREO<TRREO05Impressao>()},
         {QStringLiteral("RREO6"), QStringLiteral("RREO - Anexo VI"), bimestre, ExecucaoRREO<TRREO06Impressao>()},
-        {QStringLiteral("RREO7"), QStringLiteral("RREO - Anexo VII"), bimestre, {}},
+        {QStringLiteral("RREO7"), QStringLiteral("RREO - Anexo VII"), bimestre, ExecucaoRREO<TRREO07Impressao>()},
         {QStringLiteral("RREO8"), QStringLiteral("RREO - Anexo VIII"), bimestre, {}},
         {QStringLiteral("RREO9"), QStringLiteral("RREO - Anexo IX"), bimestre, ExecucaoRREO<TRREO09Impressao>()},
         {QStringLiteral("RREO10"), QStringLiteral("RREO - Anexo X"), exercicio, {}},

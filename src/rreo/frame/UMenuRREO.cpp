@@ -6,6 +6,7 @@
 #include "rreo/anexo03/URREO03.h"
 #include "rreo/anexo05/URREO05.h"
 #include "rreo/anexo06/URREO06.h"
+#include "rreo/anexo07/URREO07.h"
 #include "rreo/anexo09/URREO09.h"
 
 #include "platform/ini/IniFile.h"
@@ -64,6 +65,8 @@ std::function<QDialog *(const QString &, QWidget *)> TFrmMenuRREO::CriaAnexo = [
         return new TFrmRREO05(parent);
     if (nome == QLatin1String("FrmRREO06"))
         return new TFrmRREO06(parent);
+    if (nome == QLatin1String("FrmRREO07"))
+        return new TFrmRREO07(parent);
     if (nome == QLatin1String("FrmRREO09"))
         return new TFrmRREO09(parent);
     return nullptr;

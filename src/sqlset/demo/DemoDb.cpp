@@ -2,6 +2,7 @@
 
 #include "sqlset/demo/DemoAnexo05.h"
 #include "sqlset/demo/DemoCatalog.h"
+#include "sqlset/demo/DemoRestosAnx07.h"
 #include "sqlset/fb/FbClient.h"
 #include "sqlset/schema/FamilySchema.h"
 
@@ -1117,6 +1118,7 @@ DemoCounts writeDatabase(const QString &path, const YearModel &m, const DemoOpti
         writeBudget(w, m);
         writeExecution(w, m);
         writeLedgers(w, m);
+        writeRestosAnx07(att, m.year, o.scale, o.state);
         writeAnexo05(att, m.year, o.scale, o.state);
         att.detach();
         setForcedWrites(path, true);

@@ -1,0 +1,184 @@
+#include "rreo/anexo08/RelRREO08.h"
+
+#include "rreo/frame/RelAnexoRREO.h"
+
+#include "platform/report/ReportDataSource.h"
+#include "platform/report/ReportEngine.h"
+#include "platform/report/ReportLayout.h"
+#include "platform/text/NumberFormat.h"
+
+namespace rreo {
+
+namespace {
+
+constexpr double kLargNome = 135;
+constexpr double kLargValor = 25;
+constexpr double kLinha = 3.6;
+constexpr int kColunas = 6;
+
+double xCol(int i) { return kLargNome + i * kLargValor; }
+double xFim() { return xCol(kColunas); }
+
+const QString kReais = QStringLiteral("#,0.00;-#,0.00");
+const QString kMilhares = QStringLiteral("#,0;-#,0");
+
+} // namespace
+
+const std::vector<BlocoRelAnx8> &BlocosRelAnx8()
+{
+    static const std::vector<BlocoRelAnx8> v = {
+        {{1}, QStringLiteral("RECEITAS DO ENSINO - RECEITA RESULTANTE DE IMPOSTOS (caput do art. 212 da Constituição)"), 0},
+        {{3}, QStringLiteral("RECEITAS ADICIONAIS PARA FINANCIAMENTO DO ENSINO"), 0},
+        {{4, 5}, QStringLiteral("FUNDEB - RECEITAS DO FUNDEB"), 0},
+        {{6}, QStringLiteral("DESPESAS DO FUNDEB"), 1},
+        {{7}, QStringLiteral("DEDUÇÕES PARA FINS DE LIMITE DO FUNDEB"), 2},
+        {{2}, QStringLiteral("INDICADORES DO FUNDEB"), 2},
+        {{8}, QStringLiteral("CONTROLE DA UTILIZAÇÃO DE RECURSOS NO EXERCÍCIO SUBSEQÜENTE"), 2},
+        {{9},
+         QStringLiteral("MANUTENÇÃO E DESENVOLVIMENTO DO ENSINO - DESPESAS CUSTEADAS COM A RECEITA RESULTANTE DE IMPOSTOS E "
+                        "RECURSOS DO FUNDEB - RECEITAS COM AÇÕES TÍPICAS DE MDE"),
+         0},
+        {{10}, QStringLiteral("DESPESAS COM AÇÕES TÍPICAS DE MDE"), 1},
+        {{11}, QStringLiteral("DEDUÇÕES CONSIDERADAS PARA FINS DE LIMITE CONSTITUCIONAL"), 2},
+        {{12},
+         QStringLiteral("OUTRAS INFORMAÇÕES PARA CONTROLE - OUTRAS DESPESAS CUSTEADAS COM RECEITAS ADICIONAIS PARA "
+                        "FINANCIAMENTO DO ENSINO"),
+         1},
+        {{13}, QStringLiteral("RESTOS A PAGAR INSCRITOS COM DISPONIBILIDADE FINANCEIRA DE REUCURSOS DE IMPOSTOS VINCULADOS AO ENSINO"), 3},
+        {{14}, QStringLiteral("FLUXO FINANCEIRO DOS RECURSOS"), 4},
+        {{15}, QStringLiteral("AJUSTES NO CÁLCULO DO ÍNDICE"), 2},
+    };
+    return v;
+}
+
+std::shared_ptr<rpt::Document> MontaRelRREO08(const DadosRelRREO08 &d)
+{
+    QStringList campos = {QStringLiteral("BLOCO"), QStringLiteral("TITULO"), QStringLiteral("NOME")};
+    for (int i = 1; i <= kColunas; ++i)
+        campos << QStringLiteral("C%1").arg(i) << QStringLiteral("V%1").arg(i);
+    auto fonte = std::make_shared<rpt::RowsDataSource>(campos);
+
+    const QString dinheiro = d.milhares ? kMilhares : kReais;
+    const auto &blocos = BlocosRelAnx8();
+    for (int b = 0; b < int(blocos.size()); ++b) {
+        const BlocoRelAnx8 &bl = blocos[size_t(b)];
+        QStringList cab(kColunas);
+        switch (bl.tipo) {
+        case 0:
+            cab = {QStringLiteral("PREVISÃO INICIAL"), QStringLiteral("PREVISÃO ATUALIZADA (a)"),
+                   QStringLiteral("RECEITAS REALIZADAS No Bimestre"), QStringLiteral("RECEITAS REALIZADAS Até o Bimestre (b)"),
+                   QString(), QStringLiteral("(c) =(b/a)x100 (%)")};
+            break;
+        case 1:
+            cab = {QStringLiteral("DOTAÇÃO INICIAL (d)"), QStringLiteral("DOTAÇÃO ATUALIZADA(d)"),
+                   d.tituloDespesas + QStringLiteral(" No Bimestre"), d.tituloDespesas + QStringLiteral(" Até o Bimestre (e)"),
+                   QStringLiteral("INSCRITAS EM RESTOS A PAGAR NÃO PROCESSADOS (f)"), QStringLiteral("(g)=((e+f)/d)x100 (%)")};
+            break;
+        case 2: cab[5] = bl.quadros.contains(15) ? QStringLiteral("VALOR") : QStringLiteral("Valor"); break;
+        case 3:
+            cab[4] = QStringLiteral("SALDO ATÉ O BIMESTRE");
+            cab[5] = QStringLiteral("CANCELADO EM <ANO> (g)");
+            break;
+        case 4:
+            cab[4] = QStringLiteral("FUNDEF");
+            cab[5] = QStringLiteral("VALOR FUNDEB (h)");
+            break;
+        }
+        for (const LinhaRelAnx8 &l : d.linhas) {
+            if (!bl.quadros.contains(l.quadro))
+                continue;
+            QStringList v(kColunas);
+            auto fmt = [](const QString &mascara, double x) { return w284::text::formatFloat(mascara, x); };
+            switch (bl.tipo) {
+            case 0:
+            case 1:
+                v[0] = fmt(dinheiro, l.prevInicial);
+                v[1] = fmt(dinheiro, l.prevAtual);
+                v[2] = fmt(dinheiro, l.periodo);
+                v[3] = fmt(dinheiro, l.acumulado);
+                if (bl.tipo == 1)
+                    v[4] = fmt(dinheiro, l.restos);
+                v[5] = fmt(kReais, l.percentual);
+                break;
+            case 2: {
+                QString m = kReais;
+                if (l.quadro == 11 && l.seq != 145)
+                    m = dinheiro;
+                v[5] = fmt(m, l.acumulado);
+                break;
+            }
+            case 3:
+            case 4:
+                v[4] = fmt(dinheiro, l.periodo);
+                v[5] = fmt(kReais, l.acumulado);
+                break;
+            }
+            QVariantList row = {b, bl.titulo, l.nome};
+            for (int i = 0; i < kColunas; ++i)
+                row << cab[i] << v[i];
+            fonte->addRow(row);
+        }
+    }
+
+    rpt::Report r;
+    PaginaAnexoRel(r, QStringLiteral("RREO - Anexo VIII"), fonte);
+    const double w = xFim();
+    const QString &fam = kFonteRel;
+
+    auto &ph = r.pageHeader(d.layoutPI ? 46 : 35);
+    double y = 0;
+    ph.label(QStringLiteral("ANEXO VIII"), {0, 0, w, 3.5}).font(fam, 8, true).right();
+    if (d.layoutPI) {
+        RegiaoLayoutPIRel(ph, w, 11,
+                          {QStringLiteral("ANEXO XVIII"), QStringLiteral("RELATÓRIO RESUMIDO DA EXECUÇÃO ORÇAMENTÁRIA")},
+                          d.cabecalho, d.rotuloReferencia);
+        y = 11;
+    }
+    y += 4;
+    CabecalhoEntidadeRel(ph, y, w, d.cabecalho,
+                         {QStringLiteral("DEMONSTRATIVO DAS RECEITAS E DESPESAS COM MANUTENÇÃO E DESENVOLVIMENTO DO ENSINO - MDE - "
+                                         "MUNICÍPIOS"),
+                          QStringLiteral("ORÇAMENTO FISCAL E DA SEGURIDADE SOCIAL"), QStringLiteral("ppPERI"),
+                          QStringLiteral("RREO – Anexo 8 (LDB, Art. 72)")},
+                         d.rotuloPeriodo, d.rotuloUnidade);
+
+    // --- one block per section: its title and its column heads
+    auto &g = r.group(QStringLiteral("BLOCO"));
+    auto &gh = g.header(14);
+    gh.rect({0, 1, w, 13}).border().pen(0.2);
+    gh.field(QStringLiteral("TITULO"), {0.8, 1, w - 1.6, 4}).font(fam, 7, true);
+    gh.hline(0, w, 5);
+    for (int i = 0; i < kColunas; ++i) {
+        gh.vline(xCol(i), 5, 14);
+        gh.field(QStringLiteral("C%1").arg(i + 1), {xCol(i) + 0.3, 5, kLargValor - 0.6, 9})
+            .font(fam, 5.5, true)
+            .center()
+            .vcenter()
+            .wrap();
+    }
+    g.footer(1).hline(0, w, 0);
+
+    auto &det = r.detail(kLinha);
+    det.field(QStringLiteral("NOME"), {0.8, 0, kLargNome - 1.6, kLinha}).font(fam, 6).stretch();
+    for (int i = 0; i < kColunas; ++i)
+        det.field(QStringLiteral("V%1").arg(i + 1), {xCol(i), 0, kLargValor - 0.6, kLinha}).font(fam, 6).right();
+    det.vline(0, 0, kLinha).stretchWithBand();
+    for (int i = 0; i <= kColunas; ++i)
+        det.vline(xCol(i), 0, kLinha).stretchWithBand();
+
+    // --- signatures, then the notes
+    const double hNotas = 22;
+    auto &sum = r.summary(2 + (d.assinaturas.assinar ? 22 : 0) + hNotas);
+    sum.hline(0, w, 0);
+    RegiaoAssinaturasRel(sum, d.assinaturas, 2, w);
+    double yn = 2 + (d.assinaturas.assinar ? 22 : 0);
+    for (const QString &n : kNotasAnx8) {
+        const double h = n.size() > 200 ? 6 : 3.5;
+        sum.label(n, {0, yn, w, h}).font(fam, 6).wrap();
+        yn += h;
+    }
+    RodapeAnexoRel(r, d.cabecalho, w);
+    return std::make_shared<rpt::Document>(rpt::runReport(r));
+}
+
+} // namespace rreo
