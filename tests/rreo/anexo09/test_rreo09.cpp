@@ -466,6 +466,28 @@ TEST(Anx9Impressao, TceMsBoxShownOnlyForMsAndItsStateReachesTheFlag)
     EXPECT_FALSE(ctx.marcas.at(9));
 }
 
+TEST(Anx9Impressao, PiauiLayoutChoicePrintsTheCourtHeading)
+{
+    auto c = conecta();
+    QTemporaryDir raiz;
+    TMemoryStoredTables store;
+    ContextoTeste ctx(*c, store, raiz.path());
+    ctx.estado = QStringLiteral("PI");
+    TInterfaceLote ui;
+    TRREO09Impressao run(ctx, ui);
+    run.FormCreate();
+    run.FormShow();
+    ASSERT_TRUE(run.c.rgVisivel);
+    EXPECT_EQ(run.c.rgItens, (QStringList{QStringLiteral("ANEXO 9 STN"), QStringLiteral("ANEXO 32 TCE-PI")}));
+    run.c.rg = 1;
+    run.c.combomes = 1;
+    ASSERT_TRUE(run.BtnImprimirClick()) << ui.erros().join(QStringLiteral(" | ")).toStdString();
+    ASSERT_TRUE(ui.ultimoDocumento);
+    const QString texto = ui.ultimoDocumento->pageTexts(0).join(QLatin1Char('\n'));
+    EXPECT_TRUE(texto.contains(QStringLiteral("ANEXO XXXII")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("Referência:  Março - Abril/2014")));
+}
+
 TEST(Anx9Catalogo, HeadlessToolPrintsAnnexIX)
 {
     const DescricaoAnexo *d = ProcuraAnexo(QStringLiteral("rreo9"));
