@@ -9,7 +9,11 @@ namespace rpt {
 namespace {
 
 constexpr quint32 kMagic = 0x57323834; // "W284"
-constexpr quint32 kFormat = 1;
+// 1: one page size per document; 2: each page's own size after its
+// operations' count (written only when some page has one, so a document of
+// one page size is stored as before).
+constexpr quint32 kFormat = 2;
+constexpr quint32 kFormatOneSize = 1;
 // Limits far above any statement's size; past them the file is damaged, and
 // reading it must not ask for unbounded memory.
 constexpr qint32 kMaxPages = 100000;
@@ -36,9 +40,13 @@ void writeArchive(const Document &doc, const QString &path)
         throw failure(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(path, file.errorString()));
     QDataStream out(&file);
     out.setVersion(QDataStream::Qt_6_0);
-    out << kMagic << kFormat << doc.pageSize << doc.title << doc.author << qint32(doc.pageCount());
+    const bool ownSizes = doc.mixedPageSizes();
+    out << kMagic << (ownSizes ? kFormat : kFormatOneSize) << doc.pageSize << doc.title << doc.author
+        << qint32(doc.pageCount());
     for (const Page &page : doc.pages) {
         out << qint32(page.ops.size());
+        if (ownSizes)
+            out << page.size;
         for (const DrawOp &op : page.ops) {
             out << qint32(op.type) << op.rect << op.text;
             writeFont(out, op.font);
@@ -76,6 +84,12 @@ Document readArchive(const QString &path)
     for (Page &page : doc.pages) {
         qint32 ops = 0;
         in >> ops;
+        if (format >= 2) {
+            in >> page.size;
+            // An invalid size is a page of the document's size.
+            if (page.size.isValid() && (page.size.width() > 10000 || page.size.height() > 10000))
+                throw damaged();
+        }
         if (in.status() != QDataStream::Ok || ops < 0 || ops > kMaxOpsPerPage)
             throw damaged();
         // Grown as the operations arrive: a count from a damaged file must

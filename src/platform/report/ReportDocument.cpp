@@ -59,6 +59,22 @@ void Document::paintPage(QPainter &p, int index) const
     p.restore();
 }
 
+QSizeF Document::pageSizeOf(int index) const
+{
+    if (index < 0 || index >= pageCount())
+        return pageSize;
+    const QSizeF &own = pages[size_t(index)].size;
+    return own.isEmpty() ? pageSize : own;
+}
+
+bool Document::mixedPageSizes() const
+{
+    for (const Page &page : pages)
+        if (!page.size.isEmpty() && page.size != pageSize)
+            return true;
+    return false;
+}
+
 QStringList Document::pageTexts(int index) const
 {
     QStringList out;

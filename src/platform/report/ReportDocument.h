@@ -26,6 +26,7 @@ struct DrawOp {
 
 struct Page {
     std::vector<DrawOp> ops;
+    QSizeF size;            // mm; empty: the document's page size (a section printed the other way round)
 };
 
 class Document {
@@ -36,6 +37,11 @@ public:
     QString author;
 
     int pageCount() const { return int(pages.size()); }
+    // The size of one page: its own when its section has one, else the
+    // document's.
+    QSizeF pageSizeOf(int index) const;
+    // Whether some page is not of the document's size.
+    bool mixedPageSizes() const;
     // Paints a page with its top-left at the painter's origin, one millimetre
     // being the device's logical DPI / 25.4 pixels (scale the painter to zoom).
     void paintPage(QPainter &p, int index) const;

@@ -194,7 +194,7 @@ class Engine {
 public:
     explicit Engine(Report &r) : m_main(r) {}
 
-    Document run()
+    Document run(bool resolveTokens = true)
     {
         m_doc.pageSize = m_main.pageSizeMm();
         m_doc.title = m_main.m_title;
@@ -216,9 +216,24 @@ public:
         newPage();
         runFrame(mainFrame, /*alreadyOnStack=*/true);
         finishPage();
-        resolvePageTokens();
+        if (resolveTokens)
+            resolvePageTokens(m_doc);
         m_mainFrame = nullptr;
         return std::move(m_doc);
+    }
+
+    static void resolvePageTokens(Document &doc)
+    {
+        const QString total = QString::number(doc.pageCount());
+        for (int i = 0; i < doc.pageCount(); ++i) {
+            const QString num = QString::number(i + 1);
+            for (DrawOp &op : doc.pages[size_t(i)].ops) {
+                if (!op.pageTokens)
+                    continue;
+                op.text.replace(QLatin1String("{PAGE}"), num).replace(QLatin1String("{PAGES}"), total);
+                op.pageTokens = false;
+            }
+        }
     }
 
 private:
@@ -812,20 +827,6 @@ private:
         }
     }
 
-    void resolvePageTokens()
-    {
-        const QString total = QString::number(m_doc.pageCount());
-        for (int i = 0; i < m_doc.pageCount(); ++i) {
-            const QString num = QString::number(i + 1);
-            for (DrawOp &op : m_doc.pages[size_t(i)].ops) {
-                if (!op.pageTokens)
-                    continue;
-                op.text.replace(QLatin1String("{PAGE}"), num).replace(QLatin1String("{PAGES}"), total);
-                op.pageTokens = false;
-            }
-        }
-    }
-
     // ---------- frames
     void runSub(const Element &el, Frame &parent, int row)
     {
@@ -942,6 +943,30 @@ Document runReport(Report &report)
 {
     Engine e(report);
     return e.run();
+}
+
+Document runSections(const std::vector<Report *> &sections)
+{
+    Document doc;
+    bool first = true;
+    for (Report *section : sections) {
+        if (!section)
+            continue;
+        Engine e(*section);
+        Document part = e.run(/*resolveTokens=*/false);
+        if (first) {
+            doc = std::move(part);
+            first = false;
+            continue;
+        }
+        for (Page &page : part.pages) {
+            if (page.size.isEmpty() && part.pageSize != doc.pageSize)
+                page.size = part.pageSize;
+            doc.pages.push_back(std::move(page));
+        }
+    }
+    Engine::resolvePageTokens(doc);
+    return doc;
 }
 
 } // namespace rpt

@@ -16,9 +16,8 @@
 namespace rpt {
 namespace {
 
-QPageLayout layoutFor(const Document &doc)
+QPageLayout layoutFor(const QSizeF &s)
 {
-    const QSizeF s = doc.pageSize;
     const bool landscape = s.width() > s.height();
     const QSizeF portrait = landscape ? s.transposed() : s;
     return QPageLayout(QPageSize(portrait, QPageSize::Millimeter), landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
@@ -49,13 +48,21 @@ void writePdf(const Document &doc, const QString &path, int dpi)
     {
         QPdfWriter w(tmpName);
         w.setResolution(dpi);
-        w.setPageLayout(layoutFor(doc));
+        w.setPageLayout(layoutFor(doc.pageSize));
         w.setTitle(doc.title);
         w.setCreator(doc.author);
         QPainter p;
         ok = p.begin(&w);
         if (ok) {
+            // A page of another size than the one before it (a section
+            // printed the other way round) gets its layout before it starts.
+            QSizeF current = doc.pageSize;
             for (int i = 0; i < doc.pageCount(); ++i) {
+                const QSizeF size = doc.pageSizeOf(i);
+                if (size != current) {
+                    w.setPageLayout(layoutFor(size));
+                    current = size;
+                }
                 if (i > 0)
                     w.newPage();
                 doc.paintPage(p, i);
@@ -80,17 +87,25 @@ void writePdf(const Document &doc, const QString &path, int dpi)
 void printDocument(const Document &doc, QPrinter &printer)
 {
     printer.setFullPage(true);
-    printer.setPageLayout(layoutFor(doc));
     printer.setDocName(doc.title);
     int from = 1, to = doc.pageCount();
     if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
         from = std::max(1, printer.fromPage());
         to = std::min(doc.pageCount(), printer.toPage() > 0 ? printer.toPage() : to);
     }
+    // The first page printed sets the layout before printing starts; a page
+    // of another size gets its own right before it.
+    QSizeF current = doc.pageSizeOf(from - 1);
+    printer.setPageLayout(layoutFor(current));
     QPainter p;
     if (!p.begin(&printer))
         throw std::runtime_error("Não foi possível iniciar a impressão.");
     for (int i = from; i <= to; ++i) {
+        const QSizeF size = doc.pageSizeOf(i - 1);
+        if (size != current) {
+            printer.setPageLayout(layoutFor(size));
+            current = size;
+        }
         if (i > from)
             printer.newPage();
         doc.paintPage(p, i - 1);

@@ -52,21 +52,47 @@ public:
     }
     QSize contentSize() const
     {
-        const QSizeF s = pagePx();
-        return QSize(int(s.width()) + 2 * kGap, m_doc->pageCount() * (int(s.height()) + kGap) + kGap);
+        if (!m_doc->mixedPageSizes()) {
+            const QSizeF s = pagePx();
+            return QSize(int(s.width()) + 2 * kGap, m_doc->pageCount() * (int(s.height()) + kGap) + kGap);
+        }
+        int w = 0;
+        for (int i = 0; i < m_doc->pageCount(); ++i)
+            w = std::max(w, int(pagePx(i).width()));
+        return QSize(w + 2 * kGap, pageTop(m_doc->pageCount()));
     }
     QSize sizeHint() const override { return contentSize(); }
-    QSizeF pagePx() const
-    {
-        const double k = logicalDpiX() / 25.4 * m_zoom;
-        return QSizeF(m_doc->pageSize.width() * k, m_doc->pageSize.height() * logicalDpiY() / 25.4 * m_zoom);
-    }
+    // The document's page size on screen, or one page's (sections printed
+    // the other way round).
+    QSizeF pagePx() const { return toPx(m_doc->pageSize); }
+    QSizeF pagePx(int i) const { return toPx(m_doc->pageSizeOf(i)); }
     int pageLeft() const { return std::max(kGap, (width() - int(pagePx().width())) / 2); }
-    int pageTop(int i) const { return kGap + i * (int(pagePx().height()) + kGap); }
+    int pageLeft(int i) const { return std::max(kGap, (width() - int(pagePx(i).width())) / 2); }
+    int pageTop(int i) const
+    {
+        if (!m_doc->mixedPageSizes())
+            return kGap + i * (int(pagePx().height()) + kGap);
+        int y = kGap;
+        for (int k = 0; k < i && k < m_doc->pageCount(); ++k)
+            y += int(pagePx(k).height()) + kGap;
+        return y;
+    }
     int pageAt(int y) const
     {
-        const int h = int(pagePx().height()) + kGap;
-        return std::clamp((y - kGap / 2) / std::max(1, h), 0, std::max(0, m_doc->pageCount() - 1));
+        if (!m_doc->mixedPageSizes()) {
+            const int h = int(pagePx().height()) + kGap;
+            return std::clamp((y - kGap / 2) / std::max(1, h), 0, std::max(0, m_doc->pageCount() - 1));
+        }
+        for (int i = 1; i < m_doc->pageCount(); ++i)
+            if (y < pageTop(i) - kGap / 2)
+                return i - 1;
+        return std::max(0, m_doc->pageCount() - 1);
+    }
+
+private:
+    QSizeF toPx(const QSizeF &mm) const
+    {
+        return QSizeF(mm.width() * logicalDpiX() / 25.4 * m_zoom, mm.height() * logicalDpiY() / 25.4 * m_zoom);
     }
 
 protected:
@@ -74,9 +100,9 @@ protected:
     {
         QPainter p(this);
         p.fillRect(ev->rect(), QColor(128, 128, 128));
-        const QSizeF s = pagePx();
         for (int i = 0; i < m_doc->pageCount(); ++i) {
-            const QRect pr(pageLeft(), pageTop(i), int(s.width()), int(s.height()));
+            const QSizeF s = pagePx(i);
+            const QRect pr(pageLeft(i), pageTop(i), int(s.width()), int(s.height()));
             if (!pr.adjusted(0, 0, 3, 3).intersects(ev->rect()))
                 continue;
             p.fillRect(pr.translated(3, 3), QColor(60, 60, 60));
