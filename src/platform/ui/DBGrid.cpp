@@ -172,6 +172,39 @@ void DataSetModel::SetRowStyle(std::function<void(const DBGridRow &, DBGridRowSt
         emit dataChanged(index(0, 0), index(m_rowCount - 1, columnCount() - 1));
 }
 
+void DataSetModel::SetCellStyle(std::function<void(const DBGridCell &, DBGridRowStyle &)> callback)
+{
+    m_cellStyle = std::move(callback);
+    if (m_rowCount > 0 && columnCount() > 0)
+        emit dataChanged(index(0, 0), index(m_rowCount - 1, columnCount() - 1));
+}
+
+void DataSetModel::SetCurrentColumn(int column)
+{
+    if (column == m_currentColumn)
+        return;
+    const int old = m_currentColumn;
+    m_currentColumn = column;
+    // Only a cell style paints the current cell apart.
+    const int row = CurrentRow();
+    if (!m_cellStyle || row < 0 || row >= m_rowCount)
+        return;
+    for (int c : {old, column})
+        if (c >= 0 && c < columnCount())
+            emit dataChanged(index(row, c), index(row, c));
+}
+
+DBGridRowStyle DataSetModel::CellStyle(int row, int column) const
+{
+    DBGridRowStyle s = rowStyle(row);
+    if (!m_cellStyle || column < 0 || column >= m_columns.size())
+        return s;
+    const DBGridRow r(this, row);
+    const bool current = column == m_currentColumn && row == CurrentRow();
+    m_cellStyle(DBGridCell{r, column, m_columns[column].FieldName, current}, s);
+    return s;
+}
+
 void DataSetModel::SetZebra(bool on)
 {
     m_zebra = on;
@@ -367,7 +400,7 @@ bool DataSetModel::IsColumnReadOnly(int column) const
 {
     if (m_readOnly || !m_dataSet || !m_dataSet->CanModify() || column < 0 || column >= m_columns.size())
         return true;
-    if (m_columns[column].ReadOnly)
+    if (m_columns[column].ReadOnly || m_columns[column].Calculated)
         return true;
     const TField *f = ColumnField(column);
     if (!f || f->ReadOnly || f->FieldKind != fkData)
@@ -378,6 +411,8 @@ bool DataSetModel::IsColumnReadOnly(int column) const
 
 QString DataSetModel::CellText(int row, int column, bool forEditing) const
 {
+    if (column >= 0 && column < m_columns.size() && m_columns[column].Calculated)
+        return row >= 0 && row < m_rowCount ? m_columns[column].Calculated(DBGridRow(this, row)) : QString();
     const TField *f = ColumnField(column);
     if (!f)
         return QString();
@@ -524,13 +559,13 @@ QVariant DataSetModel::data(const QModelIndex &index, int role) const
             return QVariant::fromValue(a);
         }
         case Qt::BackgroundRole: {
-            const QColor c = rowStyle(index.row()).Background;
+            const QColor c = CellStyle(index.row(), index.column()).Background;
             return c.isValid() ? QVariant(c) : QVariant();
         }
         case Qt::ForegroundRole:
-            return rowStyle(index.row()).Foreground;
+            return CellStyle(index.row(), index.column()).Foreground;
         case Qt::FontRole: {
-            const DBGridRowStyle s = rowStyle(index.row());
+            const DBGridRowStyle s = CellStyle(index.row(), index.column());
             if (!s.Bold && !s.Italic)
                 return QVariant();
             QFont font;
@@ -678,6 +713,16 @@ QString stripMaskLiterals(const QtInputMask &mask, const QString &text)
 
 // ------------------------------------------------------------ DBGridDelegate
 
+void DBGridDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    // A grid with cell colours paints its current cell in them, not in the
+    // selection's.
+    const auto *model = qobject_cast<const DataSetModel *>(index.model());
+    if (model && model->HasCellStyle() && index.column() == model->CurrentColumn() && index.row() == model->CurrentRow())
+        option->state &= ~QStyle::State_Selected;
+}
+
 QWidget *DBGridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     QWidget *w = QStyledItemDelegate::createEditor(parent, option, index);
@@ -685,6 +730,16 @@ QWidget *DBGridDelegate::createEditor(QWidget *parent, const QStyleOptionViewIte
     const auto *model = qobject_cast<const DataSetModel *>(index.model());
     if (!edit || !model)
         return w;
+    if (model->HasCellStyle()) {
+        const DBGridRowStyle st = model->CellStyle(index.row(), index.column());
+        QPalette pal = edit->palette();
+        if (st.Background.isValid())
+            pal.setColor(QPalette::Base, st.Background);
+        if (st.Foreground.isValid())
+            pal.setColor(QPalette::Text, st.Foreground);
+        edit->setPalette(pal);
+        edit->setAutoFillBackground(true);
+    }
     if (const TField *f = model->ColumnField(index.column())) {
         if (isStringType(f->DataType()) && f->Size() > 0)
             edit->setMaxLength(f->Size());
@@ -855,6 +910,7 @@ void DBGrid::stayOn(int row, int column)
 
 void DBGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
+    m_model->SetCurrentColumn(current.isValid() ? current.column() : -1);
     if (m_following) {
         QTableView::currentChanged(current, previous);
         return;

@@ -22,6 +22,8 @@ inline const QColor kGridOddRow{0xE6, 0xEF, 0xEF};
 inline const QColor kGridEvenRow{0xEF, 0xF7, 0xF7};
 inline const QColor kGridSelected{0x9C, 0xDE, 0xF7};
 
+class DBGridRow;
+
 struct DBGridColumn
 {
     DBGridColumn(const QString &fieldName = QString(), const QString &title = QString(), int width = 0)
@@ -33,6 +35,9 @@ struct DBGridColumn
     bool Visible = true;
     Qt::Alignment Alignment = {};  // empty: numbers and dates right, the rest left
     QString DisplayFormat;         // empty: the field's
+    // A column the form computes from its row (a calculated field): shown,
+    // never edited, and FieldName need not be a field of the dataset.
+    std::function<QString(const DBGridRow &)> Calculated;
 };
 
 // What a row-style callback may change; an invalid colour keeps the default
@@ -65,6 +70,15 @@ private:
     int m_row;
 };
 
+// One cell as the cell-style callback reads it.
+struct DBGridCell
+{
+    const DBGridRow &Row;
+    int Column;
+    const QString &FieldName;
+    bool IsCurrent; // the grid's current cell (the one selected or being edited)
+};
+
 class DataSetModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -85,6 +99,15 @@ public:
     void SetReadOnly(bool on);
     bool ReadOnly() const { return m_readOnly; }
     void SetRowStyle(std::function<void(const DBGridRow &, DBGridRowStyle &)> callback);
+    // Colours per cell: the callback starts from the row's style and changes
+    // what it wants. With one set, the current cell shows its own colours
+    // instead of the selection's, and so does its editor.
+    void SetCellStyle(std::function<void(const DBGridCell &, DBGridRowStyle &)> callback);
+    bool HasCellStyle() const { return bool(m_cellStyle); }
+    DBGridRowStyle CellStyle(int row, int column) const;
+    // The view's current column (the grid keeps it up to date).
+    void SetCurrentColumn(int column);
+    int CurrentColumn() const { return m_currentColumn; }
     void SetZebra(bool on);
 
     // The dataset's cursor as a row of the model (-1 with no rows or closed).
@@ -156,6 +179,8 @@ private:
     bool m_gridInsert = false;
     bool m_typedInInsert = false;
     std::function<void(const DBGridRow &, DBGridRowStyle &)> m_rowStyle;
+    std::function<void(const DBGridCell &, DBGridRowStyle &)> m_cellStyle;
+    int m_currentColumn = -1;
 
     friend class DBGrid;
     bool m_postTried = false;
@@ -168,6 +193,7 @@ class DBGridDelegate : public QStyledItemDelegate
     Q_OBJECT
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     void setEditorData(QWidget *editor, const QModelIndex &index) const override;
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
@@ -199,6 +225,10 @@ public:
     void SetRowStyle(std::function<void(const DBGridRow &, DBGridRowStyle &)> callback)
     {
         m_model->SetRowStyle(std::move(callback));
+    }
+    void SetCellStyle(std::function<void(const DBGridCell &, DBGridRowStyle &)> callback)
+    {
+        m_model->SetCellStyle(std::move(callback));
     }
     // Insertion (Insert key, Down on the last row) and deletion (Ctrl+Delete,
     // after confirmation) are off until a form allows them.

@@ -277,6 +277,72 @@ TEST_F(DBGridTest, RowStyleCallbackAndZebraStripes)
     EXPECT_FALSE(model().data(cell(1, 0), Qt::FontRole).isValid());
 }
 
+// Cell colours start from the row's, differ per column and mark the current
+// cell, which then shows them (not the selection's) and so does its editor.
+TEST_F(DBGridTest, CellStyleColoursColumnsAndTheCurrentCell)
+{
+    grid->SetRowStyle([](const DBGridRow &row, DBGridRowStyle &style) {
+        if (row.AsString("TOTAL") == "S")
+            style.Bold = true;
+    });
+    grid->SetCellStyle([](const DBGridCell &c, DBGridRowStyle &style) {
+        if (c.IsCurrent)
+            style.Background = QColor(255, 128, 64);
+        else if (c.FieldName == "DESCRICAO")
+            style.Background = Qt::blue;
+    });
+    const auto background = [&](int r, int c) { return model().data(cell(r, c), Qt::BackgroundRole).value<QColor>(); };
+    grid->setCurrentIndex(cell(0, 0));
+    EXPECT_EQ(background(0, 0), QColor(255, 128, 64));
+    EXPECT_EQ(background(0, 1), QColor(Qt::blue));
+    EXPECT_EQ(background(1, 1), QColor(Qt::blue));
+    EXPECT_EQ(background(1, 2), kGridEvenRow); // the row's colour where the cell has none
+    EXPECT_TRUE(model().data(cell(3, 2), Qt::FontRole).value<QFont>().bold());
+
+    grid->setCurrentIndex(cell(2, 2));
+    EXPECT_EQ(background(0, 0), kGridOddRow);
+    EXPECT_EQ(background(2, 2), QColor(255, 128, 64));
+    QStyleOptionViewItem option;
+    auto *delegate = static_cast<DBGridDelegate *>(grid->itemDelegate());
+    option.state = QStyle::State_Selected | QStyle::State_Enabled;
+    delegate->initStyleOption(&option, cell(2, 2));
+    EXPECT_FALSE(option.state & QStyle::State_Selected);
+    EXPECT_EQ(option.backgroundBrush.color(), QColor(255, 128, 64));
+
+    grid->edit(cell(2, 2));
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->palette().color(QPalette::Base), QColor(255, 128, 64));
+}
+
+// Without a cell style nothing changes: the selection paints the current cell.
+TEST_F(DBGridTest, WithoutCellStyleTheSelectionPaintsTheCurrentCell)
+{
+    grid->setCurrentIndex(cell(1, 1));
+    QStyleOptionViewItem option;
+    option.state = QStyle::State_Selected | QStyle::State_Enabled;
+    static_cast<DBGridDelegate *>(grid->itemDelegate())->initStyleOption(&option, cell(1, 1));
+    EXPECT_TRUE(option.state & QStyle::State_Selected);
+    EXPECT_EQ(model().data(cell(1, 1), Qt::BackgroundRole).value<QColor>(), kGridEvenRow);
+}
+
+// A calculated column shows what the form computes for its row and is never
+// edited, though no field of the dataset bears its name.
+TEST_F(DBGridTest, CalculatedColumnShowsItsTextAndRefusesEdits)
+{
+    DBGridColumn calc("SITUACAO", "Situação", 80);
+    calc.Calculated = [](const DBGridRow &row) {
+        return row.AsString("TOTAL") == "S" ? QStringLiteral("Total") : QStringLiteral("Linha %1").arg(row.RecNo());
+    };
+    grid->SetColumns({{"CODIGO", "Código"}, calc, {"VALOR", " VALOR"}});
+    EXPECT_EQ(text(0, 1), "Linha 1");
+    EXPECT_EQ(text(3, 1), "Total");
+    EXPECT_EQ(model().headerData(1, Qt::Horizontal).toString(), "Situação");
+    EXPECT_FALSE(model().flags(cell(0, 1)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(model().setData(cell(0, 1), "x"));
+    EXPECT_EQ(cds.State(), dsBrowse);
+}
+
 TEST_F(DBGridTest, TheViewFollowsFiltersRangesAndRowsAddedByCode)
 {
     cds.SetFilter(QStringLiteral("TOTAL = 'N'"));
