@@ -11,6 +11,7 @@
 #include "shell/EdicaoFormulario.h"
 #include "shell/EstadoPrincipal.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -297,9 +298,19 @@ void TFrmDigita::montaColunas()
         break;
     }
     grid->SetColumns(cols);
-    grid->SetRowStyle([](const w284::ui::DBGridRow &row, w284::ui::DBGridRowStyle &s) {
-        if (row.IsCurrent())
-            s.Background = QColor(255, 128, 64);
+    grid->SetCellStyle([](const w284::ui::DBGridCell &cell, w284::ui::DBGridRowStyle &s) {
+        if (cell.IsCurrent) {
+            s.Background = kCorCelulaAtual;
+            s.Foreground = Qt::black;
+        } else if (cell.FieldName == QLatin1String("NOCAT")) {
+            s.Background = kCorDescricao;
+            s.Foreground = Qt::white;
+        } else if (cell.FieldName == QLatin1String("SEQ")) {
+            s.Background = kCorLinha;
+            s.Foreground = Qt::white;
+        } else if (cell.FieldName == QLatin1String("CALCULO")) {
+            s.Background = QApplication::palette().color(QPalette::Button);
+        }
     });
 }
 

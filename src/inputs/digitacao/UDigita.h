@@ -6,6 +6,7 @@
 
 #include "inputs/digitacao/Digitacao.h"
 
+#include <QColor>
 #include <QWidget>
 
 class QComboBox;
@@ -17,6 +18,12 @@ class DBGrid;
 }
 
 namespace inputs {
+
+// The grid's colours: the description and line columns in blue tones with
+// white text, the cell being edited or selected in orange with black text.
+inline const QColor kCorDescricao{0, 128, 192};
+inline const QColor kCorLinha{128, 128, 192};
+inline const QColor kCorCelulaAtual{255, 128, 64};
 
 class TFrmDigita : public QWidget {
     Q_OBJECT

@@ -125,10 +125,11 @@ void TParamRCLBase::montaColunas()
         saldo.DisplayFormat = formato;
         colunas << saldo;
     } else {
-        // The stored name stands for the line's description ("TOTAL DA RCL").
-        DBGridColumn nome(QStringLiteral("NOME"), QStringLiteral("NOME"), 200);
-        nome.ReadOnly = true;
-        colunas << nome;
+        // Titled "NOME", the line's description is calculated, whatever name
+        // the row stores.
+        DBGridColumn descricao(QStringLiteral("DESCRICAO"), QStringLiteral("NOME"), 200);
+        descricao.Calculated = [](const w284::ui::DBGridRow &) { return kDescricaoRclMensal; };
+        colunas << descricao;
         static const char *meses[] = {"JAN", "FEV", "MAR", "ABR", "MAI", "JUN",
                                       "JUL", "AGO", "SET", "OUT", "NOV", "DEZ"};
         for (int m = 1; m <= 12; ++m) {

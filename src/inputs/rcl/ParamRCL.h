@@ -14,6 +14,9 @@ class QPushButton;
 
 namespace inputs {
 
+// What the monthly dialog shows in its "NOME" column on every row.
+inline const QString kDescricaoRclMensal = QStringLiteral("TOTAL DA RCL");
+
 class TParamRCLBase : public QDialog {
     Q_OBJECT
 public:

@@ -12,6 +12,7 @@
 #include "shell/EstadoPrincipal.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 
 namespace {
@@ -86,6 +87,63 @@ TEST_F(FrmDigita, ChoosingTheYearEditsSavingComputesAndReloads)
     EXPECT_TRUE(f.cmbAno->isEnabled());
 }
 
+// The description and line columns in blue tones with white text, the
+// formula column in the button face, the current cell (and its editor) in
+// orange with black text; the value cells keep the grid's row colours.
+TEST_F(FrmDigita, GridColoursByColumnAndTheCurrentCell)
+{
+    inputs::TFrmDigita f;
+    f.FormShow();
+    f.show();
+    f.cmbAnexos->setCurrentIndex(1); // annex III
+    f.cmbAnexosChange();
+    f.cmbAno->setCurrentIndex(0);
+    f.cmbAnoChange();
+    ASSERT_TRUE(f.cdsDigita.Active());
+    w284::ui::DataSetModel &m = *f.grid->Model();
+    const auto cols = m.Columns();
+    auto coluna = [&](const QString &campo) {
+        for (int c = 0; c < cols.size(); ++c)
+            if (cols[c].FieldName == campo)
+                return c;
+        return -1;
+    };
+    const int nocat = coluna("NOCAT"), seq = coluna("SEQ"), calculo = coluna("CALCULO"), jan = coluna("VALOR01");
+    ASSERT_TRUE(nocat >= 0 && seq >= 0 && calculo >= 0 && jan >= 0);
+    ASSERT_GE(m.rowCount(), 3);
+    f.grid->setCurrentIndex(m.index(0, jan));
+    auto fundo = [&](int r, int c) { return m.data(m.index(r, c), Qt::BackgroundRole).value<QColor>(); };
+    auto texto = [&](int r, int c) { return m.data(m.index(r, c), Qt::ForegroundRole).value<QColor>(); };
+    const struct {
+        int coluna;
+        QColor fundo, texto;
+    } casos[] = {
+        {nocat, QColor(0, 128, 192), Qt::white},
+        {seq, QColor(128, 128, 192), Qt::white},
+        {calculo, f.grid->palette().color(QPalette::Button), Qt::black},
+    };
+    for (int r : {1, 2})
+        for (const auto &c : casos) {
+            EXPECT_EQ(fundo(r, c.coluna), c.fundo) << r << " " << c.coluna;
+            EXPECT_EQ(texto(r, c.coluna), c.texto) << r << " " << c.coluna;
+        }
+    EXPECT_EQ(fundo(0, jan), QColor(255, 128, 64));
+    EXPECT_EQ(texto(0, jan), QColor(Qt::black));
+    EXPECT_NE(fundo(1, jan), QColor(255, 128, 64)); // the rest of the column: drawn normally
+    EXPECT_NE(fundo(0, jan + 1), QColor(255, 128, 64)); // and the rest of the row
+
+    // Moving on moves the colour; the editor of the cell wears it too.
+    f.grid->setCurrentIndex(m.index(2, seq));
+    EXPECT_EQ(fundo(2, seq), QColor(255, 128, 64));
+    EXPECT_NE(fundo(0, jan), QColor(255, 128, 64));
+    f.grid->setCurrentIndex(m.index(2, jan));
+    f.grid->edit(m.index(2, jan));
+    auto *editor = qobject_cast<QLineEdit *>(f.grid->indexWidget(m.index(2, jan)));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->palette().color(QPalette::Base), QColor(255, 128, 64));
+    f.btnCancelaClick();
+}
+
 TEST_F(FrmDigita, RecreateAsksFirstAndNeedsAnAnnex)
 {
     inputs::TFrmDigita f;
@@ -114,6 +172,16 @@ TEST_F(FrmDigita, RclDialogShowsTheTableWithItsColumns)
         const auto cols = d->gridpesquisa->Model()->Columns();
         ASSERT_EQ(cols.size(), q == inputs::QuadroRCL::Mensal ? 14 : 9);
         EXPECT_EQ(cols[2].Title, q == inputs::QuadroRCL::Mensal ? "JAN" : "1º Bimestre");
+        // The second column: the stored name by bimester, the calculated
+        // description by month, read-only in both.
+        w284::ui::DataSetModel &m = *d->gridpesquisa->Model();
+        EXPECT_EQ(cols[1].Title, "NOME");
+        ASSERT_GE(m.rowCount(), 2);
+        for (int r = 0; r < m.rowCount(); ++r) {
+            EXPECT_EQ(m.data(m.index(r, 1)).toString(),
+                      q == inputs::QuadroRCL::Mensal ? "TOTAL DA RCL" : "TOTAL RECEITA CORRENTE LIQUIDA");
+            EXPECT_FALSE(m.flags(m.index(r, 1)) & Qt::ItemIsEditable);
+        }
         d->OkClick();
         EXPECT_EQ(recorder->texts().last(), "Valores da RCL salvos com Sucesso!");
         d->FecharClick();
