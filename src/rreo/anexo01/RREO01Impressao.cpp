@@ -61,7 +61,17 @@ QString FechamentoAN01(int ano, int mes)
            FormataValorSinal(0) + FormataValorSinal(0) + FormataValorSinal(0);
 }
 
-bool ReceitaNoArquivoAN01(int ordem) { return ordem != 1 && ordem != 130 && ordem != 140 && ordem < 170; }
+// Left out: the heading of the revenues (1), the intra-budget heading (130,
+// or 1001 in the detailed layout), the subtotal (140) and the lines from the
+// subtotal with refinancing on (170 to 202). The detailed layout numbers its
+// tax lines 4001-4004 and its intra-budget lines 1002-1123 above those: they
+// are data lines like their summary counterparts and go to the file.
+bool ReceitaNoArquivoAN01(int ordem)
+{
+    if (ordem == 1 || ordem == 130 || ordem == 140 || ordem == 1001)
+        return false;
+    return ordem < 170 || ordem > 1000;
+}
 
 bool DespesaNoArquivoAN01(int ordem)
 {
@@ -188,7 +198,9 @@ std::shared_ptr<rpt::Document> TRREO01Impressao::montaRelatorio(const PeriodoBim
     d.rotuloPeriodo = m_rotuloPeriodo;
     d.rotuloUnidade = rotuloUnidade();
     d.mascara = mascaraValor();
-    d.layoutPI = m_cab.est.trimmed().toUpper() == QLatin1String("PI");
+    // The TCE-PI heading follows the layout chosen (an entity of PI may
+    // print the STN one).
+    d.layoutPI = layoutPI();
     d.rotuloReferencia = p.rotuloReferencia();
     d.notaSextoBimestre = notaSextoBimestreVisivel();
     d.sextoBimestre = p.bimestre == 6;

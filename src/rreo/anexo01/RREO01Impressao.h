@@ -53,6 +53,10 @@ protected:
     int folhaPlanilha() const override { return 2; }
     bool temArquivoTexto() const override { return true; }
     bool temOpcaoSextoBimestre() const override { return true; }
+    QStringList itensLayoutPI() const override
+    {
+        return {QStringLiteral("ANEXO 1 STN"), QStringLiteral("ANEXO 25 TCE-PI")};
+    }
 
     void calcula(const PeriodoBimestre &p) override;
     void salvaCopiasSigap(const PeriodoBimestre &p) override;

@@ -13,23 +13,30 @@ namespace {
 const QString kPerc = QStringLiteral("#,0.00;-#,0.00");
 constexpr double kLinha = 3.6;
 
+// The note of the sixth bimester with committed counted as liquidated, in the
+// expense section's footer.
+const QString kNotaAnx1 = QStringLiteral(
+    "Nota: Durante o exercício, somente as despesas liquidadas são consideradas executadas. No encerramento do "
+    "exercício, as despesas não liquidadas inscritas em restos a pagar processados são também consideradas executadas. "
+    "Dessa forma, para maior transparência, as despesas executadas estão segregadas em:\n"
+    "    a) Despesas liquidadas, consideradas aquelas em que houve a entrega do material ou serviço, nos termos do "
+    "art. 63 da Lei 4.320/64;\n"
+    "    b) Despesas empenhadas mas não liquidadas, inscritas em Restos a Pagar processados, consideradas liquidadas "
+    "no encerramento do exercício, por força do art.35, inciso II da Lei 4.320/64.");
+
+constexpr double kAlturaPI = 17.5;
+
 // The heading both sections share; returns its height.
 double cabecalho(rpt::Band &ph, const DadosRelRREO01 &d, double w, const QString &periodo)
 {
     double y = 0;
     if (d.layoutPI) {
-        auto &pi = ph.region(QStringLiteral("ppR1"), {0, 0, w, 14.5});
-        pi.label(QStringLiteral("ANEXO XXV"), {0, 0, w, 3.5}).font(kFonteRel, 8, true).center();
-        pi.label(QStringLiteral("RELATÓRIO RESUMIDO DA EXECUÇÃO ORÇAMENTÁRIA"), {0, 3.5, w, 3.5})
-            .font(kFonteRel, 7)
-            .center();
-        pi.label(QStringLiteral("BALANÇO ORÇAMENTÁRIO"), {0, 7, w, 3.5}).font(kFonteRel, 7).center();
-        pi.label(QStringLiteral("ORÇAMENTO FISCAL E DA SEGURIDADE SOCIAL"), {0, 10.5, w / 2, 3.5}).font(kFonteRel, 7);
-        pi.label(d.cabecalho.clnt1 + QStringLiteral("  -  ") + d.cabecalho.endCgc, {0, 10.5, w, 3.5})
-            .font(kFonteRel, 7)
-            .center();
-        pi.label(d.rotuloReferencia, {w / 2, 10.5, w / 2, 3.5}).font(kFonteRel, 7).right();
-        y = 14.5;
+        RegiaoLayoutPIRel(ph, w, kAlturaPI,
+                          {QStringLiteral("ANEXO XXV"), QStringLiteral("RELATÓRIO RESUMIDO DA EXECUÇÃO ORÇAMENTÁRIA"),
+                           QStringLiteral("BALANÇO ORÇAMENTÁRIO"),
+                           QStringLiteral("ORÇAMENTO FISCAL E DA SEGURIDADE SOCIAL")},
+                          d.cabecalho, d.rotuloReferencia);
+        y = kAlturaPI;
     }
     CabecalhoEntidadeRel(ph, y, w, d.cabecalho,
                          {QStringLiteral("BALANÇO ORÇAMENTÁRIO"),
@@ -40,7 +47,9 @@ double cabecalho(rpt::Band &ph, const DadosRelRREO01 &d, double w, const QString
     return y + 23.5;
 }
 
-rpt::Document secaoReceita(const DadosRelRREO01 &d)
+double alturaCabecalho(const DadosRelRREO01 &d) { return d.layoutPI ? kAlturaPI + 24 : 24; }
+
+void secaoReceita(rpt::Report &r, const DadosRelRREO01 &d)
 {
     const char *const campos[7] = {"PREV_INICIAL", "PREV_ATUAL", "PERIODO", "PERC1", "ACUMULADA", "PERC2", "AREALIZAR"};
     QStringList nomes = {QStringLiteral("PAGINA"), QStringLiteral("GRUPO"), QStringLiteral("NOME")};
@@ -53,13 +62,13 @@ rpt::Document secaoReceita(const DadosRelRREO01 &d)
             row << v;
         fonte->addRow(row);
     }
-    rpt::Report r;
-    // One document holds both sections, and a document has one page size:
-    // the revenue section shares the expense section's landscape page.
+    // The revenue section prints upright; the expense section that follows
+    // keeps the annexes' landscape page.
     PaginaAnexoRel(r, QStringLiteral("RREO - Anexo I"), fonte);
-    constexpr double kNome = 90, kValor = 27.8;
+    r.landscape(false);
+    constexpr double kNome = 65, kValor = 19;
     const double w = kNome + 7 * kValor;
-    auto &ph = r.pageHeader(d.layoutPI ? 38 : 24);
+    auto &ph = r.pageHeader(alturaCabecalho(d));
     cabecalho(ph, d, w, d.rotuloPeriodo);
 
     constexpr double hCab = 14;
@@ -99,10 +108,9 @@ rpt::Document secaoReceita(const DadosRelRREO01 &d)
         det.vline(x(i), 0, kLinha).stretchWithBand();
     ResumoNotaAssinaturasRel(r, d.assinaturas, false, w);
     RodapeAnexoRel(r, d.cabecalho, w);
-    return rpt::runReport(r);
 }
 
-rpt::Document secaoDespesa(const DadosRelRREO01 &d)
+void secaoDespesa(rpt::Report &r, const DadosRelRREO01 &d)
 {
     const char *const campos[10] = {"DOT_INICIAL", "CRED_ADD", "DOT_ATUAL", "DEMP_PER", "DEMP_ACUM",
                                     "DLIQ_PER", "DLIQ_ACUM", "RP_NAO_PROCESSADO", "DLIQ_PERC", "SALDO"};
@@ -116,11 +124,10 @@ rpt::Document secaoDespesa(const DadosRelRREO01 &d)
             row << v;
         fonte->addRow(row);
     }
-    rpt::Report r;
     PaginaAnexoRel(r, QStringLiteral("RREO - Anexo I"), fonte);
     constexpr double kNome = 65, kValor = 22;
     const double w = kNome + 10 * kValor;
-    auto &ph = r.pageHeader(d.layoutPI ? 38 : 24);
+    auto &ph = r.pageHeader(alturaCabecalho(d));
     cabecalho(ph, d, w, d.rotuloPeriodo);
 
     constexpr double hCab = 16;
@@ -167,20 +174,28 @@ rpt::Document secaoDespesa(const DadosRelRREO01 &d)
     det.vline(0, 0, kLinha).stretchWithBand();
     for (int i = 0; i <= 10; ++i)
         det.vline(x(i), 0, kLinha).stretchWithBand();
-    ResumoNotaAssinaturasRel(r, d.assinaturas, d.notaSextoBimestre, w);
-    RodapeAnexoRel(r, d.cabecalho, w);
-    return rpt::runReport(r);
+    ResumoNotaAssinaturasRel(r, d.assinaturas, false, w);
+    if (!d.notaSextoBimestre) {
+        RodapeAnexoRel(r, d.cabecalho, w);
+        return;
+    }
+    // The footer carries the note above the source and regulation lines.
+    constexpr double hNota = 14;
+    auto &pf = r.pageFooter(hNota + 10);
+    pf.label(kNotaAnx1, {0, 0.5, w, hNota}).name(QStringLiteral("ppRegNota")).font(kFonteRel, 6).wrap();
+    pf.label(d.cabecalho.fonteRel, {0, hNota + 1, w * 0.8, 3.5}).name(QStringLiteral("FONTE_REL")).font(kFonteRel, 6);
+    pf.label(d.cabecalho.portariaRel, {0, hNota + 4.5, w * 0.8, 3.5}).name(QStringLiteral("PORTARIA_REL")).font(kFonteRel, 6);
+    pf.system(rpt::SystemVar::PageXofY, {w * 0.8, hNota + 1, w * 0.2, 3.5}).font(kFonteRel, 6).right();
 }
 
 } // namespace
 
 std::shared_ptr<rpt::Document> MontaRelRREO01(const DadosRelRREO01 &d)
 {
-    auto doc = std::make_shared<rpt::Document>(secaoReceita(d));
-    rpt::Document despesa = secaoDespesa(d);
-    for (auto &pagina : despesa.pages)
-        doc->pages.push_back(std::move(pagina));
-    return doc;
+    rpt::Report receita, despesa;
+    secaoReceita(receita, d);
+    secaoDespesa(despesa, d);
+    return std::make_shared<rpt::Document>(rpt::runSections({&receita, &despesa}));
 }
 
 } // namespace rreo

@@ -1,8 +1,9 @@
 #pragma once
-// Layout of RREO annex I, the budget balance: the revenue section and the
-// expense section (landscape A4) in one document, each with its
+// Layout of RREO annex I, the budget balance: the revenue section (portrait
+// A4) and the expense section (landscape A4) in one document, each with its
 // headings, unit and period labels, one line per statement line, source and
-// regulation lines in the footer and the signatures in the summary.
+// regulation lines in the footer (the expense section's with the note of the
+// sixth bimester when asked for) and the signatures in the summary.
 #include "rreo/frame/AnnexRun.h"
 
 #include "platform/report/ReportDocument.h"

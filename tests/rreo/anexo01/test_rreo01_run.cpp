@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -50,7 +51,11 @@ struct FormFalso : IAnnexUi {
     PlanilhaFalsa planilhaFalsa;
     void mostraAguarde(const QString &) override {}
     void fechaAguarde() override {}
-    void visualiza(std::shared_ptr<const rpt::Document>, const ConfiguracaoVisualizacao &) override {}
+    std::shared_ptr<const rpt::Document> documento;
+    void visualiza(std::shared_ptr<const rpt::Document> d, const ConfiguracaoVisualizacao &) override
+    {
+        documento = std::move(d);
+    }
     void fechaFormulario() override {}
     void focaPeriodo() override {}
     QString caminhoPlanilha() override { return planilhaCaminho; }
@@ -211,11 +216,89 @@ TEST_F(Anx1Run, SixthBimesterInThousandsKeepsReaisInAN01)
     ASSERT_TRUE(store.load(TAnnexRun::chaveSigap(6, kSufixoSigapAnx1Des), copia));
     EXPECT_EQ(testsupport::dumpTable(copia, kAnx1Des), testsupport::dumpTable(des, kAnx1Des));
     EXPECT_TRUE(rec.Locate(QStringLiteral("ORDEM"), {1123}));
+    // The detailed tax and intra-budget lines reach the file (IPTU 1112.02,
+    // intra-budget current revenue 7000); the intra-budget heading does not.
+    auto registros = [&](const QString &inicio) {
+        return int(std::count_if(reais.begin(), reais.end(), [&](const QString &l) { return l.startsWith(inicio); }));
+    };
+    EXPECT_EQ(registros(QStringLiteral("01Rec411120200      ")), 1);
+    EXPECT_EQ(registros(QStringLiteral("01Rec470000000      ")), 1);
+    int intra = 0, noArquivo = 0;
+    for (rec.First(); !rec.Eof(); rec.Next()) {
+        const int o = int(rec.FieldByName(QStringLiteral("ORDEM"))->AsInteger());
+        intra += o > 1001 && o < 2000;
+        noArquivo += ReceitaNoArquivoAN01(o);
+    }
+    EXPECT_GT(intra, 50);
+    EXPECT_EQ(registros(QStringLiteral("01Rec")), noArquivo);
+    EXPECT_GT(noArquivo, intra + 50);
     // In thousands: the table holds thousands, the file reais.
     ASSERT_TRUE(des.Locate(QStringLiteral("ORDEM"), {3}));
     const double milharesDot = des.FieldByName(QStringLiteral("DOT_INICIAL"))->AsFloat();
     ASSERT_TRUE(run->cdsDesReais.Locate(QStringLiteral("ORDEM"), {3}));
     EXPECT_NEAR(milharesDot, run->cdsDesReais.FieldByName(QStringLiteral("DOT_INICIAL"))->AsFloat() / 1000, 0.006);
+}
+
+// The note prints on the expense pages only in the sixth bimester with
+// "Considerar o Empenhado como Liquidado" ticked.
+TEST_F(Anx1Run, SixthBimesterNoteOnlyWithItsOptionTicked)
+{
+    const struct {
+        int indice;
+        bool marcado, nota;
+    } casos[] = {{5, true, true}, {5, false, false}, {4, true, false}};
+    for (const auto &c : casos) {
+        run->FormCreate();
+        run->FormShow();
+        run->c.combomes = c.indice;
+        run->combomesChange();
+        run->c.chValor = c.marcado;
+        ui.documento.reset();
+        ASSERT_TRUE(run->BtnImprimirClick()) << mensagens->texts().join(QStringLiteral(" | ")).toStdString();
+        ASSERT_TRUE(ui.documento);
+        const rpt::Document &doc = *ui.documento;
+        int comNota = 0, deitadas = 0;
+        for (int p = 0; p < doc.pageCount(); ++p) {
+            const bool despesa = doc.pageSizeOf(p).width() > doc.pageSizeOf(p).height();
+            deitadas += despesa;
+            bool tem = false;
+            for (const QString &t : doc.pageTexts(p))
+                tem = tem || t.startsWith(QStringLiteral("Nota: Durante o exercício"));
+            comNota += tem;
+            EXPECT_FALSE(tem && !despesa) << p;
+        }
+        EXPECT_GT(deitadas, 0);
+        EXPECT_EQ(comNota, c.nota ? deitadas : 0) << c.indice << " " << c.marcado;
+    }
+}
+
+// An entity of PI chooses the layout: the TCE-PI heading (with the period's
+// reference) heads both sections only with the second item chosen.
+TEST_F(Anx1Run, TcePiHeadingFollowsTheLayoutChosen)
+{
+    ctx->estado = QStringLiteral("PI");
+    for (int item : {0, 1}) {
+        run->FormCreate();
+        ASSERT_TRUE(run->c.rgVisivel);
+        EXPECT_EQ(run->c.rgItens, (QStringList{QStringLiteral("ANEXO 1 STN"), QStringLiteral("ANEXO 25 TCE-PI")}));
+        run->FormShow();
+        run->c.combomes = 1;
+        run->c.rg = item;
+        ui.documento.reset();
+        ASSERT_TRUE(run->BtnImprimirClick()) << mensagens->texts().join(QStringLiteral(" | ")).toStdString();
+        ASSERT_TRUE(ui.documento);
+        const rpt::Document &doc = *ui.documento;
+        bool retrato = false, paisagem = false;
+        for (int p = 0; p < doc.pageCount(); ++p) {
+            const QStringList t = doc.pageTexts(p);
+            const bool deitada = doc.pageSizeOf(p).width() > doc.pageSizeOf(p).height();
+            (deitada ? paisagem : retrato) = true;
+            EXPECT_EQ(t.contains(QStringLiteral("ANEXO XXV")), item == 1) << p;
+            const QStringList ref = t.filter(QStringLiteral("Referência:"));
+            EXPECT_EQ(ref.size() == 1 && ref.first().endsWith(QStringLiteral("Março - Abril/2014")), item == 1) << p;
+        }
+        EXPECT_TRUE(retrato && paisagem);
+    }
 }
 
 TEST_F(Anx1Run, MaranhaoCellsSkipDeficitSurplusAndUnplacedLines)
@@ -269,11 +352,12 @@ TEST(Anx1Arquivo, RecordsAndFilters)
     const QString d = RegistroAN01Des(QStringLiteral("3.1.00.00"), 2014, 12, 0, 1, 2, 3);
     EXPECT_EQ(d.size(), 90);
     EXPECT_EQ(d.left(20), QStringLiteral("01Des3310000        "));
-    // Numbers from 170 on never reach the file: the detailed lines (1001-1123,
-    // 4001-4004) included.
-    for (int o : {1, 130, 140, 170, 180, 190, 200, 201, 1001, 4001})
+    // The headings, the subtotal and the lines from the subtotal with
+    // refinancing on stay out; the detailed layout's tax lines (4001-4004)
+    // and intra-budget lines (1002-1123, under the heading 1001) go in.
+    for (int o : {1, 130, 140, 170, 180, 190, 200, 201, 202, 1001})
         EXPECT_FALSE(ReceitaNoArquivoAN01(o)) << o;
-    for (int o : {2, 4, 131, 152, 162})
+    for (int o : {2, 4, 131, 134, 152, 162, 1002, 1080, 1123, 4001, 4004})
         EXPECT_TRUE(ReceitaNoArquivoAN01(o)) << o;
     for (int o : {1, 40, 50, 60, 61, 70, 80, 90, 100})
         EXPECT_FALSE(DespesaNoArquivoAN01(o)) << o;
