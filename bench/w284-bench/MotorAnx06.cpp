@@ -50,8 +50,8 @@ qint64 piso(bench::Ambiente &a, int bimestre)
                        " SUM(L.VADEM) B FROM VIEWLIQ L INNER JOIN DESPES D ON (D.PKEMP = L.PKEMP) WHERE L.DATAE <= %2"
                        " GROUP BY 1)"),
     };
-    for (const QString &q : consultas)
-        linhas += bench::contaLinhas(a.atual, q.arg(di, df));
+    for (QString q : consultas)
+        linhas += bench::contaLinhas(a.atual, q.replace(QStringLiteral("%1"), di).replace(QStringLiteral("%2"), df));
     if (bimestre == 6)
         linhas += bench::contaLinhas(a.atual, QStringLiteral("SELECT COUNT(*) FROM (SELECT D.CATEC, SUM(A.NPROCESSADO) V"
                                                              " FROM CALCULA_APAGAR(%1) A INNER JOIN DESPES D ON"
