@@ -88,6 +88,18 @@ void TRREO08Impressao::mostraAnexo()
 
 void TRREO08Impressao::prepara(const PeriodoBimestre &)
 {
+    // A database without the education links would print a statement of
+    // zeros as if it were right: the user is told what is missing instead.
+    auto recusa = [](const QString &texto) {
+        w284::ui::message(w284::ui::MessageKind::Atencao, texto, w284::ui::mbOK, QStringLiteral("Atenção"));
+        throw EAbort();
+    };
+    if (umTexto(m_ctx.conexao(), QStringLiteral("SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'DESDIS'"
+                                                " AND TRIM(RDB$FIELD_NAME) IN ('EDCRECHE', 'EDPREESCOLA')"))
+            .toInt() < 2)
+        recusa(kSemColunasInfantil);
+    if (umTexto(m_ctx.conexao(), QStringLiteral("SELECT COUNT(*) FROM VINCODIGO")).toInt() == 0)
+        recusa(kSemVinculos);
     if (ContaFichasInfantilSemMarca(m_ctx.conexao()) >= 1) {
         w284::ui::message(w284::ui::MessageKind::Atencao, kFichasInfantilSemMarca, w284::ui::mbOK, QStringLiteral("Atenção"));
         throw EAbort();

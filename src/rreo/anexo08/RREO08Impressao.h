@@ -13,6 +13,12 @@ namespace rreo {
 
 inline const QString kFichasInfantilSemMarca = QStringLiteral(
     "Existe Fichas de Educação Infantil, Informe se são \"Creche\" ou \"Pré-Escola\r\nClique em parâmetros para configurar!");
+inline const QString kSemColunasInfantil = QStringLiteral(
+    "A tabela de fichas de despesa (DESDIS) não tem as colunas de Educação Infantil (EDCRECHE e EDPREESCOLA).\r\n"
+    "Atualize a estrutura do banco de dados antes de emitir o Anexo VIII.");
+inline const QString kSemVinculos = QStringLiteral(
+    "Não há vínculos de recursos (VINCODIGO) cadastrados: as linhas do ensino que dependem do vínculo ficariam "
+    "zeradas.\r\nCadastre os vínculos antes de emitir o Anexo VIII.");
 inline const QString kErroXmlMde = QStringLiteral(
     "Ocorreram erros na estrutura do arquivo XML usados para emitir esse relatório.\r\nExclua o arquivo:\r\n");
 inline const QString kDigiteNovamente = QStringLiteral("Se necessário Digite as informações novamente.");

@@ -596,6 +596,34 @@ TEST(Anx8Infantil, ARefusedRowWritesNothingAndKeepsTheMarksPending)
     EXPECT_EQ(escalar(*c, QStringLiteral("SELECT COUNT(*) FROM DESDIS WHERE EDPREESCOLA = 'S' AND EDCRECHE = 'N'")), antes);
 }
 
+TEST(Anx8Infantil, ADatabaseWithoutTheEducationLinksIsToldAndNothingIsStored)
+{
+    struct Caso {
+        const char *sql;
+        const QString &mensagem;
+    };
+    const Caso casos[] = {{"ALTER TABLE DESDIS DROP EDPREESCOLA", kSemColunasInfantil},
+                          {"DELETE FROM VINCODIGO", kSemVinculos}};
+    for (const Caso &k : casos) {
+        QTemporaryDir copia;
+        auto c = conecta(&copia);
+        c->ExecuteDirect(QString::fromLatin1(k.sql));
+        QTemporaryDir raiz;
+        TMemoryStoredTables store;
+        ContextoTeste ctx(*c, store, raiz.path());
+        TInterfaceLote ui;
+        TRREO08Impressao run(ctx, ui);
+        run.FormCreate();
+        run.FormShow();
+        run.c.combomes = 0;
+        EXPECT_FALSE(run.BtnImprimirClick()) << k.sql;
+        ASSERT_EQ(ui.mensagens().size(), 1u) << k.sql;
+        EXPECT_TRUE(TInterfaceLote::linha(ui.mensagens().front()).contains(k.mensagem.left(40))) << k.sql;
+        EXPECT_FALSE(store.exists(kAnx8));
+        EXPECT_FALSE(store.exists(kAnx8DeduzLimite));
+    }
+}
+
 // ---------------------------------------------------------------- session option
 
 TEST(Anx8DespesaNivel, TheModuleOptionGoesToTheSessionAndCadcliStaysUntouched)
