@@ -13,10 +13,12 @@
 #include <tuple>
 
 // Query plan: two statements whatever the number of lines. The active
-// accounts of the "RREO05" lists are read once; the ledger rows of those
-// accounts (and of the privatisation revenue's fixed condition) are read once,
-// grouped by account, entity kind (own pension regime or not), opening entry,
-// month, and the history-year flags of São Paulo's line 8. Each line's three
+// accounts of the "RREO05" lists (those of the court chart) and the entities
+// are read once; the ledger rows of the listed accounts (through the account
+// index) and of the privatisation revenue's fixed condition are read once,
+// grouped by account, entity, opening entry, month, and the history-year
+// flags of São Paulo's line 8; the entity's kind (own pension regime or not)
+// is applied to the groups. Each line's three
 // balances are then sums of those groups: the opening entries for 31
 // December, the months before the bimester, the months up to its end. The
 // amounts are fixed-point and are added here in cents.
@@ -168,20 +170,32 @@ LeituraAnx5 TRREO_ANX5::LeSaldos(TSQLConnection &conexao, const TAnx5Parametros 
     const bool sp = p.ANX5_UF.trimmed().toUpper() == QLatin1String("SP");
     const std::vector<DefinicaoAnx5> defs = Definicoes(p.ANX5_UF);
 
-    // The active accounts of each list line.
-    const QString exercicio = QStringLiteral("(SELECT FIRST 1 CADCLI.MEXER FROM CADCLI)");
+    // The exercise of the entity record, as the form read it.
+    const QString exercicio = QStringLiteral("'%1'").arg(ano);
+    // The active accounts of each list line (only accounts of the court chart
+    // count: the per-line reads join it) and, in the same read, the entities
+    // with their kind.
     std::map<QString, std::set<int>> linhasDaConta;
     std::set<int> comContas;
+    std::map<int, bool> previdencia;
     PercorreConsulta(conexao,
-                     QStringLiteral("SELECT DISTINCT S.ITEM, S.BALCO FROM STN_SQL S WHERE S.ANEXO = '%1'"
-                                    " AND S.EXERCICIO = %2 AND S.TIPO IN ('U','S') AND S.BALCO IS NOT NULL")
+                     QStringLiteral("SELECT DISTINCT 'L' AS K, CAST(S.ITEM AS DOUBLE PRECISION) AS N, S.BALCO AS CONTA"
+                                    " FROM STN_SQL S INNER JOIN CONPLA_TCE P ON (P.BALCO = S.BALCO) WHERE S.ANEXO = '%1'"
+                                    " AND S.EXERCICIO = %2 AND S.TIPO IN ('U','S')"
+                                    " UNION ALL SELECT 'E', CAST(EMPRESA AS DOUBLE PRECISION),"
+                                    " CASE WHEN TIPO = 8 THEN 'PR' ELSE '' END FROM TABEMPRESA")
                          .arg(kAnexoListasAnx5, exercicio),
                      est, [&](TSQLQuery &q) {
-                         const double item = q.FieldByName(QStringLiteral("ITEM"))->AsFloat();
-                         if (item != std::floor(item))
+                         const double n = q.FieldByName(QStringLiteral("N"))->AsFloat();
+                         const QString conta = q.FieldByName(QStringLiteral("CONTA"))->AsString();
+                         if (n != std::floor(n))
                              return;
-                         linhasDaConta[q.FieldByName(QStringLiteral("BALCO"))->AsString()].insert(int(item));
-                         comContas.insert(int(item));
+                         if (q.FieldByName(QStringLiteral("K"))->AsString() == QLatin1String("E")) {
+                             previdencia[int(n)] = conta == QLatin1String("PR");
+                             return;
+                         }
+                         linhasDaConta[conta].insert(int(n));
+                         comContas.insert(int(n));
                      });
 
     LeituraAnx5 r;
@@ -200,27 +214,37 @@ LeituraAnx5 TRREO_ANX5::LeSaldos(TSQLConnection &conexao, const TAnx5Parametros 
                                        .arg(ano - 1)
                                        .arg(ano)
                                  : QStringLiteral(", 0 AS HANT, 0 AS HATU");
+    // One grouped read: the postings of the listed accounts (found through the
+    // account index) and, apart, those of the privatisation revenue. Only
+    // postings of a registered entity count (the per-line reads join it), and
+    // the entity's kind decides the part they count in.
+    const QString colunas =
+        QStringLiteral(" C.BALCO, C.UG, CASE WHEN C.IE <= 3 THEN 1 ELSE 0 END AS ABERTURA,"
+                       " EXTRACT(MONTH FROM C.DATAE) AS MES") +
+        historico + QStringLiteral(", SUM(C.CREDI) AS CREDI, SUM(C.DEBIT) AS DEBIT FROM CONDIA_TCE C");
     const QString sql =
-        QStringLiteral("SELECT C.BALCO, CASE WHEN E.TIPO = 8 THEN 1 ELSE 0 END AS PR,"
-                       " CASE WHEN C.IE <= 3 THEN 1 ELSE 0 END AS ABERTURA, EXTRACT(MONTH FROM C.DATAE) AS MES,"
-                       " CASE WHEN C.BALCO LIKE '621200000%' AND C.CODRE LIKE '221101%' THEN 1 ELSE 0 END AS PRIV") +
-        historico +
-        QStringLiteral(", SUM(C.CREDI) AS CREDI, SUM(C.DEBIT) AS DEBIT"
-                       " FROM CONDIA_TCE C INNER JOIN CONPLA_TCE P ON (P.BALCO = C.BALCO)"
-                       " INNER JOIN TABEMPRESA E ON (E.EMPRESA = C.UG)"
-                       " WHERE C.BALCO IN (SELECT S.BALCO FROM STN_SQL S WHERE S.ANEXO = '%1' AND S.EXERCICIO = %2"
-                       " AND S.TIPO IN ('U','S'))"
-                       " OR (C.BALCO LIKE '621200000%' AND C.CODRE LIKE '221101%')"
-                       " GROUP BY 1, 2, 3, 4, 5, 6, 7")
-            .arg(kAnexoListasAnx5, exercicio);
+        QStringLiteral("SELECT 0 AS PRIV,") + colunas +
+        QStringLiteral(" INNER JOIN (SELECT DISTINCT S.BALCO FROM STN_SQL S"
+                       " INNER JOIN CONPLA_TCE P ON (P.BALCO = S.BALCO) WHERE S.ANEXO = '%1'"
+                       " AND S.EXERCICIO = %2 AND S.TIPO IN ('U','S')) L ON (L.BALCO = C.BALCO)"
+                       " GROUP BY 1, 2, 3, 4, 5, 6, 7 UNION ALL SELECT 1 AS PRIV,")
+            .arg(kAnexoListasAnx5, exercicio) +
+        colunas +
+        QStringLiteral(" INNER JOIN CONPLA_TCE P ON (P.BALCO = C.BALCO)"
+                       " WHERE (C.BALCO LIKE '621200000%') AND (C.CODRE LIKE '221101%')"
+                       " GROUP BY 1, 2, 3, 4, 5, 6, 7");
     std::vector<Grupo> grupos;
     PercorreConsulta(conexao, sql, est, [&](TSQLQuery &q) {
+        const TField *ug = q.FieldByName(QStringLiteral("UG"));
+        const auto entidade = ug->IsNull() ? previdencia.end() : previdencia.find(ug->AsInteger());
+        if (entidade == previdencia.end())
+            return;
         Grupo g;
+        g.privatizacao = q.FieldByName(QStringLiteral("PRIV"))->AsInteger() == 1;
         g.balco = q.FieldByName(QStringLiteral("BALCO"))->AsString();
-        g.pr = q.FieldByName(QStringLiteral("PR"))->AsInteger() == 1;
+        g.pr = entidade->second;
         g.abertura = q.FieldByName(QStringLiteral("ABERTURA"))->AsInteger() == 1;
         g.mes = q.FieldByName(QStringLiteral("MES"))->AsInteger();
-        g.privatizacao = q.FieldByName(QStringLiteral("PRIV"))->AsInteger() == 1;
         g.historicoAnterior = q.FieldByName(QStringLiteral("HANT"))->AsInteger() == 1;
         g.historicoAtual = q.FieldByName(QStringLiteral("HATU"))->AsInteger() == 1;
         g.credi = centavos(q.FieldByName(QStringLiteral("CREDI")));
@@ -247,8 +271,10 @@ LeituraAnx5 TRREO_ANX5::LeSaldos(TSQLConnection &conexao, const TAnx5Parametros 
         }
     };
     for (const Grupo &g : grupos) {
-        if (g.privatizacao)
+        if (g.privatizacao) {
             acumula(*porSeq.at(7), g);
+            continue;
+        }
         const auto it = linhasDaConta.find(g.balco);
         if (it == linhasDaConta.end())
             continue;

@@ -96,8 +96,9 @@ public:
     static std::vector<DefinicaoAnx5> Definicoes(const QString &uf);
 
     // The ledger balances of every list line and of the privatisation line:
-    // the account lists and the ledger each read once, grouped by account,
-    // entity kind, opening entries and month, whatever the number of lines.
+    // the account lists and the ledger each read once, the ledger grouped by
+    // account, entity kind, opening entries and month, whatever the number of
+    // lines.
     static LeituraAnx5 LeSaldos(TSQLConnection &conexao, const TAnx5Parametros &p,
                                 Anx5Estatisticas *estatisticas = nullptr);
 

@@ -193,7 +193,10 @@ TEST_P(Anx5Impressao, StoredCopiesMaranhaoRowsImportFileAndPdf)
 }
 
 INSTANTIATE_TEST_SUITE_P(BimestresEstados, Anx5Impressao,
-                         ::testing::Values(Caso{1, "SP", 0}, Caso{6, "SP", 1}, Caso{1, "RO", 0}, Caso{6, "RO", 1}));
+                         ::testing::Values(Caso{1, "SP", 0}, Caso{6, "SP", 1}, Caso{1, "RO", 0}, Caso{6, "RO", 1}),
+                         [](const ::testing::TestParamInfo<Caso> &i) {
+                             return std::string(i.param.uf) + "_bim" + std::to_string(i.param.bimestre);
+                         });
 
 TEST(Anx5Meta, NotANumberIsRefusedAndADamagedTableIsToldAndKept)
 {

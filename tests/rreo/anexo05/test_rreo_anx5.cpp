@@ -172,7 +172,10 @@ TEST_P(Anx5Engine, LedgerLinesMatchSqlAndFormulaLinesFollowTheirOperands)
 }
 
 INSTANTIATE_TEST_SUITE_P(BimestresEstados, Anx5Engine,
-                         ::testing::Values(Caso{1, "SP"}, Caso{6, "SP"}, Caso{1, "RO"}, Caso{6, "RO"}, Caso{3, "MG"}));
+                         ::testing::Values(Caso{1, "SP"}, Caso{6, "SP"}, Caso{1, "RO"}, Caso{6, "RO"}, Caso{3, "MG"}),
+                         [](const ::testing::TestParamInfo<Caso> &i) {
+                             return std::string(i.param.uf) + "_bim" + std::to_string(i.param.bimestre);
+                         });
 
 TEST(Anx5Engine, ThousandsDivideTheLedgerBalancesOnlyAndTheResultComesFromTheRoundedValues)
 {
