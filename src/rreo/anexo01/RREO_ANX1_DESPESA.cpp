@@ -285,13 +285,16 @@ void TRREO_ANX1_DESPESA::GeraQuadro(TSQLConnection &conexao, const TAnx1DesParam
     // ("PKEMP + 0"): walking the commitment index instead fetches every
     // liquidation of the year, in index order, to test its date. The groups
     // meet the commitments in a hash join (the "+ 0" on DESPES's key), one
-    // read of DESPES instead of a key lookup per liquidated commitment.
+    // read of DESPES instead of a key lookup per liquidated commitment, and
+    // are grouped again by code and appropriation record before the record's
+    // class is joined: one lookup per record instead of one per commitment.
     const auto liquidacoes = leGrupos(conexao,
-        QStringLiteral("SELECT DESPES.CATEC, DESDIS.TIPO, DESDIS.ELEMENTO, SUM(L.PER), SUM(L.ACU)"
+        QStringLiteral("SELECT G.CATEC, DESDIS.TIPO, DESDIS.ELEMENTO, SUM(G.PER), SUM(G.ACU)"
+                       " FROM (SELECT DESPES.CATEC, DESPES.FICHA, SUM(L.PER) AS PER, SUM(L.ACU) AS ACU"
                        " FROM (SELECT PKEMP + 0 AS PKEMP, SUM(CASE WHEN DATAE BETWEEN %1 AND %2 THEN VADEM ELSE 0 END) AS PER,"
                        " SUM(VADEM) AS ACU FROM VIEWLIQ WHERE DATAE <= %2 GROUP BY 1) L"
-                       " INNER JOIN DESPES ON (DESPES.PKEMP + 0 = L.PKEMP)"
-                       " INNER JOIN DESDIS ON (DESDIS.FICHA = DESPES.FICHA) GROUP BY 1, 2, 3").arg(di, df), 2, est);
+                       " INNER JOIN DESPES ON (DESPES.PKEMP + 0 = L.PKEMP) GROUP BY 1, 2) G"
+                       " INNER JOIN DESDIS ON (DESDIS.FICHA = G.FICHA) GROUP BY 1, 2, 3").arg(di, df), 2, est);
 
     std::vector<Linha> linhas;
     for (const LinhaAnx1Des &d : Linhas(p))
