@@ -1118,7 +1118,8 @@ DemoCounts writeDatabase(const QString &path, const YearModel &m, const DemoOpti
         writeBudget(w, m);
         writeExecution(w, m);
         writeLedgers(w, m);
-        writeRestosAnx07(att, m.year, o.scale, o.state);
+        if (m.year == o.year)
+            writeRestosAnx07(att, m.year, o.scale, o.state);
         writeAnexo05(att, m.year, o.scale, o.state);
         att.detach();
         setForcedWrites(path, true);
