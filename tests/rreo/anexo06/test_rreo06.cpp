@@ -626,6 +626,25 @@ TEST(Anx6Impressao, PiauiLayoutPrintsTheCourtsHeading)
     EXPECT_TRUE(pdf.contains(QStringLiteral("Jan a Ago 2014")));
 }
 
+TEST(Anx6Impressao, TceMsRunPrintsClosesAndSetsItsFlag)
+{
+    Ambiente a;
+    TInterfaceLote ui;
+    TRREO06Impressao run(*a.ctx, ui);
+    run.Tag = 1;
+    run.FecharForm = true;
+    run.FormCreate();
+    run.c.combomes = 5; // preset by the export
+    FazAnexoRREO[6] = false;
+    run.FormShow();
+    EXPECT_TRUE(FazAnexoRREO[6]);
+    EXPECT_EQ(ui.fechamentos, 1);
+    EXPECT_EQ(run.Tag, 1);
+    // The export reads the SIGAP copy, saved without the SIGAP flag.
+    EXPECT_TRUE(a.store.exists(TAnnexRun::chaveSigap(6, kSufixoSigapAnx6)));
+    FazAnexoRREO[6] = false;
+}
+
 TEST(Anx6Catalogo, HeadlessToolPrintsAnnexVI)
 {
     const DescricaoAnexo *d = ProcuraAnexo(QStringLiteral("rreo06"));
