@@ -1,8 +1,8 @@
 // RGF annex I's personnel-expense engine on both exercises, as its print run
 // calls it for a four-month period (the second) and a month (June), against
 // the plain grouped reads of the rows it reads: the liquidations by month
-// and category with their allocations, and the unpaid commitments at the
-// year's end, on each exercise.
+// and category with their allocations on each exercise, and the unpaid
+// commitments at the year's end where the run reads them.
 
 #include "Motores.h"
 
@@ -33,7 +33,7 @@ int calculo(bench::Ambiente &a, int periodo)
     return est.consultas;
 }
 
-qint64 piso(bench::Ambiente &a, int)
+qint64 piso(bench::Ambiente &a, int periodo)
 {
     const QString liquidacoes = QStringLiteral(
         "SELECT COUNT(*) FROM (SELECT EXTRACT(MONTH FROM L.DATAE) M, B.CATEC, C.EMPRESA, C.TIPO, SUM(L.VADEM) V "
@@ -43,9 +43,13 @@ qint64 piso(bench::Ambiente &a, int)
         "SELECT COUNT(*) FROM (SELECT B.CATEC, C.EMPRESA, SUM(A.NPROCESSADO) V "
         "FROM CALCULA_APAGAR('31.12.' || (SELECT MEXER FROM CADCLI)) A INNER JOIN DESPES B ON B.PKEMP = A.PKEMP "
         "INNER JOIN DESDIS C ON C.FICHA = B.FICHA GROUP BY 1, 2)");
-    qint64 n = 0;
-    for (TSQLConnection *c : {&a.anterior, &a.atual})
-        n += bench::contaLinhas(*c, liquidacoes) + bench::contaLinhas(*c, apagar);
+    // The previous exercise's run always reads the unpaid commitments; the
+    // current one at the year's end, or outside SP.
+    qint64 n = bench::contaLinhas(a.anterior, liquidacoes) + bench::contaLinhas(a.anterior, apagar) +
+               bench::contaLinhas(a.atual, liquidacoes);
+    const bool sp = bench::contaLinhas(a.atual, QStringLiteral("SELECT COUNT(*) FROM CADCLI WHERE EST = 'SP'")) > 0;
+    if (mesFinal(periodo) == 12 || !sp)
+        n += bench::contaLinhas(a.atual, apagar);
     return n;
 }
 

@@ -358,7 +358,11 @@ std::vector<LinhaAnx1> Calculo::executa()
     if (ctx.empenhadoPR)
         leEmpenhos();
     leLiquidacoes();
-    leAPagar();
+    // The unpaid commitments at the year's end count only at the year's end,
+    // in the previous exercise's run, in the AUDESP layout, and in line 9's
+    // December outside SP; an SP run before December never reads them.
+    if (par.Anx1_MesFinal == 12 || par.Anx1_ExercicioAnterior || par.Anx1_AUDESP || ctx.uf != QLatin1String("SP"))
+        leAPagar();
     if (ctx.uf == QLatin1String("SP"))
         leRazaoSP();
     leReceitas();

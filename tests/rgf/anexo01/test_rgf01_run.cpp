@@ -15,6 +15,7 @@
 #include "rgf/frame/Anexo7_RGF.h"
 #include "rgf/frame/UMenuRGF.h"
 #include "rreo/frame/ContextoTdm.h"
+#include "rreo/frame/IWorkbookFiller.h"
 #include "rreo/frame/RegistroAnexos.h"
 #include "shell/EstadoPrincipal.h"
 
@@ -24,6 +25,7 @@
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <map>
 
 using namespace rgf;
 
@@ -425,6 +427,65 @@ TEST_F(Rgf01SemAnterior, FirstFourMonthPeriodKeepsOnlyTheTypedPreviousMonths)
     EXPECT_GT(q.total(50), 0);
     ASSERT_TRUE(imprime(0, 5)) << recorder->texts().join(" | ").toStdString();
     EXPECT_FALSE(run->quadroMensal().faltaRcl);
+}
+
+} // namespace
+
+namespace {
+
+struct PlanilhaFalsa : rreo::IWorkbookFiller {
+    QString aberta;
+    int folha = 0;
+    std::map<QString, QVariant> celulas;
+    void abre(const QString &c) override { aberta = c; }
+    void selecionaPlanilha(int i) override { folha = i; }
+    void escreve(const QString &celula, const QVariant &v) override { celulas[celula] = v; }
+    void conclui() override {}
+};
+
+struct UiMaranhao : UiFalsa {
+    QString caminho;
+    PlanilhaFalsa p;
+    QString caminhoPlanilha() override { return caminho; }
+    rreo::IWorkbookFiller *planilha() override { return &p; }
+};
+
+// State MA: the court's workbook gets the statement (sheet 2) and the monthly
+// analysis (sheet 3) in the rows of their lines.
+TEST_F(Rgf01Run, MaranhaoWorkbookCellsOfTheStatementAndTheMonth)
+{
+    exec(QStringLiteral("UPDATE CADCLI SET EST = 'MA'"));
+    QFile arquivo(dir.path() + QStringLiteral("/tce.xls"));
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+    arquivo.close();
+    UiMaranhao uiMa;
+    uiMa.caminho = arquivo.fileName();
+    ctx = std::make_unique<ContextoTeste>(dir.path());
+    TRGF01Impressao r(*ctx, uiMa);
+    r.FormCreate();
+    r.FormShow();
+    r.c.op = 1;
+    r.c.comboQ = 2;
+    ASSERT_TRUE(r.BtnImprimirClick()) << recorder->texts().join(" | ").toStdString();
+    const QuadroAnx1 &q = r.quadro();
+    EXPECT_EQ(uiMa.p.folha, 2);
+    EXPECT_DOUBLE_EQ(uiMa.p.celulas["F19"].toDouble(), q.total(2));
+    EXPECT_DOUBLE_EQ(uiMa.p.celulas["F28"].toDouble(), q.total(50));
+    EXPECT_DOUBLE_EQ(uiMa.p.celulas["G16"].toDouble(), q.linha(2)->restos);
+    EXPECT_EQ(uiMa.p.celulas.count("F31"), 0u);
+    EXPECT_FALSE(uiMa.p.celulas["A33"].toString().isEmpty());
+
+    uiMa.p.celulas.clear();
+    r.c.op = 0;
+    r.c.comboM = 5;
+    ASSERT_TRUE(r.BtnImprimirClick()) << recorder->texts().join(" | ").toStdString();
+    const QuadroMensal &m = r.quadroMensal();
+    EXPECT_EQ(uiMa.p.folha, 3);
+    EXPECT_DOUBLE_EQ(uiMa.p.celulas["B19"].toDouble(), m.linha(2)->valores[0]);
+    EXPECT_DOUBLE_EQ(uiMa.p.celulas["M19"].toDouble(), m.linha(2)->valores[11]);
+    EXPECT_DOUBLE_EQ(uiMa.p.celulas["N19"].toDouble(), m.total(2));
+    EXPECT_DOUBLE_EQ(uiMa.p.celulas["B31"].toDouble(), m.total(20));
+    EXPECT_EQ(uiMa.p.celulas.count("O19"), 0u);
 }
 
 } // namespace
