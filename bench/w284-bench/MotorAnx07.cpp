@@ -1,8 +1,8 @@
 // Annex VII against the grouped reads of what it reads: the carried
-// commitments of the restos accounts with their payments and liquidations up
-// to the period's end, the commitment balances procedure's rows at that date,
-// and every account's commitments (the organs' kinds), each grouped by the
-// key the engine groups it by, without the joins that classify the groups.
+// commitments of the restos accounts, their payments, liquidations and
+// cancellations up to the period's end, and every account's commitments (the
+// organs' kinds), each grouped by the key the engine groups it by, without
+// the joins that classify the groups.
 
 #include "Motores.h"
 
@@ -36,25 +36,25 @@ int calculo(bench::Ambiente &a, int bimestre)
 qint64 piso(bench::Ambiente &a, int bimestre)
 {
     const QString fim = bench::fimBimestre(a.ano, bimestre);
-    const QString restos = QStringLiteral(" FROM DESPES E JOIN DESDIS D ON D.FICHA = E.FICHA WHERE D.BALCO LIKE '3211%'");
+    const QString restos = QStringLiteral(" FROM DESPES E JOIN DESDIS D ON D.FICHA = E.FICHA");
+    const QString onde = QStringLiteral(" WHERE D.BALCO LIKE '3211%' AND E.CODLO_ANT IS NOT NULL");
+    // The carried commitments, grouped by the codes that classify them.
     qint64 n = bench::contaLinhas(a.atual, QStringLiteral("SELECT COUNT(*) FROM (SELECT D.RPROC, E.CODLO_ANT, E.CATEC_ANT,"
-                                                          " SUM(E.VADEM) V") + restos +
-                                               QStringLiteral(" GROUP BY 1, 2, 3)"));
-    n += bench::contaLinhas(a.atual, QStringLiteral("SELECT COUNT(*) FROM (SELECT D.RPROC, E.CODLO_ANT, E.CATEC_ANT, SUM(P.VAPAG) V") +
-                                         restos.left(restos.indexOf(QStringLiteral(" WHERE"))) +
-                                         QStringLiteral(" JOIN VIEWVAPAG P ON P.PKEMP = E.PKEMP WHERE D.BALCO LIKE '3211%'"
-                                                        " AND P.DTPAG <= %1 GROUP BY 1, 2, 3)")
-                                             .arg(fim));
-    n += bench::contaLinhas(a.atual, QStringLiteral("SELECT COUNT(*) FROM (SELECT D.RPROC, E.CODLO_ANT, E.CATEC_ANT, SUM(L.VADEM) V") +
-                                         restos.left(restos.indexOf(QStringLiteral(" WHERE"))) +
-                                         QStringLiteral(" JOIN VIEWLIQ L ON L.PKEMP = E.PKEMP WHERE D.BALCO LIKE '3211%'"
-                                                        " AND L.DATAE <= %1 GROUP BY 1, 2, 3)")
-                                             .arg(fim));
-    n += bench::contaLinhas(a.atual, QStringLiteral("SELECT COUNT(*) FROM (SELECT FICHA, SUM(APAGAR) V FROM CALCULA_APAGAR(%1)"
-                                                    " GROUP BY 1)")
-                                         .arg(fim));
+                                                          " SUM(E.VADEM) V") + restos + onde +
+                                               QStringLiteral(" GROUP BY 1, 2, 3) X (A, B, C, V)"));
+    // Their payments, liquidations and cancellations up to the period's end,
+    // each grouped by commitment.
+    const std::pair<const char *, const char *> movimentos[] = {
+        {"VIEWVAPAG M ON M.PKEMP = E.PKEMP AND M.DTPAG <= %1", "M.VAPAG"},
+        {"VIEWLIQ M ON M.PKEMP = E.PKEMP AND M.DATAE <= %1", "M.VADEM"},
+        {"DESPES M ON M.PKEMPA = E.PKEMP AND M.DATAE <= %1", "M.VADEM"}};
+    for (const auto &[juncao, valor] : movimentos)
+        n += bench::contaLinhas(a.atual, QStringLiteral("SELECT COUNT(*) FROM (SELECT E.PKEMP, SUM(%1) V").arg(QLatin1String(valor)) +
+                                             restos + QStringLiteral(" LEFT JOIN ") + QString::fromLatin1(juncao).arg(fim) +
+                                             onde + QStringLiteral(" GROUP BY 1) X (A, V)"));
+    // Every account's commitments (the organs' kinds).
     n += bench::contaLinhas(a.atual, QStringLiteral("SELECT COUNT(*) FROM (SELECT D.FICHA, MAX(E.CATEC_ANT) V FROM DESDIS D"
-                                                    " LEFT JOIN DESPES E ON E.FICHA = D.FICHA GROUP BY 1)"));
+                                                    " LEFT JOIN DESPES E ON E.FICHA = D.FICHA GROUP BY 1) X (A, V)"));
     return n;
 }
 

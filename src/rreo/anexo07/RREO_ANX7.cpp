@@ -7,6 +7,7 @@
 #include "sqlset/SQLDataSet.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <tuple>
 
@@ -52,7 +53,7 @@ double valor(TSQLQuery &q, int i) { return ValorOuZero(q.Fields()[i].get()); }
 // characters) and, outside the intra-budget block, also the organ (4).
 using Chave = std::tuple<QString, QString, QString>;
 struct Somas {
-    std::map<Chave, std::array<double, 4>> m; // up to four amounts per read
+    std::map<Chave, std::array<double, 6>> m;
     void soma(const QString &bloco, const QString &proc, const QString &org, int i, double v)
     {
         m[{bloco, proc, org.left(2)}][size_t(i)] += v;
@@ -119,36 +120,51 @@ std::vector<LinhaAnx7> TRREO_ANX7::Calcula(TSQLConnection &conexao, const TAnx7P
                                   texto(q, 3).left(7), q.Fields()[4]->IsNull() ? QString() : q.Fields()[4]->AsString()});
              });
 
-    // --- the kind of each organ: distinct (organ, kind) pairs over the
-    // organ's accounts and their commitments, the first in order taken
-    std::map<QString, QString> tipoOrgao;
-    Percorre(conexao,
-             QStringLiteral("SELECT CAST(O.PODER || O.ORGAO AS VARCHAR(4)), CASE WHEN T.TIPO = 2 THEN 'L' ELSE 'E' END,"
-                            " MIN(CASE WHEN E.CATEC_ANT LIKE '_._.91%' THEN 1 ELSE 0 END),"
-                            " MAX(CASE WHEN E.CATEC_ANT LIKE '_._.91%' THEN 1 ELSE 0 END)"
-                            " FROM TABORGAO O JOIN DESDIS D ON D.PODER = O.PODER AND D.ORGAO = O.ORGAO"
-                            " JOIN TABEMPRESA T ON T.EMPRESA = D.EMPRESA LEFT JOIN DESPES E ON E.FICHA = D.FICHA"
-                            " GROUP BY 1, 2"),
-             {}, est, [&](TSQLQuery &q) {
-                 const QString orgao = texto(q, 0);
-                 QStringList tipos;
-                 if (q.Fields()[2]->AsInteger() == 0)
-                     tipos << texto(q, 1);
-                 if (q.Fields()[3]->AsInteger() == 1)
-                     tipos << QStringLiteral("I");
-                 for (const QString &t : tipos) {
-                     auto it = tipoOrgao.find(orgao);
-                     if (it == tipoOrgao.end() || t < it->second)
-                         tipoOrgao[orgao] = t;
-                 }
-             });
-
-    // --- the entity kind of each power: the entity of its first account
+    // --- the accounts: each one's organ (when the exercise has it) and the
+    // kind of its entity; the entity kind of a power is its first account's
+    struct Conta {
+        QString orgao;
+        QString tipo; // "L" chamber, "E" other
+    };
+    std::map<int, Conta> contas;
     std::map<QString, QString> tipoPoder;
     Percorre(conexao,
-             QStringLiteral("SELECT D.PODER, CASE WHEN T.TIPO = 2 THEN '02' ELSE '01' END FROM DESDIS D"
-                            " JOIN TABEMPRESA T ON T.EMPRESA = D.EMPRESA WHERE D.PODER IS NOT NULL ORDER BY D.PODER, D.FICHA"),
-             {}, est, [&](TSQLQuery &q) { tipoPoder.emplace(texto(q, 0), texto(q, 1)); });
+             QStringLiteral("SELECT D.FICHA, D.PODER, CASE WHEN O.PODER IS NULL THEN NULL ELSE O.PODER || O.ORGAO END,"
+                            " CASE WHEN T.TIPO = 2 THEN 'L' ELSE 'E' END FROM DESDIS D"
+                            " JOIN TABEMPRESA T ON T.EMPRESA = D.EMPRESA"
+                            " LEFT JOIN TABORGAO O ON O.PODER = D.PODER AND O.ORGAO = D.ORGAO ORDER BY D.PODER, D.FICHA"),
+             {}, est, [&](TSQLQuery &q) {
+                 const QString tipo = texto(q, 3);
+                 if (!q.Fields()[1]->IsNull())
+                     tipoPoder.emplace(texto(q, 1), tipo == QLatin1String("L") ? QStringLiteral("02") : QStringLiteral("01"));
+                 if (!q.Fields()[2]->IsNull())
+                     contas[q.Fields()[0]->AsInteger()] = {texto(q, 2), tipo};
+             });
+    // --- the kind of each organ: of the distinct (organ, kind) pairs over the
+    // organ's accounts and their commitments — the entity's kind for an
+    // account with a commitment outside the intra-budget block or with none,
+    // "I" for one with an intra-budget commitment — the first in order.
+    // Every account's commitments are grouped by account first.
+    std::map<QString, QString> tipoOrgao;
+    Percorre(conexao,
+             QStringLiteral("SELECT D.FICHA, MIN(CASE WHEN E.CATEC_ANT LIKE '_._.91%' THEN 1 ELSE 0 END),"
+                            " MAX(CASE WHEN E.CATEC_ANT LIKE '_._.91%' THEN 1 ELSE 0 END)"
+                            " FROM DESDIS D LEFT JOIN DESPES E ON E.FICHA = D.FICHA GROUP BY D.FICHA"),
+             {}, est, [&](TSQLQuery &q) {
+                 const auto conta = contas.find(q.Fields()[0]->AsInteger());
+                 if (conta == contas.end())
+                     return;
+                 QStringList tipos;
+                 if (q.Fields()[1]->AsInteger() == 0)
+                     tipos << conta->second.tipo;
+                 if (q.Fields()[2]->AsInteger() == 1)
+                     tipos << QStringLiteral("I");
+                 for (const QString &t : tipos) {
+                     auto it = tipoOrgao.find(conta->second.orgao);
+                     if (it == tipoOrgao.end() || t < it->second)
+                         tipoOrgao[conta->second.orgao] = t;
+                 }
+             });
 
     // --- the amounts, grouped once per source
     // The exercise a carried commitment was inscribed in: ANO_RESTO, which the
@@ -157,36 +173,35 @@ std::vector<LinhaAnx7> TRREO_ANX7::Calcula(TSQLConnection &conexao, const TAnx7P
     const QString ano = QStringLiteral(
         "CASE WHEN E.PKEMPA IS NULL AND TRIM(COALESCE(E.ANO_RESTO, '')) <> '' THEN CAST(TRIM(E.ANO_RESTO) AS VARCHAR(4))"
         " ELSE CAST(EXTRACT(YEAR FROM E.DATAE) AS VARCHAR(4)) END");
-    Somas despes, pago, liq, apagar;
-    const QString grupo = QStringLiteral("SELECT %1, D.RPROC, %2").arg(kBloco, kOrgao);
+    // One pass over the carried commitments: their own amounts by year and
+    // sign, and per commitment its payments, liquidations and what is left to
+    // pay at the period's end (the balance CALCULA_APAGAR gives: amount and
+    // cancellations up to the date less the payments), each read through the
+    // commitment's index, so the exercise's other postings are never scanned.
+    const QString pago = QStringLiteral("COALESCE((SELECT SUM(P.VAPAG) FROM VIEWVAPAG P WHERE P.PKEMP = E.PKEMP"
+                                        " AND P.DTPAG <= :FIM), 0)");
+    Somas somas;
     Percorre(conexao,
-             grupo + QStringLiteral(", SUM(CASE WHEN %1 < :ANO THEN E.VADEM ELSE 0 END),"
-                                    " SUM(CASE WHEN %1 = :ANO THEN E.VADEM ELSE 0 END),"
-                                    " SUM(CASE WHEN E.VADEM < 0 AND E.DATAE <= :FIM THEN E.VADEM ELSE 0 END)"
-                                    " FROM DESPES E JOIN DESDIS D ON D.FICHA = E.FICHA WHERE %2 GROUP BY 1, 2, 3")
-                         .arg(ano, kRestos),
+             QStringLiteral("SELECT %1, D.RPROC, %2,"
+                            " SUM(CASE WHEN %3 < :ANO THEN E.VADEM ELSE 0 END),"
+                            " SUM(CASE WHEN %3 = :ANO THEN E.VADEM ELSE 0 END),"
+                            " SUM(CASE WHEN E.VADEM < 0 AND E.DATAE <= :FIM THEN E.VADEM ELSE 0 END),"
+                            " SUM(%4),"
+                            " SUM(CASE WHEN D.RPROC = 'N' THEN COALESCE((SELECT SUM(L.VADEM) FROM VIEWLIQ L"
+                            " WHERE L.PKEMP = E.PKEMP AND L.DATAE <= :FIM), 0) ELSE 0 END),"
+                            " SUM(CASE WHEN E.PKEMPA IS NULL AND E.DATAE <= :FIM THEN E.VADEM"
+                            " + COALESCE((SELECT SUM(A.VADEM) FROM DESPES A WHERE A.PKEMPA = E.PKEMP AND A.DATAE <= :FIM), 0)"
+                            " ELSE 0 END)"
+                            " FROM DESPES E JOIN DESDIS D ON D.FICHA = E.FICHA WHERE %5 GROUP BY 1, 2, 3")
+                 .arg(kBloco, kOrgao, ano, pago, kRestos),
              {{QStringLiteral("ANO"), anoAnterior}, {QStringLiteral("FIM"), p.dataFinal}}, est, [&](TSQLQuery &q) {
-                 for (int i = 0; i < 3; ++i)
-                     despes.soma(texto(q, 0), texto(q, 1), texto(q, 2), i, valor(q, 3 + i));
+                 for (int i = 0; i < 5; ++i)
+                     somas.soma(texto(q, 0), texto(q, 1), texto(q, 2), i, valor(q, 3 + i));
+                 // Still to pay: committed net of cancellations, less what was
+                 // paid (payments are made only on commitments of that date).
+                 somas.soma(texto(q, 0), texto(q, 1), texto(q, 2), 5, valor(q, 8) - valor(q, 6));
              });
-    Percorre(conexao,
-             grupo + QStringLiteral(", SUM(P.VAPAG) FROM DESPES E JOIN DESDIS D ON D.FICHA = E.FICHA"
-                                    " JOIN VIEWVAPAG P ON P.PKEMP = E.PKEMP WHERE %1 AND P.DTPAG <= :FIM GROUP BY 1, 2, 3")
-                         .arg(kRestos),
-             {{QStringLiteral("FIM"), p.dataFinal}}, est,
-             [&](TSQLQuery &q) { pago.soma(texto(q, 0), texto(q, 1), texto(q, 2), 0, valor(q, 3)); });
-    Percorre(conexao,
-             grupo + QStringLiteral(", SUM(L.VADEM) FROM DESPES E JOIN DESDIS D ON D.FICHA = E.FICHA"
-                                    " JOIN VIEWLIQ L ON L.PKEMP = E.PKEMP WHERE %1 AND L.DATAE <= :FIM GROUP BY 1, 2, 3")
-                         .arg(kRestos),
-             {{QStringLiteral("FIM"), p.dataFinal}}, est,
-             [&](TSQLQuery &q) { liq.soma(texto(q, 0), texto(q, 1), texto(q, 2), 0, valor(q, 3)); });
-    Percorre(conexao,
-             grupo + QStringLiteral(", SUM(A.APAGAR) FROM CALCULA_APAGAR(:FIM) A JOIN DESPES E ON E.PKEMP = A.PKEMP"
-                                    " JOIN DESDIS D ON D.FICHA = E.FICHA WHERE %1 GROUP BY 1, 2, 3")
-                         .arg(kRestos),
-             {{QStringLiteral("FIM"), p.dataFinal}}, est,
-             [&](TSQLQuery &q) { apagar.soma(texto(q, 0), texto(q, 1), texto(q, 2), 0, valor(q, 3)); });
+    enum { kAnt, kExer, kCanc, kPago, kLiq, kApagar };
 
     // --- the rows, in the list's order
     std::vector<LinhaAnx7> linhas;
@@ -225,13 +240,16 @@ std::vector<LinhaAnx7> TRREO_ANX7::Calcula(TSQLConnection &conexao, const TAnx7P
         }
         for (const auto &[flag, base] : {std::pair{QStringLiteral("S"), 0}, std::pair{QStringLiteral("N"), 5}}) {
             const bool proc = base == 0;
-            l.v[size_t(proc ? RP_ANT : RPN_ANT)] = despes.de(bloco, flag, it.orgao, 0);
-            l.v[size_t(proc ? RP_EXER : RPN_EXER)] = despes.de(bloco, flag, it.orgao, 1);
-            l.v[size_t(proc ? RP_CANC : RPN_CANC)] = despes.de(bloco, flag, it.orgao, 2);
-            l.v[size_t(proc ? RP_PAGO : RPN_PAGO)] = pago.de(bloco, flag, it.orgao, 0);
-            l.v[size_t(proc ? RP_APAGAR : RPN_APAGAR)] = apagar.de(bloco, flag, it.orgao, 0);
+            l.v[size_t(proc ? RP_ANT : RPN_ANT)] = somas.de(bloco, flag, it.orgao, kAnt);
+            l.v[size_t(proc ? RP_EXER : RPN_EXER)] = somas.de(bloco, flag, it.orgao, kExer);
+            l.v[size_t(proc ? RP_CANC : RPN_CANC)] = somas.de(bloco, flag, it.orgao, kCanc);
+            l.v[size_t(proc ? RP_PAGO : RPN_PAGO)] = somas.de(bloco, flag, it.orgao, kPago);
+            l.v[size_t(proc ? RP_APAGAR : RPN_APAGAR)] = somas.de(bloco, flag, it.orgao, kApagar);
         }
-        l.v[RPN_LIQUIDADO] = liq.de(bloco, QStringLiteral("N"), it.orgao, 0);
+        l.v[RPN_LIQUIDADO] = somas.de(bloco, QStringLiteral("N"), it.orgao, kLiq);
+        // Sums of cents: whole cents again, whatever the order they were added in.
+        for (double &v : l.v)
+            v = std::round(v * 100.0) / 100.0;
         linhas.push_back(std::move(l));
         if (progresso)
             progresso->Avanca();
@@ -254,6 +272,8 @@ std::vector<LinhaAnx7> TRREO_ANX7::Calcula(TSQLConnection &conexao, const TAnx7P
             if (!l.total && std::find(grupos.begin(), grupos.end(), l.grupo) != grupos.end())
                 for (size_t i = 0; i < kValoresAnx7; ++i)
                     t.v[i] += l.v[i];
+        for (double &v : t.v)
+            v = std::round(v * 100.0) / 100.0;
         return t;
     };
     LinhaAnx7 t1 = total(1, 0, QStringLiteral("00"), kTotalAnx7I, QStringLiteral("ORCAM"), 0, "0109010101000000",

@@ -124,9 +124,9 @@ TEST_P(Anx7Engine, RowsMatchSqlSumsAndTotalsFollowTheirRules)
     const TAnx7Parametros p = parametros(b);
     Anx7Estatisticas est;
     const std::vector<LinhaAnx7> linhas = TRREO_ANX7::Calcula(*c, p, &est);
-    // Row list, organ kinds, power kinds and four grouped value reads,
-    // whatever the number of rows.
-    EXPECT_EQ(est.consultas, 7);
+    // Row list, organ kinds, power kinds and one grouped read of the carried
+    // commitments, whatever the number of rows.
+    EXPECT_EQ(est.consultas, 4);
     ASSERT_GE(linhas.size(), 6u);
 
     std::array<double, kValoresAnx7> somaI{}, somaII{};
