@@ -226,9 +226,10 @@ TEST_F(ListaContasTest, PesquisaNoPlanoComTextoComoValor)
         EXPECT_TRUE(p.CdsBalco.FieldByName(QStringLiteral("BALCO"))->AsString().startsWith("1111"));
     // The balance column: debits minus credits of the period.
     ASSERT_TRUE(p.CdsBalco.Locate(QStringLiteral("BALCO"), {QStringLiteral("111110200")}));
-    EXPECT_EQ(QString::number(p.CdsBalco.FieldByName(QStringLiteral("SALDO"))->AsFloat(), 'f', 2),
-              scalar("SELECT CAST(SUM(DEBIT) - SUM(CREDI) AS NUMERIC(15,2)) FROM CONDIA_TCE WHERE BALCO = '111110200' "
-                     "AND DATAE BETWEEN '01.01.2014' AND '30.04.2014'"));
+    EXPECT_NEAR(p.CdsBalco.FieldByName(QStringLiteral("SALDO"))->AsFloat(),
+                scalar("SELECT CAST(SUM(DEBIT) - SUM(CREDI) AS NUMERIC(15,2)) FROM CONDIA_TCE WHERE BALCO = '111110200' "
+                       "AND DATAE BETWEEN '01.01.2014' AND '30.04.2014'").toDouble(),
+                0.005);
 
     // A quote is part of the text; both fields apply together; a text that
     // would break a statement built by pasting finds nothing and harms nothing.
