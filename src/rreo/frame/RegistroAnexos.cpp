@@ -5,6 +5,8 @@
 #include "rreo/anexo01/RREO01Impressao.h"
 #include "rreo/anexo02/RREO02Impressao.h"
 #include "rreo/anexo03/RREO03Impressao.h"
+#include "rreo/anexo08/RREO08Impressao.h"
+#include "rreo/anexo04/RREO04Impressao.h"
 #include "rreo/anexo05/RREO05Impressao.h"
 #include "rreo/anexo06/RREO06Impressao.h"
 #include "rreo/anexo07/RREO07Impressao.h"
@@ -30,11 +32,11 @@ QList<DescricaoAnexo> catalogoInicial()
         {QStringLiteral("RREO1"), QStringLiteral("RREO - Anexo I"), bimestre, ExecucaoRREO<TRREO01Impressao>()},
         {QStringLiteral("RREO2"), QStringLiteral("RREO - Anexo II"), bimestre, ExecucaoRREO<TRREO02Impressao>()},
         {QStringLiteral("RREO3"), QStringLiteral("RREO - Anexo III"), bimestre, ExecucaoRREO<TRREO03Impressao>()},
-        {QStringLiteral("RREO4"), QStringLiteral("RREO - Anexo IV"), bimestre, {}},
+        {QStringLiteral("RREO4"), QStringLiteral("RREO - Anexo IV"), bimestre, ExecucaoRREO<TRREO04Impressao>()},
         {QStringLiteral("RREO5"), QStringLiteral("RREO - Anexo V"), bimestre, ExecucaoRREO<TRREO05Impressao>()},
         {QStringLiteral("RREO6"), QStringLiteral("RREO - Anexo VI"), bimestre, ExecucaoRREO<TRREO06Impressao>()},
         {QStringLiteral("RREO7"), QStringLiteral("RREO - Anexo VII"), bimestre, ExecucaoRREO<TRREO07Impressao>()},
-        {QStringLiteral("RREO8"), QStringLiteral("RREO - Anexo VIII"), bimestre, {}},
+        {QStringLiteral("RREO8"), QStringLiteral("RREO - Anexo VIII"), bimestre, ExecucaoRREO<TRREO08Impressao>()},
         {QStringLiteral("RREO9"), QStringLiteral("RREO - Anexo IX"), bimestre, ExecucaoRREO<TRREO09Impressao>()},
         {QStringLiteral("RREO10"), QStringLiteral("RREO - Anexo X"), exercicio, {}},
         {QStringLiteral("RREO11"), QStringLiteral("RREO - Anexo XI"), exercicio, {}},

@@ -4,6 +4,8 @@
 #include "rreo/anexo01/URREO01.h"
 #include "rreo/anexo02/URREO02.h"
 #include "rreo/anexo03/URREO03.h"
+#include "rreo/anexo08/URREO08.h"
+#include "rreo/anexo04/URREO04.h"
 #include "rreo/anexo05/URREO05.h"
 #include "rreo/anexo06/URREO06.h"
 #include "rreo/anexo07/URREO07.h"
@@ -61,6 +63,10 @@ std::function<QDialog *(const QString &, QWidget *)> TFrmMenuRREO::CriaAnexo = [
         return new TFrmRREO02(parent);
     if (nome == QLatin1String("FrmRREO03"))
         return new TFrmRREO03(parent);
+    if (nome == QLatin1String("FrmRREO08"))
+        return new TFrmRREO08(parent);
+    if (nome == QLatin1String("FrmRREO04"))
+        return new TFrmRREO04(parent);
     if (nome == QLatin1String("FrmRREO05"))
         return new TFrmRREO05(parent);
     if (nome == QLatin1String("FrmRREO06"))

@@ -2,6 +2,7 @@
 
 #include "sqlset/demo/DemoAnexo05.h"
 #include "sqlset/demo/DemoCatalog.h"
+#include "sqlset/demo/DemoPrevidencia.h"
 #include "sqlset/demo/DemoRestosAnx07.h"
 #include "sqlset/fb/FbClient.h"
 #include "sqlset/schema/FamilySchema.h"
@@ -1121,6 +1122,7 @@ DemoCounts writeDatabase(const QString &path, const YearModel &m, const DemoOpti
         if (m.year == o.year)
             writeRestosAnx07(att, m.year, o.scale, o.state);
         writeAnexo05(att, m.year, o.scale, o.state);
+        writePrevidencia(att, m.year, o.scale, o.state);
         att.detach();
         setForcedWrites(path, true);
     } catch (...) {

@@ -1,0 +1,94 @@
+#include "sqlset/demo/DemoPrevidencia.h"
+
+#include "sqlset/fb/FbClient.h"
+
+#include <QDate>
+
+#include <algorithm>
+#include <cstdint>
+
+namespace sqlset::demo {
+
+namespace {
+
+// The generators' own splitmix64 and seed, with this generator's salt.
+class Rng {
+public:
+    explicit Rng(uint64_t seed) : m_s(seed) {}
+    uint64_t next()
+    {
+        uint64_t z = (m_s += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    int range(int lo, int hi) { return lo + int(next() % uint64_t(hi - lo + 1)); }
+
+private:
+    uint64_t m_s;
+};
+
+uint64_t seedOf(int year, int scale, const QString &state, int salt)
+{
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&](uint64_t v) { h = (h ^ v) * 1099511628211ull; };
+    mix(uint64_t(year));
+    mix(uint64_t(scale));
+    for (QChar c : state)
+        mix(c.unicode());
+    mix(uint64_t(salt));
+    return h;
+}
+
+constexpr int kSalt = 40;
+
+QVariant dinheiro(qint64 centavos) { return QVariant::fromValue(fb::Decimal{centavos, 2}); }
+
+} // namespace
+
+void writePrevidencia(fb::Attachment &att, int year, int scale, const QString &state)
+{
+    Rng rng(seedOf(year, scale, state, kSalt));
+    fb::Transaction tr(att);
+    int entidade = 0, conta = 0;
+    {
+        fb::Statement st(att, tr, QStringLiteral("SELECT (SELECT MIN(EMPRESA) FROM TABEMPRESA WHERE TIPO = 8),"
+                                                 " (SELECT COALESCE(MAX(CONTA), 0) + 1 FROM DESCON) FROM RDB$DATABASE"));
+        st.execute(tr);
+        if (st.fetch()) {
+            const QVariantList r = st.row();
+            entidade = r.at(0).isNull() ? 0 : r.at(0).toInt();
+            conta = r.at(1).toInt();
+        }
+    }
+    if (entidade == 0) {
+        tr.commit();
+        return;
+    }
+    const qint64 inicial = qint64(rng.range(150, 450)) * 10000;
+    {
+        fb::Statement st(att, tr, QStringLiteral("INSERT INTO DESCON (CONTA, NOME, EMPRESA, BALCO, BALCO_TCE, TIPO, VINGRUPO, VINCODIGO,"
+                                                 " SALDOINICIAL) VALUES (?, 'TESOURARIA DO RPPS', ?, '311100003', '111110100', 'PR',"
+                                                 " '003', '401', ?)"));
+        st.setParams({conta, entidade, dinheiro(inicial)});
+        st.execute(tr);
+    }
+    fb::Statement st(att, tr, QStringLiteral("INSERT INTO ORDCAI (CONTA, DTLAN, CREDI, DEBIT, HISTORICO) VALUES (?, ?, ?, ?, ?)"));
+    auto lanca = [&](const QDate &d, qint64 credito, qint64 debito, const QString &historico) {
+        st.setParams({conta, d, dinheiro(credito), dinheiro(debito), historico});
+        st.execute(tr);
+    };
+    lanca(QDate(year, 1, 1), inicial, 0, QStringLiteral("SALDO INICIAL"));
+    for (int mes = 1; mes <= 12; ++mes) {
+        const int dias = QDate(year, mes, 1).daysInMonth();
+        for (int i = 0; i < std::max(1, scale); ++i) {
+            lanca(QDate(year, mes, rng.range(1, dias)), qint64(rng.range(20, 90)) * 1000, 0,
+                  QStringLiteral("RECEBIMENTOS EM ESPÉCIE"));
+            lanca(QDate(year, mes, rng.range(1, dias)), 0, qint64(rng.range(20, 85)) * 1000,
+                  QStringLiteral("PAGAMENTOS EM ESPÉCIE"));
+        }
+    }
+    tr.commit();
+}
+
+} // namespace sqlset::demo
