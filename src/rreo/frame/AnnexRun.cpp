@@ -326,11 +326,21 @@ QString TAnnexRun::chaveSigap(int bimestre, const QString &sufixo)
     return QStringLiteral("BIM") + QString::number(bimestre) + sufixo;
 }
 
+QString TAnnexRun::mensagemSemPeriodo() const { return kEspecifiqueBimestre; }
+
 bool TAnnexRun::BtnImprimirClick()
 {
+    try {
+        antesDaImpressao();
+    } catch (const EAbort &) {
+        return false;
+    } catch (const std::exception &e) {
+        TRATA_ERRO_BANCO(QString::fromUtf8(e.what()));
+        return false;
+    }
     const QString texto = textoCombomes();
     if (texto.trimmed().isEmpty()) {
-        w284::ui::message(w284::ui::MessageKind::Personalizada, kEspecifiqueBimestre);
+        w284::ui::message(w284::ui::MessageKind::Personalizada, mensagemSemPeriodo());
         m_ui.focaPeriodo();
         return false;
     }

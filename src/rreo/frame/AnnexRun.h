@@ -285,6 +285,12 @@ protected:
     // --- the annex's steps
     // What FormShow does for the annex after the mode was applied.
     virtual void mostraAnexo() {}
+    // First of all in a print, before the period is checked (annex XIII
+    // stores what was typed even when no period is chosen). May stop the
+    // run by throwing.
+    virtual void antesDaImpressao() {}
+    // The message of a print without a period.
+    virtual QString mensagemSemPeriodo() const;
     // Step 5: preparations after the labels (may stop the run by throwing EAbort).
     virtual void prepara(const PeriodoBimestre &) {}
     virtual QString rotuloPeriodo(const PeriodoBimestre &p) const { return p.rotuloPeriodo(); }
