@@ -46,9 +46,9 @@ qint64 piso(bench::Ambiente &a, int bimestre)
         QStringLiteral("SELECT COUNT(*) FROM (SELECT CATEC, TIPO, SUM(DOTAC) V FROM DESDIS GROUP BY 1, 2)"),
         QStringLiteral("SELECT COUNT(*) FROM (SELECT D.CATEC, D.TIPO, SUM(A.VALOR) V FROM DESALD A"
                        " LEFT JOIN DESDIS D ON (D.FICHA = A.FICHA) WHERE A.DTLAN <= %2 GROUP BY 1, 2)"),
-        QStringLiteral("SELECT COUNT(*) FROM (SELECT D.CATEC, SUM(CASE WHEN L.DATAE >= %1 THEN L.VADEM ELSE 0 END) A,"
-                       " SUM(L.VADEM) B FROM VIEWLIQ L INNER JOIN DESPES D ON (D.PKEMP = L.PKEMP) WHERE L.DATAE <= %2"
-                       " GROUP BY 1)"),
+        QStringLiteral("SELECT COUNT(*) FROM (SELECT D.CATEC, SUM(L.A) A, SUM(L.B) B FROM (SELECT PKEMP,"
+                       " SUM(CASE WHEN DATAE >= %1 THEN VADEM ELSE 0 END) A, SUM(VADEM) B FROM VIEWLIQ WHERE DATAE <= %2"
+                       " GROUP BY 1) L INNER JOIN DESPES D ON (D.PKEMP = L.PKEMP) GROUP BY 1)"),
     };
     for (QString q : consultas)
         linhas += bench::contaLinhas(a.atual, q.replace(QStringLiteral("%1"), di).replace(QStringLiteral("%2"), df));
