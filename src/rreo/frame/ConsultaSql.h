@@ -11,6 +11,7 @@
 
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace rreo {
 
@@ -34,6 +35,25 @@ template <typename Estatisticas, typename F>
 void PercorreConsulta(TSQLConnection &conexao, const QString &sql, Estatisticas *est, F &&linha)
 {
     PercorreConsulta(conexao, sql, est ? &est->consultas : static_cast<int *>(nullptr), std::forward<F>(linha));
+}
+
+// A grouped read with bound values (":NAME" -> value), counted as above.
+template <typename Estatisticas, typename F>
+    requires requires(Estatisticas e) { e.consultas; }
+void PercorreConsulta(TSQLConnection &conexao, const QString &sql,
+                      const std::vector<std::pair<QString, QVariant>> &valores, Estatisticas *est, F &&linha)
+{
+    TSQLQuery q(QStringLiteral("qrClasse"));
+    q.SetSQLConnection(&conexao);
+    q.SQL.SetText(sql);
+    for (const auto &[nome, valor] : valores)
+        q.ParamByName(nome).SetValue(valor);
+    q.Open();
+    if (est)
+        ++est->consultas;
+    for (; !q.Eof(); q.Next())
+        linha(q);
+    q.Close();
 }
 
 // A column's amount, 0 when null.
