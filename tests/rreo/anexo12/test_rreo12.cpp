@@ -666,6 +666,33 @@ TEST(Anx12Paineis, MinimumTableKeptOnPostAndOnClosingThePanel)
     EXPECT_DOUBLE_EQ(ano(2, "ANO5"), 15);
 }
 
+TEST(Anx12Paineis, StateDecidesTheIntraBudgetOptionAndTheSixthBimesterHidesThePercentageOne)
+{
+    auto c = conecta();
+    QTemporaryDir raiz;
+    TMemoryStoredTables store;
+    struct Caso {
+        const char *estado;
+        bool intra, ms;
+    } casos[] = {{"RO", true, false}, {"MS", false, true}, {"SP", false, false}};
+    for (const Caso &k : casos) {
+        ContextoTeste ctx(*c, store, raiz.path());
+        ctx.estado = QString::fromLatin1(k.estado);
+        TInterfaceLote ui;
+        TRREO12Impressao run(ctx, ui);
+        run.FormCreate();
+        run.FormShow();
+        EXPECT_EQ(run.chINTRA, k.intra) << k.estado;
+        EXPECT_EQ(run.c.ckmsVisivel, k.ms) << k.estado;
+        run.c.combomes = 5;
+        run.combomesChange();
+        EXPECT_FALSE(run.ChPercentualVisivel);
+        run.c.combomes = 2;
+        run.combomesChange();
+        EXPECT_TRUE(run.ChPercentualVisivel);
+    }
+}
+
 TEST(Anx12Paineis, ListsPanelKeepsTheListsAndDisablesThePair)
 {
     auto c = conecta();
