@@ -5,13 +5,14 @@
 // bimesters 1 and 6 (SP, and PR with the thousands unit) against golden dumps
 // of the stored table and AN16-560.TXT, with the PDF's text and the SIGAP
 // copy; the health parameters written in one transaction, and refused with
-// nothing written for a link that does not exist; the Maranhão cells; the
+// nothing written for a link that does not exist; the Maranhão cells of a real workbook; the
 // minimum-percentage table kept on post and on closing its panel; the link
 // lists and the lookup's search.
 
 #include "support/DemoConexao.h"
 #include "support/DemoDatabases.h"
 #include "support/GoldenDump.h"
+#include "support/PlanilhaTeste.h"
 
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/MessageRecorder.h"
@@ -20,6 +21,7 @@
 #include "rreo/anexo12/RREO_ANX12.h"
 #include "rreo/frame/AnnexRun.h"
 #include "rreo/frame/InterfaceLote.h"
+#include "rreo/frame/PlanilhaMA.h"
 #include "shell/TextoFixo.h"
 #include "sqlset/SQLConnection.h"
 #include "sqlset/SQLDataSet.h"
@@ -577,35 +579,23 @@ TEST(Anx12Parametros, PairWrittenBoundAndRefusedWhenTheLinkDoesNotExist)
     }
 }
 
-TEST(Anx12Impressao, MaranhaoSheetsAndCells)
+TEST(Anx12Impressao, MaranhaoSheets14And15OfARealWorkbook)
 {
     auto c = conecta();
     QTemporaryDir raiz;
-    const QString xls = raiz.filePath(QStringLiteral("ma.xlsx"));
-    {
-        QFile f(xls);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    }
-    struct PlanilhaFalsa : IWorkbookFiller {
-        int folha = 0;
-        std::map<QString, QVariant> celulas;
-        void abre(const QString &) override {}
-        void selecionaPlanilha(int i) override { folha = i; }
-        void escreve(const QString &celula, const QVariant &v) override { celulas[celula] = v; }
-        void conclui() override {}
-    };
-    struct FormPlanilha : TInterfaceLote {
-        QString caminho;
-        PlanilhaFalsa p;
-        QString caminhoPlanilha() override { return caminho; }
-        IWorkbookFiller *planilha() override { return &p; }
-    };
+    const QString original = raiz.filePath(QStringLiteral("TCE MA RREO.xlsx"));
+    testsupport::criaPlanilhaTeste(original, 15);
     for (int b : {1, 6}) {
         TMemoryStoredTables store;
         ContextoTeste ctx(*c, store, raiz.path());
         ctx.estado = QStringLiteral("MA");
-        FormPlanilha ui;
-        ui.caminho = xls;
+        struct UiMA : TInterfaceLote {
+            QString caminho;
+            TPlanilhaMA planilhaMA;
+            QString caminhoPlanilha() override { return caminho; }
+            IWorkbookFiller *planilha() override { return &planilhaMA; }
+        } ui;
+        ui.caminho = original;
         auto mensagens = std::make_shared<w284::ui::MessageRecorder>();
         w284::ui::ScopedMessageSink sink{mensagens};
         mensagens->answerNext(w284::ui::mrYes);
@@ -616,18 +606,21 @@ TEST(Anx12Impressao, MaranhaoSheetsAndCells)
         run.FormShow();
         run.c.combomes = b - 1;
         ASSERT_TRUE(run.BtnImprimirClick()) << mensagens->texts().join(QStringLiteral(" | ")).toStdString();
-        EXPECT_EQ(ui.p.folha, b == 6 ? 15 : 14);
+        const QString copia = ui.planilhaMA.caminhoPreenchida();
+        ASSERT_FALSE(copia.isEmpty());
+        const int folha = b == 6 ? 15 : 14;
+        auto celula = [&](const char *n) { return testsupport::leCelula(copia, folha, n); };
+        auto num = [&](const char *n) { return QString::fromStdString(celula(n).valor).toDouble(); };
         const ResultadoAnx12 &r = run.resultado;
-        auto cel = [&](const char *n) { return ui.p.celulas[QString::fromLatin1(n)].toDouble(); };
-        EXPECT_NEAR(cel("D14"), r.linha(2)->v[c12Acumulada], 1e-6);
-        EXPECT_NEAR(cel("C37"), r.linha(51)->v[c12PrevAtual], 1e-6);
-        EXPECT_NEAR(cel("D50"), b == 6 ? r.linha(101)->v[c12Acumulada] : r.linha(101)->v[c12Periodo], 1e-6);
-        EXPECT_EQ(ui.p.celulas.count(QStringLiteral("F50")), b == 6 ? 0u : 1u);
-        EXPECT_NEAR(cel("B133"), r.linha(401)->v[c12PrevInicial], 1e-6); // subfunction 301
-        EXPECT_NEAR(cel("F82"), r.linha(250)->v[c12Acumulada], 1e-6);
-        EXPECT_TRUE(ui.p.celulas.count(QStringLiteral("C139")));
-        EXPECT_TRUE(ui.p.celulas.count(QStringLiteral("A141")));
-        EXPECT_EQ(ui.p.celulas[QStringLiteral("A7")].toString().left(12), QStringLiteral("Referência: "));
+        EXPECT_NEAR(num("D14"), r.linha(2)->v[c12Acumulada], 1e-6);
+        EXPECT_NEAR(num("C37"), r.linha(51)->v[c12PrevAtual], 1e-6);
+        EXPECT_NEAR(num("D50"), b == 6 ? r.linha(101)->v[c12Acumulada] : r.linha(101)->v[c12Periodo], 1e-6);
+        EXPECT_EQ(celula("F50").existe && !celula("F50").valor.empty(), b != 6);
+        EXPECT_NEAR(num("B133"), r.linha(401)->v[c12PrevInicial], 1e-6); // subfunction 301
+        EXPECT_NEAR(num("F82"), r.linha(250)->v[c12Acumulada], 1e-6);
+        EXPECT_NEAR(num("C139"), 0.0, 1e-9); // no health subfunction outside 301-306
+        EXPECT_FALSE(celula("A141").valor.empty());
+        EXPECT_EQ(QString::fromStdString(celula("A7").valor).left(12), QStringLiteral("Referência: "));
     }
 }
 
