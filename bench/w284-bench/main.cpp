@@ -1,4 +1,4 @@
-// w284-bench [--scale N] [--dir DIR] [--year YYYY] [--runs N] [--bimester B] [--motores anx9,...]
+// w284-bench [--scale N] [--dir DIR] [--year YYYY] [--runs N] [--bimester B] [--motores anx9,...] [--rreo]
 //
 // Times what a user waits for when printing RREO annex III — both exercises'
 // engine, the printed table's formula passes, the totals and the stored-table
@@ -15,6 +15,9 @@
 // configuration folder are made once in DIR (default: bench-data/scale-N in
 // the build folder) and reused; each call measures on a temporary copy of
 // them, so DIR is only read.
+//
+// With --rreo it prints instead the whole RREO of the bimester, annex after
+// annex, as a user prints it (RREOCompleto.h), and the peak memory.
 
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/MessageRecorder.h"
@@ -29,10 +32,12 @@
 #include "sqlset/fb/FbClient.h"
 
 #include "Motores.h"
+#include "RREOCompleto.h"
 #include "Startup.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
@@ -207,7 +212,15 @@ int calculo(TSQLConnection &anterior, TSQLConnection &atual, IStoredTables &stor
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    // The whole RREO writes its reports' PDFs, which needs the GUI module
+    // (fonts, painter) and a platform plugin; nothing is shown.
+    bool rreoCompleto = false;
+    for (int i = 1; i < argc; ++i)
+        rreoCompleto = rreoCompleto || std::string(argv[i]) == "--rreo";
+    if (rreoCompleto && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::unique_ptr<QCoreApplication> appPtr(rreoCompleto ? new QGuiApplication(argc, argv) : new QCoreApplication(argc, argv));
+    QCoreApplication &app = *appPtr;
     QCoreApplication::setApplicationName(QStringLiteral("w284-bench"));
 
     QCommandLineParser parser;
@@ -227,7 +240,9 @@ int main(int argc, char **argv)
     const QCommandLineOption motoresOpt(QStringLiteral("motores"),
                                         QStringLiteral("Só os motores com estes nomes, separados por vírgula (anx9,anx2)."),
                                         QStringLiteral("NOMES"));
-    parser.addOptions({scaleOpt, dirOpt, yearOpt, runsOpt, bimOpt, motoresOpt});
+    const QCommandLineOption rreoOpt(QStringLiteral("rreo"),
+                                     QStringLiteral("O RREO inteiro do bimestre, anexo após anexo, como o usuário o imprime."));
+    parser.addOptions({scaleOpt, dirOpt, yearOpt, runsOpt, bimOpt, motoresOpt, rreoOpt});
     parser.process(app);
 
     bool ok1 = false, ok2 = false, ok3 = false, ok4 = false;
@@ -288,6 +303,15 @@ int main(int argc, char **argv)
         TSQLConnection &anterior = modulo.ConexaoAnt;
         TTabelasTdm tabelas;
         StoreMedido store(tabelas);
+        if (parser.isSet(rreoOpt)) {
+            const int falhas = bench::executaRREOCompleto(bimester);
+            struct rusage ru {};
+            getrusage(RUSAGE_SELF, &ru);
+            line("peak_rss_mb", QString::number(ru.ru_maxrss / 1024.0, 'f', 1));
+            if (falhas > 0)
+                return falha(QStringLiteral("%1 anexo(s) não chegaram ao fim da impressão.").arg(falhas));
+            return 0;
+        }
         {
             // The line list and typed-data tables exist, as the form keeps them.
             TClientDataSet conf, dados;

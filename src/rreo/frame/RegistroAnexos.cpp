@@ -11,6 +11,7 @@
 #include "rreo/anexo06/RREO06Impressao.h"
 #include "rreo/anexo07/RREO07Impressao.h"
 #include "rreo/anexo09/RREO09Impressao.h"
+#include "rreo/anexo11/RREO11Impressao.h"
 #include "rreo/anexo12/RREO12Impressao.h"
 
 #include <QRegularExpression>
@@ -40,7 +41,7 @@ QList<DescricaoAnexo> catalogoInicial()
         {QStringLiteral("RREO8"), QStringLiteral("RREO - Anexo VIII"), bimestre, ExecucaoRREO<TRREO08Impressao>()},
         {QStringLiteral("RREO9"), QStringLiteral("RREO - Anexo IX"), bimestre, ExecucaoRREO<TRREO09Impressao>()},
         {QStringLiteral("RREO10"), QStringLiteral("RREO - Anexo X"), exercicio, {}},
-        {QStringLiteral("RREO11"), QStringLiteral("RREO - Anexo XI"), exercicio, {}},
+        {QStringLiteral("RREO11"), QStringLiteral("RREO - Anexo XI"), exercicio, ExecucaoRREO<TRREO11Impressao>()},
         {QStringLiteral("RREO12"), QStringLiteral("RREO - Anexo XII"), bimestre, ExecucaoRREO<TRREO12Impressao>()},
         {QStringLiteral("RREO13"), QStringLiteral("RREO - Anexo XIII"), bimestre, {}},
         {QStringLiteral("RREO14"), QStringLiteral("RREO - Anexo XIV"), bimestre, {}},

@@ -10,6 +10,7 @@
 #include "rreo/anexo06/URREO06.h"
 #include "rreo/anexo07/URREO07.h"
 #include "rreo/anexo09/URREO09.h"
+#include "rreo/anexo11/URREO11.h"
 #include "rreo/anexo12/URREO12.h"
 
 #include "platform/ini/IniFile.h"
@@ -76,6 +77,8 @@ std::function<QDialog *(const QString &, QWidget *)> TFrmMenuRREO::CriaAnexo = [
         return new TFrmRREO07(parent);
     if (nome == QLatin1String("FrmRREO09"))
         return new TFrmRREO09(parent);
+    if (nome == QLatin1String("FrmRREO11"))
+        return new TFrmRREO11(parent);
     if (nome == QLatin1String("FrmRREO12"))
         return new TFrmRREO12(parent);
     return nullptr;

@@ -1,4 +1,7 @@
 #include "sqlset/fb/FbClient.h"
+#include "sqlset/fb/FbContagem.h"
+
+#include <atomic>
 
 #include <firebird/Interface.h>
 #include <ibase.h>
@@ -672,10 +675,17 @@ IMessageMetadata *Statement::buildInputMessage(std::vector<unsigned char> &buf)
     return meta;
 }
 
+namespace {
+std::atomic<qint64> g_execucoes{0};
+} // namespace
+
+qint64 statementsExecuted() { return g_execucoes.load(std::memory_order_relaxed); }
+
 void Statement::execute(Transaction &tra)
 {
     if (!tra.raw())
         throw Error(QStringLiteral("There is no active transaction"));
+    g_execucoes.fetch_add(1, std::memory_order_relaxed);
     closeCursor();
     m_tra = &tra;
     m_rowValid = false;
