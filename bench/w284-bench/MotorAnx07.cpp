@@ -37,7 +37,7 @@ qint64 piso(bench::Ambiente &a, int bimestre)
 {
     const QString fim = bench::fimBimestre(a.ano, bimestre);
     const QString restos = QStringLiteral(" FROM DESPES E JOIN DESDIS D ON D.FICHA = E.FICHA");
-    const QString onde = QStringLiteral(" WHERE D.BALCO LIKE '3211%' AND E.CODLO_ANT IS NOT NULL");
+    const QString onde = QStringLiteral(" WHERE E.CODLO_ANT IS NOT NULL");
     // The carried commitments, grouped by the codes that classify them.
     qint64 n = bench::contaLinhas(a.atual, QStringLiteral("SELECT COUNT(*) FROM (SELECT D.RPROC, E.CODLO_ANT, E.CATEC_ANT,"
                                                           " SUM(E.VADEM) V") + restos + onde +

@@ -19,10 +19,10 @@ const std::array<const char *, kValoresAnx7> kCamposValorAnx7 = {
 
 namespace {
 
-// A carried commitment: on an account of the restos (balance account 3211...)
-// with its previous-exercise unit. Ordinary commitments of the exercise carry
-// their own unit in CODLO_ANT too, so the code alone does not tell them apart.
-const QString kRestos = QStringLiteral("D.BALCO LIKE '3211%' AND E.CODLO_ANT IS NOT NULL");
+// A carried commitment is one with its previous-exercise unit: the exercise's
+// own commitments have no previous-exercise codes, so the code is what marks
+// a carried one, whatever its allocation's balance account.
+const QString kRestos = QStringLiteral("E.CODLO_ANT IS NOT NULL");
 // The block: "9" for an intra-budget commitment (modality 91), else "0"
 // (a commitment without category counts outside the intra-budget block).
 const QString kBloco = QStringLiteral("CASE WHEN SUBSTRING(E.CATEC_ANT FROM 5 FOR 2) = '91' THEN '9' ELSE '0' END");

@@ -910,7 +910,7 @@ void writeExecution(Writer &w, const YearModel &m)
                         put({c.pkemp, nullableInt(c.pkempa), c.ficha, c.nempg, c.tpem, c.date, moneyVar(c.cents), c.codif,
                              e.tipo, e.catec, e.catec.mid(7, 2), e.catec.mid(10, 2), e.vg, e.vc, QStringLiteral("1"),
                              QStringLiteral("1"), own ? QStringLiteral("00") : QStringLiteral("05"),
-                             own ? QStringLiteral("1000") : QStringLiteral("1001"), codloOf(e), e.catec.left(12), cfproOf(e),
+                             own ? QStringLiteral("1000") : QStringLiteral("1001"), QVariant(), QVariant(), QVariant(),
                              QVariant()});
                     }
                 }

@@ -88,8 +88,8 @@ std::array<double, kValoresAnx7> somasDaLinha(TSQLConnection &c, const LinhaAnx7
     const QString bloco = l.grupo == 9 ? QStringLiteral("SUBSTRING(E.CATEC_ANT FROM 5 FOR 2) = '91'")
                                        : QStringLiteral("(E.CATEC_ANT IS NULL OR SUBSTRING(E.CATEC_ANT FROM 5 FOR 2) <> '91')");
     const QString codigo = QStringLiteral("E.CODLO_ANT STARTING WITH '%1'").arg(l.orgao);
-    const QString base = QStringLiteral(" FROM DESPES E JOIN DESDIS D ON D.FICHA = E.FICHA%1 WHERE D.BALCO LIKE '3211%'"
-                                        " AND E.CODLO_ANT IS NOT NULL AND ") +
+    const QString base = QStringLiteral(" FROM DESPES E JOIN DESDIS D ON D.FICHA = E.FICHA%1 WHERE"
+                                        " E.CODLO_ANT IS NOT NULL AND ") +
                          bloco + QStringLiteral(" AND ") + codigo + QStringLiteral(" AND D.RPROC = '%2'");
     // The year a commitment was inscribed in: ANO_RESTO (carried commitments
     // are dated on 1 January); a cancellation's own year.
@@ -213,18 +213,20 @@ TEST(Anx7Engine, WithoutCarriedCodesOnlyTheThreeTotalsAtZero)
     EXPECT_TRUE(RegistroAN09(4, linhas[1]).startsWith(QStringLiteral("09win04INTRA+")));
 }
 
-TEST(Anx7Engine, CurrentCommitmentsWithTheirOwnUnitAreNotCarried)
+TEST(Anx7Engine, OnlyCommitmentsWithPreviousExerciseCodesAreCarried)
 {
-    // The exercise's own commitments also carry a unit in CODLO_ANT; only the
-    // restos accounts' rows count.
+    // The previous-exercise unit marks a carried commitment; the exercise's
+    // own commitments have none, so the restos accounts hold every carried one
+    // and the engine's payments are exactly theirs.
     auto c = conecta();
-    const double correntes = soma(*c, QStringLiteral("SELECT COUNT(*) FROM DESPES E JOIN DESDIS D ON D.FICHA = E.FICHA"
-                                                     " WHERE D.BALCO NOT LIKE '3211%' AND E.CODLO_ANT IS NOT NULL"));
-    ASSERT_GT(correntes, 0);
+    EXPECT_EQ(soma(*c, QStringLiteral("SELECT COUNT(*) FROM DESPES E JOIN DESDIS D ON D.FICHA = E.FICHA"
+                                      " WHERE D.BALCO NOT LIKE '3211%' AND (E.CODLO_ANT IS NOT NULL"
+                                      " OR E.CATEC_ANT IS NOT NULL OR E.CFPRO_ANT IS NOT NULL)")),
+              0);
     const auto linhas = TRREO_ANX7::Calcula(*c, parametros(6));
-    const double pagoRestos = soma(*c, QStringLiteral("SELECT SUM(P.VAPAG) FROM DESPES E JOIN DESDIS D ON D.FICHA = E.FICHA"
-                                                      " JOIN VIEWVAPAG P ON P.PKEMP = E.PKEMP WHERE D.BALCO LIKE '3211%'"
-                                                      " AND E.CODLO_ANT IS NOT NULL"));
+    const double pagoRestos = soma(*c, QStringLiteral("SELECT SUM(P.VAPAG) FROM DESPES E"
+                                                      " JOIN VIEWVAPAG P ON P.PKEMP = E.PKEMP WHERE E.CODLO_ANT IS NOT NULL"));
+    ASSERT_GT(pagoRestos, 0);
     EXPECT_NEAR(linhas.back().v[RP_PAGO] + linhas.back().v[RPN_PAGO], pagoRestos, 0.005);
 }
 
