@@ -26,7 +26,7 @@ void TRREO09Impressao::calcula(const PeriodoBimestre &p)
         t->Close();
     estatisticas = {};
     linhasReais = TRREO_ANX9::Calcula(m_ctx.conexao(), p.dataFinal(), &estatisticas);
-    TRREO_ANX9::PreencheTabelas(linhasReais, divisor(), cdsReceitas, cdsDespesas, cdsApuracao);
+    TRREO_ANX9::PreencheTabelas(linhasReais, divisor(), cdsReceitas, cdsDespesas, cdsApuracao, p.bimestre);
     posicionaProgresso(60);
     posicionaProgresso(90);
 }

@@ -159,10 +159,12 @@ void TRREO_ANX9::DefineCampos(TClientDataSet &cds)
     d.Add(QStringLiteral("LINHAMA"), ftInteger);
     d.Add(QStringLiteral("FILTRO"), ftString, 1024);
     d.Add(QStringLiteral("SIGAPLRF_RO"), ftString, 30);
+    d.Add(QStringLiteral("UNIDADE"), ftInteger);
+    d.Add(QStringLiteral("BIM"), ftInteger);
 }
 
 void TRREO_ANX9::PreencheTabelas(const LinhasAnx9 &linhas, int divisor, TClientDataSet &cdsReceitas,
-                                 TClientDataSet &cdsDespesas, TClientDataSet &cdsApuracao)
+                                 TClientDataSet &cdsDespesas, TClientDataSet &cdsApuracao, int bimestre)
 {
     for (TClientDataSet *t : {&cdsReceitas, &cdsDespesas, &cdsApuracao}) {
         t->Close();
@@ -188,6 +190,9 @@ void TRREO_ANX9::PreencheTabelas(const LinhasAnx9 &linhas, int divisor, TClientD
         t.FieldByName(QStringLiteral("LINHAMA"))->SetAsInteger(l.linhaMA);
         t.FieldByName(QStringLiteral("FILTRO"))->SetAsString(l.filtro);
         t.FieldByName(QStringLiteral("SIGAPLRF_RO"))->SetAsString(l.sigap);
+        t.FieldByName(QStringLiteral("UNIDADE"))->SetAsInteger(divisor > 0 ? divisor : 1);
+        if (bimestre > 0)
+            t.FieldByName(QStringLiteral("BIM"))->SetAsInteger(bimestre);
         t.Post();
     }
     for (TClientDataSet *t : {&cdsReceitas, &cdsDespesas, &cdsApuracao})

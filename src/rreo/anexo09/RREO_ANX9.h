@@ -58,9 +58,11 @@ public:
     static LinhasAnx9 Calcula(TSQLConnection &conexao, const QDate &dataFinal, Anx9Estatisticas *estatisticas = nullptr);
 
     // The three tables (field definitions made afresh), amounts divided by
-    // `divisor` and not rounded.
+    // `divisor` and not rounded. Every row also carries the divisor (UNIDADE)
+    // and the bimester (BIM, left empty when 0), so a reader of the stored
+    // tables knows their unit and period.
     static void PreencheTabelas(const LinhasAnx9 &linhas, int divisor, TClientDataSet &cdsReceitas,
-                                TClientDataSet &cdsDespesas, TClientDataSet &cdsApuracao);
+                                TClientDataSet &cdsDespesas, TClientDataSet &cdsApuracao, int bimestre = 0);
     static void DefineCampos(TClientDataSet &cds);
 };
 

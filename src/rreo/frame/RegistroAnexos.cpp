@@ -13,6 +13,7 @@
 #include "rreo/anexo09/RREO09Impressao.h"
 #include "rreo/anexo11/RREO11Impressao.h"
 #include "rreo/anexo12/RREO12Impressao.h"
+#include "rreo/anexo14/RREO14Impressao.h"
 
 #include <QRegularExpression>
 
@@ -44,7 +45,7 @@ QList<DescricaoAnexo> catalogoInicial()
         {QStringLiteral("RREO11"), QStringLiteral("RREO - Anexo XI"), exercicio, ExecucaoRREO<TRREO11Impressao>()},
         {QStringLiteral("RREO12"), QStringLiteral("RREO - Anexo XII"), bimestre, ExecucaoRREO<TRREO12Impressao>()},
         {QStringLiteral("RREO13"), QStringLiteral("RREO - Anexo XIII"), bimestre, {}},
-        {QStringLiteral("RREO14"), QStringLiteral("RREO - Anexo XIV"), bimestre, {}},
+        {QStringLiteral("RREO14"), QStringLiteral("RREO - Anexo XIV"), bimestre, ExecucaoRREO<TRREO14Impressao>()},
         {QStringLiteral("RGF1"), QStringLiteral("RGF - Anexo I"), {T::Quadrimestre, T::Semestre, T::Mes}, {}},
         {QStringLiteral("RGF2"), QStringLiteral("RGF - Anexo II"), quadSem, {}},
         {QStringLiteral("RGF3"), QStringLiteral("RGF - Anexo III"), quadSem, {}},

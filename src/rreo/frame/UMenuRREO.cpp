@@ -12,6 +12,7 @@
 #include "rreo/anexo09/URREO09.h"
 #include "rreo/anexo11/URREO11.h"
 #include "rreo/anexo12/URREO12.h"
+#include "rreo/anexo14/URREO14.h"
 
 #include "platform/ini/IniFile.h"
 #include "platform/ui/Application.h"
@@ -81,6 +82,8 @@ std::function<QDialog *(const QString &, QWidget *)> TFrmMenuRREO::CriaAnexo = [
         return new TFrmRREO11(parent);
     if (nome == QLatin1String("FrmRREO12"))
         return new TFrmRREO12(parent);
+    if (nome == QLatin1String("FrmRREO14"))
+        return new TFrmRREO14(parent);
     return nullptr;
 };
 
