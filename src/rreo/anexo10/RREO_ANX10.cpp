@@ -130,7 +130,7 @@ QString VerificaAnos(TClientDataSet &cds, int anoInicial)
 void CalculaResultado(TDataSet &cds)
 {
     if (cds.FindField(kResultado))
-        cds.FieldByName(kResultado)->SetAsCurrency(valor(cds, kReceita) - valor(cds, kDespesa));
+        cds.FieldByName(kResultado)->SetAsCurrency(centavos(valor(cds, kReceita) - valor(cds, kDespesa)));
 }
 
 void Recalcula(TClientDataSet &cds)
@@ -139,14 +139,16 @@ void Recalcula(TClientDataSet &cds)
     bool primeiro = true;
     double saldo = 0;
     for (cds.First(); !cds.Eof(); cds.Next()) {
-        const double resultado = valor(cds, kReceita) - valor(cds, kDespesa);
+        // In cents: 75 years of sums must not carry binary fractions into
+        // the stored balance.
+        const double resultado = centavos(valor(cds, kReceita) - valor(cds, kDespesa));
         cds.Edit();
         cds.FieldByName(kResultado)->SetAsCurrency(resultado);
         cds.FieldByName(kRecalculado)->SetAsCurrency(resultado);
         if (primeiro)
             saldo = valor(cds, kSaldo);
         else {
-            saldo += resultado;
+            saldo = centavos(saldo + resultado);
             cds.FieldByName(kSaldo)->SetAsCurrency(saldo);
         }
         cds.Post();
@@ -167,7 +169,9 @@ bool ConfereSaldos(TClientDataSet &cds, double saldoAnterior)
     bool ok = true;
     for (cds.Next(); !cds.Eof() && ok; cds.Next()) {
         const double saldo = valor(cds, kSaldo);
-        ok = std::abs(centavos(saldo) - centavos(anterior + valor(cds, kReceita) - valor(cds, kDespesa))) < 0.005;
+        // Compared within half a cent, not cent against cent: two sums that
+        // straddle a half cent would otherwise differ by one.
+        ok = std::abs(saldo - (anterior + valor(cds, kReceita) - valor(cds, kDespesa))) < 0.005;
         anterior = saldo;
     }
     cds.First();

@@ -137,3 +137,12 @@ void TFrmRREO10::closeEvent(QCloseEvent *e)
     m_run->FormClose();
     TFrmAnexoRREO::closeEvent(e);
 }
+
+void TFrmRREO10::reject()
+{
+    if (m_run->gradeAberta())
+        return;
+    dosControles();
+    m_run->FormClose();
+    TFrmAnexoRREO::reject();
+}

@@ -39,6 +39,9 @@ protected:
     void dosControles() override;
     void aoMostrar() override;
     void closeEvent(QCloseEvent *e) override;
+    // Esc: refused while the grid is open (its closing settles the table),
+    // otherwise the balance is kept as on closing.
+    void reject() override;
 
 private:
     rreo::TRREO10Impressao *m_run;

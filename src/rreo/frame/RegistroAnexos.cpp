@@ -11,6 +11,8 @@
 #include "rreo/anexo06/RREO06Impressao.h"
 #include "rreo/anexo07/RREO07Impressao.h"
 #include "rreo/anexo09/RREO09Impressao.h"
+#include "rreo/anexo10/RREO10Impressao.h"
+#include "rreo/anexo13/RREO13Impressao.h"
 #include "rreo/anexo11/RREO11Impressao.h"
 #include "rreo/anexo12/RREO12Impressao.h"
 #include "rreo/anexo14/RREO14Impressao.h"
@@ -41,10 +43,10 @@ QList<DescricaoAnexo> catalogoInicial()
         {QStringLiteral("RREO7"), QStringLiteral("RREO - Anexo VII"), bimestre, ExecucaoRREO<TRREO07Impressao>()},
         {QStringLiteral("RREO8"), QStringLiteral("RREO - Anexo VIII"), bimestre, ExecucaoRREO<TRREO08Impressao>()},
         {QStringLiteral("RREO9"), QStringLiteral("RREO - Anexo IX"), bimestre, ExecucaoRREO<TRREO09Impressao>()},
-        {QStringLiteral("RREO10"), QStringLiteral("RREO - Anexo X"), exercicio, {}},
+        {QStringLiteral("RREO10"), QStringLiteral("RREO - Anexo X"), exercicio, ExecucaoRREO<TRREO10Impressao>()},
         {QStringLiteral("RREO11"), QStringLiteral("RREO - Anexo XI"), exercicio, ExecucaoRREO<TRREO11Impressao>()},
         {QStringLiteral("RREO12"), QStringLiteral("RREO - Anexo XII"), bimestre, ExecucaoRREO<TRREO12Impressao>()},
-        {QStringLiteral("RREO13"), QStringLiteral("RREO - Anexo XIII"), bimestre, {}},
+        {QStringLiteral("RREO13"), QStringLiteral("RREO - Anexo XIII"), bimestre, ExecucaoRREO<TRREO13Impressao>()},
         {QStringLiteral("RREO14"), QStringLiteral("RREO - Anexo XIV"), bimestre, ExecucaoRREO<TRREO14Impressao>()},
         {QStringLiteral("RGF1"), QStringLiteral("RGF - Anexo I"), {T::Quadrimestre, T::Semestre, T::Mes}, {}},
         {QStringLiteral("RGF2"), QStringLiteral("RGF - Anexo II"), quadSem, {}},

@@ -10,6 +10,8 @@
 #include "rreo/anexo06/URREO06.h"
 #include "rreo/anexo07/URREO07.h"
 #include "rreo/anexo09/URREO09.h"
+#include "rreo/anexo10/URREO10.h"
+#include "rreo/anexo13/URREO13.h"
 #include "rreo/anexo11/URREO11.h"
 #include "rreo/anexo12/URREO12.h"
 #include "rreo/anexo14/URREO14.h"
@@ -78,6 +80,10 @@ std::function<QDialog *(const QString &, QWidget *)> TFrmMenuRREO::CriaAnexo = [
         return new TFrmRREO07(parent);
     if (nome == QLatin1String("FrmRREO09"))
         return new TFrmRREO09(parent);
+    if (nome == QLatin1String("FrmRREO10"))
+        return new TFrmRREO10(parent);
+    if (nome == QLatin1String("FrmRREO13"))
+        return new TFrmRREO13(parent);
     if (nome == QLatin1String("FrmRREO11"))
         return new TFrmRREO11(parent);
     if (nome == QLatin1String("FrmRREO12"))
