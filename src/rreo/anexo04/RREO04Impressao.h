@@ -61,6 +61,9 @@ protected:
     bool temOpcaoSextoBimestre() const override { return true; }
     QString topicoAjuda() const override { return kTopicoAjudaAnx4; }
     int partesProgresso() const override { return 88; }
+    // A Maranhão entity printing this annex is told when the RREO list names
+    // no workbook, instead of the sheet being skipped in silence.
+    bool avisaPlanilhaSemCaminho() const override { return true; }
 
     void prepara(const PeriodoBimestre &p) override;
     void calcula(const PeriodoBimestre &p) override;

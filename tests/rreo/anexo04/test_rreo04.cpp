@@ -561,6 +561,128 @@ TEST(Anx4Impressao, MaranhaoWorkbookSheet5)
     EXPECT_TRUE(celula(QStringLiteral("A121")).isValid());
 }
 
+// A Maranhão entity without a usable workbook is told, whether the list
+// names none (no question then) or names a file that is not there; nothing
+// is written and the import file still follows.
+TEST(Anx4Impressao, MaranhaoWithoutAWorkbookIsTold)
+{
+    auto c = conecta();
+    struct Caso {
+        const char *nome;
+        bool comCaminho;
+        int perguntas;
+    };
+    for (const Caso &k : {Caso{"sem caminho", false, 0}, Caso{"arquivo ausente", true, 1}}) {
+        SCOPED_TRACE(k.nome);
+        QTemporaryDir raiz;
+        ASSERT_TRUE(QDir().mkpath(raiz.path() + QStringLiteral("/exporta")));
+        TMemoryStoredTables store;
+        ContextoTeste ctx(*c, nullptr, store, raiz.path());
+        ctx.estado = QStringLiteral("MA");
+        FormPlanilha ui;
+        if (k.comCaminho)
+            ui.caminho = raiz.filePath(QStringLiteral("nao-existe.xls"));
+        auto mensagens = std::make_shared<w284::ui::MessageRecorder>();
+        w284::ui::ScopedMessageSink sink{mensagens};
+        mensagens->answerNext(w284::ui::mrOk); // the previous database's notice
+        mensagens->answerNext(w284::ui::mrYes);
+        TRREO04Impressao run(ctx, ui);
+        run.FormCreate();
+        run.FormShow();
+        run.c.combomes = 0;
+        ASSERT_TRUE(run.BtnImprimirClick()) << mensagens->texts().join(QStringLiteral(" | ")).toStdString();
+        int avisos = 0, perguntas = 0;
+        for (const auto &m : mensagens->entries()) {
+            avisos += m.text == kPlanilhaNaoExiste;
+            perguntas += m.text == kPerguntaPlanilha;
+        }
+        EXPECT_EQ(avisos, 1) << mensagens->texts().join(QStringLiteral(" | ")).toStdString();
+        EXPECT_EQ(perguntas, k.perguntas);
+        EXPECT_TRUE(ui.p.celulas.empty());
+        EXPECT_EQ(ui.p.folha, 0);
+        EXPECT_FALSE(run.ultimoArquivoTexto().isEmpty());
+    }
+}
+
+// Piauí's layout prints the court's heading and reference; the sixth
+// bimester prints its note when the option is ticked, and dashes in place of
+// the unpaid commitments on the expense total and the result; a second
+// print from the same form starts afresh (no amount of the first leaks).
+TEST(Anx4Impressao, PiauiHeadingSixthBimesterNoteAndASecondPrint)
+{
+    auto c = conecta();
+    auto ant = conecta(kAno - 1);
+    QTemporaryDir raiz;
+    TMemoryStoredTables store;
+    ContextoTeste ctx(*c, ant.get(), store, raiz.path());
+    ctx.estado = QStringLiteral("PI");
+    TInterfaceLote ui;
+    TRREO04Impressao run(ctx, ui);
+    run.FormCreate();
+    run.FormShow();
+    ASSERT_TRUE(run.c.rgVisivel);
+    EXPECT_EQ(run.c.rgItens, (QStringList{QStringLiteral("ANEXO 4 STN"), QStringLiteral("ANEXO 28 TCE-PI")}));
+    run.c.rg = 1;
+    run.c.combomes = 5;
+    run.combomesChange();
+    run.c.chValor = true;
+    ASSERT_TRUE(run.BtnImprimirClick()) << ui.erros().join(QStringLiteral(" | ")).toStdString();
+    const auto sexto = run.linhas;
+    QString pdf = textoPdf(run.ultimoPdf());
+    EXPECT_TRUE(pdf.contains(QStringLiteral("ANEXO XXVIII")));
+    EXPECT_TRUE(pdf.contains(QStringLiteral("Referência:")));
+    EXPECT_TRUE(pdf.contains(QStringLiteral("Nota: Durante o exercício")));
+    for (const QString &l : pdf.split(QLatin1Char('\n'))) {
+        if (l.contains(QStringLiteral("TOTAL DAS DESPESAS PRECIDENCIÁRIAS")) || l.contains(QStringLiteral("RESULTADO PREVIDENCÍARIO"))) {
+            SCOPED_TRACE(l.toStdString());
+            // The amounts follow the name's closing parenthesis.
+            const QStringList valores = l.mid(l.lastIndexOf(QLatin1Char(')')) + 1).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            EXPECT_EQ(valores.count(QStringLiteral("-")), 2);
+            EXPECT_EQ(valores.size(), 7);
+        }
+    }
+
+    // Back to the STN layout, the first bimester, the note unticked.
+    run.c.rg = 0;
+    run.c.combomes = 0;
+    run.combomesChange();
+    ASSERT_TRUE(run.BtnImprimirClick());
+    pdf = textoPdf(run.ultimoPdf());
+    EXPECT_TRUE(run.ultimoPdf().endsWith(QStringLiteral("STN_RREO_ANX041.PDF"))) << run.ultimoPdf().toStdString();
+    EXPECT_FALSE(pdf.contains(QStringLiteral("ANEXO XXVIII")));
+    EXPECT_FALSE(pdf.contains(QStringLiteral("Nota: Durante o exercício")));
+    const auto primeiro = TRREO_ANX4::Calcula(*c, ant.get(), nullptr, run.parametros, nullptr);
+    ASSERT_EQ(primeiro.size(), run.linhas.size());
+    for (size_t i = 0; i < primeiro.size(); ++i)
+        for (size_t k = 0; k < 7; ++k)
+            EXPECT_EQ(run.linhas[i].v[k], primeiro[i].v[k]) << run.linhas[i].seq << " col " << k;
+    EXPECT_NE(linha(sexto, 27).v[a4Acumulado], linha(run.linhas, 27).v[a4Acumulado]);
+}
+
+// The TCE-MS export opens the annex to print by itself: it prints, sets the
+// annex's flag from the ticked box and closes.
+TEST(Anx4Impressao, TceMsRunPrintsClosesAndSetsItsFlag)
+{
+    auto c = conecta();
+    auto ant = conecta(kAno - 1);
+    QTemporaryDir raiz;
+    TMemoryStoredTables store;
+    ContextoTeste ctx(*c, ant.get(), store, raiz.path());
+    TInterfaceLote ui;
+    TRREO04Impressao run(ctx, ui);
+    run.Tag = 1;
+    run.FecharForm = true;
+    run.FormCreate();
+    run.c.combomes = 2;
+    FazAnexoRREO[4] = false;
+    run.FormShow();
+    EXPECT_TRUE(FazAnexoRREO[4]);
+    EXPECT_EQ(ui.visualizacoes, 1);
+    EXPECT_EQ(ui.fechamentos, 1);
+    EXPECT_TRUE(store.exists(kAnx4));
+    FazAnexoRREO[4] = false;
+}
+
 TEST(Anx4Catalogo, HeadlessToolPrintsAnnexIV)
 {
     const DescricaoAnexo *d = ProcuraAnexo(QStringLiteral("rreo04"));
