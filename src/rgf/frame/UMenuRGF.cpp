@@ -2,6 +2,10 @@
 
 #include "rgf/anexo01/RGF01Impressao.h"
 #include "rgf/anexo01/URGF01.h"
+#include "rgf/anexo04/RGF04Impressao.h"
+#include "rgf/anexo04/URGF04.h"
+#include "rgf/anexo05/RGF05Impressao.h"
+#include "rgf/anexo05/URGF05.h"
 #include "rgf/frame/FrameRGF.h"
 #include "rgf/frame/MenuRGF.h"
 
@@ -37,6 +41,10 @@ std::function<QDialog *(const QString &, QWidget *)> TFrmMenuRGF::CriaAnexo = []
                                                                                 QWidget *parent) -> QDialog * {
     if (nome == QLatin1String("FrmRGF01"))
         return new TFrmRGF01(parent);
+    if (nome == QLatin1String("FrmRGF04"))
+        return new TFrmRGF04(parent);
+    if (nome == QLatin1String("FrmRGF05"))
+        return new TFrmRGF05(parent);
     return nullptr;
 };
 
@@ -271,12 +279,60 @@ rreo::ResultadoAnexo executaRGF1(const rreo::PedidoAnexo &pedido, rreo::TContext
     return r;
 }
 
+// The batch mode of annex IV: the period preset as the TCE-MS export does
+// (four-month or semester), the unit chosen, the print pressed.
+rreo::ResultadoAnexo executaRGF4(const rreo::PedidoAnexo &pedido, rreo::TContextoAnexo &contexto, rreo::IAnnexUi &ui)
+{
+    struct Sigap {
+        bool antes = GeraSIGAP;
+        explicit Sigap(bool liga) { GeraSIGAP = liga; }
+        ~Sigap() { GeraSIGAP = antes; }
+    } sigap(pedido.geraSigap);
+    TRGF04Impressao run(contexto, ui);
+    const bool semestre = pedido.periodo.tipo == rreo::TipoPeriodo::Semestre;
+    run.Tag = semestre ? 2 : 1;
+    run.varMes = pedido.periodo.numero - 1;
+    run.FormCreate();
+    run.FormShow();
+    run.c.grunid = pedido.divisor == 1000 ? 1 : 0;
+    rreo::ResultadoAnexo r;
+    r.concluido = run.BtnImprimirClick();
+    r.pdf = run.ultimoPdf();
+    r.arquivoTexto = run.ultimoArquivoTexto();
+    return r;
+}
+
+// The batch mode of annex V: the whole exercise, the executive's own report
+// (the chamber left out) unless an entity is chosen, by application code.
+rreo::ResultadoAnexo executaRGF5(const rreo::PedidoAnexo &pedido, rreo::TContextoAnexo &contexto, rreo::IAnnexUi &ui)
+{
+    struct Sigap {
+        bool antes = GeraSIGAP;
+        explicit Sigap(bool liga) { GeraSIGAP = liga; }
+        ~Sigap() { GeraSIGAP = antes; }
+    } sigap(pedido.geraSigap);
+    TRGF05Impressao run(contexto, ui);
+    run.Tag = 1;
+    run.FormCreate();
+    run.FormShow();
+    if (run.c.pnlConsolidado)
+        run.btnPoderClick();
+    run.c.grunid = pedido.divisor == 1000 ? 1 : 0;
+    rreo::ResultadoAnexo r;
+    r.concluido = run.BitImpCAClick();
+    r.pdf = run.ultimoPdf();
+    r.arquivoTexto = run.ultimoArquivoTexto();
+    return r;
+}
+
 } // namespace
 
 void RegistraRGF()
 {
     formularios::REGISTRA_MDI(QStringLiteral("FrmMenuRGF"), CriaMenuRGF);
     rreo::RegistraExecucaoAnexo(QStringLiteral("RGF1"), executaRGF1);
+    rreo::RegistraExecucaoAnexo(QStringLiteral("RGF4"), executaRGF4);
+    rreo::RegistraExecucaoAnexo(QStringLiteral("RGF5"), executaRGF5);
 }
 
 } // namespace rgf

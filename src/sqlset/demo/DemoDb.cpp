@@ -3,6 +3,7 @@
 #include "sqlset/demo/DemoAnexo05.h"
 #include "sqlset/demo/DemoAnexo11.h"
 #include "sqlset/demo/DemoCatalog.h"
+#include "sqlset/demo/DemoOperacoesCredito.h"
 #include "sqlset/demo/DemoPrevidencia.h"
 #include "sqlset/demo/DemoRestosAnx07.h"
 #include "sqlset/fb/FbClient.h"
@@ -1124,6 +1125,7 @@ DemoCounts writeDatabase(const QString &path, const YearModel &m, const DemoOpti
             writeRestosAnx07(att, m.year, o.scale, o.state);
         writeAnexo05(att, m.year, o.scale, o.state);
         writePrevidencia(att, m.year, o.scale, o.state);
+        writeOperacoesCredito(att, m.year, o.scale, o.state);
         if (m.year == o.year)
             writeAnexo11(att, m.year, o.scale, o.state);
         att.detach();

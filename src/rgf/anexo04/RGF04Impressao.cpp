@@ -1,0 +1,457 @@
+#include "rgf/anexo04/RGF04Impressao.h"
+
+#include "rgf/anexo01/RGF01Impressao.h"
+#include "rgf/anexo04/RelRGF04.h"
+#include "rgf/frame/Anexo7_RGF.h"
+#include "rgf/frame/ArquivosRGF.h"
+
+#include "platform/data/ClientDataSet.h"
+#include "platform/io/AtomicFile.h"
+#include "platform/ui/Messages.h"
+#include "shell/BaseDados.h"
+#include "shell/ConfigPastas.h"
+#include "shell/Rotinas.h"
+#include "shell/TrataErro.h"
+#include "sqlset/SQLConnection.h"
+#include "sqlset/SQLDataSet.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+
+#include <stdexcept>
+
+namespace rgf {
+
+namespace {
+
+using w284::ui::MessageKind;
+
+QString numeroPortaria() { return NumeroPortaria.isEmpty() ? QStringLiteral("637") : NumeroPortaria; }
+
+double perc(double valor, double rcl) { return rcl != 0 ? valor / rcl * 100.0 : 0.0; }
+
+// The currency type's four decimals.
+double moeda(double v) { return ARREDONDA(4, v); }
+
+} // namespace
+
+// ---------------------------------------------------------------- limits table
+
+double ValorLimiteOPR(const LimiteOPR &l, const PeriodoRGF &p)
+{
+    const int coluna = p.semestral() ? p.indice + 2 : p.indice + 1;
+    return coluna == 1 ? l.quad1 : coluna == 2 ? l.quad2 : l.quad3;
+}
+
+void GaranteLimitesOPR(rreo::IStoredTables &store, const ImportaLimitesAnterior &importa)
+{
+    if (store.exists(kTabelaLimitesOPR) || (importa && importa(kTabelaLimitesOPR) && store.exists(kTabelaLimitesOPR)))
+        return;
+    TClientDataSet cds(QStringLiteral("cdsParOPC"));
+    TFieldDefs &d = cds.FieldDefs();
+    d.Add(QStringLiteral("SEQ"), ftInteger);
+    d.Add(QStringLiteral("TIPO"), ftString, 3);
+    d.Add(QStringLiteral("DISCRICAO"), ftString, 45);
+    for (const char *campo : {"SALD_ANT", "QUAD1", "QUAD2", "QUAD3"})
+        d.Add(QString::fromLatin1(campo), ftFloat);
+    cds.CreateDataSet();
+    const QStringList textos = {QStringLiteral("Do Período de Referência (III)"),
+                                QStringLiteral("De Períodos Anteriores ao de Referência"),
+                                QStringLiteral("OPERAÇÕES DE CRÉDITO POR ANTECIPAÇÃO DA RECEITA ORÇAMENTÁRIA")};
+    for (int i = 0; i < textos.size(); ++i) {
+        cds.Append();
+        cds.FieldByName(QStringLiteral("SEQ"))->SetAsInteger(i + 1);
+        cds.FieldByName(QStringLiteral("TIPO"))->SetAsString(QStringLiteral("OPR"));
+        cds.FieldByName(QStringLiteral("DISCRICAO"))->SetAsString(textos.at(i).left(45));
+        for (const char *campo : {"SALD_ANT", "QUAD1", "QUAD2", "QUAD3"})
+            cds.FieldByName(QString::fromLatin1(campo))->SetAsFloat(0);
+        cds.Post();
+    }
+    store.save(kTabelaLimitesOPR, cds);
+}
+
+std::vector<LimiteOPR> LeLimitesOPR(rreo::IStoredTables &store)
+{
+    std::vector<LimiteOPR> r;
+    TClientDataSet cds(QStringLiteral("cdsParOPC"));
+    if (!store.load(kTabelaLimitesOPR, cds))
+        return r;
+    auto valor = [&](const char *campo) {
+        const TField *f = cds.FindField(QString::fromLatin1(campo));
+        return f && !f->IsNull() ? moeda(f->AsFloat()) : 0.0;
+    };
+    for (cds.First(); !cds.Eof(); cds.Next()) {
+        LimiteOPR l;
+        l.tipo = cds.FieldByName(QStringLiteral("TIPO"))->AsString().trimmed();
+        if (l.tipo != QLatin1String("OPR"))
+            continue;
+        l.seq = cds.FieldByName(QStringLiteral("SEQ"))->AsInteger();
+        l.discricao = cds.FieldByName(QStringLiteral("DISCRICAO"))->AsString();
+        l.saldAnt = valor("SALD_ANT");
+        l.quad1 = valor("QUAD1");
+        l.quad2 = valor("QUAD2");
+        l.quad3 = valor("QUAD3");
+        r.push_back(l);
+    }
+    return r;
+}
+
+void CalculaLimitesAnx4(std::vector<LinhaAnx4> &linhas, double rcl, const std::vector<LimiteOPR> &parametros,
+                        const PeriodoRGF &p)
+{
+    auto seq = [&](int n) -> std::optional<double> {
+        for (const LimiteOPR &l : parametros)
+            if (l.seq == n)
+                return moeda(ValorLimiteOPR(l, p));
+        return std::nullopt;
+    };
+    auto grava = [&](int ordem, double valor, double percentual) {
+        if (LinhaAnx4 *l = LinhaPorOrdem(linhas, ordem)) {
+            l->periodo = moeda(valor);
+            l->acumulado = moeda(percentual);
+        }
+    };
+    auto valor = [&](int ordem, bool acumulado) {
+        const LinhaAnx4 *l = LinhaPorOrdem(linhas, ordem);
+        return l ? (acumulado ? l->acumulado : l->periodo) : 0.0;
+    };
+    rcl = moeda(rcl);
+    grava(30, rcl, 100);
+    const double ia = valor(1, true), iia = valor(20, true);
+    const std::optional<double> s1 = seq(1), s2 = seq(2), s3 = seq(3);
+    if (s1)
+        grava(41, *s1, perc(*s1, rcl));
+    if (s2)
+        grava(42, *s2, perc(*s2, rcl));
+    const double vedadas = s1.value_or(0) + s2.value_or(0);
+    grava(40, vedadas, perc(vedadas, rcl));
+    // (IV) = (Ia + III): the operations subject to the limit up to the period
+    // plus the prohibited operations of the period itself.
+    const double total = ia + s1.value_or(0);
+    grava(50, total, perc(total, rcl));
+    grava(60, rcl * 16.0 / 100.0, 16);
+    grava(70, rcl * 14.4 / 100.0, 14.4);
+    grava(90, rcl * 7.0 / 100.0, 7);
+    if (s3)
+        grava(80, *s3, perc(*s3, rcl));
+    const double novas = valor(50, false) + iia;
+    grava(100, novas, perc(novas, rcl));
+}
+
+void Resumo_Limite_Anx4(rreo::IStoredTables &store, const std::vector<LinhaAnx4> &linhas)
+{
+    TClientDataSet cds(QStringLiteral("cdsAnexo7"));
+    CarregaAnexo7(store, cds);
+    auto copia = [&](int origem, int ordem) {
+        const LinhaAnx4 *l = LinhaPorOrdem(linhas, origem);
+        if (!l || !cds.Locate(QStringLiteral("ORDEM"), {ordem}))
+            return;
+        cds.Edit();
+        cds.FieldByName(QStringLiteral("VALOR01"))->SetAsFloat(l->periodo);
+        cds.FieldByName(QStringLiteral("VALOR02"))->SetAsFloat(l->acumulado);
+        cds.Post();
+    };
+    copia(50, 8);
+    copia(80, 9);
+    copia(60, 10);
+    copia(90, 11);
+    store.save(kAnexo7, cds);
+}
+
+// ---------------------------------------------------------------- the run
+
+std::optional<PeriodoRGF> TRGF04Impressao::periodoEscolhido() const
+{
+    const int ano = m_cab.exercicio.toInt();
+    if (c.op == 0)
+        return c.comboQ >= 0 && c.comboQ < 3 ? std::optional(PeriodoRGF::quadrimestre(c.comboQ + 1, ano)) : std::nullopt;
+    return c.comboS >= 0 && c.comboS < 2 ? std::optional(PeriodoRGF::semestre(c.comboS + 1, ano)) : std::nullopt;
+}
+
+void TRGF04Impressao::FormCreate()
+{
+    m_cab = m_ctx.cabecalho();
+    c.rgVisivel = m_cab.est == QLatin1String("PI");
+    c.rg = 0;
+}
+
+void TRGF04Impressao::aplicaModo()
+{
+    if (m_ctx.geraSigap()) {
+        c.ckmsVisivel = false;
+        c.ckmsHabilitado = false;
+        c.opHabilitado = false;
+        c.grunidHabilitado = false;
+        c.combosHabilitados = false;
+    } else if (Tag == 1 || Tag == 2) {
+        c.op = Tag == 1 ? 0 : 1;
+        c.opHabilitado = false;
+        c.combosHabilitados = false;
+        if (varMes >= 0)
+            (Tag == 1 ? c.comboQ : c.comboS) = varMes;
+        c.grunidHabilitado = false;
+        c.ckmsVisivel = true;
+        c.ckms = true;
+        c.ckmsHabilitado = false;
+    }
+}
+
+void TRGF04Impressao::FormShow()
+{
+    aplicaModo();
+    try {
+        GaranteLimitesOPR(m_ctx.tabelas(), importaAnterior);
+    } catch (const EAbort &) {
+        // The user was told which table to delete.
+    } catch (const std::exception &e) {
+        TRATA_ERRO_BANCO(QString::fromUtf8(e.what()));
+    }
+}
+
+void TRGF04Impressao::BitBtn3Click()
+{
+    if (parametrosCarregados)
+        return;
+    parametros = LeLimitesOPR(m_ctx.tabelas());
+    parametrosCarregados = true;
+}
+
+std::optional<double> TRGF04Impressao::rclDoPeriodo(const PeriodoRGF &p)
+{
+    rreo::IStoredTables &store = m_ctx.tabelas();
+    const QString falta = QStringLiteral("Atenção: Favor Calcular o Anexo III da Portaria ") + numeroPortaria() +
+                          QStringLiteral(" para o Quadrimestre Desejado!!!");
+    if (!store.exists(kAnx3Tot)) {
+        w284::ui::message(MessageKind::Personalizada, falta);
+        return std::nullopt;
+    }
+    const double rcl = RclDoPeriodo(store, p.exercicio, p).value_or(0.0);
+    if (rcl > 0)
+        return rcl;
+    w284::ui::message(MessageKind::Personalizada, QStringLiteral("A Receita Corrente Líquida (RREO - Anexo III da Portaria ") +
+                                                      numeroPortaria() + QStringLiteral(") para o ") + p.nomeMensagem() +
+                                                      QStringLiteral(" não foi Calculada! \rEfetue o Calculo do Anexo III da "
+                                                                     "Portaria ") +
+                                                      numeroPortaria() + QStringLiteral(" ou Digite a RCL Manualmente."));
+    return std::nullopt;
+}
+
+bool TRGF04Impressao::BtnImprimirClick()
+{
+    m_cab = m_ctx.cabecalho();
+    const std::optional<PeriodoRGF> periodo = periodoEscolhido();
+    if (!periodo) {
+        w284::ui::message(MessageKind::Personalizada, c.op == 0 ? kInformeQuadrimestre : kInformeSemestre);
+        m_ui.focaPeriodo();
+        return false;
+    }
+    bool concluido = false;
+    m_ui.cursorOcupado(true);
+    m_pdf.clear();
+    m_arquivoTexto.clear();
+    m_consultas = 0;
+    m_rcl.reset();
+    try {
+        concluido = imprime(*periodo);
+    } catch (const EAbort &) {
+    } catch (const EDatabaseError &e) {
+        m_ui.fechaAguarde();
+        TRATA_ERRO_BANCO(e.message());
+    } catch (const std::exception &e) {
+        m_ui.fechaAguarde();
+        TRATA_ERRO_BANCO(QString::fromUtf8(e.what()));
+    }
+    m_ui.fechaAguarde();
+    m_ui.progresso(0, 100);
+    m_ui.cursorOcupado(false);
+    if (concluido && Tag == 2)
+        m_ui.fechaFormulario();
+    return concluido;
+}
+
+std::vector<LinhaAnx4> TRGF04Impressao::impressas() const
+{
+    std::vector<LinhaAnx4> r = m_linhas;
+    const double d = divisor();
+    if (d == 1)
+        return r;
+    for (LinhaAnx4 &l : r) {
+        // The checking block's second column holds percentages.
+        const bool percentual = l.grupo > 1;
+        l.periodo = percentual ? ARREDONDA(4, l.periodo / d) : ARREDONDA(2, l.periodo / d);
+        if (!percentual)
+            l.acumulado = ARREDONDA(2, l.acumulado / d);
+    }
+    return r;
+}
+
+bool TRGF04Impressao::imprime(const PeriodoRGF &p)
+{
+    const int ano = p.exercicio;
+    m_peri = QStringLiteral("PERIODO: JANEIRO A ") + rreo::kMesesNome.at(p.mesFinal() - 1).toUpper() + QLatin1Char('/') +
+             QString::number(ano);
+    m_rotuloEntidade = m_cab.clnt1;
+    const QString entidade = m_ctx.entidadeSelecionada().trimmed();
+    if (!entidade.isEmpty()) {
+        TSQLQuery q;
+        q.SetSQLConnection(&m_ctx.conexao());
+        q.SQL.SetText(QStringLiteral("SELECT NOME FROM TABEMPRESA WHERE EMPRESA = :EMPRESA"));
+        q.ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(entidade.toInt());
+        q.Open();
+        if (!q.Eof())
+            m_rotuloEntidade = q.Fields()[0]->AsString().trimmed();
+        q.Close();
+    }
+    m_ui.progresso(5, 100);
+    m_ui.mostraAguarde(QStringLiteral("Aguarde...\rCalculando Anexo 04\rPode Demorar um Pouco!"));
+
+    // The engine in reais; its table is stored in the printed unit.
+    TAnx4Parametros e;
+    e.ANX4_DataInicial = p.dataInicial();
+    e.ANX4_DataFinal = p.dataFinal();
+    e.ANX4_Divisor = 1;
+    e.ANX4_TipoGeracao = p.semestral() ? QStringLiteral("S") : QStringLiteral("Q");
+    e.EntidadeSelecionada = entidade;
+    e.GeraSIGAP = m_ctx.geraSigap();
+    m_linhas = TRGF_ANX4::Calcula(m_ctx.conexao(), e, &m_consultas);
+    rreo::IStoredTables &store = m_ctx.tabelas();
+    TClientDataSet cdsOPC(QStringLiteral("cdsOPC"));
+    TRGF_ANX4::Preenche(cdsOPC, impressas());
+    store.save(kAnexo04, cdsOPC);
+    m_ui.progresso(15, 100);
+
+    m_rcl = rclDoPeriodo(p);
+    if (!m_rcl)
+        return false;
+    m_ui.progresso(20, 100);
+    BitBtn3Click();
+    CalculaLimitesAnx4(m_linhas, *m_rcl, parametros, p);
+    const std::vector<LinhaAnx4> impresso = impressas();
+    TRGF_ANX4::Preenche(cdsOPC, impresso);
+    store.save(kAnexo04Apuracao, cdsOPC);
+    m_ui.progresso(30, 100);
+
+    DadosRelRGF04 d;
+    d.cabecalho = m_cab;
+    d.assinaturas = m_ctx.assinaturas();
+    d.entidade = m_rotuloEntidade;
+    d.rotuloPeriodo = m_peri;
+    d.rotuloUnidade = divisor() == 1000 ? QStringLiteral("R$ Milhares") : QStringLiteral("R$ 1");
+    d.mascara = divisor() == 1000 ? QStringLiteral("#,0;-#,0") : QStringLiteral("#,0.00;-#,0.00");
+    d.semestre = p.semestral();
+    d.layoutPI = c.rgVisivel && c.rg == 1;
+    d.referenciaPI = QStringLiteral("Referência: ") + rreo::kMesesNome.at(p.dataInicial().month() - 1).toUpper() +
+                     QLatin1Char('/') + QString::number(ano) + QStringLiteral(" A ") +
+                     rreo::kMesesNome.at(p.mesFinal() - 1).toUpper() + QLatin1Char('/') + QString::number(ano);
+    d.audesp = UsaPlanoTCE == QLatin1String("S");
+    d.linhas = impresso;
+    std::shared_ptr<rpt::Document> doc = MontaRelRGF04(d);
+    m_ui.fechaAguarde();
+    ConfiguracaoVisualizacao v = CONFIGURACAO_VISUALIZACAO();
+    v.zoomPercentual = 95;
+    v.maximizada = true;
+    m_ui.visualiza(doc, v);
+    publica(p, *doc);
+
+    planilha(p);
+    arquivoTexto(p);
+    FazAnexoRGF[4] = c.ckms;
+    if (c.ckms)
+        store.save(kAnexo04, cdsOPC);
+    if (m_ctx.geraSigap())
+        store.save(p.parteSigap() + kSufixoSigapAnx4, cdsOPC);
+
+    // The summary, only now that the run is complete; always in reais.
+    Resumo_Limite_Anx4(store, m_linhas);
+    return true;
+}
+
+void TRGF04Impressao::publica(const PeriodoRGF &p, const rpt::Document &doc)
+{
+    const QString exercicio = ExercicioPublicacao.isEmpty() ? m_cab.exercicio : ExercicioPublicacao;
+    const QString arquivo = INCLUI_BARRA(m_ctx.pastaPdf(exercicio)) + QStringLiteral("STN_RGF_ANX04_") + p.sufixoPdf();
+    const QString pasta = QFileInfo(arquivo).absolutePath();
+    if (!QDir().mkpath(pasta))
+        throw std::runtime_error(QStringLiteral("Não é possível criar o diretório: %1").arg(pasta).toStdString());
+    IMPRIME_ARQUIVO(doc, QStringLiteral("PDF"), arquivo);
+    m_pdf = arquivo;
+    PublicacaoPortal pub;
+    pub.exercicio = m_cab.exercicio;
+    pub.entidade = m_cab.empresa;
+    pub.subgrupo = QStringLiteral("RGF");
+    pub.codigoRel = QStringLiteral("RGF_ANX4");
+    pub.relatorio = QStringLiteral("Anexo 04 - Operações de Crédito");
+    pub.periodo = p.textoCombo();
+    pub.arquivo = arquivo;
+    m_ctx.publica(pub);
+}
+
+void TRGF04Impressao::planilha(const PeriodoRGF &p)
+{
+    if (m_cab.est != QLatin1String("MA"))
+        return;
+    const QString caminho = m_ui.caminhoPlanilha().trimmed();
+    if (caminho.isEmpty())
+        return;
+    const int r = w284::ui::message(MessageKind::Confirmacao, rreo::kPerguntaPlanilha, w284::ui::mbYes | w284::ui::mbNo,
+                                    QStringLiteral("Atenção"));
+    if (r != w284::ui::mrYes)
+        return;
+    const QString local = CAMINHO_LOCAL(caminho);
+    if (!QFileInfo(local).isFile()) {
+        w284::ui::message(MessageKind::Erro, rreo::kPlanilhaNaoExiste, w284::ui::mbOK, QStringLiteral("Atenção"));
+        return;
+    }
+    rreo::IWorkbookFiller *w = m_ui.planilha();
+    if (!w)
+        throw std::runtime_error("Não há programa de planilhas disponível para preencher a planilha do TCE.");
+    w->abre(local);
+    w->selecionaPlanilha(8);
+    w->escreve(QStringLiteral("A3"), m_rotuloEntidade);
+    w->escreve(QStringLiteral("A7"), m_peri);
+    // A semester's rows sit one row below a four-month period's.
+    const int desloca = p.semestral() ? 1 : 2;
+    for (const LinhaAnx4 &l : impressas()) {
+        if (l.grupo == 1 && l.linhama >= 1 && l.linhama <= 41) {
+            w->escreve(QStringLiteral("C%1").arg(l.linhama - desloca), l.periodo);
+            w->escreve(QStringLiteral("D%1").arg(l.linhama - desloca), l.acumulado);
+        } else if (l.grupo > 1 && l.linhama > 41 && (p.semestral() || l.linhama < 51)) {
+            w->escreve(QStringLiteral("C%1").arg(l.linhama - desloca), l.periodo);
+        }
+    }
+    w->escreve(p.semestral() ? QStringLiteral("A53") : QStringLiteral("A52"), m_cab.fonteRel);
+    w->conclui();
+}
+
+// AN04-559.TXT, in reais whatever unit was printed.
+void TRGF04Impressao::arquivoTexto(const PeriodoRGF &p)
+{
+    if (!m_ctx.exportaLrf())
+        return;
+    const std::optional<QString> pasta = m_ctx.pastaExportacao();
+    const QString texto = pasta ? pasta->trimmed() : QString();
+    if (texto.isEmpty() || !QFileInfo(CAMINHO_LOCAL(texto)).isDir())
+        return;
+    QStringList registros;
+    // The checking block's second column is a percentage: its lines export
+    // their amount.
+    for (const LinhaAnx4 &l : m_linhas)
+        if (!l.exportar.trimmed().isEmpty())
+            registros << RegistroAN04(l.exportar, p.dataFinal(), l.grupo > 1 ? l.periodo : l.acumulado);
+    const QString cabecalho = CabecalhoPublicaRGF(m_ctx.dadosCabecalhoPublica(m_ctx.entidadeSelecionada()), p.dataFinal(),
+                                                  QDateTime::currentDateTime(),
+                                                  [](const QString &aviso) { w284::ui::aviso(aviso); });
+    try {
+        m_arquivoTexto = EscreveArquivoRGF(texto, 4, cabecalho, registros);
+    } catch (const w284::io::FileWriteError &e) {
+        w284::ui::message(MessageKind::Erro,
+                          QStringLiteral("O arquivo de importação AN04-559.TXT não foi gerado.\r\r") + QString::fromUtf8(e.what()),
+                          w284::ui::mbOK, QStringLiteral("Exportação de Arquivos"));
+        return;
+    }
+    w284::ui::message(MessageKind::Informacao, QStringLiteral("Arquivo Gerado Com Sucesso!\r\n") + m_arquivoTexto,
+                      w284::ui::mbOK, QStringLiteral("Exportação de Arquivos"));
+}
+
+} // namespace rgf

@@ -1,0 +1,220 @@
+#include "rgf/anexo04/URGF04.h"
+
+#include "rreo/frame/ContextoTdm.h"
+#include "shell/BaseDados.h"
+#include "shell/ConfigPastas.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QLocale>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+using namespace rgf;
+
+namespace {
+
+QButtonGroup *radios(QWidget *dono, QLayout *l, const QStringList &itens)
+{
+    auto *g = new QButtonGroup(dono);
+    for (int i = 0; i < itens.size(); ++i) {
+        auto *b = new QRadioButton(itens.at(i), dono);
+        g->addButton(b, i);
+        l->addWidget(b);
+    }
+    return g;
+}
+
+} // namespace
+
+TFrmRGF04::TFrmRGF04(QWidget *parent, std::unique_ptr<rreo::TContextoAnexo> contexto)
+    : TFormAnexoRGF(parent, QStringLiteral("FrmRGF04"), kTituloRGF04),
+      m_ctx(contexto ? std::move(contexto) : std::make_unique<rreo::TContextoTdm>())
+{
+    m_run = std::make_unique<TRGF04Impressao>(*m_ctx, static_cast<rreo::IAnnexUi &>(*this));
+    m_run->importaAnterior = [](const QString &chave) {
+        return dm && dm->XML_DB_EXISTE(RETORNA_DIRETORIO(QStringLiteral("DA")) + chave);
+    };
+
+    auto *l = new QVBoxLayout(this);
+    auto *titulo = new QLabel(QStringLiteral("Demonstrativo das Operações de Crédito"), this);
+    QFont f = titulo->font();
+    f.setBold(true);
+    f.setPointSize(f.pointSize() + 3);
+    titulo->setFont(f);
+    l->addWidget(titulo);
+    auto *memo = new QLabel(QStringLiteral("ATENÇÃO: \nOs valores deste anexo são calculados a partir dos lançamentos "
+                                           "contábeis e da Receita Corrente Líquida do Anexo III do RREO.\nQuando "
+                                           "divergirem, calcule novamente aquele anexo."),
+                            this);
+    memo->setWordWrap(true);
+    l->addWidget(memo);
+
+    auto *linha = new QHBoxLayout;
+    auto *grupoOp = new QGroupBox(this);
+    OP = radios(grupoOp, new QVBoxLayout(grupoOp), {QStringLiteral("Quadrimestre"), QStringLiteral("Semestre")});
+    linha->addWidget(grupoOp);
+    auto *periodo = new QVBoxLayout;
+    comboQ = new QComboBox(this);
+    comboQ->addItems(ItensQuadrimestre());
+    comboS = new QComboBox(this);
+    comboS->addItems(ItensSemestre());
+    periodo->addWidget(comboQ);
+    periodo->addWidget(comboS);
+    linha->addLayout(periodo);
+    auto *grupoUnid = new QGroupBox(QStringLiteral("Unidade"), this);
+    grunid = radios(grupoUnid, new QVBoxLayout(grupoUnid), {QStringLiteral("R$1"), QStringLiteral("R$1000")});
+    linha->addWidget(grupoUnid);
+    grupoRG = new QGroupBox(this);
+    RG = radios(grupoRG, new QVBoxLayout(grupoRG), {QStringLiteral("ANEXO 4 STN"), QStringLiteral("ANEXO 40 TCE-PI")});
+    linha->addWidget(grupoRG);
+    l->addLayout(linha);
+    ckms = new QCheckBox(QStringLiteral("Exportar arquivo LRF MS"), this);
+    l->addWidget(ckms);
+
+    pnlParametros = new QGroupBox(QStringLiteral("\rDigite os Valores para Operações Vedadas").trimmed(), this);
+    auto *lp = new QVBoxLayout(pnlParametros);
+    gridParOPC = new QTableWidget(0, 4, pnlParametros);
+    gridParOPC->setHorizontalHeaderLabels(
+        {QStringLiteral("Descrição"), QStringLiteral("1º Quad."), QStringLiteral("2º Quad."), QStringLiteral("3º Quad.")});
+    gridParOPC->horizontalHeader()->setStretchLastSection(true);
+    lp->addWidget(gridParOPC);
+    pnlParametros->hide();
+    l->addWidget(pnlParametros);
+
+    barraProgresso = new QProgressBar(this);
+    l->addWidget(barraProgresso);
+    auto *botoes = new QHBoxLayout;
+    BitBtn3 = new QPushButton(QStringLiteral("Parâmetros"), this);
+    BtnImprimir = new QPushButton(QStringLiteral("&Imprimir"), this);
+    btnCancel = new QPushButton(QStringLiteral("Fechar"), this);
+    botoes->addWidget(BitBtn3);
+    botoes->addStretch();
+    botoes->addWidget(BtnImprimir);
+    botoes->addWidget(btnCancel);
+    l->addLayout(botoes);
+
+    connect(BtnImprimir, &QPushButton::clicked, this, &TFrmRGF04::BtnImprimirClick);
+    connect(BitBtn3, &QPushButton::clicked, this, &TFrmRGF04::BitBtn3Click);
+    connect(btnCancel, &QPushButton::clicked, this, [this] {
+        m_run->btnCancelClick();
+        Tag = 33;
+        reject();
+    });
+    connect(OP, &QButtonGroup::idClicked, this, [this](int) { dosControles(); paraControles(); });
+    m_run->FormCreate();
+    paraControles();
+}
+
+TFrmRGF04::~TFrmRGF04() = default;
+
+void TFrmRGF04::showEvent(QShowEvent *e)
+{
+    QDialog::showEvent(e);
+    if (m_mostrado)
+        return;
+    m_mostrado = true;
+    m_run->Tag = Tag;
+    m_run->varMes = varMes;
+    m_run->FormShow();
+    setWindowTitle(kTituloRGF04 + QStringLiteral(" - ") + TituloPortaria);
+    paraControles();
+}
+
+void TFrmRGF04::paraControles()
+{
+    const auto &c = m_run->c;
+    OP->button(c.op)->setChecked(true);
+    for (QAbstractButton *b : OP->buttons())
+        b->setEnabled(c.opHabilitado);
+    comboQ->setVisible(c.op == 0);
+    comboS->setVisible(c.op == 1);
+    comboQ->setCurrentIndex(c.comboQ);
+    comboS->setCurrentIndex(c.comboS);
+    comboQ->setEnabled(c.combosHabilitados);
+    comboS->setEnabled(c.combosHabilitados);
+    comboPeriodo = c.op == 0 ? comboQ : comboS;
+    grunid->button(c.grunid)->setChecked(true);
+    for (QAbstractButton *b : grunid->buttons())
+        b->setEnabled(c.grunidHabilitado);
+    ckms->setChecked(c.ckms);
+    ckms->setVisible(c.ckmsVisivel);
+    ckms->setEnabled(c.ckmsHabilitado);
+    grupoRG->setVisible(c.rgVisivel);
+    RG->button(c.rg)->setChecked(true);
+}
+
+void TFrmRGF04::dosControles()
+{
+    auto &c = m_run->c;
+    c.op = OP->checkedId() < 0 ? 0 : OP->checkedId();
+    c.comboQ = comboQ->currentIndex();
+    c.comboS = comboS->currentIndex();
+    c.grunid = grunid->checkedId() < 0 ? 0 : grunid->checkedId();
+    c.ckms = ckms->isChecked();
+    c.rg = RG->checkedId() < 0 ? 0 : RG->checkedId();
+}
+
+void TFrmRGF04::BitBtn3Click()
+{
+    const bool semestre = OP->checkedId() == 1;
+    gridParOPC->setColumnWidth(0, semestre ? 337 : 256);
+    gridParOPC->setColumnHidden(1, semestre);
+    gridParOPC->setHorizontalHeaderLabels({QStringLiteral("Descrição"), QStringLiteral("1º Quad."),
+                                           semestre ? QStringLiteral("1º Sem.") : QStringLiteral("2º Quad."),
+                                           semestre ? QStringLiteral("2º Se.") : QStringLiteral("3º Quad.")});
+    if (pnlParametros->isVisible()) {
+        gradeParaParametros();
+        pnlParametros->hide();
+        return;
+    }
+    if (!m_run->parametrosCarregados) {
+        m_run->BitBtn3Click();
+        gridParOPC->setRowCount(int(m_run->parametros.size()));
+        for (int i = 0; i < int(m_run->parametros.size()); ++i) {
+            const LimiteOPR &p = m_run->parametros.at(size_t(i));
+            auto *desc = new QTableWidgetItem(p.discricao);
+            desc->setFlags(desc->flags() & ~Qt::ItemIsEditable);
+            gridParOPC->setItem(i, 0, desc);
+            gridParOPC->setItem(i, 1, new QTableWidgetItem(QLocale().toString(p.quad1, 'f', 2)));
+            gridParOPC->setItem(i, 2, new QTableWidgetItem(QLocale().toString(p.quad2, 'f', 2)));
+            gridParOPC->setItem(i, 3, new QTableWidgetItem(QLocale().toString(p.quad3, 'f', 2)));
+        }
+    }
+    pnlParametros->show();
+}
+
+// What was typed in the grid, kept in the open form; a cell that is not a
+// number keeps its previous value.
+void TFrmRGF04::gradeParaParametros()
+{
+    for (int i = 0; i < gridParOPC->rowCount() && i < int(m_run->parametros.size()); ++i) {
+        LimiteOPR &p = m_run->parametros.at(size_t(i));
+        double *col[] = {&p.quad1, &p.quad2, &p.quad3};
+        for (int k = 0; k < 3; ++k) {
+            const QTableWidgetItem *it = gridParOPC->item(i, k + 1);
+            bool ok = false;
+            const double v = it ? QLocale().toDouble(it->text().remove(QLocale().groupSeparator()), &ok) : 0.0;
+            if (ok)
+                *col[k] = v;
+        }
+    }
+}
+
+void TFrmRGF04::BtnImprimirClick()
+{
+    if (pnlParametros->isVisible())
+        gradeParaParametros();
+    dosControles();
+    m_run->BtnImprimirClick();
+    Tag = m_run->Tag;
+}

@@ -1,0 +1,48 @@
+#pragma once
+// The RGF annex IV dialog: period kind and period, unit, the TCE-PI layout
+// choice, the "Parâmetros" grid of the prohibited and anticipation
+// operations, and the print run (TRGF04Impressao), which holds the logic.
+#include "rgf/anexo04/RGF04Impressao.h"
+#include "rgf/frame/FormAnexoRGF.h"
+
+#include <memory>
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QPushButton;
+class QTableWidget;
+
+class TFrmRGF04 : public rgf::TFormAnexoRGF {
+    Q_OBJECT
+public:
+    // The context defaults to the program's (`Tdm`).
+    explicit TFrmRGF04(QWidget *parent = nullptr, std::unique_ptr<rreo::TContextoAnexo> contexto = {});
+    ~TFrmRGF04() override;
+
+    int Tag = 0;
+    int varMes = -1;
+    rgf::TRGF04Impressao &run() { return *m_run; }
+
+    QButtonGroup *OP = nullptr, *grunid = nullptr, *RG = nullptr;
+    QComboBox *comboQ = nullptr, *comboS = nullptr;
+    QCheckBox *ckms = nullptr;
+    QGroupBox *pnlParametros = nullptr, *grupoRG = nullptr;
+    QTableWidget *gridParOPC = nullptr;
+    QPushButton *BtnImprimir = nullptr, *BitBtn3 = nullptr, *btnCancel = nullptr;
+
+    void BtnImprimirClick();
+    void BitBtn3Click();
+
+protected:
+    void showEvent(QShowEvent *e) override;
+
+private:
+    void paraControles();
+    void dosControles();
+    void gradeParaParametros();
+    std::unique_ptr<rreo::TContextoAnexo> m_ctx;
+    std::unique_ptr<rgf::TRGF04Impressao> m_run;
+    bool m_mostrado = false;
+};

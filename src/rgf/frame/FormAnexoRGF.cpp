@@ -1,0 +1,84 @@
+#include "rgf/frame/FormAnexoRGF.h"
+
+#include "rgf/frame/UMenuRGF.h"
+
+#include "rreo/frame/IWorkbookFiller.h"
+#include "shell/Dialogos.h"
+#include "shell/SaidaRelatorio.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTimer>
+
+namespace rgf {
+
+TFormAnexoRGF::TFormAnexoRGF(QWidget *parent, const QString &nome, const QString &titulo) : QDialog(parent)
+{
+    setObjectName(nome);
+    setWindowTitle(titulo);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+}
+
+TFormAnexoRGF::~TFormAnexoRGF() = default;
+
+void TFormAnexoRGF::mostraAguarde(const QString &texto)
+{
+    if (!m_aguarde)
+        m_aguarde = new TfrmAguardeVista(this);
+    m_aguarde->lblCaption->setText(TEXTO_TELA(texto));
+    m_aguarde->show();
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TFormAnexoRGF::fechaAguarde()
+{
+    if (m_aguarde)
+        m_aguarde->hide();
+}
+
+void TFormAnexoRGF::visualiza(std::shared_ptr<const rpt::Document> documento, const ConfiguracaoVisualizacao &config)
+{
+    fechaAguarde();
+    VISUALIZA_RELATORIO(std::move(documento), config);
+}
+
+void TFormAnexoRGF::fechaFormulario()
+{
+    QTimer::singleShot(0, this, [this] { done(Accepted); });
+}
+
+void TFormAnexoRGF::focaPeriodo()
+{
+    if (comboPeriodo)
+        comboPeriodo->setFocus();
+}
+
+QString TFormAnexoRGF::caminhoPlanilha() { return FrmMenuRGF ? FrmMenuRGF->caminhoPlanilha() : QString(); }
+
+rreo::IWorkbookFiller *TFormAnexoRGF::planilha()
+{
+    if (!m_planilha)
+        m_planilha = rreo::CRIA_PLANILHA();
+    return m_planilha.get();
+}
+
+void TFormAnexoRGF::cursorOcupado(bool ocupado)
+{
+    if (ocupado)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+void TFormAnexoRGF::progresso(int posicao, int total)
+{
+    if (barraProgresso) {
+        barraProgresso->setMaximum(total);
+        barraProgresso->setValue(posicao);
+    }
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+} // namespace rgf
