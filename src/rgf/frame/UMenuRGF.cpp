@@ -2,6 +2,8 @@
 
 #include "rgf/anexo01/RGF01Impressao.h"
 #include "rgf/anexo01/URGF01.h"
+#include "rgf/anexo06/URGF06.h"
+#include "rgf/anexo07/URGF07.h"
 #include "rgf/anexo04/RGF04Impressao.h"
 #include "rgf/anexo04/URGF04.h"
 #include "rgf/anexo05/RGF05Impressao.h"
@@ -41,6 +43,10 @@ std::function<QDialog *(const QString &, QWidget *)> TFrmMenuRGF::CriaAnexo = []
                                                                                 QWidget *parent) -> QDialog * {
     if (nome == QLatin1String("FrmRGF01"))
         return new TFrmRGF01(parent);
+    if (nome == QLatin1String("FrmRGF06"))
+        return new TFrmRGF06(parent);
+    if (nome == QLatin1String("FrmRGF07"))
+        return new TFrmRGF07(parent);
     if (nome == QLatin1String("FrmRGF04"))
         return new TFrmRGF04(parent);
     if (nome == QLatin1String("FrmRGF05"))
@@ -331,6 +337,8 @@ void RegistraRGF()
 {
     formularios::REGISTRA_MDI(QStringLiteral("FrmMenuRGF"), CriaMenuRGF);
     rreo::RegistraExecucaoAnexo(QStringLiteral("RGF1"), executaRGF1);
+    rreo::RegistraExecucaoAnexo(QStringLiteral("RGF6"), ExecutaRGF6);
+    rreo::RegistraExecucaoAnexo(QStringLiteral("RGF7"), ExecutaRGF7);
     rreo::RegistraExecucaoAnexo(QStringLiteral("RGF4"), executaRGF4);
     rreo::RegistraExecucaoAnexo(QStringLiteral("RGF5"), executaRGF5);
 }

@@ -8,6 +8,7 @@
 
 #include "shell/ShellFixture.h"
 #include "support/GoldenDump.h"
+#include "rgf/comum/RunRGF.h"
 
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/DataPacket.h"
@@ -38,45 +39,9 @@ QString golden(const QString &nome)
     return QStringLiteral(W284_SOURCE_DIR "/tests/rgf/anexo01/golden/") + nome;
 }
 
-// The program's context with the files in a temporary folder.
-class ContextoTeste : public rreo::TContextoTdm {
-public:
-    explicit ContextoTeste(QString raiz) : raiz(std::move(raiz)) {}
-    QString raiz;
-    int publicacoes = 0;
-    QString pastaPdf(const QString &) override { return raiz + QStringLiteral("/PDF/"); }
-    bool exportaLrf() override { return true; }
-    std::optional<QString> pastaExportacao() override { return raiz; }
-    bool publica(const PublicacaoPortal &) override
-    {
-        ++publicacoes;
-        return true;
-    }
-};
-
-struct UiFalsa : rreo::IAnnexUi {
-    int visualizacoes = 0, fechamentos = 0;
-    std::shared_ptr<const rpt::Document> doc;
-    void mostraAguarde(const QString &) override {}
-    void fechaAguarde() override {}
-    void visualiza(std::shared_ptr<const rpt::Document> d, const ConfiguracaoVisualizacao &) override
-    {
-        ++visualizacoes;
-        doc = std::move(d);
-    }
-    void fechaFormulario() override { ++fechamentos; }
-    void focaPeriodo() override {}
-    QString caminhoPlanilha() override { return {}; }
-    rreo::IWorkbookFiller *planilha() override { return nullptr; }
-};
-
-QString textoPdf(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
+using testrgf::ContextoTeste;
+using testrgf::textoPdf;
+using testrgf::UiFalsa;
 
 // Liquidated personnel expense by month as the database sums it, for a
 // category condition and an entity condition over C (DESDIS).
@@ -153,6 +118,16 @@ protected:
         return t.FieldByName(campo)->IsNull() ? -2 : t.FieldByName(campo)->AsFloat();
     }
 
+    // AN01-559.TXT without its header record (which carries the time of writing).
+    QString an01SemCabecalho()
+    {
+        QFile f(dir.path() + QStringLiteral("/AN01-559.TXT"));
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        const QStringList linhas = QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        return linhas.mid(1).join(QLatin1Char('\n')) + QLatin1Char('\n');
+    }
+
     QTemporaryDir dir;
     UiFalsa ui;
     std::unique_ptr<ContextoTeste> ctx;
@@ -226,6 +201,8 @@ TEST_F(Rgf01Run, FourMonthPeriodsAndSemesterOfTheExecutiveAgainstSqlAndAnnexIII)
         EXPECT_TRUE(pdf.contains(QStringLiteral("SANTA AURORA - PODER EXECUTIVO")));
         EXPECT_TRUE(pdf.contains(QStringLiteral("RECEITA CORRENTE LÍQUIDA - RCL ( V )")));
         EXPECT_EQ(pdf.contains(QStringLiteral("NÃO PROCESSADOS")), c.mesFinal == 12);
+        // The executive's import file, in cents, dated at the period's end.
+        EXPECT_TRUE(testsupport::matchesGolden(an01SemCabecalho(), golden(QStringLiteral("AN01-559_%1.txt").arg(c.nome))));
     }
     // One history row per period printed (the semester as the third), all of
     // the executive.
@@ -294,6 +271,53 @@ TEST_F(Rgf01Run, ChamberReadsTheStoredRevenueAndKeepsItsOwnHistoryAndFileKind)
     }
     EXPECT_TRUE(testsupport::matchesGolden(linhas.mid(1).join(QLatin1Char('\n')) + QLatin1Char('\n'),
                                            golden(QStringLiteral("AN01-559_Q2_camara.txt"))));
+}
+
+// The chamber over the other periods and the two months: each after the
+// executive's run of the same period has stored the revenue; its own
+// allocations, its limits, its history row and its stored statement.
+TEST_F(Rgf01Run, ChamberOverEveryPeriodAndMonth)
+{
+    struct Caso {
+        int op, indice;
+        const char *nome;
+    };
+    const std::vector<Caso> casos = {{1, 0, "Q1"}, {1, 2, "Q3"}, {2, 0, "S1"}, {0, 5, "M6"}, {0, 11, "M12"}};
+    const std::array<double, 12> camara = somaMeses(modulo->Conexao, QStringLiteral("B.CATEC LIKE '3.1%' AND C.EMPRESA = 2"));
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        EntidadeSelecionada.clear();
+        ctx = std::make_unique<ContextoTeste>(dir.path());
+        ASSERT_TRUE(imprime(c.op, c.indice)) << recorder->texts().join(" | ").toStdString();
+        EntidadeSelecionada = QStringLiteral("2");
+        ctx = std::make_unique<ContextoTeste>(dir.path());
+        ASSERT_TRUE(imprime(c.op, c.indice)) << recorder->texts().join(" | ").toStdString();
+        EXPECT_EQ(run->poder(), Poder::Camara);
+        if (c.op == 0) {
+            const QuadroMensal &m = run->quadroMensal();
+            EXPECT_GT(m.total(20), 0);
+            EXPECT_NEAR(m.total(40), m.total(20) * 0.06, 1e-4);
+            EXPECT_NEAR(m.linha(1)->valores[11], r2(camara[size_t(c.indice)]), 0.01);
+            EXPECT_TRUE(testsupport::matchesGolden(dump(kAnx1Mensal), golden(QStringLiteral("MENSAL_%1_camara.txt").arg(c.nome))));
+            continue;
+        }
+        const QuadroAnx1 &q = run->quadro();
+        const PeriodoRGF p{TipoPeriodoRGF(c.op), c.indice, kAno};
+        EXPECT_DOUBLE_EQ(q.total(50), totalTOT(p.colunaRcl()));
+        EXPECT_NEAR(q.total(70), q.total(50) * 0.06, 1e-4);
+        for (int m = 0; m < p.mesFinal(); ++m)
+            EXPECT_NEAR(q.linha(1)->valores[size_t(12 + m)], r2(camara[size_t(m)]), 0.01) << m;
+        EXPECT_NEAR(anexo7(1, "VALOR01"), q.total(40), 0.01);
+        EXPECT_TRUE(testsupport::matchesGolden(dump(kAnx1Print), golden(QStringLiteral("PRINT_%1_camara.txt").arg(c.nome))));
+    }
+    // One history row per branch and period: the semester counts as the third.
+    TClientDataSet h;
+    CarregaHistorico(ctx->tabelas(), h);
+    QStringList poderes;
+    for (const auto &r : LeHistorico(h))
+        poderes << QStringLiteral("%1/%2").arg(r.quadrimestre).arg(r.poder);
+    poderes.sort();
+    EXPECT_EQ(poderes, (QStringList{QStringLiteral("1/C2"), QStringLiteral("1/E"), QStringLiteral("3/C2"), QStringLiteral("3/E")}));
 }
 
 TEST_F(Rgf01Run, ThousandsDivideOnceAndTheSummaryStaysInReais)
@@ -433,22 +457,7 @@ TEST_F(Rgf01SemAnterior, FirstFourMonthPeriodKeepsOnlyTheTypedPreviousMonths)
 
 namespace {
 
-struct PlanilhaFalsa : rreo::IWorkbookFiller {
-    QString aberta;
-    int folha = 0;
-    std::map<QString, QVariant> celulas;
-    void abre(const QString &c) override { aberta = c; }
-    void selecionaPlanilha(int i) override { folha = i; }
-    void escreve(const QString &celula, const QVariant &v) override { celulas[celula] = v; }
-    void conclui() override {}
-};
-
-struct UiMaranhao : UiFalsa {
-    QString caminho;
-    PlanilhaFalsa p;
-    QString caminhoPlanilha() override { return caminho; }
-    rreo::IWorkbookFiller *planilha() override { return &p; }
-};
+using testrgf::UiMaranhao;
 
 // State MA: the court's workbook gets the statement (sheet 2) and the monthly
 // analysis (sheet 3) in the rows of their lines.

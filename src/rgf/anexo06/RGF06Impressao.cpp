@@ -1,0 +1,282 @@
+#include "rgf/anexo06/RGF06Impressao.h"
+
+#include "rgf/anexo01/RGF01Impressao.h"
+#include "rgf/anexo06/CaixaRGF06.h"
+#include "rgf/anexo06/RelRGF06.h"
+#include "rgf/frame/Anexo7_RGF.h"
+#include "rgf/frame/FrameRGF.h"
+#include "rgf/frame/MenuRGF.h"
+
+#include "platform/data/ClientDataSet.h"
+#include "platform/ui/Messages.h"
+#include "shell/BaseDados.h"
+#include "shell/ConfigPastas.h"
+#include "shell/Rotinas.h"
+#include "shell/TrataErro.h"
+#include "sqlset/SQLConnection.h"
+#include "sqlset/SQLDataSet.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <stdexcept>
+
+namespace rgf {
+
+namespace {
+
+using w284::ui::MessageKind;
+
+QString umTexto(TSQLConnection &c, const QString &sql)
+{
+    TSQLQuery q;
+    q.SetSQLConnection(&c);
+    q.SQL.SetText(sql);
+    q.Open();
+    const QString v = q.Eof() || q.Fields()[0]->IsNull() ? QString() : q.Fields()[0]->AsString().trimmed();
+    q.Close();
+    return v;
+}
+
+bool temValor(const LinhaRestos &l)
+{
+    return l.saldoAntPR != 0 || l.inscPR != 0 || l.saldoAntNP != 0 || l.inscNP != 0 || l.disponibilidade != 0;
+}
+
+} // namespace
+
+ResumoAnx6 ResumoDasLinhas(const std::vector<LinhaRestos> &linhas)
+{
+    ResumoAnx6 r;
+    for (const LinhaRestos &l : linhas) {
+        if ((l.chave.vinculado != QLatin1String("A") && l.chave.vinculado != QLatin1String("B")) || !temValor(l))
+            continue;
+        r.inscNP = ARREDONDA(2, r.inscNP + l.inscNP);
+        r.disponibilidade = ARREDONDA(2, r.disponibilidade + l.disponibilidade);
+    }
+    return r;
+}
+
+void Resumo_Limite_Anx6(rreo::IStoredTables &store, const ResumoAnx6 &r)
+{
+    TClientDataSet t(QStringLiteral("cdsAnexo7"));
+    CarregaAnexo7(store, t);
+    if (t.Locate(QStringLiteral("ORDEM"), {12})) {
+        t.Edit();
+        t.FieldByName(QStringLiteral("VALOR01"))->SetAsFloat(r.inscNP);
+        t.FieldByName(QStringLiteral("VALOR02"))->SetAsFloat(r.disponibilidade);
+        t.Post();
+    }
+    store.save(kAnexo7, t);
+}
+
+void TRGF06Impressao::FormCreate()
+{
+    m_cab = m_ctx.cabecalho();
+    c.rgVisivel = m_cab.est == QLatin1String("PI");
+    c.rg = 0;
+}
+
+void TRGF06Impressao::FormShow()
+{
+    if (m_ctx.geraSigap()) {
+        c.ckmsVisivel = false;
+        c.ckmsHabilitado = false;
+        c.grunidHabilitado = false;
+    } else if (Tag == 1 || Tag == 2) {
+        c.grunidHabilitado = false;
+        c.ckmsVisivel = true;
+        c.ckms = true;
+        c.ckmsHabilitado = false;
+    }
+    m_consolidado = false;
+    if (!m_ctx.entidadeSelecionada().trimmed().isEmpty()) {
+        c.btnImprimirHabilitado = true;
+        c.pnlConsolidado = false;
+        return;
+    }
+    const QString tipo = umTexto(m_ctx.conexao(), QStringLiteral("SELECT TABEMPRESA.TIPO FROM CADCLI INNER JOIN TABEMPRESA ON "
+                                                                 "TABEMPRESA.EMPRESA = CADCLI.EMPRESA"));
+    const bool executivo = tipo == QLatin1String("1");
+    c.pnlConsolidado = executivo;
+    c.btnImprimirHabilitado = !executivo;
+}
+
+bool TRGF06Impressao::BitImpCAClick()
+{
+    c.rdGrupo = 0;
+    return BtnImprimirClick();
+}
+
+bool TRGF06Impressao::BitImpFRClick()
+{
+    c.rdGrupo = 1;
+    return BtnImprimirClick();
+}
+
+bool TRGF06Impressao::btnConsolidadoClick()
+{
+    m_consolidado = true;
+    c.pnlConsolidado = false;
+    c.btnImprimirHabilitado = true;
+    return true;
+}
+
+bool TRGF06Impressao::btnPoderClick()
+{
+    m_consolidado = false;
+    c.pnlConsolidado = false;
+    c.btnImprimirHabilitado = true;
+    return true;
+}
+
+bool TRGF06Impressao::BtnImprimirClick()
+{
+    if (!c.btnImprimirHabilitado) {
+        // An executive's run waits for the choice between its own entity and
+        // the consolidated statement.
+        w284::ui::message(MessageKind::Personalizada, QStringLiteral("Escolha entre Consolidado e Entidade antes de imprimir."));
+        return false;
+    }
+    bool concluido = false;
+    m_ui.cursorOcupado(true);
+    m_pdf.clear();
+    m_linhas.clear();
+    try {
+        concluido = imprime();
+    } catch (const EAbort &) {
+    } catch (const EDatabaseError &e) {
+        m_ui.fechaAguarde();
+        TRATA_ERRO_BANCO(e.message());
+    } catch (const std::exception &e) {
+        m_ui.fechaAguarde();
+        TRATA_ERRO_BANCO(QString::fromUtf8(e.what()));
+    }
+    m_ui.fechaAguarde();
+    m_ui.progresso(0, 10);
+    m_ui.cursorOcupado(false);
+    if (concluido && Tag == 2)
+        m_ui.fechaFormulario();
+    return concluido;
+}
+
+bool TRGF06Impressao::imprime()
+{
+    m_cab = m_ctx.cabecalho();
+    rreo::IStoredTables &store = m_ctx.tabelas();
+    TSQLConnection &con = m_ctx.conexao();
+    const QString exercicio = m_cab.exercicio;
+    m_ui.mostraAguarde(QStringLiteral("Aguarde...\rCalculando Relatório \rdo Anexo 06"));
+
+    // The chamber: the chosen entity, or a default entity that is one (its
+    // code then stays chosen); no entity is left out of its statement.
+    if (!m_ctx.entidadeSelecionada().trimmed().isEmpty()) {
+        m_camara = true;
+    } else {
+        m_camara = EhCamara(con, QString());
+        if (m_camara)
+            EntidadeSelecionada = umTexto(con, QStringLiteral("SELECT EMPRESA FROM CADCLI"));
+    }
+    RGFCamara = m_camara;
+    m_excluida = m_camara || m_consolidado
+                     ? QString()
+                     : umTexto(con, QStringLiteral("SELECT FIRST 1 TABEMPRESA.EMPRESA FROM TABEMPRESA WHERE TABEMPRESA.TIPO = 2 "
+                                                   "ORDER BY TABEMPRESA.EMPRESA"));
+    OpcoesRestos o;
+    o.empresaExcluida = m_excluida;
+    o.porFonte = c.rdGrupo == 1;
+    o.entidadeSelecionada = m_ctx.entidadeSelecionada().trimmed();
+    m_ui.progresso(2, 10);
+    m_linhas = TRGFRestosPagar::Calcula(con, o, m_caixa, &m_consultas);
+    m_ui.progresso(8, 10);
+
+    TClientDataSet tabela(QStringLiteral("cdsAnexoVI"));
+    TRGFRestosPagar::GeraQuadro(tabela, m_linhas, divisor());
+    store.save(kAnexo6, tabela);
+    if (m_ctx.geraSigap() || c.ckms) {
+        store.remove(kAnexo6Sigap);
+        store.save(kAnexo6Sigap, tabela);
+    }
+
+    DadosRelRGF06 d;
+    d.cabecalho = m_cab;
+    d.assinaturas = m_ctx.assinaturas();
+    d.titulo = m_consolidado && m_ctx.entidadeSelecionada().trimmed().isEmpty()
+                   ? QStringLiteral("DEMONSTRATIVO CONSOLIDADO DOS RESTOS A PAGAR")
+                   : QStringLiteral("DEMONSTRATIVO DOS RESTOS A PAGAR");
+    d.layoutPI = c.rgVisivel && c.rg == 1;
+    d.periodo = d.layoutPI ? QStringLiteral("Referência: JANEIRO a DEZEMBRO /") + exercicio
+                           : QStringLiteral("PERIODO: JANEIRO a DEZEMBRO / ") + exercicio;
+    d.rotuloUnidade = divisor() == 1000 ? QStringLiteral("R$ Milhares") : QStringLiteral("R$ 1");
+    d.divisor = divisor();
+    d.porFonte = o.porFonte;
+    d.linhas = m_linhas;
+    std::shared_ptr<rpt::Document> doc = MontaRelRGF06(d);
+    m_ui.fechaAguarde();
+    ConfiguracaoVisualizacao v = CONFIGURACAO_VISUALIZACAO();
+    v.zoomPercentual = 95;
+    v.maximizada = true;
+    m_ui.visualiza(doc, v);
+    publica(*doc);
+    FazAnexoRGF[6] = c.ckms;
+
+    // The summary in reais, from the unrounded-by-unit rows.
+    Resumo_Limite_Anx6(store, ResumoDasLinhas(m_linhas));
+
+    if (m_ctx.exportaLrf()) {
+        const std::optional<QString> pasta = m_ctx.pastaExportacao();
+        if (pasta && !pasta->trimmed().isEmpty() && QFileInfo(CAMINHO_LOCAL(pasta->trimmed())).isDir())
+            w284::ui::message(MessageKind::Informacao,
+                              QStringLiteral("Layout COP - LRF)\r\rEsse Quadro não é possível Exportar, pois há "
+                                             "incompatibilidades com o Layout Disponível.!"),
+                              w284::ui::mbOK, QStringLiteral("Atenção"));
+    }
+    if (m_ctx.cabecalho().est == QLatin1String("MA") && !m_ui.caminhoPlanilha().trimmed().isEmpty())
+        w284::ui::message(MessageKind::Informacao,
+                          QStringLiteral("Devido às modificações feitas para atender a portaria 637, não é mais possível "
+                                         "exportar os dados automaticamente para a planilha, nesse caso preencha manualmente."),
+                          w284::ui::mbOK, QStringLiteral("Exportação de Arquivos"));
+    return true;
+}
+
+void TRGF06Impressao::publica(const rpt::Document &doc)
+{
+    const QString exercicio = ExercicioPublicacao.isEmpty() ? m_cab.exercicio : ExercicioPublicacao;
+    const QString arquivo = INCLUI_BARRA(m_ctx.pastaPdf(exercicio)) + QStringLiteral("STN_RGF_ANX06.PDF");
+    const QString pasta = QFileInfo(arquivo).absolutePath();
+    if (!QDir().mkpath(pasta))
+        throw std::runtime_error(QStringLiteral("Não é possível criar o diretório: %1").arg(pasta).toStdString());
+    IMPRIME_ARQUIVO(doc, QStringLiteral("PDF"), arquivo);
+    m_pdf = arquivo;
+    PublicacaoPortal pub;
+    pub.exercicio = m_cab.exercicio;
+    pub.entidade = m_cab.empresa;
+    pub.subgrupo = QStringLiteral("RGF");
+    pub.codigoRel = QStringLiteral("RGF_ANX6");
+    pub.relatorio = QStringLiteral("Anexo 06 - Demonstr. dos Restos a Pagar");
+    pub.arquivo = arquivo;
+    m_ctx.publica(pub);
+}
+
+rreo::ResultadoAnexo ExecutaRGF6(const rreo::PedidoAnexo &pedido, rreo::TContextoAnexo &contexto, rreo::IAnnexUi &ui)
+{
+    struct Sigap {
+        bool antes = GeraSIGAP;
+        explicit Sigap(bool liga) { GeraSIGAP = liga; }
+        ~Sigap() { GeraSIGAP = antes; }
+    } sigap(pedido.geraSigap);
+    TRGF06Impressao run(contexto, ui, CaixaDoAnexoV(contexto.conexao()));
+    run.Tag = 1;
+    run.FormCreate();
+    run.FormShow();
+    // An executive's batch run reports its own entity (the chamber left out).
+    if (run.c.pnlConsolidado)
+        run.btnPoderClick();
+    run.c.grunid = pedido.divisor == 1000 ? 1 : 0;
+    rreo::ResultadoAnexo r;
+    r.concluido = run.BitImpCAClick();
+    r.pdf = run.ultimoPdf();
+    return r;
+}
+
+} // namespace rgf

@@ -1,0 +1,433 @@
+#include "rgf/anexo07/RGF07Impressao.h"
+
+#include "rgf/anexo01/RGF01Impressao.h"
+#include "rgf/anexo07/RelRGF07.h"
+#include "rgf/frame/Anexo7_RGF.h"
+
+#include "platform/data/ClientDataSet.h"
+#include "platform/ui/Messages.h"
+#include "shell/BaseDados.h"
+#include "shell/ConfigPastas.h"
+#include "shell/Rotinas.h"
+#include "shell/TrataErro.h"
+#include "sqlset/SQLConnection.h"
+#include "sqlset/SQLDataSet.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <cmath>
+#include <stdexcept>
+
+namespace rgf {
+
+namespace {
+
+using w284::ui::MessageKind;
+
+QString numeroPortaria() { return NumeroPortaria.isEmpty() ? QStringLiteral("637") : NumeroPortaria; }
+
+double arredonda4(double v) { return std::round(v * 10000.0) / 10000.0; }
+
+// Loads the summary (made with its default rows when missing), lets `altera`
+// change the lines, and stores it back also when `altera` throws.
+void AlteraAnexo7(rreo::IStoredTables &store, const std::function<void(TClientDataSet &)> &altera)
+{
+    TClientDataSet t(QStringLiteral("cdsAnexo7"));
+    CarregaAnexo7(store, t);
+    try {
+        altera(t);
+    } catch (...) {
+        if (t.State() != dsBrowse)
+            t.Cancel();
+        store.save(kAnexo7, t);
+        throw;
+    }
+    store.save(kAnexo7, t);
+}
+
+std::optional<double> valorOpcional(const TField *f)
+{
+    if (!f || f->IsNull())
+        return std::nullopt;
+    return f->AsFloat();
+}
+
+} // namespace
+
+void CALCULO_LIMITES_RCL(rreo::IStoredTables &store, double rcl)
+{
+    AlteraAnexo7(store, [rcl](TClientDataSet &t) {
+        for (t.First(); !t.Eof(); t.Next()) {
+            const int ordem = t.FieldByName(QStringLiteral("ORDEM"))->AsInteger();
+            double perc = 0;
+            switch (ordem) {
+            case 5: perc = 120; break;
+            case 7: perc = 22; break;
+            case 10: perc = 16; break;
+            case 11: perc = 7; break;
+            default: continue;
+            }
+            t.Edit();
+            if (rcl > 0)
+                t.FieldByName(QStringLiteral("VALOR01"))->SetAsFloat(arredonda4(rcl * perc / 100.0));
+            t.Post();
+        }
+    });
+}
+
+void Perc_RCL(rreo::IStoredTables &store, double rcl)
+{
+    if (rcl <= 0) {
+        AlteraAnexo7(store, [](TClientDataSet &) {});
+        return;
+    }
+    AlteraAnexo7(store, [rcl](TClientDataSet &t) {
+        for (t.First(); !t.Eof(); t.Next()) {
+            const int ordem = t.FieldByName(QStringLiteral("ORDEM"))->AsInteger();
+            if (ordem > 11 && ordem != 30)
+                continue;
+            const double valor = t.FieldByName(QStringLiteral("VALOR01"))->AsFloat();
+            t.Edit();
+            t.FieldByName(QStringLiteral("VALOR02"))->SetAsFloat(arredonda4(valor / rcl * 100.0));
+            t.Post();
+        }
+    });
+}
+
+bool Entidade_Legislativa(TSQLConnection &conexao, const QString &entidadeSelecionada)
+{
+    return EhCamara(conexao, entidadeSelecionada);
+}
+
+std::vector<LinhaAnx7> LinhasAnexo7(TClientDataSet &tabela)
+{
+    std::vector<LinhaAnx7> r;
+    for (tabela.First(); !tabela.Eof(); tabela.Next()) {
+        LinhaAnx7 l;
+        l.grupo = tabela.FieldByName(QStringLiteral("GRUPO"))->AsInteger();
+        l.ordem = tabela.FieldByName(QStringLiteral("ORDEM"))->AsInteger();
+        l.linhama = tabela.FieldByName(QStringLiteral("LINHAMA"))->AsInteger();
+        l.discricao = tabela.FieldByName(QStringLiteral("DISCRICAO"))->AsString();
+        l.valor01 = valorOpcional(tabela.FieldByName(QStringLiteral("VALOR01")));
+        l.valor02 = valorOpcional(tabela.FieldByName(QStringLiteral("VALOR02")));
+        r.push_back(std::move(l));
+    }
+    std::stable_sort(r.begin(), r.end(), [](const LinhaAnx7 &a, const LinhaAnx7 &b) {
+        return a.grupo != b.grupo ? a.grupo < b.grupo : a.ordem < b.ordem;
+    });
+    return r;
+}
+
+std::optional<PeriodoRGF> TRGF07Impressao::periodoEscolhido() const
+{
+    const int ano = m_cab.exercicio.toInt();
+    if (c.op == 0)
+        return c.comboQ >= 0 && c.comboQ < 3 ? std::optional(PeriodoRGF::quadrimestre(c.comboQ + 1, ano)) : std::nullopt;
+    return c.comboS >= 0 && c.comboS < 2 ? std::optional(PeriodoRGF::semestre(c.comboS + 1, ano)) : std::nullopt;
+}
+
+void TRGF07Impressao::FormCreate()
+{
+    m_cab = m_ctx.cabecalho();
+    c.rgVisivel = m_cab.est == QLatin1String("PI");
+    c.rg = 0;
+}
+
+void TRGF07Impressao::aplicaModo()
+{
+    if (m_ctx.geraSigap()) {
+        c.ckmsVisivel = false;
+        c.ckmsHabilitado = false;
+        c.opHabilitado = false;
+        c.grunidHabilitado = false;
+        c.combosHabilitados = false;
+        return;
+    }
+    if (Tag != 1 && Tag != 2)
+        return;
+    c.op = Tag == 1 ? 0 : 1;
+    if (varMes >= 0)
+        (Tag == 1 ? c.comboQ : c.comboS) = varMes;
+    c.opHabilitado = false;
+    c.combosHabilitados = false;
+    c.grunidHabilitado = false;
+    c.ckmsVisivel = true;
+    c.ckms = true;
+    c.ckmsHabilitado = false;
+}
+
+void TRGF07Impressao::FormShow() { aplicaModo(); }
+
+void TRGF07Impressao::OPClick()
+{
+    // A TCE-MS semester or SIGAP run keeps the period kind it was given.
+}
+
+// The period's revenue as RREO annex III stored it; nothing (the user told)
+// when the table is missing or the revenue is not positive.
+std::optional<double> TRGF07Impressao::RCL(const PeriodoRGF &p)
+{
+    m_ui.progresso(15, 30);
+    if (!m_ctx.tabelas().exists(kAnx3Tot)) {
+        w284::ui::message(MessageKind::Personalizada, QStringLiteral("Atenção: Favor Calcular o Anexo III da Portaria ") +
+                                                          numeroPortaria() +
+                                                          QStringLiteral(" para o Quadrimestre Desejado!!!"));
+        return std::nullopt;
+    }
+    const double rcl = RclDoPeriodo(m_ctx.tabelas(), p.exercicio, p).value_or(0.0);
+    if (rcl > 0)
+        return rcl;
+    const int r = w284::ui::message(MessageKind::Confirmacao,
+                                    QStringLiteral("A Receita Corrente Líquida (RREO - Anexo III da Portaria ") +
+                                        numeroPortaria() + QStringLiteral(") para o ") + p.nomeMensagem().trimmed() +
+                                        QStringLiteral(" não foi Calculada! \rDeseja fazer o calculo deste Anexo Agora? "),
+                                    w284::ui::mbYes | w284::ui::mbNo, QStringLiteral("Atenção"), {}, 0, w284::ui::mrNo);
+    if (r == w284::ui::mrYes && abreFormulario) {
+        abreFormulario(QStringLiteral("FrmRREO03"));
+        w284::ui::message(MessageKind::Personalizada, QStringLiteral("Efetue a Impressão deste Relatorio novamente!"));
+    } else {
+        w284::ui::message(MessageKind::Personalizada, QStringLiteral("Efetue o Calculo do Anexo III da Portaria ") +
+                                                          numeroPortaria() +
+                                                          QStringLiteral(" ou Digite a RCL Manualmente."));
+    }
+    return std::nullopt;
+}
+
+bool TRGF07Impressao::BtnImprimirClick()
+{
+    m_cab = m_ctx.cabecalho();
+    const std::optional<PeriodoRGF> periodo = periodoEscolhido();
+    if (!periodo) {
+        w284::ui::message(MessageKind::Personalizada, c.op == 0 ? kInformeQuadrimestre : kInformeSemestre);
+        m_ui.focaPeriodo();
+        return false;
+    }
+    const PeriodoRGF &p = *periodo;
+    bool concluido = false;
+    m_ui.cursorOcupado(true);
+    m_pdf.clear();
+    m_linhas.clear();
+    try {
+        rreo::IStoredTables &store = m_ctx.tabelas();
+        TSQLConnection &con = m_ctx.conexao();
+        const QString exercicio = m_cab.exercicio;
+        const QString entidade = m_ctx.entidadeSelecionada().trimmed();
+        QString rotuloEntidade = m_cab.clnt1;
+        if (!entidade.isEmpty()) {
+            bool ok = false;
+            const int codigo = entidade.toInt(&ok);
+            if (ok) {
+                TSQLQuery q;
+                q.SetSQLConnection(&con);
+                q.SQL.SetText(QStringLiteral("SELECT TABEMPRESA.NOME, TABEMPRESA.TIPO FROM TABEMPRESA WHERE EMPRESA = :EMPRESA"));
+                q.ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(codigo);
+                q.Open();
+                if (!q.Eof())
+                    rotuloEntidade = q.Fields()[0]->AsString().trimmed();
+                q.Close();
+            }
+        }
+        m_ui.progresso(10, 30);
+        const std::optional<double> rcl = RCL(p);
+        if (rcl) {
+            m_rcl = *rcl;
+            m_ui.progresso(20, 30);
+            CALCULO_LIMITES_RCL(store, m_rcl);
+            Perc_RCL(store, m_rcl);
+            m_ui.progresso(25, 30);
+
+            TClientDataSet print(QStringLiteral("cdsPrint"));
+            CarregaAnexo7(store, print);
+            m_legislativo = Entidade_Legislativa(con, entidade);
+            // A chamber has no debt, guarantees or credit operations of its own.
+            if (m_legislativo)
+                for (print.First(); !print.Eof(); print.Next()) {
+                    const int ordem = print.FieldByName(QStringLiteral("ORDEM"))->AsInteger();
+                    if (ordem < 4 || ordem > 11)
+                        continue;
+                    print.Edit();
+                    print.FieldByName(QStringLiteral("VALOR01"))->SetAsFloat(0);
+                    print.FieldByName(QStringLiteral("VALOR02"))->SetAsFloat(0);
+                    print.Post();
+                }
+            store.save(kAnexo7MA, print);
+            m_linhas = LinhasAnexo7(print);
+
+            const QString numero = QString::number(p.numeroCombo());
+            DadosRelRGF07 d;
+            d.cabecalho = m_cab;
+            d.assinaturas = m_ctx.assinaturas();
+            d.entidade = rotuloEntidade;
+            d.titulo = c.opConsolidado ? kNomeDemonstrativo7Consolidado : kNomeDemonstrativo7;
+            d.periodo = (p.semestral() ? QStringLiteral("PERIODO: ATÉ O %1º SEMESTRE DE ").arg(p.indice + 1)
+                                       : QStringLiteral("PERIODO: ATÉ O %1º QUADRIMESTRE DE ").arg(numero)) +
+                        exercicio;
+            d.layoutPI = c.rgVisivel && c.rg == 1;
+            d.referenciaPI = QStringLiteral("Referência: JANEIRO A ") +
+                             rreo::kMesesNome.at(p.mesFinal() - 1).toUpper() + QLatin1Char('/') + exercicio;
+            d.rotuloUnidade = divisor() == 1000 ? QStringLiteral("R$ Milhares") : QStringLiteral("R$ 1");
+            d.divisor = divisor();
+            d.dezembro = p.terminaEmDezembro();
+            d.linhas = m_linhas;
+            std::shared_ptr<rpt::Document> doc = MontaRelRGF07(d);
+            m_ui.fechaAguarde();
+            ConfiguracaoVisualizacao v = CONFIGURACAO_VISUALIZACAO();
+            v.zoomPercentual = 95;
+            v.maximizada = true;
+            m_ui.visualiza(doc, v);
+            publica(p, *doc);
+
+            if (m_ctx.geraSigap() || c.ckms)
+                store.save(kAnexo7Sigap, print);
+            planilha(rotuloEntidade, d.periodo);
+            FazAnexoRGF[7] = c.ckms;
+            if (c.ckms)
+                copiaMS(print);
+            concluido = true;
+        }
+    } catch (const EAbort &) {
+    } catch (const EDatabaseError &e) {
+        m_ui.fechaAguarde();
+        TRATA_ERRO_BANCO(e.message());
+    } catch (const std::exception &e) {
+        m_ui.fechaAguarde();
+        TRATA_ERRO_BANCO(QString::fromUtf8(e.what()));
+    }
+    m_ui.progresso(0, 30);
+    m_ui.cursorOcupado(false);
+    if (concluido && Tag == 2)
+        m_ui.fechaFormulario();
+    return concluido;
+}
+
+void TRGF07Impressao::publica(const PeriodoRGF &p, const rpt::Document &doc)
+{
+    const QString exercicio = ExercicioPublicacao.isEmpty() ? m_cab.exercicio : ExercicioPublicacao;
+    const QString arquivo = INCLUI_BARRA(m_ctx.pastaPdf(exercicio)) + QStringLiteral("STN_RGF_ANX07_") + p.sufixoPdf();
+    const QString pasta = QFileInfo(arquivo).absolutePath();
+    if (!QDir().mkpath(pasta))
+        throw std::runtime_error(QStringLiteral("Não é possível criar o diretório: %1").arg(pasta).toStdString());
+    IMPRIME_ARQUIVO(doc, QStringLiteral("PDF"), arquivo);
+    m_pdf = arquivo;
+    PublicacaoPortal pub;
+    pub.exercicio = m_cab.exercicio;
+    pub.entidade = m_cab.empresa;
+    pub.subgrupo = QStringLiteral("RGF");
+    pub.codigoRel = QStringLiteral("RGF_ANX7");
+    pub.relatorio = QStringLiteral("Anexo 07 - Demonstr. Simplificado do Relatório de Gestão Fiscal");
+    pub.periodo = p.textoCombo();
+    pub.arquivo = arquivo;
+    m_ctx.publica(pub);
+}
+
+// Maranhão court workbook: the sheet by the default entity's kind, each line
+// in its row (amount in B, share in C).
+void TRGF07Impressao::planilha(const QString &entidade, const QString &periodo)
+{
+    if (m_cab.est != QLatin1String("MA"))
+        return;
+    const QString caminho = m_ui.caminhoPlanilha().trimmed();
+    if (caminho.isEmpty())
+        return;
+    const int r = w284::ui::message(MessageKind::Confirmacao, rreo::kPerguntaPlanilha, w284::ui::mbYes | w284::ui::mbNo,
+                                    QStringLiteral("Atenção"));
+    if (r != w284::ui::mrYes)
+        return;
+    const QString local = CAMINHO_LOCAL(caminho);
+    if (!QFileInfo(local).isFile()) {
+        w284::ui::message(MessageKind::Erro, rreo::kPlanilhaNaoExiste, w284::ui::mbOK, QStringLiteral("Atenção"));
+        return;
+    }
+    rreo::IWorkbookFiller *w = m_ui.planilha();
+    if (!w)
+        throw std::runtime_error("Não há programa de planilhas disponível para preencher a planilha do TCE.");
+    QString tipo;
+    {
+        TSQLQuery q;
+        q.SetSQLConnection(&m_ctx.conexao());
+        q.SQL.SetText(QStringLiteral("SELECT TABEMPRESA.TIPO FROM TABEMPRESA WHERE EMPRESA = (SELECT EMPRESA FROM CADCLI)"));
+        q.Open();
+        if (!q.Eof() && !q.Fields()[0]->IsNull())
+            tipo = q.Fields()[0]->AsString().trimmed();
+        q.Close();
+    }
+    w->abre(local);
+    w->selecionaPlanilha(tipo == QLatin1String("2") ? 6 : 14);
+    w->escreve(QStringLiteral("A3"), entidade);
+    w->escreve(QStringLiteral("A8"), periodo);
+    if (!(populacaoAcima50Mil && populacaoAcima50Mil())) {
+        for (const LinhaAnx7 &l : m_linhas) {
+            if (l.linhama <= 0)
+                continue;
+            w->escreve(QStringLiteral("B%1").arg(l.linhama), l.valor01.value_or(0.0));
+            w->escreve(QStringLiteral("C%1").arg(l.linhama), l.valor02.value_or(0.0));
+        }
+    }
+    w->escreve(QStringLiteral("A33"), m_cab.fonteRel);
+    w->conclui();
+}
+
+// The TCE-MS copy's line 12: the unprocessed commitments carried into the
+// exercise and the banks' opening balances, of the entity or of all.
+void TRGF07Impressao::copiaMS(TClientDataSet &print)
+{
+    rreo::IStoredTables &store = m_ctx.tabelas();
+    store.load(kAnexo7MA, print);
+    if (!print.Locate(QStringLiteral("ORDEM"), {12})) {
+        print.Append();
+    } else {
+        print.Edit();
+    }
+    const bool entidade = !c.opConsolidado;
+    auto valor = [&](const QString &sql) {
+        TSQLQuery q;
+        q.SetSQLConnection(&m_ctx.conexao());
+        q.SQL.SetText(sql);
+        q.Open();
+        const double v = q.Eof() || q.Fields()[0]->IsNull() ? 0.0 : q.Fields()[0]->AsFloat();
+        q.Close();
+        return v;
+    };
+    const double restos =
+        valor(QStringLiteral("SELECT CAST(COALESCE(SUM(A.VADEM),0) AS NUMERIC(14,2)) AS VALOR FROM DESPES A INNER JOIN DESDIS B "
+                             "ON B.FICHA = A.FICHA WHERE B.BALCO LIKE '3211%' AND (B.RPROC = 'N' OR B.RPROC IS NULL)  AND "
+                             "A.VADEM > 0 ") +
+              (entidade ? QStringLiteral("AND B.EMPRESA = (SELECT CADCLI.EMPRESA FROM CADCLI) ") : QStringLiteral(" ")));
+    const double saldo = valor(entidade ? QStringLiteral("select sum(saldoinicial) as valor from descon where empresa = (select "
+                                                         "cadcli.empresa from cadcli) ")
+                                        : QStringLiteral("select sum(saldoinicial) as valor from descon"));
+    print.FieldByName(QStringLiteral("GRUPO"))->SetAsInteger(5);
+    print.FieldByName(QStringLiteral("ORDEM"))->SetAsInteger(12);
+    print.FieldByName(QStringLiteral("DISCRICAO"))->SetAsString(QStringLiteral("VALOR TOTAL"));
+    print.FieldByName(QStringLiteral("VALOR01"))->SetAsFloat(restos);
+    print.FieldByName(QStringLiteral("VALOR02"))->SetAsFloat(saldo);
+    print.Post();
+    store.remove(kAnexo7MA);
+    store.save(kAnexo7MA, print);
+}
+
+rreo::ResultadoAnexo ExecutaRGF7(const rreo::PedidoAnexo &pedido, rreo::TContextoAnexo &contexto, rreo::IAnnexUi &ui)
+{
+    struct Sigap {
+        bool antes = GeraSIGAP;
+        explicit Sigap(bool liga) { GeraSIGAP = liga; }
+        ~Sigap() { GeraSIGAP = antes; }
+    } sigap(pedido.geraSigap);
+    TRGF07Impressao run(contexto, ui);
+    run.Tag = pedido.periodo.tipo == rreo::TipoPeriodo::Semestre ? 2 : 1;
+    run.varMes = pedido.periodo.numero - 1;
+    run.FormCreate();
+    run.FormShow();
+    if (pedido.geraSigap) {
+        run.c.op = run.Tag == 2 ? 1 : 0;
+        (run.c.op == 0 ? run.c.comboQ : run.c.comboS) = run.varMes;
+    }
+    run.c.grunid = pedido.divisor == 1000 ? 1 : 0;
+    rreo::ResultadoAnexo r;
+    r.concluido = run.BtnImprimirClick();
+    r.pdf = run.ultimoPdf();
+    return r;
+}
+
+} // namespace rgf
