@@ -81,4 +81,22 @@ void Resumo_Limite_Anx1(rreo::IStoredTables &store, const ResumoAnx1 &r)
     store.save(kAnexo7, cds);
 }
 
+void Resumo_Limite_Valores(rreo::IStoredTables &store, const ResumoAnexo7 &r)
+{
+    TClientDataSet cds(QStringLiteral("cdsAnexo7"));
+    CarregaAnexo7(store, cds);
+    auto grava = [&](const std::map<int, double> &valores, const QString &campo) {
+        for (const auto &[ordem, v] : valores) {
+            if (!cds.Locate(QStringLiteral("ORDEM"), {ordem}))
+                continue;
+            cds.Edit();
+            cds.FieldByName(campo)->SetAsFloat(v);
+            cds.Post();
+        }
+    };
+    grava(r.valores01, QStringLiteral("VALOR01"));
+    grava(r.valores02, QStringLiteral("VALOR02"));
+    store.save(kAnexo7, cds);
+}
+
 } // namespace rgf

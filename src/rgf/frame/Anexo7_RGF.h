@@ -9,6 +9,7 @@
 
 #include <QString>
 
+#include <map>
 #include <optional>
 
 class TClientDataSet;
@@ -37,5 +38,12 @@ struct ResumoAnx1 {
 // Annex I's rows (ORDEM 1, 2, 3, 30; the alert line appended to a table made
 // before it existed), stored once. Called only at the end of a completed run.
 void Resumo_Limite_Anx1(rreo::IStoredTables &store, const ResumoAnx1 &r);
+
+// What another annex copies, in reais: VALOR01 and VALOR02 by ORDEM.
+struct ResumoAnexo7 {
+    std::map<int, double> valores01, valores02;
+};
+// Writes the rows that exist (a missing ORDEM is skipped), stored once.
+void Resumo_Limite_Valores(rreo::IStoredTables &store, const ResumoAnexo7 &r);
 
 } // namespace rgf

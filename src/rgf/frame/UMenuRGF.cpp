@@ -2,6 +2,10 @@
 
 #include "rgf/anexo01/RGF01Impressao.h"
 #include "rgf/anexo01/URGF01.h"
+#include "rgf/anexo02/RGF02Impressao.h"
+#include "rgf/anexo02/URGF02.h"
+#include "rgf/anexo03/RGF03Impressao.h"
+#include "rgf/anexo03/URGF03.h"
 #include "rgf/anexo06/URGF06.h"
 #include "rgf/anexo07/URGF07.h"
 #include "rgf/anexo04/RGF04Impressao.h"
@@ -43,6 +47,10 @@ std::function<QDialog *(const QString &, QWidget *)> TFrmMenuRGF::CriaAnexo = []
                                                                                 QWidget *parent) -> QDialog * {
     if (nome == QLatin1String("FrmRGF01"))
         return new TFrmRGF01(parent);
+    if (nome == QLatin1String("FrmRGF02"))
+        return new TFrmRGF02(parent);
+    if (nome == QLatin1String("FrmRGF03"))
+        return new TFrmRGF03(parent);
     if (nome == QLatin1String("FrmRGF06"))
         return new TFrmRGF06(parent);
     if (nome == QLatin1String("FrmRGF07"))
@@ -331,12 +339,41 @@ rreo::ResultadoAnexo executaRGF5(const rreo::PedidoAnexo &pedido, rreo::TContext
     return r;
 }
 
+// The batch mode of annexes II and III: the period preset as the exports
+// preset it (Tag 1 four-month, Tag 2 semester), the unit chosen, the print pressed.
+template <typename Run>
+rreo::ResultadoAnexo executaPeriodoRGF(const rreo::PedidoAnexo &pedido, rreo::TContextoAnexo &contexto, rreo::IAnnexUi &ui)
+{
+    struct Sigap {
+        bool antes = GeraSIGAP;
+        explicit Sigap(bool liga) { GeraSIGAP = liga; }
+        ~Sigap() { GeraSIGAP = antes; }
+    } sigap(pedido.geraSigap);
+    Run run(contexto, ui);
+    const bool semestre = pedido.periodo.tipo == rreo::TipoPeriodo::Semestre;
+    run.Tag = semestre ? 2 : 1;
+    run.varMes = pedido.periodo.numero - 1;
+    run.FormCreate();
+    run.FormShow();
+    // A SIGAP run leaves the period to its caller.
+    run.c.op = semestre ? 1 : 0;
+    (semestre ? run.c.comboS : run.c.comboQ) = pedido.periodo.numero - 1;
+    run.c.grunid = pedido.divisor == 1000 ? 1 : 0;
+    rreo::ResultadoAnexo r;
+    r.concluido = run.BtnImprimirClick();
+    r.pdf = run.ultimoPdf();
+    r.arquivoTexto = run.ultimoArquivoTexto();
+    return r;
+}
+
 } // namespace
 
 void RegistraRGF()
 {
     formularios::REGISTRA_MDI(QStringLiteral("FrmMenuRGF"), CriaMenuRGF);
     rreo::RegistraExecucaoAnexo(QStringLiteral("RGF1"), executaRGF1);
+    rreo::RegistraExecucaoAnexo(QStringLiteral("RGF2"), executaPeriodoRGF<TRGF02Impressao>);
+    rreo::RegistraExecucaoAnexo(QStringLiteral("RGF3"), executaPeriodoRGF<TRGF03Impressao>);
     rreo::RegistraExecucaoAnexo(QStringLiteral("RGF6"), ExecutaRGF6);
     rreo::RegistraExecucaoAnexo(QStringLiteral("RGF7"), ExecutaRGF7);
     rreo::RegistraExecucaoAnexo(QStringLiteral("RGF4"), executaRGF4);

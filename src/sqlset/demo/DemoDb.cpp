@@ -1,6 +1,7 @@
 #include "sqlset/demo/DemoDb.h"
 
 #include "sqlset/demo/DemoAnexo05.h"
+#include "sqlset/demo/DemoGarantias.h"
 #include "sqlset/demo/DemoAnexo11.h"
 #include "sqlset/demo/DemoCatalog.h"
 #include "sqlset/demo/DemoOperacoesCredito.h"
@@ -1125,6 +1126,7 @@ DemoCounts writeDatabase(const QString &path, const YearModel &m, const DemoOpti
             writeRestosAnx07(att, m.year, o.scale, o.state);
         writeAnexo05(att, m.year, o.scale, o.state);
         writePrevidencia(att, m.year, o.scale, o.state);
+        writeGarantias(att, m.year, o.scale, o.state);
         writeOperacoesCredito(att, m.year, o.scale, o.state);
         if (m.year == o.year)
             writeAnexo11(att, m.year, o.scale, o.state);

@@ -1,0 +1,59 @@
+#pragma once
+// The print run of RGF annex III, guarantees and counter-guarantees of
+// values, for a four-month period or a semester: the statement table rebuilt
+// on show, its ledger lines for every period column shown, the RCL that RREO
+// annex III stored, the share of the guarantees in it, the limits typed in
+// "RGF_LIMITES.XML" (the Senate limit and the alert), the stored copies for
+// the TCE-MS and SIGAP exports, the report with its PDF and portal offer,
+// the Maranhão workbook, AN03-559.TXT and, at the end of a completed run
+// only, the summary rows of annex VII.
+
+#include "rgf/anexo03/RGF03Quadro.h"
+#include "rgf/frame/ImpressaoRGF.h"
+
+#include <vector>
+
+namespace rgf {
+
+inline const QString kTituloRGF03 = QStringLiteral("RGF - Anexo III");
+
+class TRGF03Impressao : public TImpressaoRGFPeriodo {
+public:
+    using TImpressaoRGFPeriodo::TImpressaoRGFPeriodo;
+
+    // Call modes, the limits table, the statement table rebuilt from its
+    // default lines, the RO box.
+    void FormShow() override;
+    bool BtnImprimirClick();
+
+    // The "Parâmetros" step: the guarantees' rows of the limits table made
+    // into the heading, the Senate limit ("LIMITE DEFINIDO RES.", SEQ 2) and
+    // the alert ("LIMITE DE ALERTA.", SEQ 5), stored; returns them.
+    std::vector<LinhaLimite> BitBtn3Click();
+    // Stores the values typed in those rows (by SEQ).
+    void gravaLimites(const std::vector<LinhaLimite> &linhas);
+
+    const std::vector<LinhaAnx3> &quadro() const { return m_quadro; }
+    const LinhaAnx3 *linha(int seq) const;
+    int consultas() const { return m_est.consultas; }
+    // The labels beside lines 10 and 11 ("<22% >").
+    QString perc() const { return m_perc; }
+    QString percAlerta() const { return m_percAlerta; }
+
+    static QStringList RegistrosAN03(const std::vector<LinhaAnx3> &quadro, const PeriodoRGF &p, int divisor);
+    // "<" + the percentage in the shortest text with a decimal comma + "% >".
+    static QString RotuloPercentual(double v);
+
+private:
+    bool imprime(const PeriodoRGF &p);
+    bool rcl(const PeriodoRGF &p);
+    void limites();
+    void planilha(const PeriodoRGF &p);
+    LinhaAnx3 *linhaM(int seq) { return const_cast<LinhaAnx3 *>(linha(seq)); }
+
+    std::vector<LinhaAnx3> m_quadro;
+    Anx3Estatisticas m_est;
+    QString m_perc = QStringLiteral("<0,00%>"), m_percAlerta = QStringLiteral("<0,00%>"), m_rotuloPeriodo;
+};
+
+} // namespace rgf

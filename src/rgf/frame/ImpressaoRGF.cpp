@@ -1,0 +1,292 @@
+#include "rgf/frame/ImpressaoRGF.h"
+
+#include "rgf/frame/ArquivosRGF.h"
+
+#include "platform/data/ClientDataSet.h"
+#include "platform/io/AtomicFile.h"
+#include "platform/ui/Messages.h"
+#include "rreo/frame/IWorkbookFiller.h"
+#include "shell/BaseDados.h"
+#include "shell/ConfigPastas.h"
+#include "shell/Rotinas.h"
+#include "shell/SaidaRelatorio.h"
+#include "sqlset/SQLConnection.h"
+#include "sqlset/SQLDataSet.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace rgf {
+
+namespace {
+
+using w284::ui::MessageKind;
+
+QString numeroPortaria() { return NumeroPortaria.isEmpty() ? QStringLiteral("637") : NumeroPortaria; }
+
+QString mesMaiusculo(int mes) { return rreo::kMesesNome.at(mes - 1).toUpper(); }
+
+} // namespace
+
+int ColunasDoPeriodo(const PeriodoRGF &p) { return p.indice + 1; }
+int ColunaDoPeriodo(const PeriodoRGF &p) { return p.indice + 1; }
+
+void TImpressaoRGFPeriodo::FormCreate()
+{
+    m_cab = m_ctx.cabecalho();
+    c.rgVisivel = m_cab.est == QLatin1String("PI");
+    c.rg = 0;
+}
+
+std::optional<PeriodoRGF> TImpressaoRGFPeriodo::periodoEscolhido() const
+{
+    const int ano = m_cab.exercicio.toInt();
+    if (c.op == 0)
+        return c.comboQ >= 0 && c.comboQ < 3 ? std::optional(PeriodoRGF::quadrimestre(c.comboQ + 1, ano)) : std::nullopt;
+    return c.comboS >= 0 && c.comboS < 2 ? std::optional(PeriodoRGF::semestre(c.comboS + 1, ano)) : std::nullopt;
+}
+
+void TImpressaoRGFPeriodo::FormShow()
+{
+    if (m_ctx.geraSigap()) {
+        c.ckmsVisivel = false;
+        c.ckmsHabilitado = false;
+        c.opHabilitado = false;
+        c.grunidHabilitado = false;
+        c.combosHabilitados = false;
+    } else if (Tag == 1 || Tag == 2) {
+        c.ckmsVisivel = true;
+        c.ckms = true;
+        c.ckmsHabilitado = false;
+        c.opHabilitado = false;
+        c.grunidHabilitado = false;
+        c.combosHabilitados = false;
+        c.op = Tag == 1 ? 0 : 1;
+        if (varMes >= 0)
+            (Tag == 1 ? c.comboQ : c.comboS) = varMes;
+    }
+    m_cab = m_ctx.cabecalho();
+    GaranteLimites(m_ctx.tabelas(), kLimites, importaAnterior);
+    c.grpRCLVisivel = m_cab.est == QLatin1String("RO");
+    if (!c.grpRCLVisivel)
+        return;
+    const int anterior = m_cab.exercicio.toInt() - 1;
+    c.grpRCLTitulo = QStringLiteral(" Valor Total da RCL em ") + QString::number(anterior) + QLatin1Char(' ');
+    rreo::IStoredTables &store = m_ctx.tabelas();
+    TClientDataSet t(QStringLiteral("cdsRCLTOT"));
+    if (!store.load(kRclTotRO, t)) {
+        t.FieldDefs().clear();
+        t.FieldDefs().Add(QStringLiteral("ANO"), ftInteger);
+        t.FieldDefs().Add(QStringLiteral("RCL"), ftFloat);
+        t.CreateDataSet();
+        store.save(kRclTotRO, t);
+    }
+    if (t.Locate(QStringLiteral("ANO"), {anterior})) {
+        const TField *f = t.FieldByName(QStringLiteral("RCL"));
+        c.edRCL = f->IsNull() ? 0.0 : f->AsFloat();
+        return;
+    }
+    t.Append();
+    t.FieldByName(QStringLiteral("ANO"))->SetAsInteger(anterior);
+    t.Post();
+    store.save(kRclTotRO, t);
+}
+
+void TImpressaoRGFPeriodo::FormClose()
+{
+    try {
+        gravaRclRO();
+    } catch (const std::exception &e) {
+        w284::ui::message(MessageKind::Erro, QString::fromUtf8(e.what()));
+    }
+}
+
+void TImpressaoRGFPeriodo::gravaRclRO()
+{
+    if (m_cab.est != QLatin1String("RO"))
+        return;
+    TClientDataSet t(QStringLiteral("cdsRCLTOT"));
+    if (!m_ctx.tabelas().load(kRclTotRO, t) || !t.Locate(QStringLiteral("ANO"), {m_cab.exercicio.toInt() - 1}))
+        return;
+    t.Edit();
+    t.FieldByName(QStringLiteral("RCL"))->SetAsFloat(c.edRCL);
+    t.Post();
+    m_ctx.tabelas().save(kRclTotRO, t);
+}
+
+std::optional<PeriodoRGF> TImpressaoRGFPeriodo::confereperiodo()
+{
+    m_cab = m_ctx.cabecalho();
+    const std::optional<PeriodoRGF> p = periodoEscolhido();
+    if (!p) {
+        w284::ui::message(MessageKind::Personalizada, c.op == 0 ? kInformeQuadrimestre : kInformeSemestre);
+        m_ui.focaPeriodo();
+    }
+    return p;
+}
+
+QString TImpressaoRGFPeriodo::rotuloPeriodo(const PeriodoRGF &p)
+{
+    return QStringLiteral("PERIODO: JANEIRO A ") + mesMaiusculo(p.mesFinal()) + QLatin1Char('/') + QString::number(p.exercicio);
+}
+
+QString TImpressaoRGFPeriodo::referenciaPI(const PeriodoRGF &p, bool desdeJaneiro)
+{
+    const QString ano = QString::number(p.exercicio);
+    if (desdeJaneiro)
+        return QStringLiteral("Referência: JANEIRO A ") + mesMaiusculo(p.mesFinal()) + QLatin1Char('/') + ano;
+    return QStringLiteral("Referência: ") + mesMaiusculo(p.dataInicial().month()) + QLatin1Char('/') + ano +
+           QStringLiteral(" A ") + mesMaiusculo(p.mesFinal()) + QLatin1Char('/') + ano;
+}
+
+QString TImpressaoRGFPeriodo::rotuloEntidade()
+{
+    const QString escolhida = m_ctx.entidadeSelecionada().trimmed();
+    if (escolhida.isEmpty())
+        return m_cab.clnt1;
+    TSQLQuery q;
+    q.SetSQLConnection(&m_ctx.conexao());
+    q.SQL.SetText(QStringLiteral("SELECT TABEMPRESA.NOME FROM TABEMPRESA WHERE EMPRESA = :EMPRESA"));
+    q.ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(escolhida.toInt());
+    q.Open();
+    const QString nome = q.Eof() ? m_cab.clnt1 : q.Fields()[0]->AsString().trimmed();
+    q.Close();
+    return nome;
+}
+
+std::optional<TImpressaoRGFPeriodo::ColunasRcl>
+TImpressaoRGFPeriodo::rclDasColunas(const PeriodoRGF &p, const QString &mensagemSemTabela, const QStringList &nomesPeriodo)
+{
+    rreo::IStoredTables &store = m_ctx.tabelas();
+    if (!store.exists(kAnx3Tot)) {
+        w284::ui::message(MessageKind::Personalizada,
+                          QStringLiteral("Atenção: Favor Calcular o Anexo III da Portaria ") + numeroPortaria() + mensagemSemTabela);
+        return std::nullopt;
+    }
+    TClientDataSet tot(QStringLiteral("cdsTot"));
+    store.load(kAnx3Tot, tot);
+    bool temLinha = false;
+    for (tot.First(); !tot.Eof(); tot.Next())
+        if (tot.FieldByName(QStringLiteral("ANO"))->AsInteger() == p.exercicio) {
+            temLinha = true;
+            break;
+        }
+    auto coluna = [&](const QString &nome) {
+        const TField *f = temLinha ? tot.FindField(nome) : nullptr;
+        return f && !f->IsNull() ? f->AsFloat() : 0.0;
+    };
+    ColunasRcl r;
+    double r0 = std::max(0.0, coluna(QStringLiteral("SALD_ANT")));
+    if (m_cab.est == QLatin1String("RO")) {
+        TClientDataSet ro(QStringLiteral("cdsRCLTOT"));
+        if (store.load(kRclTotRO, ro) && ro.Locate(QStringLiteral("ANO"), {p.exercicio - 1})) {
+            const TField *f = ro.FieldByName(QStringLiteral("RCL"));
+            if (!f->IsNull() && f->AsFloat() > 0)
+                r0 = f->AsFloat();
+        }
+    }
+    if (r0 > 0) {
+        r.v[0] = r0;
+        r.preenchida[0] = true;
+    }
+    // The bimester that ends each column's period.
+    const QStringList bims = p.semestral() ? QStringList{QStringLiteral("BIM3"), QStringLiteral("BIM6")}
+                                           : QStringList{QStringLiteral("BIM2"), QStringLiteral("BIM4"), QStringLiteral("BIM6")};
+    const int n = ColunasDoPeriodo(p);
+    for (int k = 0; k < n; ++k) {
+        r.v[size_t(k + 1)] = coluna(bims.at(k));
+        r.preenchida[size_t(k + 1)] = true;
+    }
+    if (r.v[size_t(n)] > 0)
+        return r;
+    const QString nome = nomesPeriodo.value(p.indice);
+    const QString texto = QStringLiteral("A Receita Corrente Líquida (RREO - Anexo III da Portaria ") + numeroPortaria() +
+                          QStringLiteral(") para o ") + nome +
+                          QStringLiteral(" não foi Calculada! \rDeseja fazer o calculo deste Anexo Agora? ");
+    const int resposta = w284::ui::message(MessageKind::Confirmacao, texto, w284::ui::mbYes | w284::ui::mbNo,
+                                           QStringLiteral("Atenção"), {}, 0, w284::ui::mrNo);
+    if (resposta == w284::ui::mrYes && abreFormulario) {
+        abreFormulario(QStringLiteral("FrmRREO03"));
+        w284::ui::message(MessageKind::Personalizada, QStringLiteral("Efetue a Impressão deste Relatorio novamente!"));
+    } else if (resposta != w284::ui::mrYes) {
+        w284::ui::message(MessageKind::Personalizada, QStringLiteral("Efetue o Calculo do Anexo III da Portaria ") +
+                                                          numeroPortaria() +
+                                                          QStringLiteral(" ou Digite a RCL Manualmente."));
+    }
+    return std::nullopt;
+}
+
+void TImpressaoRGFPeriodo::publica(const PeriodoRGF &p, const rpt::Document &doc, const QString &prefixo,
+                                   const QString &codigo, const QString &relatorio)
+{
+    const QString exercicio = ExercicioPublicacao.isEmpty() ? m_cab.exercicio : ExercicioPublicacao;
+    const QString arquivo = INCLUI_BARRA(m_ctx.pastaPdf(exercicio)) + prefixo + p.sufixoPdf();
+    const QString pasta = QFileInfo(arquivo).absolutePath();
+    if (!QDir().mkpath(pasta))
+        throw std::runtime_error(QStringLiteral("Não é possível criar o diretório: %1").arg(pasta).toStdString());
+    IMPRIME_ARQUIVO(doc, QStringLiteral("PDF"), arquivo);
+    m_pdf = arquivo;
+    PublicacaoPortal pub;
+    pub.exercicio = m_cab.exercicio;
+    pub.entidade = m_cab.empresa;
+    pub.subgrupo = QStringLiteral("RGF");
+    pub.codigoRel = codigo;
+    pub.relatorio = relatorio;
+    pub.periodo = p.textoCombo();
+    pub.arquivo = arquivo;
+    m_ctx.publica(pub);
+}
+
+void TImpressaoRGFPeriodo::arquivoTexto(int anexo, const PeriodoRGF &p, const QStringList &registros)
+{
+    if (!m_ctx.exportaLrf())
+        return;
+    const std::optional<QString> pasta = m_ctx.pastaExportacao();
+    const QString texto = pasta ? pasta->trimmed() : QString();
+    if (texto.isEmpty() || !QFileInfo(CAMINHO_LOCAL(texto)).isDir())
+        return;
+    const QString cabecalho = CabecalhoPublicaRGF(m_ctx.dadosCabecalhoPublica(m_ctx.entidadeSelecionada()), p.dataFinal(),
+                                                  QDateTime::currentDateTime(),
+                                                  [](const QString &aviso) { w284::ui::aviso(aviso); });
+    try {
+        m_arquivoTexto = EscreveArquivoRGF(texto, anexo, cabecalho, registros);
+    } catch (const w284::io::FileWriteError &e) {
+        w284::ui::message(MessageKind::Erro,
+                          QStringLiteral("O arquivo de importação ") + NomeArquivoRGF(anexo) +
+                              QStringLiteral(" não foi gerado.\r\r") + QString::fromUtf8(e.what()),
+                          w284::ui::mbOK, QStringLiteral("Exportação de Arquivos"));
+        return;
+    }
+    w284::ui::message(MessageKind::Informacao, QStringLiteral("Arquivo Gerado Com Sucesso!\r\n") + m_arquivoTexto,
+                      w284::ui::mbOK, QStringLiteral("Exportação de Arquivos"));
+}
+
+rreo::IWorkbookFiller *TImpressaoRGFPeriodo::abrePlanilha(int folha)
+{
+    if (m_cab.est != QLatin1String("MA"))
+        return nullptr;
+    const QString caminho = m_ui.caminhoPlanilha().trimmed();
+    if (caminho.isEmpty())
+        return nullptr;
+    const int r = w284::ui::message(MessageKind::Confirmacao, rreo::kPerguntaPlanilha, w284::ui::mbYes | w284::ui::mbNo,
+                                    QStringLiteral("Atenção"));
+    if (r != w284::ui::mrYes)
+        return nullptr;
+    const QString local = CAMINHO_LOCAL(caminho);
+    if (!QFileInfo(local).isFile()) {
+        w284::ui::message(MessageKind::Erro, rreo::kPlanilhaNaoExiste, w284::ui::mbOK, QStringLiteral("Atenção"));
+        return nullptr;
+    }
+    rreo::IWorkbookFiller *w = m_ui.planilha();
+    if (!w)
+        throw std::runtime_error("Não há programa de planilhas disponível para preencher a planilha do TCE.");
+    w->abre(local);
+    w->selecionaPlanilha(folha);
+    return w;
+}
+
+} // namespace rgf

@@ -1,0 +1,111 @@
+#pragma once
+// What the print runs of RGF annexes II and III share: the period choice by
+// four months or semester with the call modes of the exports (Tag 1 and 2,
+// SIGAP), the unit, the previous year's RCL typed in state RO, the RCL that
+// RREO annex III stored for the period's columns, the entity's caption, the
+// PDF with the portal offer, and the import text file.
+//
+// No widgets: the forms mirror the controls; tests and the headless tool
+// drive a run with their own UI.
+
+#include "rgf/frame/FrameRGF.h"
+#include "rgf/frame/Limites_SF.h"
+#include "rreo/frame/AnnexRun.h"
+
+#include "platform/report/ReportDocument.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+#include <optional>
+
+namespace rgf {
+
+// "RREO_ANEXO03_TOT_RO.XML": ANO (the previous year), RCL (typed); annexes II and III.
+inline const QString kRclTotRO = QStringLiteral("RREO_ANEXO03_TOT_RO.XML");
+
+class TImpressaoRGFPeriodo {
+public:
+    TImpressaoRGFPeriodo(rreo::TContextoAnexo &contexto, rreo::IAnnexUi &ui) : m_ctx(contexto), m_ui(ui) {}
+    virtual ~TImpressaoRGFPeriodo() = default;
+
+    int Tag = 0;      // 0 list, 1 TCE-MS four-month, 2 TCE-MS semester or SIGAP, 33 closed
+    int varMes = -1;
+
+    struct Controles {
+        int op = 0;                          // 0 "Quadrimestral", 1 "Semestral"
+        bool opHabilitado = true;
+        int comboQ = -1, comboS = -1;
+        bool combosHabilitados = true;
+        int grunid = 0;                      // 0 "R$1", 1 "R$1000"
+        bool grunidHabilitado = true;
+        bool ckms = false, ckmsVisivel = false, ckmsHabilitado = true;
+        bool rgVisivel = false;
+        int rg = 0;                          // 1: the TCE-PI layout
+        bool grpRCLVisivel = false;          // state RO: the previous year's RCL, typed
+        QString grpRCLTitulo;
+        double edRCL = 0;
+    } c;
+
+    // Opens another form of the program by its name ("FrmRREO03"); empty in
+    // batch runs, which never agree to it.
+    std::function<void(const QString &)> abreFormulario;
+    // The previous exercise's limits table, when the store lacks one.
+    ImportaAnterior importaAnterior;
+
+    void FormCreate();
+    // Call modes, the limits table, the RO box.
+    virtual void FormShow();
+    void btnCancelClick() { Tag = 33; }
+    // Closing the form: in state RO the typed RCL is kept.
+    void FormClose();
+
+    int divisor() const { return c.grunid == 1 ? 1000 : 1; }
+    std::optional<PeriodoRGF> periodoEscolhido() const;
+
+    QString ultimoPdf() const { return m_pdf; }
+    QString ultimoArquivoTexto() const { return m_arquivoTexto; }
+
+protected:
+    // The period check: tells the user and returns nothing when none is chosen.
+    std::optional<PeriodoRGF> confereperiodo();
+    // "PERIODO: JANEIRO A AGOSTO/2014"
+    static QString rotuloPeriodo(const PeriodoRGF &p);
+    // "Referência: JANEIRO/2014 A AGOSTO/2014"
+    static QString referenciaPI(const PeriodoRGF &p, bool desdeJaneiro);
+    // The chosen entity's name (bound code), else the header's CLNT1.
+    QString rotuloEntidade();
+    void gravaRclRO();
+    // The RCL columns of the exercise's row of "RREO_ANEXO03_TOT.XML" that
+    // the period shows (index 0 the previous exercise, 1..3 the periods), in
+    // reais; nothing, with the user told, when the table or the period's RCL
+    // is missing. `nomesQuadrimestre` name the four-month periods in the
+    // question.
+    struct ColunasRcl {
+        std::array<double, 4> v{};
+        std::array<bool, 4> preenchida{};
+    };
+    std::optional<ColunasRcl> rclDasColunas(const PeriodoRGF &p, const QString &mensagemSemTabela,
+                                           const QStringList &nomesPeriodo);
+    void publica(const PeriodoRGF &p, const rpt::Document &doc, const QString &prefixo, const QString &codigo,
+                 const QString &relatorio);
+    // The import text file of `anexo` in the PUBLICA folder, when EXPORTLRF is on.
+    void arquivoTexto(int anexo, const PeriodoRGF &p, const QStringList &registros);
+    // Asks and opens the Maranhão workbook on `folha`; nothing when not asked for.
+    rreo::IWorkbookFiller *abrePlanilha(int folha);
+
+    rreo::TContextoAnexo &m_ctx;
+    rreo::IAnnexUi &m_ui;
+    rreo::CabecalhoAnexo m_cab;
+    QString m_pdf, m_arquivoTexto, m_rotuloEntidade;
+    bool m_planilhaSemLista = false; // opened by an export: the workbook step asks nothing
+};
+
+// The columns a period shows: four-month n -> 1..n, semester k -> 1..k.
+int ColunasDoPeriodo(const PeriodoRGF &p);
+// The chosen period's column (1..3).
+int ColunaDoPeriodo(const PeriodoRGF &p);
+
+} // namespace rgf
