@@ -33,11 +33,12 @@ QString existeLista(const QString &anexo, const QString &coluna)
 const QString kFundoRazao = QStringLiteral("(COALESCE(C.VINGRUPO, '') || COALESCE(C.VINCODIGO, ''))");
 const QString kFundoCaixa = QStringLiteral("(COALESCE(D.VINGRUPO, '') || COALESCE(D.VINCODIGO, ''))");
 
-void bind(TSQLQuery &q, const TAnx2Parametros &p)
+// Only the statements that name the parameters take them.
+void bind(TSQLQuery &q, const QString &sql, const TAnx2Parametros &p)
 {
-    if (!p.vinculo.isEmpty())
+    if (!p.vinculo.isEmpty() && sql.contains(QLatin1String(":VINCULO")))
         q.ParamByName(QStringLiteral("VINCULO")).SetAsString(p.vinculo);
-    if (!p.entidade.trimmed().isEmpty())
+    if (!p.entidade.trimmed().isEmpty() && sql.contains(QLatin1String(":EMPRESA")))
         q.ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(p.entidade.trimmed().toInt());
 }
 
@@ -47,7 +48,7 @@ void le(TSQLConnection &c, const QString &sql, const TAnx2Parametros &p, Anx2Est
     TSQLQuery q(QStringLiteral("qrClasse"));
     q.SetSQLConnection(&c);
     q.SQL.SetText(sql);
-    bind(q, p);
+    bind(q, sql, p);
     q.Open();
     if (est)
         ++est->consultas;

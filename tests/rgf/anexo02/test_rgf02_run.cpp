@@ -264,11 +264,23 @@ TEST_F(Rgf02Run, WithoutTheRclNothingIsStoredNorSummarised)
     EXPECT_FALSE(QFile::exists(dir.path() + QStringLiteral("/AN02-559.TXT")));
 }
 
-TEST_F(Rgf02Run, PensionFundCode)
+TEST_F(Rgf02Run, PensionFundCodeIsBoundAndRowsWithoutFundStay)
 {
+    calculaRcl();
+    ASSERT_TRUE(imprime(0, 2));
+    const std::vector<LinhaAnx2> semCodigo = run->quadro();
     TRGF02Impressao &r = novoRun();
+    r.vinGrupo = QStringLiteral("9'9");
+    r.c.op = 0;
+    r.c.comboQ = 2;
+    EXPECT_EQ(r.vinculo(), QStringLiteral("9'9%"));
+    ASSERT_TRUE(r.BtnImprimirClick()) << recorder->texts().join(" | ").toStdString();
+    // A code no posting carries takes nothing away, and postings without a fund are not dropped.
+    ASSERT_EQ(run->quadro().size(), semCodigo.size());
+    for (size_t i = 0; i < semCodigo.size(); ++i)
+        for (size_t k = 0; k < 4; ++k)
+            EXPECT_DOUBLE_EQ(run->quadro()[i].v[k], semCodigo[i].v[k]) << semCodigo[i].ordem;
     r.vinGrupo = QStringLiteral("001");
-    EXPECT_EQ(r.vinculo(), QStringLiteral("001%"));
     r.vinCodigo = QStringLiteral("000");
     EXPECT_EQ(r.vinculo(), QStringLiteral("001000"));
 }
