@@ -157,7 +157,9 @@ void writeAnexo11(fb::Attachment &att, int year, int scale, const QString &state
         for (int i = 0; i < empenhos; ++i) {
             const int mes = 1 + (i * 12 / empenhos + rng.range(0, 1)) % 12;
             const QDate data(year, mes, rng.range(1, 20));
-            const qint64 valor = std::max<qint64>(10000, media * rng.range(60, 140) / 100 + rng.range(0, 99));
+            // At most 120 % of an even share of 80 %: the year's commitments
+            // never pass the appropriation.
+            const qint64 valor = std::max<qint64>(10000, media * rng.range(60, 120) / 100 + rng.range(0, 99));
             executa(att, tr, insereEmpenho,
                     {pkemp, ficha, nempg, data, dinheiro(valor), codif, QString::fromLatin1(l.tipo), catec,
                      catec.mid(7, 2), catec.mid(10, 2)});

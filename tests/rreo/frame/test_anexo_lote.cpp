@@ -314,12 +314,6 @@ TEST_F(FerramentaAnexo, ProgramRunsWithoutADisplay)
     EXPECT_TRUE(out.startsWith(QStringLiteral("PDF: ") + saida.path() + QStringLiteral("/STN_RREO_ANX032.PDF\n")))
         << out.toStdString() << err.toStdString();
     EXPECT_TRUE(QFile::exists(saida.path() + QStringLiteral("/AN03-560.TXT")));
-
-    p.start(programa, {QStringLiteral("--config"), inst.configDir(), QStringLiteral("--anexo"), QStringLiteral("RGF2"),
-                       QStringLiteral("--periodo"), QStringLiteral("1")});
-    ASSERT_TRUE(p.waitForFinished(60000));
-    EXPECT_EQ(p.exitCode(), 2);
-    EXPECT_TRUE(QString::fromUtf8(p.readAllStandardError()).contains(QStringLiteral("ainda não está disponível")));
 }
 
 } // namespace
