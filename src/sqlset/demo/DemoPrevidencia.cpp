@@ -1,4 +1,5 @@
 #include "sqlset/demo/DemoPrevidencia.h"
+#include "sqlset/demo/DemoRng.h"
 
 #include "sqlset/fb/FbClient.h"
 
@@ -10,35 +11,6 @@
 namespace sqlset::demo {
 
 namespace {
-
-// The generators' own splitmix64 and seed, with this generator's salt.
-class Rng {
-public:
-    explicit Rng(uint64_t seed) : m_s(seed) {}
-    uint64_t next()
-    {
-        uint64_t z = (m_s += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-    int range(int lo, int hi) { return lo + int(next() % uint64_t(hi - lo + 1)); }
-
-private:
-    uint64_t m_s;
-};
-
-uint64_t seedOf(int year, int scale, const QString &state, int salt)
-{
-    uint64_t h = 1469598103934665603ull;
-    auto mix = [&](uint64_t v) { h = (h ^ v) * 1099511628211ull; };
-    mix(uint64_t(year));
-    mix(uint64_t(scale));
-    for (QChar c : state)
-        mix(c.unicode());
-    mix(uint64_t(salt));
-    return h;
-}
 
 constexpr int kSalt = 40;
 
