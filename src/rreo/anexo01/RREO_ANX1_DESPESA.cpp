@@ -213,6 +213,9 @@ void TRREO_ANX1_DESPESA::DefineCampos(TClientDataSet &cds)
         d.Add(QString::fromLatin1(n), ftFloat);
     d.Add(QStringLiteral("FILTRO"), ftString, 1024);
     d.Add(QStringLiteral("SIGAPLRF_RO"), ftString, 30);
+    // The divisor of the amounts, so a reader of the stored table (annex XIV)
+    // brings them back to reais.
+    d.Add(QStringLiteral("UNIDADE"), ftInteger);
 }
 
 void TRREO_ANX1_DESPESA::GeraQuadro(TSQLConnection &conexao, const TAnx1DesParametros &p, TClientDataSet &CDS,
@@ -422,6 +425,7 @@ void TRREO_ANX1_DESPESA::GeraQuadro(TSQLConnection &conexao, const TAnx1DesParam
         fv[size_t(c)] = CDS.FieldByName(QString::fromLatin1(kNomesCol[c]));
     TField *fFiltro = CDS.FieldByName(QStringLiteral("FILTRO"));
     TField *fSigap = CDS.FieldByName(QStringLiteral("SIGAPLRF_RO"));
+    TField *fUnidade = CDS.FieldByName(QStringLiteral("UNIDADE"));
     for (const Linha &l : linhas) {
         CDS.Append();
         fOrdem->SetAsInteger(l.def.ordem);
@@ -437,6 +441,7 @@ void TRREO_ANX1_DESPESA::GeraQuadro(TSQLConnection &conexao, const TAnx1DesParam
         }
         fFiltro->SetAsString(l.filtro.left(1024));
         fSigap->SetAsString(l.def.sigap);
+        fUnidade->SetAsInteger(int(divisor));
         CDS.Post();
         if (progresso)
             progresso->Avanca();

@@ -229,6 +229,9 @@ void TRREO_ANX1_RECEITA::DefineCampos(TClientDataSet &cds)
         d.Add(QString::fromLatin1(n), ftFloat);
     d.Add(QStringLiteral("FILTRO"), ftString, 1024);
     d.Add(QStringLiteral("SIGAPLRF_RO"), ftString, 30);
+    // The divisor of the amounts, so a reader of the stored table (annex XIV)
+    // brings them back to reais.
+    d.Add(QStringLiteral("UNIDADE"), ftInteger);
 }
 
 void TRREO_ANX1_RECEITA::GeraQuadro(TSQLConnection &conexao, IStoredTables *store, const TAnx1RecParametros &p,
@@ -474,6 +477,7 @@ void TRREO_ANX1_RECEITA::GeraQuadro(TSQLConnection &conexao, IStoredTables *stor
         fv[size_t(c)] = CDS.FieldByName(QString::fromLatin1(kNomesCol[c]));
     TField *fFiltro = CDS.FieldByName(QStringLiteral("FILTRO"));
     TField *fSigap = CDS.FieldByName(QStringLiteral("SIGAPLRF_RO"));
+    TField *fUnidade = CDS.FieldByName(QStringLiteral("UNIDADE"));
     for (const Linha &l : linhas) {
         CDS.Append();
         fi[0]->SetAsInteger(l.def.pagina);
@@ -491,6 +495,7 @@ void TRREO_ANX1_RECEITA::GeraQuadro(TSQLConnection &conexao, IStoredTables *stor
         }
         fFiltro->SetAsString(l.filtro.left(1024));
         fSigap->SetAsString(l.def.sigap);
+        fUnidade->SetAsInteger(int(divisor));
         CDS.Post();
         if (progresso)
             progresso->Avanca();

@@ -94,15 +94,18 @@ void fontesCompletas(IStoredTables &s, int bimestre, int unidade = 1)
     const double u = unidade;
     const QString bim = QString::number(bimestre);
     salva(s, kAnx1Rec,
-          {{"ORDEM", ftInteger}, {"PREV_INICIAL", ftFloat}, {"PREV_ATUAL", ftFloat}, {"PERIODO", ftFloat}, {"ACUMULADA", ftFloat}},
-          {{140, 1000.0, 1100.0, 150.0, 600.0}, {180, 0.0, 0.0, 5.0, 7.0}, {200, 0.0, 0.0, 0.0, 40.0}});
+          {{"ORDEM", ftInteger}, {"PREV_INICIAL", ftFloat}, {"PREV_ATUAL", ftFloat}, {"PERIODO", ftFloat}, {"ACUMULADA", ftFloat},
+           {"UNIDADE", ftInteger}},
+          {{140, 1000.0 / u, 1100.0 / u, 150.0 / u, 600.0 / u, unidade}, {180, 0.0, 0.0, 5.0 / u, 7.0 / u, unidade},
+           {200, 0.0, 0.0, 0.0, 40.0 / u, unidade}});
     salva(s, kAnx1Des,
           {{"ORDEM", ftInteger}, {"DOT_INICIAL", ftFloat}, {"CRED_ADD", ftFloat}, {"DOT_ATUAL", ftFloat}, {"DEMP_PER", ftFloat},
-           {"DEMP_ACUM", ftFloat}, {"DLIQ_PER", ftFloat}, {"DLIQ_ACUM", ftFloat}, {"RP_NAO_PROCESSADO", ftFloat}},
-          {{50, 0.0, 0.0, 0.0, 0.0, 0.0, 80.0, 400.0, 33.0},
-           {80, 900.0, 200.0, 1100.0, 120.0, 700.0, 90.0, 450.0, 0.0},
-           {90, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 150.0, 0.0},
-           {100, 0.0, 0.0, 0.0, 125.0, 710.0, 0.0, 0.0, 0.0}});
+           {"DEMP_ACUM", ftFloat}, {"DLIQ_PER", ftFloat}, {"DLIQ_ACUM", ftFloat}, {"RP_NAO_PROCESSADO", ftFloat},
+           {"UNIDADE", ftInteger}},
+          {{50, 0.0, 0.0, 0.0, 0.0, 0.0, 80.0 / u, 400.0 / u, 33.0 / u, unidade},
+           {80, 900.0 / u, 200.0 / u, 1100.0 / u, 120.0 / u, 700.0 / u, 90.0 / u, 450.0 / u, 0.0, unidade},
+           {90, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 150.0 / u, 0.0, unidade},
+           {100, 0.0, 0.0, 0.0, 125.0 / u, 710.0 / u, 0.0, 0.0, 0.0, unidade}});
     salva(s, kAnx3Tot, {{"ANO", ftInteger}, {"BIM1", ftCurrency}, {"BIM2", ftCurrency}, {"BIM3", ftCurrency}, {"BIM4", ftCurrency},
                         {"BIM5", ftCurrency}, {"BIM6", ftCurrency}},
           {{2013, 1.0, 2.0, 3.0, 4.0, 5.0, 6.0}, {2014, 5001.0, 5002.0, 5003.0, 5004.0, 5005.0, 5006.0}});
