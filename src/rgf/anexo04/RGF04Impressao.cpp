@@ -1,4 +1,5 @@
 #include "rgf/anexo04/RGF04Impressao.h"
+#include "rgf/frame/Limites_SF.h"
 
 #include "rgf/anexo01/RGF01Impressao.h"
 #include "rgf/anexo04/RelRGF04.h"
@@ -46,52 +47,23 @@ double ValorLimiteOPR(const LimiteOPR &l, const PeriodoRGF &p)
 
 void GaranteLimitesOPR(rreo::IStoredTables &store, const ImportaLimitesAnterior &importa)
 {
-    if (store.exists(kTabelaLimitesOPR) || (importa && importa(kTabelaLimitesOPR) && store.exists(kTabelaLimitesOPR)))
-        return;
-    TClientDataSet cds(QStringLiteral("cdsParOPC"));
-    TFieldDefs &d = cds.FieldDefs();
-    d.Add(QStringLiteral("SEQ"), ftInteger);
-    d.Add(QStringLiteral("TIPO"), ftString, 3);
-    d.Add(QStringLiteral("DISCRICAO"), ftString, 45);
-    for (const char *campo : {"SALD_ANT", "QUAD1", "QUAD2", "QUAD3"})
-        d.Add(QString::fromLatin1(campo), ftFloat);
-    cds.CreateDataSet();
-    const QStringList textos = {QStringLiteral("Do Período de Referência (III)"),
-                                QStringLiteral("De Períodos Anteriores ao de Referência"),
-                                QStringLiteral("OPERAÇÕES DE CRÉDITO POR ANTECIPAÇÃO DA RECEITA ORÇAMENTÁRIA")};
-    for (int i = 0; i < textos.size(); ++i) {
-        cds.Append();
-        cds.FieldByName(QStringLiteral("SEQ"))->SetAsInteger(i + 1);
-        cds.FieldByName(QStringLiteral("TIPO"))->SetAsString(QStringLiteral("OPR"));
-        cds.FieldByName(QStringLiteral("DISCRICAO"))->SetAsString(textos.at(i).left(45));
-        for (const char *campo : {"SALD_ANT", "QUAD1", "QUAD2", "QUAD3"})
-            cds.FieldByName(QString::fromLatin1(campo))->SetAsFloat(0);
-        cds.Post();
-    }
-    store.save(kTabelaLimitesOPR, cds);
+    GaranteLimites(store, kLimitesOpr, importa);
 }
 
 std::vector<LimiteOPR> LeLimitesOPR(rreo::IStoredTables &store)
 {
     std::vector<LimiteOPR> r;
-    TClientDataSet cds(QStringLiteral("cdsParOPC"));
-    if (!store.load(kTabelaLimitesOPR, cds))
-        return r;
-    auto valor = [&](const char *campo) {
-        const TField *f = cds.FindField(QString::fromLatin1(campo));
-        return f && !f->IsNull() ? moeda(f->AsFloat()) : 0.0;
-    };
-    for (cds.First(); !cds.Eof(); cds.Next()) {
-        LimiteOPR l;
-        l.tipo = cds.FieldByName(QStringLiteral("TIPO"))->AsString().trimmed();
-        if (l.tipo != QLatin1String("OPR"))
+    for (const LinhaLimite &t : LeLimites(store, kLimitesOpr)) {
+        if (t.tipo != QLatin1String("OPR"))
             continue;
-        l.seq = cds.FieldByName(QStringLiteral("SEQ"))->AsInteger();
-        l.discricao = cds.FieldByName(QStringLiteral("DISCRICAO"))->AsString();
-        l.saldAnt = valor("SALD_ANT");
-        l.quad1 = valor("QUAD1");
-        l.quad2 = valor("QUAD2");
-        l.quad3 = valor("QUAD3");
+        LimiteOPR l;
+        l.seq = t.seq;
+        l.tipo = t.tipo;
+        l.discricao = t.discricao;
+        l.saldAnt = moeda(t.saldAnt);
+        l.quad1 = moeda(t.quad1);
+        l.quad2 = moeda(t.quad2);
+        l.quad3 = moeda(t.quad3);
         r.push_back(l);
     }
     return r;
