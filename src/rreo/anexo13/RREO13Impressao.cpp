@@ -48,7 +48,7 @@ void TRREO13Impressao::carrega(const QString &chave, TClientDataSet &cds)
 }
 
 // Each table is made when missing, by itself: a missing expense table does
-// not cost the specification typed so far, nor the other way round.
+// not cost the partnerships typed so far, nor the other way round.
 void TRREO13Impressao::mostraAnexo()
 {
     m_exercicio = m_cab.exercicio.toInt();

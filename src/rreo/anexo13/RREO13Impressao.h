@@ -1,7 +1,7 @@
 #pragma once
 // The print run of RREO annex XIII (public-private partnerships) on the
 // annex frame. Nothing is computed: the user types two fixed grids, the
-// specification of the partnerships (21 rows) and their expenses over eleven
+// partnerships, item by item (21 rows), and their expenses over eleven
 // years (5 rows); a print first stores both, even without a period, then
 // previews them. A table missing from the store is rebuilt with zeros on its
 // own, the other keeps what was typed; a stored table that cannot be read is

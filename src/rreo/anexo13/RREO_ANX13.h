@@ -1,6 +1,6 @@
 #pragma once
 // RREO annex XIII, public-private partnerships: two fixed grids the user
-// types (the specification table of 21 rows and the expense table of 5 rows
+// types (the partnerships table of 21 rows and the expense table of 5 rows
 // over eleven years), stored as two tables and printed. Nothing is computed.
 // A missing table is rebuilt with zeros on its own; the other keeps what was
 // typed. A stored table that cannot be read is told and left as it is.
@@ -26,7 +26,7 @@ struct LinhaFixaAnx13 {
     bool negrito;
 };
 
-// The rows of the specification table (SEQ 1-21) and of the expense table (SEQ 1 each).
+// The rows of the partnerships table (SEQ 1-21) and of the expense table (SEQ 1 each).
 const std::vector<LinhaFixaAnx13> &LinhasEspAnx13();
 const std::vector<LinhaFixaAnx13> &LinhasDesAnx13();
 

@@ -68,7 +68,7 @@ std::shared_ptr<rpt::Document> MontaRelRREO13(const DadosRelRREO13 &d)
                          d.rotuloPeriodo, QStringLiteral("R$ 1"));
     ph.system(rpt::SystemVar::PageNumber, {kLarg - 30, y, 30, 4}).font(kFonteRel, 7).right();
 
-    // --- the specification
+    // --- the partnerships, item by item
     constexpr double h = 14;
     auto &ch = r.columnHeader(h);
     ch.rect({0, 0, kLarg, h}).border().pen(0.2);

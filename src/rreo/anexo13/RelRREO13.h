@@ -1,5 +1,5 @@
 #pragma once
-// Layout of RREO annex XIII (landscape A4): the specification of the
+// Layout of RREO annex XIII (landscape A4): the items of the
 // partnerships, its starred rows in bold, then the expenses of the eleven
 // years in the summary; source and regulation lines in the footer. Amounts
 // always in reais.
@@ -35,7 +35,7 @@ struct DadosRelRREO13 {
     std::vector<LinhaDesRel13> despesas;
 };
 
-// The specification rows printed in bold (the totals and groups).
+// The partnership rows printed in bold (the totals and groups).
 bool LinhaNegritoAnx13(int seq);
 
 std::shared_ptr<rpt::Document> MontaRelRREO13(const DadosRelRREO13 &dados);

@@ -1,6 +1,6 @@
 #pragma once
 // RREO annex XIII dialog: the period, the two typed grids of the
-// public-private partnerships (the specification and the expenses of the
+// public-private partnerships (the partnership items and the expenses of the
 // eleven years) and the print. No unit choice: the amounts are in reais. The
 // logic lives in TRREO13Impressao; this form shows its datasets.
 #include "rreo/anexo13/RREO13Impressao.h"
@@ -18,7 +18,7 @@ public:
 
     rreo::TRREO13Impressao &impressao() { return *m_run; }
 
-    w284::ui::DBGrid *DBGrid1; // the specification
+    w284::ui::DBGrid *DBGrid1; // the partnership items
     w284::ui::DBGrid *DBGrid2; // the expenses by year
 
 protected:
