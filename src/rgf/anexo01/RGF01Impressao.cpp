@@ -5,6 +5,7 @@
 #include "rgf/anexo01/RelRGF01Mes.h"
 #include "rgf/frame/Anexo7_RGF.h"
 #include "rgf/frame/ArquivosRGF.h"
+#include "rgf/frame/PublicacaoRGF.h"
 
 #include "platform/data/ClientDataSet.h"
 #include "platform/io/AtomicFile.h"
@@ -20,7 +21,6 @@
 #include "sqlset/SQLDataSet.h"
 
 #include <QDateTime>
-#include <QDir>
 #include <QFileInfo>
 
 #include <stdexcept>
@@ -633,22 +633,8 @@ bool TRGF01Impressao::imprimePeriodo(const PeriodoRGF &p)
 
 void TRGF01Impressao::publica(const PeriodoRGF &p, const rpt::Document &doc, const QString &nome)
 {
-    const QString exercicio = ExercicioPublicacao.isEmpty() ? m_cab.exercicio : ExercicioPublicacao;
-    const QString arquivo = INCLUI_BARRA(m_ctx.pastaPdf(exercicio)) + nome;
-    const QString pasta = QFileInfo(arquivo).absolutePath();
-    if (!QDir().mkpath(pasta))
-        throw std::runtime_error(QStringLiteral("Não é possível criar o diretório: %1").arg(pasta).toStdString());
-    IMPRIME_ARQUIVO(doc, QStringLiteral("PDF"), arquivo);
-    m_pdf = arquivo;
-    PublicacaoPortal pub;
-    pub.exercicio = m_cab.exercicio;
-    pub.entidade = m_cab.empresa;
-    pub.subgrupo = QStringLiteral("RGF");
-    pub.codigoRel = QStringLiteral("RGF_ANX1");
-    pub.relatorio = QStringLiteral("Anexo 01 - Despesa com Pessoal");
-    pub.periodo = p.textoCombo();
-    pub.arquivo = arquivo;
-    m_ctx.publica(pub);
+    PublicaPdf(m_ctx, m_cab, doc, nome,
+               {QStringLiteral("RGF_ANX1"), QStringLiteral("Anexo 01 - Despesa com Pessoal"), p.textoCombo()}, m_pdf);
 }
 
 void TRGF01Impressao::planilha(const PeriodoRGF &p)

@@ -5,6 +5,7 @@
 #include "rgf/anexo04/RelRGF04.h"
 #include "rgf/frame/Anexo7_RGF.h"
 #include "rgf/frame/ArquivosRGF.h"
+#include "rgf/frame/PublicacaoRGF.h"
 
 #include "platform/data/ClientDataSet.h"
 #include "platform/io/AtomicFile.h"
@@ -17,7 +18,6 @@
 #include "sqlset/SQLDataSet.h"
 
 #include <QDateTime>
-#include <QDir>
 #include <QFileInfo>
 
 #include <stdexcept>
@@ -324,7 +324,8 @@ bool TRGF04Impressao::imprime(const PeriodoRGF &p)
     v.zoomPercentual = 95;
     v.maximizada = true;
     m_ui.visualiza(doc, v);
-    publica(p, *doc);
+    PublicaPdf(m_ctx, m_cab, *doc, QStringLiteral("STN_RGF_ANX04_") + p.sufixoPdf(),
+               {QStringLiteral("RGF_ANX4"), QStringLiteral("Anexo 04 - Operações de Crédito"), p.textoCombo()}, m_pdf);
 
     planilha(p);
     arquivoTexto(p);
@@ -337,26 +338,6 @@ bool TRGF04Impressao::imprime(const PeriodoRGF &p)
     // The summary, only now that the run is complete; always in reais.
     Resumo_Limite_Anx4(store, m_linhas);
     return true;
-}
-
-void TRGF04Impressao::publica(const PeriodoRGF &p, const rpt::Document &doc)
-{
-    const QString exercicio = ExercicioPublicacao.isEmpty() ? m_cab.exercicio : ExercicioPublicacao;
-    const QString arquivo = INCLUI_BARRA(m_ctx.pastaPdf(exercicio)) + QStringLiteral("STN_RGF_ANX04_") + p.sufixoPdf();
-    const QString pasta = QFileInfo(arquivo).absolutePath();
-    if (!QDir().mkpath(pasta))
-        throw std::runtime_error(QStringLiteral("Não é possível criar o diretório: %1").arg(pasta).toStdString());
-    IMPRIME_ARQUIVO(doc, QStringLiteral("PDF"), arquivo);
-    m_pdf = arquivo;
-    PublicacaoPortal pub;
-    pub.exercicio = m_cab.exercicio;
-    pub.entidade = m_cab.empresa;
-    pub.subgrupo = QStringLiteral("RGF");
-    pub.codigoRel = QStringLiteral("RGF_ANX4");
-    pub.relatorio = QStringLiteral("Anexo 04 - Operações de Crédito");
-    pub.periodo = p.textoCombo();
-    pub.arquivo = arquivo;
-    m_ctx.publica(pub);
 }
 
 void TRGF04Impressao::planilha(const PeriodoRGF &p)

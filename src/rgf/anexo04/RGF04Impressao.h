@@ -112,7 +112,6 @@ private:
     bool imprime(const PeriodoRGF &p);
     std::optional<double> rclDoPeriodo(const PeriodoRGF &p);
     std::vector<LinhaAnx4> impressas() const; // in the printed unit
-    void publica(const PeriodoRGF &p, const rpt::Document &doc);
     void planilha(const PeriodoRGF &p);
     void arquivoTexto(const PeriodoRGF &p);
 

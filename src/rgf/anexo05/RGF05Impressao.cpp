@@ -4,6 +4,7 @@
 #include "rgf/anexo05/ObrigacoesRGF.h"
 #include "rgf/anexo05/RelRGF05.h"
 #include "rgf/frame/ArquivosRGF.h"
+#include "rgf/frame/PublicacaoRGF.h"
 
 #include "platform/data/ClientDataSet.h"
 #include "platform/io/AtomicFile.h"
@@ -16,11 +17,9 @@
 #include "sqlset/SQLDataSet.h"
 
 #include <QDateTime>
-#include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
-#include <stdexcept>
 #include <tuple>
 
 namespace rgf {
@@ -229,21 +228,8 @@ bool TRGF05Impressao::imprime()
     v.maximizada = true;
     m_ui.visualiza(doc, v);
 
-    const QString exercicioPdf = ExercicioPublicacao.isEmpty() ? m_cab.exercicio : ExercicioPublicacao;
-    const QString arquivo = INCLUI_BARRA(m_ctx.pastaPdf(exercicioPdf)) + QStringLiteral("STN_RGF_ANX05.PDF");
-    if (!QDir().mkpath(QFileInfo(arquivo).absolutePath()))
-        throw std::runtime_error(
-            QStringLiteral("Não é possível criar o diretório: %1").arg(QFileInfo(arquivo).absolutePath()).toStdString());
-    IMPRIME_ARQUIVO(*doc, QStringLiteral("PDF"), arquivo);
-    m_pdf = arquivo;
-    PublicacaoPortal pub;
-    pub.exercicio = m_cab.exercicio;
-    pub.entidade = m_cab.empresa;
-    pub.subgrupo = QStringLiteral("RGF");
-    pub.codigoRel = QStringLiteral("RGF_ANX5");
-    pub.relatorio = QStringLiteral("Anexo 05 - Disponibilidade de Caixa");
-    pub.arquivo = arquivo;
-    m_ctx.publica(pub);
+    PublicaPdf(m_ctx, m_cab, *doc, QStringLiteral("STN_RGF_ANX05.PDF"),
+               {QStringLiteral("RGF_ANX5"), QStringLiteral("Anexo 05 - Disponibilidade de Caixa"), {}}, m_pdf);
 
     m_cab = m_ctx.cabecalho();
     if (m_cab.est == QLatin1String("MA") && !m_ui.caminhoPlanilha().trimmed().isEmpty())

@@ -6,6 +6,7 @@
 #include "rgf/frame/Anexo7_RGF.h"
 #include "rgf/frame/FrameRGF.h"
 #include "rgf/frame/MenuRGF.h"
+#include "rgf/frame/PublicacaoRGF.h"
 
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/Messages.h"
@@ -16,10 +17,7 @@
 #include "sqlset/SQLConnection.h"
 #include "sqlset/SQLDataSet.h"
 
-#include <QDir>
 #include <QFileInfo>
-
-#include <stdexcept>
 
 namespace rgf {
 
@@ -217,7 +215,8 @@ bool TRGF06Impressao::imprime()
     v.zoomPercentual = 95;
     v.maximizada = true;
     m_ui.visualiza(doc, v);
-    publica(*doc);
+    PublicaPdf(m_ctx, m_cab, *doc, QStringLiteral("STN_RGF_ANX06.PDF"),
+               {QStringLiteral("RGF_ANX6"), QStringLiteral("Anexo 06 - Demonstr. dos Restos a Pagar"), {}}, m_pdf);
     FazAnexoRGF[6] = c.ckms;
 
     // The summary in reais, from the unrounded-by-unit rows.
@@ -237,25 +236,6 @@ bool TRGF06Impressao::imprime()
                                          "exportar os dados automaticamente para a planilha, nesse caso preencha manualmente."),
                           w284::ui::mbOK, QStringLiteral("Exportação de Arquivos"));
     return true;
-}
-
-void TRGF06Impressao::publica(const rpt::Document &doc)
-{
-    const QString exercicio = ExercicioPublicacao.isEmpty() ? m_cab.exercicio : ExercicioPublicacao;
-    const QString arquivo = INCLUI_BARRA(m_ctx.pastaPdf(exercicio)) + QStringLiteral("STN_RGF_ANX06.PDF");
-    const QString pasta = QFileInfo(arquivo).absolutePath();
-    if (!QDir().mkpath(pasta))
-        throw std::runtime_error(QStringLiteral("Não é possível criar o diretório: %1").arg(pasta).toStdString());
-    IMPRIME_ARQUIVO(doc, QStringLiteral("PDF"), arquivo);
-    m_pdf = arquivo;
-    PublicacaoPortal pub;
-    pub.exercicio = m_cab.exercicio;
-    pub.entidade = m_cab.empresa;
-    pub.subgrupo = QStringLiteral("RGF");
-    pub.codigoRel = QStringLiteral("RGF_ANX6");
-    pub.relatorio = QStringLiteral("Anexo 06 - Demonstr. dos Restos a Pagar");
-    pub.arquivo = arquivo;
-    m_ctx.publica(pub);
 }
 
 rreo::ResultadoAnexo ExecutaRGF6(const rreo::PedidoAnexo &pedido, rreo::TContextoAnexo &contexto, rreo::IAnnexUi &ui)

@@ -74,7 +74,6 @@ public:
 
 private:
     bool imprime();
-    void publica(const rpt::Document &doc);
 
     rreo::TContextoAnexo &m_ctx;
     rreo::IAnnexUi &m_ui;

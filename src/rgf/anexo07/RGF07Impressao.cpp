@@ -3,6 +3,7 @@
 #include "rgf/anexo01/RGF01Impressao.h"
 #include "rgf/anexo07/RelRGF07.h"
 #include "rgf/frame/Anexo7_RGF.h"
+#include "rgf/frame/PublicacaoRGF.h"
 
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/Messages.h"
@@ -13,7 +14,6 @@
 #include "sqlset/SQLConnection.h"
 #include "sqlset/SQLDataSet.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 #include <cmath>
@@ -276,7 +276,10 @@ bool TRGF07Impressao::BtnImprimirClick()
             v.zoomPercentual = 95;
             v.maximizada = true;
             m_ui.visualiza(doc, v);
-            publica(p, *doc);
+            PublicaPdf(m_ctx, m_cab, *doc, QStringLiteral("STN_RGF_ANX07_") + p.sufixoPdf(),
+                       {QStringLiteral("RGF_ANX7"),
+                        QStringLiteral("Anexo 07 - Demonstr. Simplificado do Relatório de Gestão Fiscal"), p.textoCombo()},
+                       m_pdf);
 
             if (m_ctx.geraSigap() || c.ckms)
                 store.save(kAnexo7Sigap, print);
@@ -299,26 +302,6 @@ bool TRGF07Impressao::BtnImprimirClick()
     if (concluido && Tag == 2)
         m_ui.fechaFormulario();
     return concluido;
-}
-
-void TRGF07Impressao::publica(const PeriodoRGF &p, const rpt::Document &doc)
-{
-    const QString exercicio = ExercicioPublicacao.isEmpty() ? m_cab.exercicio : ExercicioPublicacao;
-    const QString arquivo = INCLUI_BARRA(m_ctx.pastaPdf(exercicio)) + QStringLiteral("STN_RGF_ANX07_") + p.sufixoPdf();
-    const QString pasta = QFileInfo(arquivo).absolutePath();
-    if (!QDir().mkpath(pasta))
-        throw std::runtime_error(QStringLiteral("Não é possível criar o diretório: %1").arg(pasta).toStdString());
-    IMPRIME_ARQUIVO(doc, QStringLiteral("PDF"), arquivo);
-    m_pdf = arquivo;
-    PublicacaoPortal pub;
-    pub.exercicio = m_cab.exercicio;
-    pub.entidade = m_cab.empresa;
-    pub.subgrupo = QStringLiteral("RGF");
-    pub.codigoRel = QStringLiteral("RGF_ANX7");
-    pub.relatorio = QStringLiteral("Anexo 07 - Demonstr. Simplificado do Relatório de Gestão Fiscal");
-    pub.periodo = p.textoCombo();
-    pub.arquivo = arquivo;
-    m_ctx.publica(pub);
 }
 
 // Maranhão court workbook: the sheet by the default entity's kind, each line

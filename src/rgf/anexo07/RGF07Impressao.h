@@ -96,7 +96,6 @@ public:
 private:
     void aplicaModo();
     std::optional<double> RCL(const PeriodoRGF &p);
-    void publica(const PeriodoRGF &p, const rpt::Document &doc);
     void planilha(const QString &entidade, const QString &periodo);
     void copiaMS(TClientDataSet &print);
 

@@ -1,6 +1,7 @@
 #include "rgf/frame/ImpressaoRGF.h"
 
 #include "rgf/frame/ArquivosRGF.h"
+#include "rgf/frame/PublicacaoRGF.h"
 
 #include "platform/data/ClientDataSet.h"
 #include "platform/io/AtomicFile.h"
@@ -14,7 +15,6 @@
 #include "sqlset/SQLDataSet.h"
 
 #include <QDateTime>
-#include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -223,22 +223,7 @@ TImpressaoRGFPeriodo::rclDasColunas(const PeriodoRGF &p, const QString &mensagem
 void TImpressaoRGFPeriodo::publica(const PeriodoRGF &p, const rpt::Document &doc, const QString &prefixo,
                                    const QString &codigo, const QString &relatorio)
 {
-    const QString exercicio = ExercicioPublicacao.isEmpty() ? m_cab.exercicio : ExercicioPublicacao;
-    const QString arquivo = INCLUI_BARRA(m_ctx.pastaPdf(exercicio)) + prefixo + p.sufixoPdf();
-    const QString pasta = QFileInfo(arquivo).absolutePath();
-    if (!QDir().mkpath(pasta))
-        throw std::runtime_error(QStringLiteral("Não é possível criar o diretório: %1").arg(pasta).toStdString());
-    IMPRIME_ARQUIVO(doc, QStringLiteral("PDF"), arquivo);
-    m_pdf = arquivo;
-    PublicacaoPortal pub;
-    pub.exercicio = m_cab.exercicio;
-    pub.entidade = m_cab.empresa;
-    pub.subgrupo = QStringLiteral("RGF");
-    pub.codigoRel = codigo;
-    pub.relatorio = relatorio;
-    pub.periodo = p.textoCombo();
-    pub.arquivo = arquivo;
-    m_ctx.publica(pub);
+    PublicaPdf(m_ctx, m_cab, doc, prefixo + p.sufixoPdf(), {codigo, relatorio, p.textoCombo()}, m_pdf);
 }
 
 void TImpressaoRGFPeriodo::arquivoTexto(int anexo, const PeriodoRGF &p, const QStringList &registros)

@@ -1,0 +1,31 @@
+#pragma once
+// Once a fiscal statement's preview closes, its print run keeps the PDF in
+// the exercise's publication folder and offers it to the transparency
+// portal; every RGF annex does it the same way, and so may the other
+// statements of the fiscal group (ARF) under their own subgroup.
+#include "rreo/frame/AnnexRun.h"
+
+#include "platform/report/ReportDocument.h"
+
+#include <QString>
+
+namespace rgf {
+
+// What the portal is told of the PDF besides its path, exercise and entity.
+struct PortalPdf {
+    QString codigo;    // "RGF_ANX1"
+    QString relatorio; // "Anexo 01 - Despesa com Pessoal"
+    QString periodo;   // the period box's text; empty for a statement of the whole exercise
+    QString subgrupo = QStringLiteral("RGF");
+    QString grupo = QStringLiteral("FISCAL");
+};
+
+// Writes `doc` as `nome` in the PDF folder of the publication exercise
+// (ExercicioPublicacao, else the header's) and offers it to the portal for
+// the header's exercise and entity. `pdf` takes the file's path as soon as
+// the file is written, so a failing portal offer still leaves the caller the
+// PDF it made. Throws std::runtime_error when the folder cannot be made.
+void PublicaPdf(rreo::TContextoAnexo &ctx, const rreo::CabecalhoAnexo &cab, const rpt::Document &doc,
+                const QString &nome, const PortalPdf &portal, QString &pdf);
+
+} // namespace rgf
