@@ -1,4 +1,5 @@
 // w284-bench [--scale N] [--dir DIR] [--year YYYY] [--runs N] [--bimester B] [--motores anx9,...] [--rreo]
+//            [--rgf [--quadrimester Q]]
 //
 // Times what a user waits for when printing RREO annex III — both exercises'
 // engine, the printed table's formula passes, the totals and the stored-table
@@ -17,12 +18,14 @@
 // them, so DIR is only read.
 //
 // With --rreo it prints instead the whole RREO of the bimester, annex after
-// annex, as a user prints it (RREOCompleto.h), and the peak memory.
+// annex, as a user prints it (RelatorioCompleto.h), and the peak memory; with
+// --rgf the whole RGF of the four-month period the same way.
 
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/MessageRecorder.h"
 #include "rreo/anexo03/RREO_ANX3_Conf.h"
 #include "rreo/anexo03/RREO_ANX3_RCL.h"
+#include "rgf/frame/UMenuRGF.h"
 #include "rreo/frame/ContextoTdm.h"
 #include "shell/BaseDados.h"
 #include "shell/Criptografa.h"
@@ -32,7 +35,7 @@
 #include "sqlset/fb/FbClient.h"
 
 #include "Motores.h"
-#include "RREOCompleto.h"
+#include "RelatorioCompleto.h"
 #include "Startup.h"
 
 #include <QCommandLineParser>
@@ -216,7 +219,7 @@ int main(int argc, char **argv)
     // (fonts, painter) and a platform plugin; nothing is shown.
     bool rreoCompleto = false;
     for (int i = 1; i < argc; ++i)
-        rreoCompleto = rreoCompleto || std::string(argv[i]) == "--rreo";
+        rreoCompleto = rreoCompleto || std::string(argv[i]) == "--rreo" || std::string(argv[i]) == "--rgf";
     if (rreoCompleto && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     std::unique_ptr<QCoreApplication> appPtr(rreoCompleto ? new QGuiApplication(argc, argv) : new QCoreApplication(argc, argv));
@@ -242,16 +245,22 @@ int main(int argc, char **argv)
                                         QStringLiteral("NOMES"));
     const QCommandLineOption rreoOpt(QStringLiteral("rreo"),
                                      QStringLiteral("O RREO inteiro do bimestre, anexo após anexo, como o usuário o imprime."));
-    parser.addOptions({scaleOpt, dirOpt, yearOpt, runsOpt, bimOpt, motoresOpt, rreoOpt});
+    const QCommandLineOption rgfOpt(QStringLiteral("rgf"),
+                                    QStringLiteral("O RGF inteiro do quadrimestre, anexo após anexo, como o usuário o imprime."));
+    const QCommandLineOption quadOpt(QStringLiteral("quadrimester"), QStringLiteral("Quadrimestre do RGF (1 a 3)."),
+                                     QStringLiteral("Q"), QStringLiteral("3"));
+    parser.addOptions({scaleOpt, dirOpt, yearOpt, runsOpt, bimOpt, motoresOpt, rreoOpt, rgfOpt, quadOpt});
     parser.process(app);
 
-    bool ok1 = false, ok2 = false, ok3 = false, ok4 = false;
+    bool ok1 = false, ok2 = false, ok3 = false, ok4 = false, ok5 = false;
     const int scale = parser.value(scaleOpt).toInt(&ok1);
     const int year = parser.value(yearOpt).toInt(&ok2);
     const int runs = parser.value(runsOpt).toInt(&ok3);
     const int bimester = parser.value(bimOpt).toInt(&ok4);
-    if (!ok1 || scale < 1 || !ok2 || year < 1901 || !ok3 || runs < 1 || !ok4 || bimester < 1 || bimester > 6) {
-        std::fprintf(stderr, "w284-bench: escala, exercício, medidas ou bimestre inválidos (veja --help).\n");
+    const int quadrimester = parser.value(quadOpt).toInt(&ok5);
+    if (!ok1 || scale < 1 || !ok2 || year < 1901 || !ok3 || runs < 1 || !ok4 || bimester < 1 || bimester > 6 || !ok5 ||
+        quadrimester < 1 || quadrimester > 3) {
+        std::fprintf(stderr, "w284-bench: escala, exercício, medidas, bimestre ou quadrimestre inválidos (veja --help).\n");
         return 2;
     }
     Instalacao inst;
@@ -303,8 +312,14 @@ int main(int argc, char **argv)
         TSQLConnection &anterior = modulo.ConexaoAnt;
         TTabelasTdm tabelas;
         StoreMedido store(tabelas);
-        if (parser.isSet(rreoOpt)) {
-            const int falhas = bench::executaRREOCompleto(bimester);
+        if (parser.isSet(rreoOpt) || parser.isSet(rgfOpt)) {
+            int falhas = 0;
+            if (parser.isSet(rreoOpt))
+                falhas += bench::executaRREOCompleto(bimester);
+            if (parser.isSet(rgfOpt)) {
+                rgf::RegistraRGF();
+                falhas += bench::executaRGFCompleto(quadrimester);
+            }
             struct rusage ru {};
             getrusage(RUSAGE_SELF, &ru);
             line("peak_rss_mb", QString::number(ru.ru_maxrss / 1024.0, 'f', 1));
