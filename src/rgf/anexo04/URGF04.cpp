@@ -1,5 +1,6 @@
 #include "rgf/anexo04/URGF04.h"
 
+#include "platform/ui/Messages.h"
 #include "rreo/frame/ContextoTdm.h"
 #include "shell/BaseDados.h"
 #include "shell/ConfigPastas.h"
@@ -18,6 +19,8 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 using namespace rgf;
 
@@ -110,7 +113,11 @@ TFrmRGF04::TFrmRGF04(QWidget *parent, std::unique_ptr<rreo::TContextoAnexo> cont
         Tag = 33;
         reject();
     });
-    connect(OP, &QButtonGroup::idClicked, this, [this](int) { dosControles(); paraControles(); });
+    connect(OP, &QButtonGroup::idClicked, this, [this](int) {
+        dosControles();
+        paraControles();
+        colunasParametros();
+    });
     m_run->FormCreate();
     paraControles();
 }
@@ -164,7 +171,8 @@ void TFrmRGF04::dosControles()
     c.rg = RG->checkedId() < 0 ? 0 : RG->checkedId();
 }
 
-void TFrmRGF04::BitBtn3Click()
+// The columns follow the period kind: a semester reads QUAD2 and QUAD3.
+void TFrmRGF04::colunasParametros()
 {
     const bool semestre = OP->checkedId() == 1;
     gridParOPC->setColumnWidth(0, semestre ? 337 : 256);
@@ -172,9 +180,14 @@ void TFrmRGF04::BitBtn3Click()
     gridParOPC->setHorizontalHeaderLabels({QStringLiteral("Descrição"), QStringLiteral("1º Quad."),
                                            semestre ? QStringLiteral("1º Sem.") : QStringLiteral("2º Quad."),
                                            semestre ? QStringLiteral("2º Se.") : QStringLiteral("3º Quad.")});
+}
+
+void TFrmRGF04::BitBtn3Click()
+{
+    colunasParametros();
     if (pnlParametros->isVisible()) {
-        gradeParaParametros();
-        pnlParametros->hide();
+        if (gradeParaParametros())
+            pnlParametros->hide();
         return;
     }
     if (!m_run->parametrosCarregados) {
@@ -193,27 +206,50 @@ void TFrmRGF04::BitBtn3Click()
     pnlParametros->show();
 }
 
-// What was typed in the grid, kept in the open form; a cell that is not a
-// number keeps its previous value.
-void TFrmRGF04::gradeParaParametros()
+// What was typed in the grid, kept in the open form. An empty cell is 0. A
+// cell that is not a number in the user's notation is told and nothing of
+// the grid is taken: stripping the group separators would read "1234.56" as
+// 123456 in a Brazilian locale, and keeping the previous value would print
+// an amount the user no longer sees.
+bool TFrmRGF04::gradeParaParametros()
 {
-    for (int i = 0; i < gridParOPC->rowCount() && i < int(m_run->parametros.size()); ++i) {
-        LimiteOPR &p = m_run->parametros.at(size_t(i));
+    const QLocale loc;
+    std::vector<LimiteOPR> lidos = m_run->parametros;
+    for (int i = 0; i < gridParOPC->rowCount() && i < int(lidos.size()); ++i) {
+        LimiteOPR &p = lidos.at(size_t(i));
         double *col[] = {&p.quad1, &p.quad2, &p.quad3};
         for (int k = 0; k < 3; ++k) {
             const QTableWidgetItem *it = gridParOPC->item(i, k + 1);
+            const QString texto = it ? it->text().trimmed() : QString();
+            if (texto.isEmpty()) {
+                *col[k] = 0;
+                continue;
+            }
             bool ok = false;
-            const double v = it ? QLocale().toDouble(it->text().remove(QLocale().groupSeparator()), &ok) : 0.0;
-            if (ok)
-                *col[k] = v;
+            const double v = loc.toDouble(texto, &ok);
+            if (!ok || !std::isfinite(v)) {
+                const QString coluna = gridParOPC->horizontalHeaderItem(k + 1)
+                                           ? gridParOPC->horizontalHeaderItem(k + 1)->text()
+                                           : QString();
+                gridParOPC->setCurrentCell(i, k + 1);
+                w284::ui::message(w284::ui::MessageKind::Atencao,
+                                  QStringLiteral("O valor \"") + texto + QStringLiteral("\" digitado em \"") + p.discricao +
+                                      QStringLiteral("\" (") + coluna +
+                                      QStringLiteral(") não é um número.\rDigite o valor como em ") +
+                                      loc.toString(1234.56, 'f', 2) + QStringLiteral(" ou deixe a célula vazia para zero."));
+                return false;
+            }
+            *col[k] = v;
         }
     }
+    m_run->parametros = std::move(lidos);
+    return true;
 }
 
 void TFrmRGF04::BtnImprimirClick()
 {
-    if (pnlParametros->isVisible())
-        gradeParaParametros();
+    if (pnlParametros->isVisible() && !gradeParaParametros())
+        return;
     dosControles();
     m_run->BtnImprimirClick();
     Tag = m_run->Tag;

@@ -41,7 +41,8 @@ protected:
 private:
     void paraControles();
     void dosControles();
-    void gradeParaParametros();
+    bool gradeParaParametros();
+    void colunasParametros();
     std::unique_ptr<rreo::TContextoAnexo> m_ctx;
     std::unique_ptr<rgf::TRGF04Impressao> m_run;
     bool m_mostrado = false;

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -97,37 +98,58 @@ void TFrmParamObrigacoes::mostraPlano()
     }
 }
 
-void TFrmParamObrigacoes::gradeParaPlano()
+// The grid's masks into the chart in use. A mask the field cannot hold or
+// that is not an account mask (digits and the LIKE wildcards) is told, the
+// row selected, and the chart left as it was: nothing half-typed is stored
+// and nothing is cut to the field's size behind the user's back.
+bool TFrmParamObrigacoes::gradeParaPlano()
 {
     if (!m_planos)
-        return;
+        return false;
     PlanoObrigacoes *p = PlanoAtivo(*m_planos);
     if (!p)
-        return;
-    p->contas.clear();
+        return true;
+    static const QRegularExpression mascara(QStringLiteral("^[0-9%_]{1,20}$"));
+    std::vector<std::pair<QString, QString>> contas;
     for (int i = 0; i < DBGrid1->rowCount(); ++i) {
         const auto *tipo = qobject_cast<QComboBox *>(DBGrid1->cellWidget(i, 0));
         const QTableWidgetItem *conta = DBGrid1->item(i, 1);
-        const QString c = conta ? conta->text().trimmed().left(20) : QString();
-        if (!c.isEmpty())
-            p->contas.emplace_back(tipo ? tipo->currentText() : kFiltra, c);
+        const QString c = conta ? conta->text().trimmed() : QString();
+        if (c.isEmpty())
+            continue;
+        if (!mascara.match(c).hasMatch()) {
+            DBGrid1->setCurrentCell(i, 1);
+            w284::ui::message(w284::ui::MessageKind::Atencao,
+                              QStringLiteral("A conta \"") + c +
+                                  QStringLiteral("\" não é uma máscara de conta válida.\rUse até 20 caracteres, só dígitos e "
+                                                 "os curingas % e _ (por exemplo 211%).\rCorrija ou exclua a linha: nada "
+                                                 "foi gravado."),
+                              w284::ui::mbOK, QStringLiteral("Atenção"));
+            return false;
+        }
+        contas.emplace_back(tipo ? tipo->currentText() : kFiltra, c);
     }
+    p->contas = std::move(contas);
+    return true;
 }
 
 void TFrmParamObrigacoes::RadioGroup1Click(int indice)
 {
     if (!m_planos)
         return;
-    gradeParaPlano();
+    if (!gradeParaPlano()) {
+        const PlanoObrigacoes *p = PlanoAtivo(*m_planos);
+        tipoPlano->button(p && p->tipoplano == QLatin1String("SIAFI") ? 1 : 0)->setChecked(true);
+        return;
+    }
     AtivaPlano(*m_planos, indice == 1 ? QStringLiteral("SIAFI") : QStringLiteral("ZORV"));
     mostraPlano();
 }
 
 bool TFrmParamObrigacoes::FormClose()
 {
-    if (!m_planos)
+    if (!gradeParaPlano())
         return false;
-    gradeParaPlano();
     try {
         GravaObrigacoes(m_ctx.tabelas(), *m_planos);
     } catch (const std::exception &e) {
@@ -141,6 +163,9 @@ bool TFrmParamObrigacoes::FormClose()
 
 void TFrmParamObrigacoes::done(int r)
 {
+    // A mask to correct keeps the dialog open.
+    if (m_planos && !gradeParaPlano())
+        return;
     FormClose();
     QDialog::done(r);
 }

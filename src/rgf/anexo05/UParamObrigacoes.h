@@ -27,7 +27,8 @@ public:
 
     void FormShow();
     void RadioGroup1Click(int indice); // 0 "Plano PCASP", 1 "Plano SIAFI"
-    // Stores both charts; false when the table could not be read on show.
+    // Stores both charts; false when the table could not be read on show or
+    // a typed mask is not one (told; nothing stored).
     bool FormClose();
     const std::optional<std::vector<rgf::PlanoObrigacoes>> &planos() const { return m_planos; }
 
@@ -37,7 +38,7 @@ protected:
 
 private:
     void mostraPlano();
-    void gradeParaPlano();
+    bool gradeParaPlano();
     rreo::TContextoAnexo &m_ctx;
     std::optional<std::vector<rgf::PlanoObrigacoes>> m_planos;
     bool m_mostrado = false;
