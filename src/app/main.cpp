@@ -16,6 +16,7 @@
 #include "rreo/frame/PlanilhaMA.h"
 #include "rreo/frame/UMenuRREO.h"
 #include "rgf/frame/UMenuRGF.h"
+#include "rgf/ldo/UMenuLDO.h"
 #include "shell/BaseDados.h"
 #include "shell/ConfigPastas.h"
 #include "shell/Exercicio.h"
@@ -97,7 +98,9 @@ void registraFormularios()
 {
     formularios::REGISTRA_MDI(QStringLiteral("FrmMenuRREO"), rreo::CriaMenuRREO);
     rgf::RegistraRGF();
+    rgf::RegistraLDO();
     TFrmMenuRGF::MostraModal = [](QDialog *&form) { return MOSTRA_MODAL_FUNDO(form); };
+    rgf::TFrmMenuLDO::MostraModal = [](QDialog *&form) { return MOSTRA_MODAL_FUNDO(form); };
     TFrmMenuRREO::MostraModal = [](QDialog *&form) { return MOSTRA_MODAL_FUNDO(form); };
     rreo::InstalaPlanilhaMA();
     rreo::RegistraDigitacaoRCL();

@@ -55,10 +55,6 @@ QString DESCRICAO_FORMULARIO(const QString &nome)
         {QStringLiteral("FrmMenuRGF"),
          QStringLiteral("RGF - Relatório de Gestão Fiscal\n\n"
                         "Aqui ficará a lista dos Anexos I a VII do RGF, por quadrimestre, semestre ou mês.")},
-        {QStringLiteral("FrmMenuARF"),
-         QStringLiteral("ARF - Anexo de Riscos Fiscais\n\nAqui ficará a lista do Anexo de Riscos Fiscais da LDO.")},
-        {QStringLiteral("FrmMenuAMF"),
-         QStringLiteral("AMF - Anexo de Metas Fiscais\n\nAqui ficará a lista dos Anexos I a VIII de Metas Fiscais da LDO.")},
         {QStringLiteral("FrmDigita"),
          QStringLiteral("Digitação para Preenchimento de Dados do Exercício Anterior\n\n"
                         "Aqui ficará a digitação dos valores do exercício anterior dos anexos.")},

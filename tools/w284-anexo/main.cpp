@@ -5,6 +5,7 @@
 // what it wrote. See rreo/frame/FerramentaAnexo.h.
 
 #include "rgf/frame/UMenuRGF.h"
+#include "rgf/ldo/UMenuLDO.h"
 #include "rreo/frame/FerramentaAnexo.h"
 #include "shell/Rotinas.h"
 
@@ -28,6 +29,7 @@ int main(int argc, char **argv)
         QStringList argumentos = QCoreApplication::arguments();
         argumentos.removeFirst();
         rgf::RegistraRGF();
+        rgf::RegistraLDO();
         return rreo::ExecutaFerramentaAnexo(argumentos, saida, erros);
     } catch (const std::exception &e) {
         std::fprintf(stderr, "w284-anexo: %s\n", e.what());

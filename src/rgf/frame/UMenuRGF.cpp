@@ -12,6 +12,7 @@
 #include "rgf/anexo04/URGF04.h"
 #include "rgf/anexo05/RGF05Impressao.h"
 #include "rgf/anexo05/URGF05.h"
+#include "rgf/frame/CaixaArquivoLista.h"
 #include "rgf/frame/FrameRGF.h"
 #include "rgf/frame/MenuRGF.h"
 
@@ -87,8 +88,6 @@ QString umTexto(TSQLConnection &c, const QString &sql)
     return v;
 }
 
-const QString kDesignEdit1 = QStringLiteral("C:\\");
-
 } // namespace
 
 TFrmMenuRGF::TFrmMenuRGF(QWidget *parent, TSQLConnection *conexao) : QWidget(parent), m_conexao(conexao)
@@ -111,7 +110,7 @@ TFrmMenuRGF::TFrmMenuRGF(QWidget *parent, TSQLConnection *conexao) : QWidget(par
     pnlVisXLS = new QWidget(this);
     auto *lv = new QHBoxLayout(pnlVisXLS);
     RzGroupArq = new QGroupBox(pnlVisXLS);
-    Edit1 = new QLineEdit(kDesignEdit1, RzGroupArq);
+    Edit1 = new QLineEdit(rgf::kTextoPadraoCaixaLista, RzGroupArq);
     spArquivo = new QPushButton(QStringLiteral("..."), RzGroupArq);
     auto *la = new QHBoxLayout(RzGroupArq);
     la->addWidget(Edit1);
@@ -152,27 +151,15 @@ TFrmMenuRGF::TFrmMenuRGF(QWidget *parent, TSQLConnection *conexao) : QWidget(par
     connect(ListView1, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem *it, int) { ListView1Click(ListView1->indexOfTopLevelItem(it)); });
 
-    // Creation: the header, the state's panel, the SIGAP copies off.
+    // Creation: the header, the state's panel (the export folder only in
+    // state PE), the SIGAP copies off.
     m_est = umTexto(this->conexao(), QStringLiteral("SELECT EST FROM CADCLI"));
-    pnlVisXLS->setVisible(false);
-    if (m_est == QLatin1String("MA")) {
-        pnlVisXLS->setVisible(true);
-        RzGroupArq->setTitle(QStringLiteral(" Informe o Caminho da Planilha do TCE-MA "));
-        const QString caminho = rgf::LePlanilhaRGF();
-        if (!caminho.isEmpty())
-            Edit1->setText(caminho);
-        const int pop = rgf::LePopulacaoRGF();
-        rz50->setCurrentIndex(pop);
-    }
+    if (m_est == QLatin1String("MA"))
+        rz50->setCurrentIndex(rgf::LePopulacaoRGF());
     const bool exporta =
         umTexto(this->conexao(), QStringLiteral("SELECT COALESCE(EXPORTLRF, 'N') AS EXPORTLRF FROM PARAMORC")) == QLatin1String("S");
-    if (m_est == QLatin1String("PE") && exporta) {
-        pnlVisXLS->setVisible(true);
-        m_modoExportacao = true;
-        RzGroupArq->setTitle(QStringLiteral(
-            " Selecione o Diretorio Onde Serão Salvos os Arquivos de Exportação para a Publica(SC) "));
-        Edit1->setText(rreo::LePastaExportacao());
-    }
+    m_caixa = std::make_unique<rgf::CaixaArquivoLista>(pnlVisXLS, RzGroupArq, Edit1);
+    m_caixa->prepara(m_est, exporta, true);
     GeraSIGAP = false;
 }
 
@@ -184,21 +171,15 @@ TFrmMenuRGF::~TFrmMenuRGF()
 
 TSQLConnection &TFrmMenuRGF::conexao() { return m_conexao ? *m_conexao : dm->Conexao; }
 
-QString TFrmMenuRGF::caminhoPlanilha() const
-{
-    const QString t = Edit1->text().trimmed();
-    return t == kDesignEdit1 ? QString() : t;
-}
+QString TFrmMenuRGF::caminhoPlanilha() const { return m_caixa->caminhoPlanilha(); }
+
+bool TFrmMenuRGF::modoPastaExportacao() const { return m_caixa->modoPasta(); }
 
 int TFrmMenuRGF::populacao() const { return rz50->currentIndex(); }
 
 void TFrmMenuRGF::ListView1Click(int linha)
 {
-    // The export folder is kept only when the box holds one that exists: a
-    // workbook path or the design text never replaces the user's folder.
-    const QString texto = Edit1->text().trimmed();
-    if (m_modoExportacao && !texto.isEmpty() && QFileInfo(CAMINHO_LOCAL(texto)).isDir())
-        rreo::GravaPastaExportacao(texto);
+    m_caixa->guardaPasta();
     rgf::RGFCamara = rgf::EhCamara(conexao(), EntidadeSelecionada);
     if (linha < 0 || linha >= rgf::ItensMenuRGF().size())
         return;
@@ -228,23 +209,8 @@ void TFrmMenuRGF::ListView1Click(int linha)
 
 void TFrmMenuRGF::spArquivoClick()
 {
-    const bool exporta =
-        umTexto(conexao(), QStringLiteral("SELECT COALESCE(EXPORTLRF, 'N') AS EXPORTLRF FROM PARAMORC")) == QLatin1String("S");
-    if (!exporta) {
-        const QString arquivo = QFileDialog::getOpenFileName(this, QString(), QString(), QStringLiteral("Planilhas Excel (*.xls)"));
-        if (arquivo.isEmpty())
-            return;
-        Edit1->setText(arquivo);
-        Edit1->setEnabled(true);
-        rgf::GravaPlanilhaRGF(arquivo);
-        Edit1->setFocus();
-        return;
-    }
-    const QString pasta = QFileDialog::getExistingDirectory(this);
-    if (!pasta.isEmpty() && QDir(pasta).exists()) {
-        Edit1->setText(pasta);
-        rreo::GravaPastaExportacao(pasta);
-    }
+    m_caixa->escolhe(this, umTexto(conexao(), QStringLiteral("SELECT COALESCE(EXPORTLRF, 'N') AS EXPORTLRF FROM PARAMORC")) ==
+                               QLatin1String("S"));
 }
 
 void TFrmMenuRGF::rz50Click() { rgf::GravaPopulacaoRGF(rz50->currentIndex()); }

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class QComboBox;
 class QGroupBox;
@@ -16,6 +17,9 @@ class QLineEdit;
 class QPushButton;
 class QTreeWidget;
 class TSQLConnection;
+namespace rgf {
+class CaixaArquivoLista;
+}
 
 class TFrmMenuRGF : public QWidget {
     Q_OBJECT
@@ -35,7 +39,7 @@ public:
     // the box holds its design text).
     QString caminhoPlanilha() const;
     int populacao() const;          // -1 none, 0 "NÃO", 1 "SIM"
-    bool modoPastaExportacao() const { return m_modoExportacao; }
+    bool modoPastaExportacao() const;
 
     void ListView1Click(int linha);
     void spArquivoClick();
@@ -52,7 +56,7 @@ private:
     TSQLConnection &conexao();
     TSQLConnection *m_conexao;
     QString m_est;
-    bool m_modoExportacao = false;
+    std::unique_ptr<rgf::CaixaArquivoLista> m_caixa;
 };
 
 extern TFrmMenuRGF *FrmMenuRGF;

@@ -32,7 +32,8 @@ QList<DescricaoAnexo> catalogoInicial()
     const QList<T> quadSem = {T::Quadrimestre, T::Semestre};
     // The period kinds each form offers: RREO annexes by bimester, X and XI
     // for the whole exercise; RGF annex I also by month, V and VI for the
-    // whole exercise, the others by four-month period or semester.
+    // whole exercise, the others by four-month period or semester; the
+    // annexes of the budget guidelines (AMF, ARF) for the whole exercise.
     QList<DescricaoAnexo> c = {
         {QStringLiteral("RREO1"), QStringLiteral("RREO - Anexo I"), bimestre, ExecucaoRREO<TRREO01Impressao>()},
         {QStringLiteral("RREO2"), QStringLiteral("RREO - Anexo II"), bimestre, ExecucaoRREO<TRREO02Impressao>()},
@@ -55,6 +56,15 @@ QList<DescricaoAnexo> catalogoInicial()
         {QStringLiteral("RGF5"), QStringLiteral("RGF - Anexo V"), exercicio, {}},
         {QStringLiteral("RGF6"), QStringLiteral("RGF - Anexo VI"), exercicio, {}},
         {QStringLiteral("RGF7"), QStringLiteral("RGF - Anexo VII"), quadSem, {}},
+        {QStringLiteral("AMF1"), QStringLiteral("AMF - Anexo I"), exercicio, {}},
+        {QStringLiteral("AMF2"), QStringLiteral("AMF - Anexo II"), exercicio, {}},
+        {QStringLiteral("AMF3"), QStringLiteral("AMF - Anexo III"), exercicio, {}},
+        {QStringLiteral("AMF4"), QStringLiteral("AMF - Anexo IV"), exercicio, {}},
+        {QStringLiteral("AMF5"), QStringLiteral("AMF - Anexo V"), exercicio, {}},
+        {QStringLiteral("AMF6"), QStringLiteral("AMF - Anexo VI"), exercicio, {}},
+        {QStringLiteral("AMF7"), QStringLiteral("AMF - Anexo VII"), exercicio, {}},
+        {QStringLiteral("AMF8"), QStringLiteral("AMF - Anexo VIII"), exercicio, {}},
+        {QStringLiteral("ARF1"), QStringLiteral("ARF - Anexo I"), exercicio, {}},
     };
     return c;
 }
@@ -137,7 +147,7 @@ bool RegistraExecucaoAnexo(const QString &codigo, ExecucaoAnexo executa)
     return false;
 }
 
-QString CodigosAnexos() { return QStringLiteral("RREO1 a RREO14, RGF1 a RGF7"); }
+QString CodigosAnexos() { return QStringLiteral("RREO1 a RREO14, RGF1 a RGF7, AMF1 a AMF8, ARF1"); }
 
 InterpretacaoPeriodo InterpretaPeriodo(const DescricaoAnexo &anexo, const QString &texto)
 {

@@ -66,7 +66,7 @@ struct DescricaoAnexo {
     bool construido() const { return bool(executa); }
 };
 
-// The whole catalogue, RREO1..RREO14 then RGF1..RGF7.
+// The whole catalogue, RREO1..RREO14, RGF1..RGF7, AMF1..AMF8 then ARF1.
 const QList<DescricaoAnexo> &CatalogoAnexos();
 // The statement of a code (case and blanks ignored: "rreo3", "RREO03"); null
 // when no statement has that code.
@@ -84,7 +84,7 @@ struct InterpretacaoPeriodo {
 };
 InterpretacaoPeriodo InterpretaPeriodo(const DescricaoAnexo &anexo, const QString &texto);
 
-// The codes a user may give, for messages ("RREO1 … RREO14, RGF1 … RGF7").
+// The codes a user may give, for messages ("RREO1 a RREO14, RGF1 a RGF7, AMF1 a AMF8, ARF1").
 QString CodigosAnexos();
 
 // ---------------------------------------------------------------- RREO annexes

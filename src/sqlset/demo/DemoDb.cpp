@@ -3,6 +3,7 @@
 
 #include "sqlset/demo/DemoAnexo05.h"
 #include "sqlset/demo/DemoGarantias.h"
+#include "sqlset/demo/DemoLDO.h"
 #include "sqlset/demo/DemoAnexo11.h"
 #include "sqlset/demo/DemoCatalog.h"
 #include "sqlset/demo/DemoOperacoesCredito.h"
@@ -1091,6 +1092,7 @@ DemoCounts writeDatabase(const QString &path, const YearModel &m, const DemoOpti
         writePrevidencia(att, m.year, o.scale, o.state);
         writeGarantias(att, m.year, o.scale, o.state);
         writeOperacoesCredito(att, m.year, o.scale, o.state);
+        writeLDO(att, m.year, o.scale, o.state);
         if (m.year == o.year)
             writeAnexo11(att, m.year, o.scale, o.state);
         att.detach();
