@@ -10,6 +10,7 @@
 // headless print tool drive a run with their own UI.
 
 #include "rgf/anexo06/ClasseRGFRestosPagar.h"
+#include "rgf/frame/ControlesRGF.h"
 #include "rreo/frame/AnnexRun.h"
 #include "rreo/frame/RegistroAnexos.h"
 
@@ -41,14 +42,9 @@ public:
 
     int Tag = 0; // 0 list, 1 or 2 TCE-MS or SIGAP, 33 closed
 
-    struct Controles {
+    struct Controles : ControlesRGF {
         int rdGrupo = 0; // 0 "Vinculo" (application code), 1 "Fonte de Recurso"
-        int grunid = 0;  // 0 "R$1", 1 "R$1000"
-        bool grunidHabilitado = true;
-        bool ckms = false, ckmsVisivel = false, ckmsHabilitado = true;
         bool bitImpCAHabilitado = true;
-        bool rgVisivel = false;
-        int rg = 0;
         bool pnlConsolidado = false;
         bool btnImprimirHabilitado = true;
     } c;

@@ -9,6 +9,7 @@
 // No widgets: the form (TFrmRGF07) mirrors the controls; tests and the
 // headless print tool drive a run with their own UI.
 
+#include "rgf/frame/ControlesRGF.h"
 #include "rgf/frame/FrameRGF.h"
 #include "rreo/frame/AnnexRun.h"
 #include "rreo/frame/RegistroAnexos.h"
@@ -59,16 +60,8 @@ public:
     int Tag = 0; // 0 list, 1 TCE-MS four-month, 2 TCE-MS semester or SIGAP, 33 closed
     int varMes = -1;
 
-    struct Controles {
-        int op = 0; // 0 "Quadrimestre", 1 "Semestre"
-        bool opHabilitado = true;
-        int comboQ = -1, comboS = -1;
-        bool combosHabilitados = true;
-        int grunid = 0; // 0 "R$1", 1 "R$1000"
-        bool grunidHabilitado = true;
-        bool ckms = false, ckmsVisivel = false, ckmsHabilitado = true;
-        bool rgVisivel = false;
-        int rg = 0;
+    // op: 0 "Quadrimestre", 1 "Semestre"
+    struct Controles : ControlesPeriodoRGF {
         bool opConsolidado = false; // else "Por Entidade"
     } c;
 

@@ -3,33 +3,25 @@
 #include "rgf/frame/UMenuRGF.h"
 
 #include "rreo/frame/ContextoTdm.h"
-#include "rreo/frame/IWorkbookFiller.h"
 #include "shell/BaseDados.h"
-#include "shell/Dialogos.h"
 #include "shell/EstadoPrincipal.h"
-#include "shell/SaidaRelatorio.h"
 
-#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace rgf;
 
 TFrmRGF07::TFrmRGF07(QWidget *parent, std::unique_ptr<rreo::TContextoAnexo> contexto)
-    : QDialog(parent), m_ctx(contexto ? std::move(contexto) : std::make_unique<rreo::TContextoTdm>())
+    : TFormControlesRGF(parent, QStringLiteral("FrmRGF07"), kTituloRGF07),
+      m_ctx(contexto ? std::move(contexto) : std::make_unique<rreo::TContextoTdm>())
 {
-    setObjectName(QStringLiteral("FrmRGF07"));
-    setWindowTitle(kTituloRGF07);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     m_run = std::make_unique<TRGF07Impressao>(*m_ctx, static_cast<rreo::IAnnexUi &>(*this));
     m_run->abreFormulario = [this](const QString &nome) {
         if (TFrmMenuRGF::AbreFormulario)
@@ -45,40 +37,8 @@ TFrmRGF07::TFrmRGF07(QWidget *parent, std::unique_ptr<rreo::TContextoAnexo> cont
     titulo->setFont(f);
     l->addWidget(titulo);
 
-    auto *linha = new QHBoxLayout;
-    auto *grupoOp = new QGroupBox(this);
-    auto *lo = new QVBoxLayout(grupoOp);
-    OP = new QButtonGroup(this);
-    const QStringList tipos = {QStringLiteral("Quadrimestre"), QStringLiteral("Semestre")};
-    for (int i = 0; i < tipos.size(); ++i) {
-        auto *b = new QRadioButton(tipos.at(i), grupoOp);
-        OP->addButton(b, i);
-        lo->addWidget(b);
-    }
-    linha->addWidget(grupoOp);
-    auto *lc = new QVBoxLayout;
     PnlRef = new QLabel(QStringLiteral("Informe o Quadrimestre Desejado"), this);
-    comboQ = new QComboBox(this);
-    comboQ->addItems(ItensQuadrimestre());
-    comboS = new QComboBox(this);
-    comboS->addItems(ItensSemestre());
-    lc->addWidget(PnlRef);
-    for (QComboBox *cb : {comboQ, comboS}) {
-        cb->setCurrentIndex(-1);
-        lc->addWidget(cb);
-    }
-    linha->addLayout(lc, 1);
-    auto *grupoUnid = new QGroupBox(QStringLiteral("Unidade"), this);
-    auto *lu = new QVBoxLayout(grupoUnid);
-    grunid = new QButtonGroup(this);
-    const QStringList unidades = {QStringLiteral("R$1"), QStringLiteral("R$1000")};
-    for (int i = 0; i < unidades.size(); ++i) {
-        auto *b = new QRadioButton(unidades.at(i), grupoUnid);
-        grunid->addButton(b, i);
-        lu->addWidget(b);
-    }
-    linha->addWidget(grupoUnid);
-    l->addLayout(linha);
+    l->addLayout(criaLinhaPeriodo({QStringLiteral("Quadrimestre"), QStringLiteral("Semestre")}, PnlRef));
 
     auto *grupoComo = new QGroupBox(QStringLiteral("Como Gerar os Anexos Citados Acima?"), this);
     auto *lcomo = new QHBoxLayout(grupoComo);
@@ -89,20 +49,8 @@ TFrmRGF07::TFrmRGF07(QWidget *parent, std::unique_ptr<rreo::TContextoAnexo> cont
     lcomo->addWidget(opEntidade);
     l->addWidget(grupoComo);
 
-    auto *grupoRG = new QGroupBox(this);
-    auto *lrg = new QHBoxLayout(grupoRG);
-    RG = new QButtonGroup(this);
-    const QStringList layouts = {QStringLiteral("ANEXO 7 STN"), QStringLiteral("ANEXO 43 TCE-PI")};
-    for (int i = 0; i < layouts.size(); ++i) {
-        auto *b = new QRadioButton(layouts.at(i), grupoRG);
-        RG->addButton(b, i);
-        lrg->addWidget(b);
-    }
-    m_grupoRG = grupoRG;
-    l->addWidget(grupoRG);
-
-    ckms = new QCheckBox(QStringLiteral("Exportar arquivo LRF MS"), this);
-    l->addWidget(ckms);
+    l->addWidget(criaLayoutsPI({QStringLiteral("ANEXO 7 STN"), QStringLiteral("ANEXO 43 TCE-PI")}, Qt::Horizontal));
+    l->addWidget(criaCaixaMS());
     l->addWidget(new QLabel(QStringLiteral("ATENÇÃO: \n\nAs informações deste relatório são calculadas a partir dos Anexos I ao "
                                            "VI  RGF.\nCaso haja divergências nos valores recalcule os Anexos RGF para o "
                                            "periodo desejado."),
@@ -110,6 +58,7 @@ TFrmRGF07::TFrmRGF07(QWidget *parent, std::unique_ptr<rreo::TContextoAnexo> cont
 
     progressoBarra = new QProgressBar(this);
     progressoBarra->setObjectName(QStringLiteral("progresso"));
+    barraProgresso = progressoBarra;
     l->addWidget(progressoBarra);
     auto *lb = new QHBoxLayout;
     BtnImprimir = new QPushButton(QStringLiteral("&Imprimir"), this);
@@ -153,27 +102,8 @@ void TFrmRGF07::showEvent(QShowEvent *e)
 void TFrmRGF07::paraControles()
 {
     const auto &c = m_run->c;
-    if (QAbstractButton *b = OP->button(c.op))
-        b->setChecked(true);
-    for (QAbstractButton *b : OP->buttons())
-        b->setEnabled(c.opHabilitado);
-    comboQ->setVisible(c.op == 0);
-    comboS->setVisible(c.op == 1);
+    mostra(c);
     PnlRef->setText(c.op == 0 ? QStringLiteral("Informe o Quadrimestre Desejado") : QStringLiteral("Informe o Semestre Desejado"));
-    comboQ->setCurrentIndex(c.comboQ);
-    comboS->setCurrentIndex(c.comboS);
-    for (QComboBox *cb : {comboQ, comboS})
-        cb->setEnabled(c.combosHabilitados);
-    if (QAbstractButton *b = grunid->button(c.grunid))
-        b->setChecked(true);
-    for (QAbstractButton *b : grunid->buttons())
-        b->setEnabled(c.grunidHabilitado);
-    m_grupoRG->setVisible(c.rgVisivel);
-    if (QAbstractButton *b = RG->button(c.rg))
-        b->setChecked(true);
-    ckms->setVisible(c.ckmsVisivel);
-    ckms->setChecked(c.ckms);
-    ckms->setEnabled(c.ckmsHabilitado);
     opConsolidado->setChecked(c.opConsolidado);
     opEntidade->setChecked(!c.opConsolidado);
 }
@@ -181,12 +111,7 @@ void TFrmRGF07::paraControles()
 void TFrmRGF07::dosControles()
 {
     auto &c = m_run->c;
-    c.op = OP->checkedId() < 0 ? 0 : OP->checkedId();
-    c.comboQ = comboQ->currentIndex();
-    c.comboS = comboS->currentIndex();
-    c.grunid = grunid->checkedId() < 0 ? 0 : grunid->checkedId();
-    c.rg = RG->checkedId() < 0 ? 0 : RG->checkedId();
-    c.ckms = ckms->isChecked();
+    le(c);
     c.opConsolidado = opConsolidado->isChecked();
 }
 
@@ -198,56 +123,4 @@ void TFrmRGF07::BtnImprimirClick()
     Tag = m_run->Tag;
     paraControles();
     BtnImprimir->setEnabled(true);
-}
-
-void TFrmRGF07::mostraAguarde(const QString &texto)
-{
-    if (!m_aguarde)
-        m_aguarde = new TfrmAguardeVista(this);
-    m_aguarde->lblCaption->setText(TEXTO_TELA(texto));
-    m_aguarde->show();
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-}
-
-void TFrmRGF07::fechaAguarde()
-{
-    if (m_aguarde)
-        m_aguarde->hide();
-}
-
-void TFrmRGF07::visualiza(std::shared_ptr<const rpt::Document> documento, const ConfiguracaoVisualizacao &config)
-{
-    fechaAguarde();
-    VISUALIZA_RELATORIO(std::move(documento), config);
-}
-
-void TFrmRGF07::fechaFormulario()
-{
-    QTimer::singleShot(0, this, [this] { done(Accepted); });
-}
-
-void TFrmRGF07::focaPeriodo() { (m_run->c.op == 0 ? comboQ : comboS)->setFocus(); }
-
-QString TFrmRGF07::caminhoPlanilha() { return FrmMenuRGF ? FrmMenuRGF->caminhoPlanilha() : QString(); }
-
-rreo::IWorkbookFiller *TFrmRGF07::planilha()
-{
-    if (!m_planilha)
-        m_planilha = rreo::CRIA_PLANILHA();
-    return m_planilha.get();
-}
-
-void TFrmRGF07::cursorOcupado(bool ocupado)
-{
-    if (ocupado)
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    else
-        QApplication::restoreOverrideCursor();
-}
-
-void TFrmRGF07::progresso(int posicao, int total)
-{
-    progressoBarra->setMaximum(total);
-    progressoBarra->setValue(posicao);
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }

@@ -4,25 +4,19 @@
 // TCE-PI layout, progress, "Imprimir" and "Fechar"; the print run
 // (TImpressaoRGFPeriodo) holds the logic. An annex adds its own controls to
 // `extras` and its buttons beside "Imprimir".
+#include "rgf/frame/FormControlesRGF.h"
 #include "rgf/frame/ImpressaoRGF.h"
-
-#include <QDialog>
 
 #include <memory>
 
-class QButtonGroup;
-class QCheckBox;
-class QComboBox;
 class QDoubleSpinBox;
 class QGroupBox;
 class QHBoxLayout;
-class QLabel;
 class QProgressBar;
 class QPushButton;
 class QVBoxLayout;
-class TfrmAguardeVista;
 
-class TFrmRGFPeriodo : public QDialog, protected rreo::IAnnexUi {
+class TFrmRGFPeriodo : public rgf::TFormControlesRGF {
     Q_OBJECT
 public:
     ~TFrmRGFPeriodo() override;
@@ -30,10 +24,7 @@ public:
     int Tag = 0;
     int varMes = -1;
 
-    QButtonGroup *OP = nullptr, *grunid = nullptr, *RG = nullptr;
-    QComboBox *comboQ = nullptr, *comboS = nullptr;
-    QCheckBox *ckms = nullptr;
-    QGroupBox *grpRCL = nullptr, *grpRG = nullptr;
+    QGroupBox *grpRCL = nullptr;
     QDoubleSpinBox *edRCL = nullptr;
     QPushButton *BtnImprimir = nullptr, *btncancel = nullptr;
     QProgressBar *progresso_ = nullptr;
@@ -53,16 +44,9 @@ protected:
     virtual void paraControles();
     virtual void dosControles();
 
-    // IAnnexUi
-    void mostraAguarde(const QString &texto) override;
-    void fechaAguarde() override;
-    void visualiza(std::shared_ptr<const rpt::Document> documento, const ConfiguracaoVisualizacao &config) override;
+    // The run's own closing (an export's print-and-close) ends the dialog
+    // directly, past done()'s closing steps.
     void fechaFormulario() override;
-    void focaPeriodo() override;
-    QString caminhoPlanilha() override;
-    rreo::IWorkbookFiller *planilha() override;
-    void cursorOcupado(bool ocupado) override;
-    void progresso(int posicao, int total) override;
 
     std::unique_ptr<rreo::TContextoAnexo> m_ctx;
     QVBoxLayout *extras = nullptr;
@@ -71,8 +55,6 @@ protected:
 private:
     rgf::TImpressaoRGFPeriodo *m_run = nullptr;
     std::function<bool()> m_imprime;
-    std::unique_ptr<rreo::IWorkbookFiller> m_planilha;
-    TfrmAguardeVista *m_aguarde = nullptr;
     QString m_titulo;
     bool m_mostrado = false;
 };

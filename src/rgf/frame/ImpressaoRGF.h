@@ -8,6 +8,7 @@
 // No widgets: the forms mirror the controls; tests and the headless tool
 // drive a run with their own UI.
 
+#include "rgf/frame/ControlesRGF.h"
 #include "rgf/frame/FrameRGF.h"
 #include "rgf/frame/Limites_SF.h"
 #include "rreo/frame/AnnexRun.h"
@@ -34,16 +35,8 @@ public:
     int Tag = 0;      // 0 list, 1 TCE-MS four-month, 2 TCE-MS semester or SIGAP, 33 closed
     int varMes = -1;
 
-    struct Controles {
-        int op = 0;                          // 0 "Quadrimestral", 1 "Semestral"
-        bool opHabilitado = true;
-        int comboQ = -1, comboS = -1;
-        bool combosHabilitados = true;
-        int grunid = 0;                      // 0 "R$1", 1 "R$1000"
-        bool grunidHabilitado = true;
-        bool ckms = false, ckmsVisivel = false, ckmsHabilitado = true;
-        bool rgVisivel = false;
-        int rg = 0;                          // 1: the TCE-PI layout
+    // op: 0 "Quadrimestral", 1 "Semestral"
+    struct Controles : ControlesPeriodoRGF {
         bool grpRCLVisivel = false;          // state RO: the previous year's RCL, typed
         QString grpRCLTitulo;
         double edRCL = 0;
