@@ -4,6 +4,7 @@
 // and the TCE-MS flag; the record layouts and filters.
 // W284_UPDATE_GOLDEN=1 rewrites the golden files (see support/GoldenDump.h).
 
+#include "support/ContextoRreoTeste.h"
 #include "support/DemoConexao.h"
 #include "support/DemoDatabases.h"
 #include "support/GoldenDump.h"
@@ -16,7 +17,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -29,6 +29,8 @@ using namespace rreo;
 using w284::ui::MessageRecorder;
 
 namespace {
+
+using testsupport::textoPdf;
 
 constexpr int kAno = 2014;
 
@@ -62,30 +64,14 @@ struct FormFalso : IAnnexUi {
     IWorkbookFiller *planilha() override { return &planilhaFalsa; }
 };
 
-class ContextoTeste : public TContextoAnexo {
+// The export parameter and the SIGAP flag as the database and the program have them.
+class ContextoTeste : public testsupport::ContextoRreoTeste {
 public:
-    ContextoTeste(TSQLConnection &a, IStoredTables &t, const QString &raiz) : TContextoAnexo(a, nullptr, t), raiz(raiz) {}
-    QString raiz;
-    QString estado;
-    CabecalhoAnexo cabecalho() override
+    ContextoTeste(TSQLConnection &a, IStoredTables &t, const QString &raiz) : ContextoRreoTeste(a, t, raiz)
     {
-        CabecalhoAnexo h = TContextoAnexo::cabecalho();
-        if (!estado.isEmpty())
-            h.est = estado;
-        return h;
+        parametrosDoPrograma();
     }
-    std::optional<QString> pastaExportacao() override { return raiz + QStringLiteral("/exporta/"); }
-    QString pastaPublicacao() override { return raiz + QStringLiteral("/AP/"); }
-    bool publica(const PublicacaoPortal &) override { return false; }
 };
-
-QString textoPdf(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 // The file's lines, the header record's moment of issue masked.
 QStringList linhasArquivo(const QString &caminho)

@@ -2,6 +2,7 @@
 // the intra-budget detail boxes reaching the engines, and a print whose two
 // progress bars fill while the computation runs.
 
+#include "support/ContextoRreoTeste.h"
 #include "support/DemoFixture.h"
 
 #include "platform/ui/MessageRecorder.h"
@@ -23,14 +24,7 @@ using w284::ui::MessageRecorder;
 
 namespace {
 
-class ContextoTeste : public TContextoAnexo {
-public:
-    ContextoTeste(TSQLConnection &a, IStoredTables &t, QString raiz) : TContextoAnexo(a, nullptr, t), raiz(std::move(raiz)) {}
-    QString raiz;
-    std::optional<QString> pastaExportacao() override { return std::nullopt; }
-    QString pastaPublicacao() override { return raiz + QStringLiteral("/AP/"); }
-    bool publica(const PublicacaoPortal &) override { return false; }
-};
+using ContextoTeste = testsupport::ContextoFormRreoTeste;
 
 struct VisualizadorFalso : IVisualizadorRelatorio {
     std::function<void()> aoVisualizar;

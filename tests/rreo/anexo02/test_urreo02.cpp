@@ -2,6 +2,7 @@
 // empenhado-como-liquidado box; a print previews and stores the table, and
 // the entity record's reserve-commitment option is never written.
 
+#include "support/ContextoRreoTeste.h"
 #include "support/DemoFixture.h"
 
 #include "platform/ui/MessageRecorder.h"
@@ -23,13 +24,10 @@ namespace {
 
 constexpr int kAno = 2014;
 
-class ContextoTeste : public TContextoAnexo {
+// PARAMORC.EMPENHADOSTN read as "S": the sixth bimester's option starts ticked.
+class ContextoTeste : public testsupport::ContextoFormRreoTeste {
 public:
-    ContextoTeste(TSQLConnection &a, IStoredTables &t, QString raiz) : TContextoAnexo(a, nullptr, t), raiz(std::move(raiz)) {}
-    QString raiz;
-    std::optional<QString> pastaExportacao() override { return std::nullopt; }
-    QString pastaPublicacao() override { return raiz + QStringLiteral("/AP/"); }
-    bool publica(const PublicacaoPortal &) override { return false; }
+    using ContextoFormRreoTeste::ContextoFormRreoTeste;
     bool empenhadoStn() override { return true; }
 };
 

@@ -9,6 +9,7 @@
 // method of RO and PI runs with the link list of the demo's SUS transfers.
 // W284_UPDATE_GOLDEN=1 rewrites the files (see support/GoldenDump.h).
 
+#include "support/ContextoRreoTeste.h"
 #include "support/DemoConexao.h"
 #include "support/DemoDatabases.h"
 #include "support/GoldenDump.h"
@@ -32,6 +33,8 @@
 using namespace rreo;
 
 namespace {
+
+using testsupport::arquivoSemMomento;
 
 constexpr int kAno = 2014;
 
@@ -94,34 +97,17 @@ std::unique_ptr<TSQLConnection> conecta(const QString &pasta, int ano)
 
 // The program's context on the copies, with its folders in a temporary one
 // and no portal.
-class ContextoDourado : public TContextoAnexo {
+// The export parameter and the SIGAP flag as the database and the program have them.
+class ContextoDourado : public testsupport::ContextoRreoTeste {
 public:
     ContextoDourado(TSQLConnection &a, TSQLConnection *ant, IStoredTables &t, QString raiz)
-        : TContextoAnexo(a, ant, t), m_raiz(std::move(raiz))
+        : ContextoRreoTeste(a, ant, t, std::move(raiz))
     {
+        parametrosDoPrograma();
     }
-    std::optional<QString> pastaExportacao() override { return m_raiz + QStringLiteral("/exporta/"); }
-    QString pastaPublicacao() override { return m_raiz + QStringLiteral("/AP/"); }
-    bool publica(const PublicacaoPortal &) override { return false; }
-
-private:
-    QString m_raiz;
 };
 
 // The import text file without its header record's moment of issue.
-QString arquivoSemMomento(const QString &caminho)
-{
-    QFile f(caminho);
-    if (!f.open(QIODevice::ReadOnly))
-        return QStringLiteral("(sem arquivo)\n");
-    QString texto = QString::fromLatin1(f.readAll());
-    texto.remove(QLatin1Char('\r'));
-    QStringList linhas = texto.split(QLatin1Char('\n'));
-    if (!linhas.isEmpty() && linhas[0].size() >= 129)
-        linhas[0].replace(101, 28, QString(28, QLatin1Char('#')));
-    return linhas.join(QLatin1Char('\n'));
-}
-
 class Anx3Dourado : public ::testing::TestWithParam<Variante> {};
 
 TEST_P(Anx3Dourado, TablesAndImportFileOfEveryBimester)

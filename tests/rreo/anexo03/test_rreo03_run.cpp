@@ -4,6 +4,7 @@
 // cells, the calling modes of the form-driving protocol; the portal row and
 // the footer line of the report output; the RREO list's pure parts.
 
+#include "support/ContextoRreoTeste.h"
 #include "support/DemoConexao.h"
 #include "support/DemoDatabases.h"
 
@@ -23,7 +24,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
@@ -42,6 +42,8 @@ using namespace rreo;
 using w284::ui::MessageRecorder;
 
 namespace {
+
+using testsupport::textoPdf;
 
 constexpr int kAno = 2014;
 
@@ -124,44 +126,26 @@ struct FormFalso : IAnnexUi {
 };
 
 // The program's context on the demo databases, with the folders in a
-// temporary directory and the portal offer made for a given user.
-class ContextoTeste : public TContextoAnexo {
+// temporary directory and the portal offer made for a given user: no
+// configuration file until a test names one, the export parameter and the
+// SIGAP flag as the database and the program have them.
+class ContextoTeste : public testsupport::ContextoRreoTeste {
 public:
     ContextoTeste(TSQLConnection &a, TSQLConnection *ant, IStoredTables &t, const QString &raiz)
-        : TContextoAnexo(a, ant, t), raiz(raiz)
+        : ContextoRreoTeste(a, ant, t, raiz)
     {
+        pastaExp.reset();
+        parametrosDoPrograma();
     }
-    QString raiz;
-    std::optional<QString> pastaExp;
-    QString estado; // overrides CADCLI.EST when set
     QString usuario = QStringLiteral("ADMIN");
-    int publicacoes = 0;
     QString cnpj1328;
     QString cnpjExclusao1328() override { return cnpj1328; }
-
-    CabecalhoAnexo cabecalho() override
-    {
-        CabecalhoAnexo h = TContextoAnexo::cabecalho();
-        if (!estado.isEmpty())
-            h.est = estado;
-        return h;
-    }
-    std::optional<QString> pastaExportacao() override { return pastaExp; }
-    QString pastaPublicacao() override { return raiz + QStringLiteral("/AP/"); }
     bool publica(const PublicacaoPortal &d) override
     {
-        ++publicacoes;
+        publicacoes.push_back(d);
         return SALVA_WEB(conexao(), d, usuario, FiltroContexto{}, chaveLimpa());
     }
 };
-
-QString textoPdf(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 // The header record's moment of issue (date and time fields) changes per run.
 QString semMomento(QString linha)
@@ -317,7 +301,7 @@ TEST_P(Anx3RunBimestre, StoresPrintsExportsAndPublishes)
     EXPECT_EQ(mensagens->last().text, kArquivoGerado + txt);
 
     // The portal offer: asked, answered No by default, nothing written.
-    EXPECT_EQ(ctx->publicacoes, 1);
+    EXPECT_EQ(ctx->publicacoes.size(), 1u);
     EXPECT_EQ(ui.fechamentos, 0); // an interactive run leaves the form open
     EXPECT_FALSE(FazAnexoRREO[3]);
 }

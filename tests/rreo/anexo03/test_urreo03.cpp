@@ -3,6 +3,7 @@
 // its grid stored on "Voltar", the help button, and a print whose wait form
 // and progress bar get painted while the computation runs.
 
+#include "support/ContextoRreoTeste.h"
 #include "support/DemoConexao.h"
 #include "support/DemoFixture.h"
 
@@ -42,17 +43,7 @@ std::unique_ptr<TSQLConnection> conecta(const QString &nome, const QString &banc
     return testsupport::conectaArquivo(banco, nome);
 }
 
-class ContextoTeste : public TContextoAnexo {
-public:
-    ContextoTeste(TSQLConnection &a, TSQLConnection *ant, IStoredTables &t, QString raiz)
-        : TContextoAnexo(a, ant, t), raiz(std::move(raiz))
-    {
-    }
-    QString raiz;
-    std::optional<QString> pastaExportacao() override { return std::nullopt; }
-    QString pastaPublicacao() override { return raiz + QStringLiteral("/AP/"); }
-    bool publica(const PublicacaoPortal &) override { return false; }
-};
+using ContextoTeste = testsupport::ContextoFormRreoTeste;
 
 // The preview as the form meets it: records what the form looked like then.
 struct VisualizadorFalso : IVisualizadorRelatorio {

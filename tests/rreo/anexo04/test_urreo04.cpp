@@ -2,6 +2,7 @@
 // shows its option ticked from the module's switch, and a print in
 // thousands previews the report and stores the statement table in reais.
 
+#include "support/ContextoRreoTeste.h"
 #include "support/DemoFixture.h"
 
 #include "platform/ui/MessageRecorder.h"
@@ -22,16 +23,10 @@ namespace {
 
 constexpr int kAno = 2014;
 
-class ContextoTeste : public TContextoAnexo {
+// PARAMORC.EMPENHADOSTN read as "S": the sixth bimester's option starts ticked.
+class ContextoTeste : public testsupport::ContextoFormRreoTeste {
 public:
-    ContextoTeste(TSQLConnection &a, TSQLConnection *ant, IStoredTables &t, QString raiz)
-        : TContextoAnexo(a, ant, t), raiz(std::move(raiz))
-    {
-    }
-    QString raiz;
-    std::optional<QString> pastaExportacao() override { return std::nullopt; }
-    QString pastaPublicacao() override { return raiz + QStringLiteral("/AP/"); }
-    bool publica(const PublicacaoPortal &) override { return false; }
+    using ContextoFormRreoTeste::ContextoFormRreoTeste;
     bool empenhadoStn() override { return true; }
 };
 

@@ -3,6 +3,7 @@
 // in the unit chosen, a text that is not a number keeps the panel open with
 // what was typed, and a confirmed goal is stored in reais.
 
+#include "support/ContextoRreoTeste.h"
 #include "support/DemoConexao.h"
 #include "support/DemoDatabases.h"
 
@@ -23,12 +24,7 @@ using namespace rreo;
 
 namespace {
 
-class ContextoTeste : public TContextoAnexo {
-public:
-    ContextoTeste(TSQLConnection &a, IStoredTables &t) : TContextoAnexo(a, nullptr, t) {}
-    std::optional<QString> pastaExportacao() override { return std::nullopt; }
-    bool publica(const PublicacaoPortal &) override { return false; }
-};
+using ContextoTeste = testsupport::ContextoFormRreoTeste;
 
 } // namespace
 
@@ -38,7 +34,8 @@ TEST(FormAnx5, ContasAndTheGoalPanel)
     auto mensagens = std::make_shared<w284::ui::MessageRecorder>();
     w284::ui::ScopedMessageSink sink{mensagens};
     TMemoryStoredTables store;
-    TFrmRREO05 f(nullptr, std::make_unique<ContextoTeste>(*c, store));
+    QTemporaryDir raiz;
+    TFrmRREO05 f(nullptr, std::make_unique<ContextoTeste>(*c, store, raiz.path()));
     QList<inputs::LinhaConfSQL> linhas;
     QDate dti, dtf;
     int aberturas = 0;

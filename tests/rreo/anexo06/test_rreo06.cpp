@@ -7,6 +7,7 @@
 // previous-exercise values and their formulas, the goal in reais, a damaged
 // typed table, a missing previous database; the workbook's cells.
 
+#include "support/ContextoRreoTeste.h"
 #include "support/DemoConexao.h"
 #include "support/DemoDatabases.h"
 #include "support/DemoFixture.h"
@@ -27,7 +28,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -39,6 +39,9 @@ using namespace rreo;
 using testsupport::escalar;
 
 namespace {
+
+using testsupport::arquivoSemMomento;
+using testsupport::textoPdf;
 
 constexpr int kAno = 2014;
 
@@ -314,52 +317,16 @@ TEST(Anx6Arquivo, RecordLayout)
 
 // ---------------------------------------------------------------- the print
 
-class ContextoTeste : public TContextoAnexo {
+// Whatever the configuration says, no entity takes every forecast deduction.
+class ContextoTeste : public testsupport::ContextoRreoTeste {
 public:
     ContextoTeste(TSQLConnection &a, TSQLConnection *anterior, IStoredTables &t, QString raiz)
-        : TContextoAnexo(a, anterior, t), m_raiz(std::move(raiz))
+        : ContextoRreoTeste(a, anterior, t, std::move(raiz))
     {
+        sigap = false;
     }
-    std::optional<QString> pastaExportacao() override { return m_raiz + QStringLiteral("/exporta/"); }
-    QString pastaPublicacao() override { return m_raiz + QStringLiteral("/AP/"); }
-    bool exportaLrf() override { return true; }
-    bool publica(const PublicacaoPortal &) override { return false; }
-    bool geraSigap() override { return sigap; }
     QString cnpjSemLimiteDeducoesAnx6() override { return {}; }
-    bool sigap = false;
-    QString estado;
-    CabecalhoAnexo cabecalho() override
-    {
-        CabecalhoAnexo h = TContextoAnexo::cabecalho();
-        if (!estado.isEmpty())
-            h.est = estado;
-        return h;
-    }
-
-private:
-    QString m_raiz;
 };
-
-QString arquivoSemMomento(const QString &caminho)
-{
-    QFile f(caminho);
-    if (!f.open(QIODevice::ReadOnly))
-        return QStringLiteral("(sem arquivo)\n");
-    QString texto = QString::fromLatin1(f.readAll());
-    texto.remove(QLatin1Char('\r'));
-    QStringList linhas = texto.split(QLatin1Char('\n'));
-    if (!linhas.isEmpty() && linhas[0].size() >= 129)
-        linhas[0].replace(101, 28, QString(28, QLatin1Char('#')));
-    return linhas.join(QLatin1Char('\n'));
-}
-
-QString textoPdf(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 double valor(TClientDataSet &t, int ordem, const char *campo)
 {

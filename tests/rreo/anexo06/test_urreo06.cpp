@@ -2,6 +2,7 @@
 // the unit chosen, keeps a refused text as typed and stores the goal in
 // reais, and a print that previews and stores the table.
 
+#include "support/ContextoRreoTeste.h"
 #include "support/DemoConexao.h"
 #include "support/DemoFixture.h"
 
@@ -26,14 +27,7 @@ namespace {
 
 constexpr int kAno = 2014;
 
-class ContextoTeste : public TContextoAnexo {
-public:
-    ContextoTeste(TSQLConnection &a, IStoredTables &t, QString raiz) : TContextoAnexo(a, nullptr, t), raiz(std::move(raiz)) {}
-    QString raiz;
-    std::optional<QString> pastaExportacao() override { return std::nullopt; }
-    QString pastaPublicacao() override { return raiz + QStringLiteral("/AP/"); }
-    bool publica(const PublicacaoPortal &) override { return false; }
-};
+using ContextoTeste = testsupport::ContextoFormRreoTeste;
 
 struct VisualizadorFalso : IVisualizadorRelatorio {
     int vezes = 0;

@@ -5,6 +5,7 @@
 // AN09-560.TXT, with the PDF's text, the SIGAP copy and the AUX order; the
 // Maranhão workbook cells; the headless tool.
 
+#include "support/ContextoRreoTeste.h"
 #include "support/DemoDatabases.h"
 #include "support/DemoFixture.h"
 #include "support/GoldenDump.h"
@@ -23,7 +24,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -36,6 +36,9 @@
 using namespace rreo;
 
 namespace {
+
+using testsupport::arquivoSemMomento;
+using testsupport::textoPdf;
 
 constexpr int kAno = 2014;
 
@@ -257,48 +260,7 @@ TEST(Anx7Engine, ThousandsDivideRowsAndTotalsAddTheDividedValues)
 
 // ---------------------------------------------------------------- the print run
 
-class ContextoTeste : public TContextoAnexo {
-public:
-    ContextoTeste(TSQLConnection &a, IStoredTables &t, QString raiz) : TContextoAnexo(a, nullptr, t), m_raiz(std::move(raiz)) {}
-    std::optional<QString> pastaExportacao() override { return m_raiz + QStringLiteral("/exporta/"); }
-    QString pastaPublicacao() override { return m_raiz + QStringLiteral("/AP/"); }
-    bool exportaLrf() override { return true; }
-    bool publica(const PublicacaoPortal &) override { return false; }
-    bool geraSigap() override { return sigap; }
-    bool sigap = true;
-    QString estado;
-    CabecalhoAnexo cabecalho() override
-    {
-        CabecalhoAnexo h = TContextoAnexo::cabecalho();
-        if (!estado.isEmpty())
-            h.est = estado;
-        return h;
-    }
-
-private:
-    QString m_raiz;
-};
-
-QString arquivoSemMomento(const QString &caminho)
-{
-    QFile f(caminho);
-    if (!f.open(QIODevice::ReadOnly))
-        return QStringLiteral("(sem arquivo)\n");
-    QString texto = QString::fromLatin1(f.readAll());
-    texto.remove(QLatin1Char('\r'));
-    QStringList linhas = texto.split(QLatin1Char('\n'));
-    if (!linhas.isEmpty() && linhas[0].size() >= 129)
-        linhas[0].replace(101, 28, QString(28, QLatin1Char('#')));
-    return linhas.join(QLatin1Char('\n'));
-}
-
-QString textoPdf(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
+using ContextoTeste = testsupport::ContextoRreoTeste;
 
 class Anx7Impressao : public ::testing::TestWithParam<int> {};
 

@@ -3,6 +3,7 @@
 // the marking dialog a click on a mark column marks the line and "Sair (Esc)"
 // writes it before closing.
 
+#include "support/ContextoRreoTeste.h"
 #include "support/DemoConexao.h"
 #include "support/DemoDatabases.h"
 
@@ -22,15 +23,7 @@
 
 namespace {
 
-class ContextoTeste : public rreo::TContextoAnexo {
-public:
-    ContextoTeste(TSQLConnection &a, rreo::IStoredTables &t, QString raiz)
-        : TContextoAnexo(a, nullptr, t), raiz(std::move(raiz)) {}
-    QString raiz;
-    std::optional<QString> pastaExportacao() override { return std::nullopt; }
-    QString pastaPublicacao() override { return raiz + QStringLiteral("/AP/"); }
-    bool publica(const PublicacaoPortal &) override { return false; }
-};
+using ContextoTeste = testsupport::ContextoFormRreoTeste;
 
 struct VisualizadorFalso : IVisualizadorRelatorio {
     int vezes = 0;

@@ -7,6 +7,7 @@
 // table and of AN14-560.TXT, with the PDF's text, the SIGAP copy and the
 // workbook's cells; the headless tool.
 
+#include "support/ContextoRreoTeste.h"
 #include "support/DemoConexao.h"
 #include "support/DemoDatabases.h"
 #include "support/DemoFixture.h"
@@ -27,7 +28,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLocale>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -41,6 +41,9 @@ using namespace rreo;
 using testsupport::escalar;
 
 namespace {
+
+using testsupport::arquivoSemMomento;
+using testsupport::textoPdf;
 
 constexpr int kAno = 2014;
 
@@ -224,55 +227,14 @@ TEST(Anx11Arquivo, RecordsCarryTheirFieldsAtTheirPlaces)
 
 // ---------------------------------------------------------------- the print run
 
-class ContextoTeste : public TContextoAnexo {
+// The TCE-MS marks stay in the context; the program's flags are left alone.
+class ContextoTeste : public testsupport::ContextoRreoTeste {
 public:
-    ContextoTeste(TSQLConnection &a, IStoredTables &t, QString raiz) : TContextoAnexo(a, nullptr, t), m_raiz(std::move(raiz)) {}
-    std::optional<QString> pastaExportacao() override { return m_raiz + QStringLiteral("/exporta/"); }
-    QString pastaPublicacao() override { return m_raiz + QStringLiteral("/AP/"); }
-    bool exportaLrf() override { return true; }
-    bool publica(const PublicacaoPortal &p) override
+    ContextoTeste(TSQLConnection &a, IStoredTables &t, QString raiz) : ContextoRreoTeste(a, t, std::move(raiz))
     {
-        publicacoes.push_back(p);
-        return false;
+        marcaNoPrograma = false;
     }
-    bool geraSigap() override { return sigap; }
-    void marcaAnexoMS(int anexo, bool feito) override { marcas[anexo] = feito; }
-    QString estado;
-    bool sigap = true;
-    std::map<int, bool> marcas;
-    std::vector<PublicacaoPortal> publicacoes;
-    CabecalhoAnexo cabecalho() override
-    {
-        CabecalhoAnexo h = TContextoAnexo::cabecalho();
-        if (!estado.isEmpty())
-            h.est = estado;
-        return h;
-    }
-
-private:
-    QString m_raiz;
 };
-
-QString arquivoSemMomento(const QString &caminho)
-{
-    QFile f(caminho);
-    if (!f.open(QIODevice::ReadOnly))
-        return QStringLiteral("(sem arquivo)\n");
-    QString texto = QString::fromLatin1(f.readAll());
-    texto.remove(QLatin1Char('\r'));
-    QStringList linhas = texto.split(QLatin1Char('\n'));
-    if (!linhas.isEmpty() && linhas[0].size() >= 129)
-        linhas[0].replace(101, 28, QString(28, QLatin1Char('#')));
-    return linhas.join(QLatin1Char('\n'));
-}
-
-QString textoPdf(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 QString dumpArmazenado(TMemoryStoredTables &store, const QString &chave)
 {

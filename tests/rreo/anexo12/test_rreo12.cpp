@@ -9,6 +9,7 @@
 // minimum-percentage table kept on post and on closing its panel; the link
 // lists and the lookup's search.
 
+#include "support/ContextoRreoTeste.h"
 #include "support/DemoConexao.h"
 #include "support/DemoDatabases.h"
 #include "support/GoldenDump.h"
@@ -28,7 +29,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -41,6 +41,9 @@ using namespace rreo;
 using testsupport::escalar;
 
 namespace {
+
+using testsupport::arquivoSemMomento;
+using testsupport::textoPdf;
 
 constexpr int kAno = 2014;
 
@@ -410,39 +413,7 @@ TEST(Anx12Arquivo, RecordLayout)
 
 // ---------------------------------------------------------------- the print run
 
-class ContextoTeste : public TContextoAnexo {
-public:
-    ContextoTeste(TSQLConnection &a, IStoredTables &t, QString raiz) : TContextoAnexo(a, nullptr, t), m_raiz(std::move(raiz)) {}
-    std::optional<QString> pastaExportacao() override { return m_raiz + QStringLiteral("/exporta/"); }
-    QString pastaPublicacao() override { return m_raiz + QStringLiteral("/AP/"); }
-    bool exportaLrf() override { return true; }
-    bool publica(const PublicacaoPortal &) override { return false; }
-    bool geraSigap() override { return true; }
-    QString estado;
-    CabecalhoAnexo cabecalho() override
-    {
-        CabecalhoAnexo h = TContextoAnexo::cabecalho();
-        if (!estado.isEmpty())
-            h.est = estado;
-        return h;
-    }
-
-private:
-    QString m_raiz;
-};
-
-QString arquivoSemMomento(const QString &caminho)
-{
-    QFile f(caminho);
-    if (!f.open(QIODevice::ReadOnly))
-        return QStringLiteral("(sem arquivo)\n");
-    QString texto = QString::fromLatin1(f.readAll());
-    texto.remove(QLatin1Char('\r'));
-    QStringList linhas = texto.split(QLatin1Char('\n'));
-    if (!linhas.isEmpty() && linhas[0].size() >= 129)
-        linhas[0].replace(101, 28, QString(28, QLatin1Char('#')));
-    return linhas.join(QLatin1Char('\n'));
-}
+using ContextoTeste = testsupport::ContextoRreoTeste;
 
 QString textos(const TInterfaceLote &ui)
 {
@@ -450,16 +421,6 @@ QString textos(const TInterfaceLote &ui)
     for (const TInterfaceLote::Mensagem &m : ui.mensagens())
         t << TInterfaceLote::linha(m);
     return t.join(QLatin1Char('|'));
-}
-
-QString textoPdf(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    // Reading order with the blanks collapsed: a heading wrapped in its
-    // column reads as one text.
-    return QString::fromUtf8(p.readAllStandardOutput()).simplified();
 }
 
 struct CasoImpressao {
@@ -529,7 +490,7 @@ TEST_P(Anx12Impressao, StoredTablesImportFilePdfAndSigapCopy)
 
     ASSERT_FALSE(run.ultimoPdf().isEmpty());
     EXPECT_TRUE(run.ultimoPdf().endsWith(QStringLiteral("STN_RREO_ANX12%1.PDF").arg(b)));
-    const QString pdf = textoPdf(run.ultimoPdf());
+    const QString pdf = textoPdf(run.ultimoPdf(), testsupport::LeituraPdf::Corrida);
     EXPECT_TRUE(pdf.contains(QStringLiteral("DESPESAS PRÓPRIAS COM SAÚDE")));
     EXPECT_TRUE(pdf.contains(QStringLiteral("RREO – ANEXO 12 (LC 141/2012, art. 35)")));
     EXPECT_TRUE(pdf.contains(QStringLiteral("(Por Subfunção)")));

@@ -4,6 +4,7 @@
 // while it is open, a print that previews and stores the table; the lookup's
 // search tree and the link its code node gives back.
 
+#include "support/ContextoRreoTeste.h"
 #include "support/DemoConexao.h"
 #include "support/DemoDatabases.h"
 
@@ -25,15 +26,7 @@
 
 namespace {
 
-class ContextoTeste : public rreo::TContextoAnexo {
-public:
-    ContextoTeste(TSQLConnection &a, rreo::IStoredTables &t, QString raiz)
-        : TContextoAnexo(a, nullptr, t), raiz(std::move(raiz)) {}
-    QString raiz;
-    std::optional<QString> pastaExportacao() override { return std::nullopt; }
-    QString pastaPublicacao() override { return raiz + QStringLiteral("/AP/"); }
-    bool publica(const PublicacaoPortal &) override { return false; }
-};
+using ContextoTeste = testsupport::ContextoFormRreoTeste;
 
 struct VisualizadorFalso : IVisualizadorRelatorio {
     int vezes = 0;

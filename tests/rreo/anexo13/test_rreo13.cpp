@@ -5,6 +5,7 @@
 // without a period stores and prints nothing; a damaged stored table is told,
 // kept, and costs nothing typed in the other; the headless tool.
 
+#include "support/ContextoRreoTeste.h"
 #include "support/DemoConexao.h"
 #include "support/DemoDatabases.h"
 #include "support/DemoFixture.h"
@@ -19,7 +20,6 @@
 
 #include <QDir>
 #include <QLocale>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -29,28 +29,11 @@ using namespace rreo;
 
 namespace {
 
+using testsupport::textoPdf;
+
 constexpr int kAno = 2014;
 
-class ContextoTeste : public TContextoAnexo {
-public:
-    ContextoTeste(TSQLConnection &a, IStoredTables &t, QString raiz) : TContextoAnexo(a, nullptr, t), m_raiz(std::move(raiz)) {}
-    std::optional<QString> pastaExportacao() override { return m_raiz + QStringLiteral("/exporta/"); }
-    QString pastaPublicacao() override { return m_raiz + QStringLiteral("/AP/"); }
-    bool exportaLrf() override { return true; }
-    bool publica(const PublicacaoPortal &) override { return false; }
-    bool geraSigap() override { return true; }
-
-private:
-    QString m_raiz;
-};
-
-QString textoPdf(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
+using ContextoTeste = testsupport::ContextoRreoTeste;
 
 QString brl(double v) { return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(v, 'f', 2); }
 

@@ -9,6 +9,7 @@
 // the workbook's cells.
 
 #include "shell/ShellFixture.h"
+#include "support/ContextoRreoTeste.h"
 #include "support/DemoConexao.h"
 #include "support/DemoDatabases.h"
 #include "support/DemoFixture.h"
@@ -42,7 +43,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -54,6 +54,8 @@
 using namespace rreo;
 
 namespace {
+
+using testsupport::textoPdf;
 
 constexpr int kAno = 2014;
 
@@ -379,37 +381,15 @@ TEST(Anx14Verificacao, ASourceOfAnotherLayoutIsNamedNotGuessed)
 
 // ---------------------------------------------------------------- the print run
 
-class ContextoTeste : public TContextoAnexo {
+// No import file; the TCE-MS marks stay in the context, the program's flags are left alone.
+class ContextoTeste : public testsupport::ContextoRreoTeste {
 public:
-    ContextoTeste(TSQLConnection &a, IStoredTables &t, QString raiz) : TContextoAnexo(a, nullptr, t), m_raiz(std::move(raiz)) {}
-    std::optional<QString> pastaExportacao() override { return m_raiz + QStringLiteral("/exporta/"); }
-    QString pastaPublicacao() override { return m_raiz + QStringLiteral("/AP/"); }
-    bool exportaLrf() override { return false; }
-    bool publica(const PublicacaoPortal &) override { return false; }
-    bool geraSigap() override { return sigap; }
-    void marcaAnexoMS(int anexo, bool feito) override { marcas[anexo] = feito; }
-    CabecalhoAnexo cabecalho() override
+    ContextoTeste(TSQLConnection &a, IStoredTables &t, QString raiz) : ContextoRreoTeste(a, t, std::move(raiz))
     {
-        CabecalhoAnexo h = TContextoAnexo::cabecalho();
-        if (!estado.isEmpty())
-            h.est = estado;
-        return h;
+        lrf = false;
+        marcaNoPrograma = false;
     }
-    QString estado;
-    bool sigap = true;
-    std::map<int, bool> marcas;
-
-private:
-    QString m_raiz;
 };
-
-QString textoPdf(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 QString dumpArmazenado(TMemoryStoredTables &store, const QString &chave)
 {
