@@ -5,6 +5,7 @@
 // annexes that cover the whole exercise, the help button, the progress bar
 // reaching the form in steps, and the import text file that cannot be written.
 
+#include "support/ContextoRreoTeste.h"
 #include "support/DemoFixture.h"
 
 #include "platform/ui/MessageRecorder.h"
@@ -102,22 +103,10 @@ protected:
     QStringList registrosArquivo(const PeriodoBimestre &) override { return {QStringLiteral("07 DETALHE")}; }
 };
 
-class ContextoTeste : public TContextoAnexo {
+// No configuration file until a test names one; the store root set by the fixture.
+class ContextoTeste : public testsupport::ContextoFormRreoTeste {
 public:
-    using TContextoAnexo::TContextoAnexo;
-    QString raiz;
-    std::optional<QString> pastaExp;
-    QString estado;
-    CabecalhoAnexo cabecalho() override
-    {
-        CabecalhoAnexo h = TContextoAnexo::cabecalho();
-        if (!estado.isEmpty())
-            h.est = estado;
-        return h;
-    }
-    std::optional<QString> pastaExportacao() override { return pastaExp; }
-    QString pastaPublicacao() override { return raiz + QStringLiteral("/AP/"); }
-    bool publica(const PublicacaoPortal &) override { return false; }
+    ContextoTeste(TSQLConnection &a, TSQLConnection *ant, IStoredTables &t) : ContextoFormRreoTeste(a, ant, t, {}) {}
 };
 
 class Moldura : public ::testing::Test {
