@@ -33,17 +33,6 @@ namespace {
 
 using w284::ui::MessageKind;
 
-QString umTexto(TSQLConnection &c, const QString &sql)
-{
-    TSQLQuery q;
-    q.SetSQLConnection(&c);
-    q.SQL.SetText(sql);
-    q.Open();
-    const QString v = q.Eof() || q.Fields()[0]->IsNull() ? QString() : q.Fields()[0]->AsString().trimmed();
-    q.Close();
-    return v;
-}
-
 double umValor(TSQLConnection &c, const QString &sql)
 {
     TSQLQuery q;
@@ -151,12 +140,12 @@ void TRGF01Impressao::FormShow()
     const QString est = m_cab.est;
     const bool sp = est == QLatin1String("SP");
     c.chPasepVisivel = sp;
-    c.chPasep = sp && umTexto(con, QStringLiteral("SELECT RGF_DP_PASEP FROM CADCLI")) == QLatin1String("S");
+    c.chPasep = sp && UmTexto(con, QStringLiteral("SELECT RGF_DP_PASEP FROM CADCLI")) == QLatin1String("S");
     c.chApuracaoVisivel = sp;
-    c.chApuracao = sp && umTexto(con, QStringLiteral("SELECT DP_APURACAO_AUDESP FROM CADCLI")) == QLatin1String("S");
+    c.chApuracao = sp && UmTexto(con, QStringLiteral("SELECT DP_APURACAO_AUDESP FROM CADCLI")) == QLatin1String("S");
     c.chFundebVisivel = sp;
     if (sp) {
-        const QString fundeb = umTexto(con, QStringLiteral("SELECT RREO_RCL_FUNDEB FROM CADCLI"));
+        const QString fundeb = UmTexto(con, QStringLiteral("SELECT RREO_RCL_FUNDEB FROM CADCLI"));
         if (fundeb.isEmpty())
             con.ExecuteDirect(QStringLiteral("UPDATE CADCLI SET RREO_RCL_FUNDEB = 'S'"));
         c.chFundeb = fundeb.isEmpty() || fundeb == QLatin1String("S");
@@ -182,7 +171,7 @@ void TRGF01Impressao::comboChange()
     m_consolidado = false;
     const bool ultimo = (c.op == 1 && c.comboQ == 2) || (c.op == 2 && c.comboS == 1) || (c.op == 0 && c.comboM == 11);
     const bool executivo =
-        ultimo && umTexto(m_ctx.conexao(), QStringLiteral("SELECT TABEMPRESA.TIPO FROM CADCLI INNER JOIN TABEMPRESA ON "
+        ultimo && UmTexto(m_ctx.conexao(), QStringLiteral("SELECT TABEMPRESA.TIPO FROM CADCLI INNER JOIN TABEMPRESA ON "
                                                           "TABEMPRESA.EMPRESA = CADCLI.EMPRESA")) == QLatin1String("1");
     c.pnlConsolidado = executivo;
     c.btnImprimirHabilitado = !executivo;
@@ -344,15 +333,15 @@ void TRGF01Impressao::verificacoes(int exercicio)
 {
     TSQLConnection &con = m_ctx.conexao();
     try {
-        const QString versao = umTexto(con, QStringLiteral("SELECT FIRST 1 NROSCRIPT FROM VERSAO"));
+        const QString versao = UmTexto(con, QStringLiteral("SELECT FIRST 1 NROSCRIPT FROM VERSAO"));
         if (!versao.isEmpty() && versao.toInt() < 1384)
             w284::ui::message(MessageKind::Personalizada,
                               QStringLiteral("Atualize a estrutura dos arquivos(TABDEF) do atual exercício (%1)").arg(exercicio));
     } catch (const std::exception &) {
     }
-    const QString camara = umTexto(con, QStringLiteral("SELECT FIRST 1 EMPRESA FROM DESDIS WHERE FUNCAO = '01'"));
+    const QString camara = UmTexto(con, QStringLiteral("SELECT FIRST 1 EMPRESA FROM DESDIS WHERE FUNCAO = '01'"));
     const QString outras =
-        umTexto(con, QStringLiteral("SELECT FIRST 1 EMPRESA FROM DESDIS WHERE FUNCAO <> '01' AND PODER <> '01'"));
+        UmTexto(con, QStringLiteral("SELECT FIRST 1 EMPRESA FROM DESDIS WHERE FUNCAO <> '01' AND PODER <> '01'"));
     if (!camara.isEmpty() && camara == outras)
         w284::ui::message(
             MessageKind::Personalizada,
@@ -512,7 +501,7 @@ bool TRGF01Impressao::imprimePeriodo(const PeriodoRGF &p)
         const QString salvo = m_entidadeCamara;
         if (!m_entidadeCamara.isEmpty()) {
             // The chamber's code in the previous exercise's own entity list.
-            const QString ant = umTexto(*conAnt, QStringLiteral("SELECT FIRST 1 EMPRESA FROM TABEMPRESA WHERE TIPO = 2"));
+            const QString ant = UmTexto(*conAnt, QStringLiteral("SELECT FIRST 1 EMPRESA FROM TABEMPRESA WHERE TIPO = 2"));
             m_entidadeCamara = ant;
         }
         anterior = rodaMotor(*conAnt, parametrosMotor(ano - 1, p.mesFinal(), true), false);
@@ -753,7 +742,7 @@ bool TRGF01Impressao::imprimeMes(const PeriodoRGF &p)
     if (conAnt && M < 12) {
         const QString salvo = m_entidadeCamara;
         if (!m_entidadeCamara.isEmpty())
-            m_entidadeCamara = umTexto(*conAnt, QStringLiteral("SELECT FIRST 1 EMPRESA FROM TABEMPRESA WHERE TIPO = 2"));
+            m_entidadeCamara = UmTexto(*conAnt, QStringLiteral("SELECT FIRST 1 EMPRESA FROM TABEMPRESA WHERE TIPO = 2"));
         anterior = rodaMotor(*conAnt, parametrosMotor(ano - 1, M, true), false);
         m_entidadeCamara = salvo;
     }

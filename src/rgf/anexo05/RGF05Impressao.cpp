@@ -28,17 +28,6 @@ namespace {
 
 using w284::ui::MessageKind;
 
-QString umTexto(TSQLConnection &c, const QString &sql)
-{
-    TSQLQuery q;
-    q.SetSQLConnection(&c);
-    q.SQL.SetText(sql);
-    q.Open();
-    const QString v = q.Eof() || q.Fields()[0]->IsNull() ? QString() : q.Fields()[0]->AsString().trimmed();
-    q.Close();
-    return v;
-}
-
 struct ProgressoRun : rreo::IProgresso {
     rreo::IAnnexUi &ui;
     int posicao = 0;
@@ -103,7 +92,7 @@ void TRGF05Impressao::FormShow()
         c.pnlConsolidado = false;
         return;
     }
-    const QString tipo = umTexto(m_ctx.conexao(), QStringLiteral("SELECT TABEMPRESA.TIPO FROM CADCLI INNER JOIN TABEMPRESA ON "
+    const QString tipo = UmTexto(m_ctx.conexao(), QStringLiteral("SELECT TABEMPRESA.TIPO FROM CADCLI INNER JOIN TABEMPRESA ON "
                                                                  "TABEMPRESA.EMPRESA = CADCLI.EMPRESA"));
     c.pnlConsolidado = tipo == QLatin1String("1");
     c.imprimirHabilitado = !c.pnlConsolidado;
@@ -189,7 +178,7 @@ bool TRGF05Impressao::imprime()
     o.DispCaixa_PorFonte = c.rdGrupo == 1;
     m_excluida.clear();
     if (!m_consolidado && escolhida.isEmpty())
-        m_excluida = umTexto(con, QStringLiteral("SELECT FIRST 1 TABEMPRESA.EMPRESA FROM TABEMPRESA WHERE TABEMPRESA.TIPO = '2' "
+        m_excluida = UmTexto(con, QStringLiteral("SELECT FIRST 1 TABEMPRESA.EMPRESA FROM TABEMPRESA WHERE TABEMPRESA.TIPO = '2' "
                                                  "ORDER BY TABEMPRESA.EMPRESA"));
     o.DispCaixa_EmpresaExcluida = m_excluida;
     ProgressoRun progresso(m_ui);

@@ -25,17 +25,6 @@ namespace {
 
 using w284::ui::MessageKind;
 
-QString umTexto(TSQLConnection &c, const QString &sql)
-{
-    TSQLQuery q;
-    q.SetSQLConnection(&c);
-    q.SQL.SetText(sql);
-    q.Open();
-    const QString v = q.Eof() || q.Fields()[0]->IsNull() ? QString() : q.Fields()[0]->AsString().trimmed();
-    q.Close();
-    return v;
-}
-
 bool temValor(const LinhaRestos &l)
 {
     return l.saldoAntPR != 0 || l.inscPR != 0 || l.saldoAntNP != 0 || l.inscNP != 0 || l.disponibilidade != 0;
@@ -93,7 +82,7 @@ void TRGF06Impressao::FormShow()
         c.pnlConsolidado = false;
         return;
     }
-    const QString tipo = umTexto(m_ctx.conexao(), QStringLiteral("SELECT TABEMPRESA.TIPO FROM CADCLI INNER JOIN TABEMPRESA ON "
+    const QString tipo = UmTexto(m_ctx.conexao(), QStringLiteral("SELECT TABEMPRESA.TIPO FROM CADCLI INNER JOIN TABEMPRESA ON "
                                                                  "TABEMPRESA.EMPRESA = CADCLI.EMPRESA"));
     const bool executivo = tipo == QLatin1String("1");
     c.pnlConsolidado = executivo;
@@ -173,12 +162,12 @@ bool TRGF06Impressao::imprime()
     } else {
         m_camara = EhCamara(con, QString());
         if (m_camara)
-            EntidadeSelecionada = umTexto(con, QStringLiteral("SELECT EMPRESA FROM CADCLI"));
+            EntidadeSelecionada = UmTexto(con, QStringLiteral("SELECT EMPRESA FROM CADCLI"));
     }
     RGFCamara = m_camara;
     m_excluida = m_camara || m_consolidado
                      ? QString()
-                     : umTexto(con, QStringLiteral("SELECT FIRST 1 TABEMPRESA.EMPRESA FROM TABEMPRESA WHERE TABEMPRESA.TIPO = 2 "
+                     : UmTexto(con, QStringLiteral("SELECT FIRST 1 TABEMPRESA.EMPRESA FROM TABEMPRESA WHERE TABEMPRESA.TIPO = 2 "
                                                    "ORDER BY TABEMPRESA.EMPRESA"));
     OpcoesRestos o;
     o.empresaExcluida = m_excluida;

@@ -99,6 +99,17 @@ QString PeriodoRGF::sufixoPdf() const
     return QString::number(numeroCombo()) + tipoTexto + QStringLiteral(".PDF");
 }
 
+QString UmTexto(TSQLConnection &conexao, const QString &sql)
+{
+    TSQLQuery q;
+    q.SetSQLConnection(&conexao);
+    q.SQL.SetText(sql);
+    q.Open();
+    const QString v = q.Eof() || q.Fields()[0]->IsNull() ? QString() : q.Fields()[0]->AsString().trimmed();
+    q.Close();
+    return v;
+}
+
 bool EhCamara(TSQLConnection &conexao, const QString &codigo)
 {
     TSQLQuery q;

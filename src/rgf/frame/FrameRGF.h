@@ -61,6 +61,10 @@ struct PeriodoRGF {
     QString sufixoPdf() const;
 };
 
+// The first column of a query's first row, trimmed; empty when there is no
+// row or it is null.
+QString UmTexto(TSQLConnection &conexao, const QString &sql);
+
 // ---------------------------------------------------------------- branches
 // The entity is a municipal chamber: TABEMPRESA.TIPO 2, or no type and a
 // name beginning with "C". `codigo` empty: the entity of CADCLI (its

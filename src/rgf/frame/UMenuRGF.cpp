@@ -75,21 +75,6 @@ std::function<void(const QString &, QWidget *)> TFrmMenuRGF::AbreFormulario = []
         acao(parent);
 };
 
-namespace {
-
-QString umTexto(TSQLConnection &c, const QString &sql)
-{
-    TSQLQuery q;
-    q.SetSQLConnection(&c);
-    q.SQL.SetText(sql);
-    q.Open();
-    const QString v = q.Eof() || q.Fields()[0]->IsNull() ? QString() : q.Fields()[0]->AsString().trimmed();
-    q.Close();
-    return v;
-}
-
-} // namespace
-
 TFrmMenuRGF::TFrmMenuRGF(QWidget *parent, TSQLConnection *conexao) : QWidget(parent), m_conexao(conexao)
 {
     setObjectName(QStringLiteral("FrmMenuRGF"));
@@ -153,11 +138,11 @@ TFrmMenuRGF::TFrmMenuRGF(QWidget *parent, TSQLConnection *conexao) : QWidget(par
 
     // Creation: the header, the state's panel (the export folder only in
     // state PE), the SIGAP copies off.
-    m_est = umTexto(this->conexao(), QStringLiteral("SELECT EST FROM CADCLI"));
+    m_est = rgf::UmTexto(this->conexao(), QStringLiteral("SELECT EST FROM CADCLI"));
     if (m_est == QLatin1String("MA"))
         rz50->setCurrentIndex(rgf::LePopulacaoRGF());
     const bool exporta =
-        umTexto(this->conexao(), QStringLiteral("SELECT COALESCE(EXPORTLRF, 'N') AS EXPORTLRF FROM PARAMORC")) == QLatin1String("S");
+        rgf::UmTexto(this->conexao(), QStringLiteral("SELECT COALESCE(EXPORTLRF, 'N') AS EXPORTLRF FROM PARAMORC")) == QLatin1String("S");
     m_caixa = std::make_unique<rgf::CaixaArquivoLista>(pnlVisXLS, RzGroupArq, Edit1);
     m_caixa->prepara(m_est, exporta, true);
     GeraSIGAP = false;
@@ -209,7 +194,7 @@ void TFrmMenuRGF::ListView1Click(int linha)
 
 void TFrmMenuRGF::spArquivoClick()
 {
-    m_caixa->escolhe(this, umTexto(conexao(), QStringLiteral("SELECT COALESCE(EXPORTLRF, 'N') AS EXPORTLRF FROM PARAMORC")) ==
+    m_caixa->escolhe(this, rgf::UmTexto(conexao(), QStringLiteral("SELECT COALESCE(EXPORTLRF, 'N') AS EXPORTLRF FROM PARAMORC")) ==
                                QLatin1String("S"));
 }
 
