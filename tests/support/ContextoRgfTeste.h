@@ -5,7 +5,8 @@
 #include "rreo/frame/ContextoTdm.h"
 #include "rreo/frame/IWorkbookFiller.h"
 
-#include <QProcess>
+#include "support/TextoPdf.h"
+
 #include <QString>
 
 #include <map>
@@ -57,13 +58,5 @@ struct UiRgfFalsa : rreo::IAnnexUi {
     QString caminhoPlanilha() override { return caminho; }
     rreo::IWorkbookFiller *planilha() override { return &p; }
 };
-
-inline QString textoPdf(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 } // namespace testsupport

@@ -7,7 +7,7 @@
 
 #include "shell/ShellFixture.h"
 #include "support/GoldenDump.h"
-#include "rgf/anexo02/ApoioRunRGF.h"
+#include "rgf/comum/RunRGF.h"
 
 #include "platform/data/ClientDataSet.h"
 #include "rgf/anexo01/RGF01Impressao.h"
@@ -29,8 +29,8 @@
 #include <cmath>
 
 using namespace rgf;
-using ContextoTeste = testrgf0203::Contexto;
-using UiFalsa = testrgf0203::Ui;
+using testrgf::ContextoTeste;
+using testrgf::UiFalsa;
 
 namespace {
 
@@ -222,7 +222,7 @@ TEST_F(Rgf02Run, PeriodsAgainstTheLedgerAnnexIIIAndTheSenateLimits)
                                              PeriodoRGF{c.op == 0 ? TipoPeriodoRGF::Quadrimestral : TipoPeriodoRGF::Semestral,
                                                         c.indice, kAno}
                                                  .sufixoPdf()));
-        const QString pdf = testrgf0203::textoPdf(run->ultimoPdf());
+        const QString pdf = testrgf::textoPdf(run->ultimoPdf());
         EXPECT_TRUE(pdf.contains(QStringLiteral("DEMONSTRATIVO DA DÍVIDA CONSOLIDADA")));
         EXPECT_TRUE(pdf.contains(QStringLiteral("LIMITE DEFINIDO POR RES. DO SENADO FEDERAL - (120%)")));
         EXPECT_TRUE(pdf.contains(QStringLiteral("REGIME PREVIDENCIÁRIO")));
@@ -249,7 +249,7 @@ TEST_F(Rgf02Run, ThousandsDivideTheAmountsAndKeepThePercentages)
     }
     // The summary stays in reais.
     EXPECT_NEAR(anexo7(4, "VALOR01"), run->linha(30)->v[2] * 1000.0, 10.0);
-    EXPECT_TRUE(testrgf0203::textoPdf(run->ultimoPdf()).contains(QStringLiteral("R$ Milhares")));
+    EXPECT_TRUE(testrgf::textoPdf(run->ultimoPdf()).contains(QStringLiteral("R$ Milhares")));
 }
 
 TEST_F(Rgf02Run, WithoutTheRclNothingIsStoredNorSummarised)

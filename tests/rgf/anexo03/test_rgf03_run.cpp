@@ -8,7 +8,7 @@
 
 #include "shell/ShellFixture.h"
 #include "support/GoldenDump.h"
-#include "rgf/anexo02/ApoioRunRGF.h"
+#include "rgf/comum/RunRGF.h"
 
 #include "platform/data/ClientDataSet.h"
 #include "rgf/anexo01/RGF01Impressao.h"
@@ -23,8 +23,8 @@
 #include <cmath>
 
 using namespace rgf;
-using ContextoTeste = testrgf0203::Contexto;
-using UiFalsa = testrgf0203::Ui;
+using testrgf::ContextoTeste;
+using testrgf::UiFalsa;
 
 namespace {
 
@@ -212,7 +212,7 @@ TEST_F(Rgf03Run, PeriodsAgainstTheLedgersAnnexIIIAndTheTypedLimits)
         EXPECT_NEAR(anexo7(7, "VALOR01"), v(10, n), 0.01);
         EXPECT_TRUE(testsupport::matchesGolden(dump(kAnx3MA), golden(QStringLiteral("MA_%1.txt").arg(c.nome))));
         EXPECT_TRUE(testsupport::matchesGolden(an03SemCabecalho(), golden(QStringLiteral("AN03-559_%1.txt").arg(c.nome))));
-        const QString pdf = testrgf0203::textoPdf(run->ultimoPdf());
+        const QString pdf = testrgf::textoPdf(run->ultimoPdf());
         EXPECT_TRUE(pdf.contains(QStringLiteral("DEMONSTRATIVO DAS GARANTIAS E CONTRAGARANTIAS DE VALORES")));
         EXPECT_TRUE(pdf.contains(QStringLiteral("CONTRAGARANTIAS RECEBIDAS")));
         EXPECT_TRUE(pdf.contains(QStringLiteral("<22% >")));

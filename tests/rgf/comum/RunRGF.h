@@ -1,33 +1,26 @@
 #pragma once
 // What the RGF print-run tests share: the program's context with its files
-// in a temporary folder (every portal offer accepted and counted), a UI
-// that keeps the previewed document, and the text of a written PDF.
+// in a temporary folder (every portal offer accepted and counted) and the
+// text of a written PDF, both from tests/support; a UI that keeps the
+// previewed document and counts the form's closings, and one that also
+// fills a Maranhão workbook.
 
-#include "rreo/frame/ContextoTdm.h"
-#include "rreo/frame/IWorkbookFiller.h"
+#include "support/ContextoRgfTeste.h"
 
-#include <QProcess>
+#include "rreo/frame/AnnexRun.h"
+
 #include <QString>
 
-#include <map>
 #include <memory>
 
 namespace testrgf {
 
-class ContextoTeste : public rreo::TContextoTdm {
+class ContextoTeste : public testsupport::ContextoRgfTeste {
 public:
-    explicit ContextoTeste(QString raiz) : raiz(std::move(raiz)) {}
-    QString raiz;
-    int publicacoes = 0;
-    QString pastaPdf(const QString &) override { return raiz + QStringLiteral("/PDF/"); }
-    bool exportaLrf() override { return true; }
-    std::optional<QString> pastaExportacao() override { return raiz; }
-    bool publica(const PublicacaoPortal &) override
-    {
-        ++publicacoes;
-        return true;
-    }
+    using ContextoRgfTeste::ContextoRgfTeste;
 };
+using PlanilhaFalsa = testsupport::PlanilhaRgfFalsa;
+using testsupport::textoPdf;
 
 struct UiFalsa : rreo::IAnnexUi {
     int visualizacoes = 0, fechamentos = 0;
@@ -45,29 +38,11 @@ struct UiFalsa : rreo::IAnnexUi {
     rreo::IWorkbookFiller *planilha() override { return nullptr; }
 };
 
-struct PlanilhaFalsa : rreo::IWorkbookFiller {
-    QString aberta;
-    int folha = 0;
-    std::map<QString, QVariant> celulas;
-    void abre(const QString &c) override { aberta = c; }
-    void selecionaPlanilha(int i) override { folha = i; }
-    void escreve(const QString &celula, const QVariant &v) override { celulas[celula] = v; }
-    void conclui() override {}
-};
-
 struct UiMaranhao : UiFalsa {
     QString caminho;
     PlanilhaFalsa p;
     QString caminhoPlanilha() override { return caminho; }
     rreo::IWorkbookFiller *planilha() override { return &p; }
 };
-
-inline QString textoPdf(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 } // namespace testrgf
