@@ -1,7 +1,15 @@
 #include "DemoConexao.h"
 
+#include "DemoDatabases.h"
+
 #include "sqlset/SQLConnection.h"
 #include "sqlset/SQLDataSet.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <stdexcept>
 
 namespace testsupport {
 
@@ -14,6 +22,25 @@ std::unique_ptr<TSQLConnection> conectaArquivo(const QString &arquivo, const QSt
     c->Params.SetValue(QStringLiteral("User_Name"), QStringLiteral("SYSDBA"));
     c->LoginPrompt = false;
     return c;
+}
+
+std::unique_ptr<TSQLConnection> conectaDemo(int exercicio, QTemporaryDir *copia)
+{
+    return conectaDemo(exercicio, exercicio, copia);
+}
+
+std::unique_ptr<TSQLConnection> conectaDemo(int exercicio, int ano, QTemporaryDir *copia)
+{
+    const QString nome = QStringLiteral("ZORV%1.FDB").arg(ano);
+    QString arquivo = QDir(demoDatabaseDir(exercicio)).filePath(nome);
+    if (copia) {
+        const QString destino = copia->filePath(nome);
+        if (!QFile::copy(arquivo, destino))
+            throw std::runtime_error("cannot copy the demo database");
+        QFile::setPermissions(destino, QFile::ReadOwner | QFile::WriteOwner);
+        arquivo = destino;
+    }
+    return conectaArquivo(arquivo, ano == exercicio ? QStringLiteral("Conexao") : QStringLiteral("ConexaoAnt"));
 }
 
 double escalar(TSQLConnection &conexao, const QString &sql)

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+class QTemporaryDir;
 class TSQLConnection;
 
 namespace testsupport {
@@ -12,6 +13,14 @@ namespace testsupport {
 // An embedded connection to a database file, named as the program names its
 // connections ("Conexao", "ConexaoAnt"); embedded files open as SYSDBA.
 std::unique_ptr<TSQLConnection> conectaArquivo(const QString &arquivo, const QString &nome = QStringLiteral("Conexao"));
+
+// The demo database of year `ano` from the demo set of `exercicio` (its own
+// or its previous year), named "Conexao", or "ConexaoAnt" for the previous
+// year; with `copia`, a copy of its own made there for a test that changes
+// data, so that the other tests of the process see the demo as made. Throws
+// std::runtime_error when the copy cannot be made.
+std::unique_ptr<TSQLConnection> conectaDemo(int exercicio, QTemporaryDir *copia = nullptr);
+std::unique_ptr<TSQLConnection> conectaDemo(int exercicio, int ano, QTemporaryDir *copia = nullptr);
 
 // The first column of the first row of a query; 0 when there is no row or it
 // is null.

@@ -7,6 +7,7 @@
 // DESPESA_NIVEL for the session, with CADCLI left as it was.
 
 #include "support/ContextoRreoTeste.h"
+#include "support/DemoConexao.h"
 #include "support/DemoDatabases.h"
 #include "support/DemoFixture.h"
 #include "support/GoldenDump.h"
@@ -45,24 +46,7 @@ constexpr int kAno = 2014;
 // On the process's demo database, or, for a test that changes data, on a
 // copy of its own in `copia`, so the other tests of the process see the demo
 // as made.
-std::unique_ptr<TSQLConnection> conecta(QTemporaryDir *copia = nullptr)
-{
-    QString banco = testsupport::demoDatabasePath(kAno);
-    if (copia) {
-        const QString destino = copia->filePath(QStringLiteral("ZORV%1.FDB").arg(kAno));
-        if (!QFile::copy(banco, destino))
-            throw std::runtime_error("cannot copy the demo database");
-        QFile::setPermissions(destino, QFile::ReadOwner | QFile::WriteOwner);
-        banco = destino;
-    }
-    auto c = std::make_unique<TSQLConnection>(QStringLiteral("Conexao"));
-    c->SetConnectionName(QStringLiteral("FBConnection"));
-    c->SetDriverName(QStringLiteral("Firebird"));
-    c->Params.SetValue(QStringLiteral("Database"), banco);
-    c->Params.SetValue(QStringLiteral("User_Name"), QStringLiteral("SYSDBA"));
-    c->LoginPrompt = false;
-    return c;
-}
+std::unique_ptr<TSQLConnection> conecta(QTemporaryDir *copia = nullptr) { return testsupport::conectaDemo(kAno, copia); }
 
 QString umTexto(TSQLConnection &c, const QString &sql)
 {

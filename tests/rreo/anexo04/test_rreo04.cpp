@@ -49,21 +49,11 @@ using testsupport::textoPdf;
 
 constexpr int kAno = 2014;
 
-QString banco(int ano) { return testsupport::demoDatabaseDir(kAno) + QStringLiteral("/ZORV%1.FDB").arg(ano); }
-
 // The demo database of an exercise, or a copy of it in `copia` for a test
 // that changes data.
 std::unique_ptr<TSQLConnection> conecta(int ano = kAno, QTemporaryDir *copia = nullptr)
 {
-    QString arquivo = banco(ano);
-    if (copia) {
-        const QString destino = copia->filePath(QStringLiteral("ZORV%1.FDB").arg(ano));
-        if (!QFile::copy(arquivo, destino))
-            throw std::runtime_error("cannot copy the demo database");
-        QFile::setPermissions(destino, QFile::ReadOwner | QFile::WriteOwner);
-        arquivo = destino;
-    }
-    return testsupport::conectaArquivo(arquivo, ano == kAno ? QStringLiteral("Conexao") : QStringLiteral("ConexaoAnt"));
+    return testsupport::conectaDemo(kAno, ano, copia);
 }
 
 TAnx4Parametros parametros(int bimestre)

@@ -49,15 +49,7 @@ constexpr int kAno = 2014;
 // that changes data.
 std::unique_ptr<TSQLConnection> conecta(QTemporaryDir *copia = nullptr, int ano = kAno)
 {
-    QString banco = QDir(testsupport::demoDatabaseDir(kAno)).filePath(QStringLiteral("ZORV%1.FDB").arg(ano));
-    if (copia) {
-        const QString destino = copia->filePath(QStringLiteral("ZORV%1.FDB").arg(ano));
-        if (!QFile::copy(banco, destino))
-            throw std::runtime_error("cannot copy the demo database");
-        QFile::setPermissions(destino, QFile::ReadOwner | QFile::WriteOwner);
-        banco = destino;
-    }
-    return testsupport::conectaArquivo(banco, ano == kAno ? QStringLiteral("Conexao") : QStringLiteral("ConexaoAnt"));
+    return testsupport::conectaDemo(kAno, ano, copia);
 }
 
 TAnx6Parametros parametros(int bimestre, int divisor = 1, int ano = kAno)

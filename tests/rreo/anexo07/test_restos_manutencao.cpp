@@ -5,6 +5,7 @@
 // alone, the copy to the cancellations and RPAUDESP.TXT; the lookup's
 // statements.
 
+#include "support/DemoConexao.h"
 #include "support/DemoDatabases.h"
 
 #include "rreo/anexo07/Localizadespesa.h"
@@ -25,19 +26,7 @@ namespace {
 
 constexpr int kAno = 2014;
 
-std::unique_ptr<TSQLConnection> copiaDemo(QTemporaryDir &copia)
-{
-    const QString destino = copia.filePath(QStringLiteral("ZORV%1.FDB").arg(kAno));
-    if (!QFile::copy(testsupport::demoDatabasePath(kAno), destino))
-        throw std::runtime_error("cannot copy the demo database");
-    QFile::setPermissions(destino, QFile::ReadOwner | QFile::WriteOwner);
-    auto c = std::make_unique<TSQLConnection>(QStringLiteral("Conexao"));
-    c->SetDriverName(QStringLiteral("Firebird"));
-    c->Params.SetValue(QStringLiteral("Database"), destino);
-    c->Params.SetValue(QStringLiteral("User_Name"), QStringLiteral("SYSDBA"));
-    c->LoginPrompt = false;
-    return c;
-}
+std::unique_ptr<TSQLConnection> copiaDemo(QTemporaryDir &copia) { return testsupport::conectaDemo(kAno, &copia); }
 
 QString texto(TSQLConnection &c, const QString &sql)
 {

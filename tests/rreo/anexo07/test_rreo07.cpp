@@ -6,6 +6,7 @@
 // Maranhão workbook cells; the headless tool.
 
 #include "support/ContextoRreoTeste.h"
+#include "support/DemoConexao.h"
 #include "support/DemoDatabases.h"
 #include "support/DemoFixture.h"
 #include "support/GoldenDump.h"
@@ -42,24 +43,7 @@ using testsupport::textoPdf;
 
 constexpr int kAno = 2014;
 
-std::unique_ptr<TSQLConnection> conecta(QTemporaryDir *copia = nullptr)
-{
-    QString banco = testsupport::demoDatabasePath(kAno);
-    if (copia) {
-        const QString destino = copia->filePath(QStringLiteral("ZORV%1.FDB").arg(kAno));
-        if (!QFile::copy(banco, destino))
-            throw std::runtime_error("cannot copy the demo database");
-        QFile::setPermissions(destino, QFile::ReadOwner | QFile::WriteOwner);
-        banco = destino;
-    }
-    auto c = std::make_unique<TSQLConnection>(QStringLiteral("Conexao"));
-    c->SetConnectionName(QStringLiteral("FBConnection"));
-    c->SetDriverName(QStringLiteral("Firebird"));
-    c->Params.SetValue(QStringLiteral("Database"), banco);
-    c->Params.SetValue(QStringLiteral("User_Name"), QStringLiteral("SYSDBA"));
-    c->LoginPrompt = false;
-    return c;
-}
+std::unique_ptr<TSQLConnection> conecta(QTemporaryDir *copia = nullptr) { return testsupport::conectaDemo(kAno, copia); }
 
 double soma(TSQLConnection &c, const QString &sql)
 {

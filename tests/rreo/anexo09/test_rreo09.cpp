@@ -49,18 +49,7 @@ QDate fimBimestre(int b) { return QDate(kAno, 2 * b, 1).addMonths(1).addDays(-1)
 QString sqlData(const QDate &d) { return d.toString(QStringLiteral("''dd.MM.yyyy''")); }
 
 // The process's demo database, or a copy of its own for a test that changes data.
-std::unique_ptr<TSQLConnection> conecta(QTemporaryDir *copia = nullptr)
-{
-    QString banco = testsupport::demoDatabasePath(kAno);
-    if (copia) {
-        const QString destino = copia->filePath(QStringLiteral("ZORV%1.FDB").arg(kAno));
-        if (!QFile::copy(banco, destino))
-            throw std::runtime_error("cannot copy the demo database");
-        QFile::setPermissions(destino, QFile::ReadOwner | QFile::WriteOwner);
-        banco = destino;
-    }
-    return testsupport::conectaArquivo(banco);
-}
+std::unique_ptr<TSQLConnection> conecta(QTemporaryDir *copia = nullptr) { return testsupport::conectaDemo(kAno, copia); }
 
 // ---------------------------------------------------------------- the rows
 

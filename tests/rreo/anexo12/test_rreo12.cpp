@@ -47,18 +47,7 @@ using testsupport::textoPdf;
 
 constexpr int kAno = 2014;
 
-std::unique_ptr<TSQLConnection> conecta(QTemporaryDir *copia = nullptr)
-{
-    QString banco = testsupport::demoDatabasePath(kAno);
-    if (copia) {
-        const QString destino = copia->filePath(QStringLiteral("ZORV%1.FDB").arg(kAno));
-        if (!QFile::copy(banco, destino))
-            throw std::runtime_error("cannot copy the demo database");
-        QFile::setPermissions(destino, QFile::ReadOwner | QFile::WriteOwner);
-        banco = destino;
-    }
-    return testsupport::conectaArquivo(banco);
-}
+std::unique_ptr<TSQLConnection> conecta(QTemporaryDir *copia = nullptr) { return testsupport::conectaDemo(kAno, copia); }
 
 TAnx12Parametros parametros(int bimestre, int divisor = 1)
 {

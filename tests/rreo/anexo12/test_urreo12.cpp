@@ -33,14 +33,7 @@ struct VisualizadorFalso : IVisualizadorRelatorio {
     void visualiza(std::shared_ptr<const rpt::Document>, const ConfiguracaoVisualizacao &, const QString &) override { ++vezes; }
 };
 
-std::unique_ptr<TSQLConnection> copiaDemo(QTemporaryDir &copia)
-{
-    const QString banco = copia.filePath(QStringLiteral("ZORV2014.FDB"));
-    if (!QFile::copy(testsupport::demoDatabasePath(2014), banco))
-        throw std::runtime_error("cannot copy the demo database");
-    QFile::setPermissions(banco, QFile::ReadOwner | QFile::WriteOwner);
-    return testsupport::conectaArquivo(banco);
-}
+std::unique_ptr<TSQLConnection> copiaDemo(QTemporaryDir &copia) { return testsupport::conectaDemo(2014, &copia); }
 
 TEST(FormAnx12, PairPanelsAndPrint)
 {
