@@ -4,6 +4,7 @@
 
 #include "support/ContextoRreoTeste.h"
 #include "support/DemoFixture.h"
+#include "support/VisualizadorFalso.h"
 
 #include "platform/ui/MessageRecorder.h"
 #include "rreo/anexo01/URREO01.h"
@@ -26,14 +27,7 @@ namespace {
 
 using ContextoTeste = testsupport::ContextoFormRreoTeste;
 
-struct VisualizadorFalso : IVisualizadorRelatorio {
-    std::function<void()> aoVisualizar;
-    void visualiza(std::shared_ptr<const rpt::Document>, const ConfiguracaoVisualizacao &, const QString &) override
-    {
-        if (aoVisualizar)
-            aoVisualizar();
-    }
-};
+using testsupport::VisualizadorFalso;
 
 } // namespace
 

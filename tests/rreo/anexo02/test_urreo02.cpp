@@ -4,6 +4,7 @@
 
 #include "support/ContextoRreoTeste.h"
 #include "support/DemoFixture.h"
+#include "support/VisualizadorFalso.h"
 
 #include "platform/ui/MessageRecorder.h"
 #include "rreo/anexo02/URREO02.h"
@@ -31,10 +32,7 @@ public:
     bool empenhadoStn() override { return true; }
 };
 
-struct VisualizadorFalso : IVisualizadorRelatorio {
-    int vezes = 0;
-    void visualiza(std::shared_ptr<const rpt::Document>, const ConfiguracaoVisualizacao &, const QString &) override { ++vezes; }
-};
+using testsupport::VisualizadorFalso;
 
 QString rdCadcli(TSQLConnection &c)
 {

@@ -7,6 +7,7 @@
 #include "support/ContextoRreoTeste.h"
 #include "support/DemoConexao.h"
 #include "support/DemoDatabases.h"
+#include "support/VisualizadorFalso.h"
 
 #include "platform/data/ClientDataSet.h"
 #include "platform/report/DisplayFormat.h"
@@ -711,15 +712,7 @@ TEST(MenuRREO, FolderBoxIsStoredInTheConfiguration)
 }
 
 namespace {
-struct VisualizadorFalso : IVisualizadorRelatorio {
-    int vezes = 0;
-    QString texto;
-    void visualiza(std::shared_ptr<const rpt::Document> d, const ConfiguracaoVisualizacao &, const QString &) override
-    {
-        ++vezes;
-        texto = d->pageTexts(0).join(QLatin1Char('\n'));
-    }
-};
+using testsupport::VisualizadorFalso;
 } // namespace
 
 // The list window: the executive opens the annex forms (placeholders for

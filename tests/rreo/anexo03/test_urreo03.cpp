@@ -6,6 +6,7 @@
 #include "support/ContextoRreoTeste.h"
 #include "support/DemoConexao.h"
 #include "support/DemoFixture.h"
+#include "support/VisualizadorFalso.h"
 
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/MessageRecorder.h"
@@ -46,16 +47,7 @@ std::unique_ptr<TSQLConnection> conecta(const QString &nome, const QString &banc
 using ContextoTeste = testsupport::ContextoFormRreoTeste;
 
 // The preview as the form meets it: records what the form looked like then.
-struct VisualizadorFalso : IVisualizadorRelatorio {
-    std::function<void()> aoVisualizar;
-    int vezes = 0;
-    void visualiza(std::shared_ptr<const rpt::Document>, const ConfiguracaoVisualizacao &, const QString &) override
-    {
-        ++vezes;
-        if (aoVisualizar)
-            aoVisualizar();
-    }
-};
+using testsupport::VisualizadorFalso;
 
 class FormAnx3 : public ::testing::Test {
 protected:

@@ -5,6 +5,7 @@
 #include "support/ContextoRreoTeste.h"
 #include "support/DemoConexao.h"
 #include "support/DemoFixture.h"
+#include "support/VisualizadorFalso.h"
 
 #include "inputs/tabelas/TabelasDigitadas.h"
 #include "platform/data/ClientDataSet.h"
@@ -29,10 +30,7 @@ constexpr int kAno = 2014;
 
 using ContextoTeste = testsupport::ContextoFormRreoTeste;
 
-struct VisualizadorFalso : IVisualizadorRelatorio {
-    int vezes = 0;
-    void visualiza(std::shared_ptr<const rpt::Document>, const ConfiguracaoVisualizacao &, const QString &) override { ++vezes; }
-};
+using testsupport::VisualizadorFalso;
 
 } // namespace
 

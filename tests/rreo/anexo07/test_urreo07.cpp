@@ -5,6 +5,7 @@
 // program's store.
 
 #include "shell/ShellFixture.h"
+#include "support/VisualizadorFalso.h"
 
 #include "platform/ui/DBGrid.h"
 #include "rreo/anexo07/RREO_ANX7.h"
@@ -25,15 +26,7 @@ using namespace rreo;
 
 namespace {
 
-struct VisualizadorFalso : IVisualizadorRelatorio {
-    int vezes = 0;
-    QString texto;
-    void visualiza(std::shared_ptr<const rpt::Document> d, const ConfiguracaoVisualizacao &, const QString &) override
-    {
-        ++vezes;
-        texto = d->pageTexts(0).join(QLatin1Char('\n'));
-    }
-};
+using testsupport::VisualizadorFalso;
 
 QString texto(TSQLConnection &c, const QString &sql)
 {

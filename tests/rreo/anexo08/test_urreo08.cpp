@@ -6,6 +6,7 @@
 #include "support/ContextoRreoTeste.h"
 #include "support/DemoConexao.h"
 #include "support/DemoDatabases.h"
+#include "support/VisualizadorFalso.h"
 
 #include "platform/ui/DBGrid.h"
 #include "rreo/anexo08/UEDInfantil.h"
@@ -25,10 +26,7 @@ namespace {
 
 using ContextoTeste = testsupport::ContextoFormRreoTeste;
 
-struct VisualizadorFalso : IVisualizadorRelatorio {
-    int vezes = 0;
-    void visualiza(std::shared_ptr<const rpt::Document>, const ConfiguracaoVisualizacao &, const QString &) override { ++vezes; }
-};
+using testsupport::VisualizadorFalso;
 
 TEST(FormAnx8, PrintPreviewsAndStoresTheTable)
 {

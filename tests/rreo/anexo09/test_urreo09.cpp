@@ -3,6 +3,7 @@
 // leaves the three tables in the program's store.
 
 #include "shell/ShellFixture.h"
+#include "support/VisualizadorFalso.h"
 
 #include "rreo/anexo09/RREO_ANX9.h"
 #include "rreo/anexo09/URREO09.h"
@@ -19,15 +20,7 @@ using namespace rreo;
 
 namespace {
 
-struct VisualizadorFalso : IVisualizadorRelatorio {
-    int vezes = 0;
-    QString texto;
-    void visualiza(std::shared_ptr<const rpt::Document> d, const ConfiguracaoVisualizacao &, const QString &) override
-    {
-        ++vezes;
-        texto = d->pageTexts(0).join(QLatin1Char('\n'));
-    }
-};
+using testsupport::VisualizadorFalso;
 
 class FormAnx9 : public ShellFixture {};
 

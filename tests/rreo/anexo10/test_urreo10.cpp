@@ -4,6 +4,7 @@
 // report and leaves the projection in the program's store.
 
 #include "shell/ShellFixture.h"
+#include "support/VisualizadorFalso.h"
 
 #include "platform/ui/DBGrid.h"
 #include "rreo/anexo10/URREO10.h"
@@ -22,15 +23,7 @@ using namespace rreo;
 
 namespace {
 
-struct VisualizadorFalso : IVisualizadorRelatorio {
-    int vezes = 0;
-    QString texto;
-    void visualiza(std::shared_ptr<const rpt::Document> d, const ConfiguracaoVisualizacao &, const QString &) override
-    {
-        ++vezes;
-        texto = d->pageTexts(0).join(QLatin1Char('\n'));
-    }
-};
+using testsupport::VisualizadorFalso;
 
 class FormAnx10 : public ShellFixture {};
 

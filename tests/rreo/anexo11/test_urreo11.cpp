@@ -4,6 +4,7 @@
 // store.
 
 #include "shell/ShellFixture.h"
+#include "support/VisualizadorFalso.h"
 
 #include "rreo/anexo11/RREO_ANX11_REC_DES.h"
 #include "rreo/anexo11/URREO11.h"
@@ -20,15 +21,7 @@ using namespace rreo;
 
 namespace {
 
-struct VisualizadorFalso : IVisualizadorRelatorio {
-    int vezes = 0;
-    QString texto;
-    void visualiza(std::shared_ptr<const rpt::Document> d, const ConfiguracaoVisualizacao &, const QString &) override
-    {
-        ++vezes;
-        texto = d->pageTexts(0).join(QLatin1Char('\n'));
-    }
-};
+using testsupport::VisualizadorFalso;
 
 class FormAnx11 : public ShellFixture {};
 

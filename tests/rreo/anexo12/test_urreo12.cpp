@@ -7,6 +7,7 @@
 #include "support/ContextoRreoTeste.h"
 #include "support/DemoConexao.h"
 #include "support/DemoDatabases.h"
+#include "support/VisualizadorFalso.h"
 
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/MessageRecorder.h"
@@ -28,10 +29,7 @@ namespace {
 
 using ContextoTeste = testsupport::ContextoFormRreoTeste;
 
-struct VisualizadorFalso : IVisualizadorRelatorio {
-    int vezes = 0;
-    void visualiza(std::shared_ptr<const rpt::Document>, const ConfiguracaoVisualizacao &, const QString &) override { ++vezes; }
-};
+using testsupport::VisualizadorFalso;
 
 std::unique_ptr<TSQLConnection> copiaDemo(QTemporaryDir &copia) { return testsupport::conectaDemo(2014, &copia); }
 

@@ -3,6 +3,7 @@
 // which stores both tables and previews the report.
 
 #include "shell/ShellFixture.h"
+#include "support/VisualizadorFalso.h"
 
 #include "platform/ui/DBGrid.h"
 #include "rreo/anexo13/URREO13.h"
@@ -19,15 +20,7 @@ using namespace rreo;
 
 namespace {
 
-struct VisualizadorFalso : IVisualizadorRelatorio {
-    int vezes = 0;
-    QString texto;
-    void visualiza(std::shared_ptr<const rpt::Document> d, const ConfiguracaoVisualizacao &, const QString &) override
-    {
-        ++vezes;
-        texto = d->pageTexts(0).join(QLatin1Char('\n'));
-    }
-};
+using testsupport::VisualizadorFalso;
 
 class FormAnx13 : public ShellFixture {};
 
