@@ -5,6 +5,7 @@
 #include "rgf/anexo01/RelRGF01Mes.h"
 #include "rgf/frame/Anexo7_RGF.h"
 #include "rgf/frame/ArquivosRGF.h"
+#include "rgf/frame/PlanilhaRGF.h"
 #include "rgf/frame/PublicacaoRGF.h"
 
 #include "platform/data/ClientDataSet.h"
@@ -628,23 +629,11 @@ void TRGF01Impressao::publica(const PeriodoRGF &p, const rpt::Document &doc, con
 
 void TRGF01Impressao::planilha(const PeriodoRGF &p)
 {
-    if (m_cab.est != QLatin1String("MA"))
+    const PlanilhaMaranhao pm = EscolhePlanilhaMaranhao(m_cab, m_ui);
+    if (!pm)
         return;
-    const QString caminho = m_ui.caminhoPlanilha().trimmed();
-    if (caminho.isEmpty())
-        return;
-    const int r = w284::ui::message(MessageKind::Confirmacao, rreo::kPerguntaPlanilha, w284::ui::mbYes | w284::ui::mbNo,
-                                    QStringLiteral("Atenção"));
-    if (r != w284::ui::mrYes)
-        return;
-    const QString local = CAMINHO_LOCAL(caminho);
-    if (!QFileInfo(local).isFile()) {
-        w284::ui::message(MessageKind::Erro, rreo::kPlanilhaNaoExiste, w284::ui::mbOK, QStringLiteral("Atenção"));
-        return;
-    }
-    rreo::IWorkbookFiller *w = m_ui.planilha();
-    if (!w)
-        throw std::runtime_error("Não há programa de planilhas disponível para preencher a planilha do TCE.");
+    rreo::IWorkbookFiller *w = pm.w;
+    const QString &local = pm.arquivo;
     w->abre(local);
     if (p.mensal()) {
         w->selecionaPlanilha(3);

@@ -3,6 +3,7 @@
 #include "rgf/anexo01/RGF01Impressao.h"
 #include "rgf/anexo07/RelRGF07.h"
 #include "rgf/frame/Anexo7_RGF.h"
+#include "rgf/frame/PlanilhaRGF.h"
 #include "rgf/frame/PublicacaoRGF.h"
 
 #include "platform/data/ClientDataSet.h"
@@ -14,7 +15,6 @@
 #include "sqlset/SQLConnection.h"
 #include "sqlset/SQLDataSet.h"
 
-#include <QFileInfo>
 
 #include <cmath>
 #include <stdexcept>
@@ -308,23 +308,11 @@ bool TRGF07Impressao::BtnImprimirClick()
 // in its row (amount in B, share in C).
 void TRGF07Impressao::planilha(const QString &entidade, const QString &periodo)
 {
-    if (m_cab.est != QLatin1String("MA"))
+    const PlanilhaMaranhao pm = EscolhePlanilhaMaranhao(m_cab, m_ui);
+    if (!pm)
         return;
-    const QString caminho = m_ui.caminhoPlanilha().trimmed();
-    if (caminho.isEmpty())
-        return;
-    const int r = w284::ui::message(MessageKind::Confirmacao, rreo::kPerguntaPlanilha, w284::ui::mbYes | w284::ui::mbNo,
-                                    QStringLiteral("Atenção"));
-    if (r != w284::ui::mrYes)
-        return;
-    const QString local = CAMINHO_LOCAL(caminho);
-    if (!QFileInfo(local).isFile()) {
-        w284::ui::message(MessageKind::Erro, rreo::kPlanilhaNaoExiste, w284::ui::mbOK, QStringLiteral("Atenção"));
-        return;
-    }
-    rreo::IWorkbookFiller *w = m_ui.planilha();
-    if (!w)
-        throw std::runtime_error("Não há programa de planilhas disponível para preencher a planilha do TCE.");
+    rreo::IWorkbookFiller *w = pm.w;
+    const QString &local = pm.arquivo;
     QString tipo;
     {
         TSQLQuery q;

@@ -1,6 +1,7 @@
 #include "rgf/frame/ImpressaoRGF.h"
 
 #include "rgf/frame/ArquivosRGF.h"
+#include "rgf/frame/PlanilhaRGF.h"
 #include "rgf/frame/PublicacaoRGF.h"
 
 #include "platform/data/ClientDataSet.h"
@@ -252,26 +253,12 @@ void TImpressaoRGFPeriodo::arquivoTexto(int anexo, const PeriodoRGF &p, const QS
 
 rreo::IWorkbookFiller *TImpressaoRGFPeriodo::abrePlanilha(int folha)
 {
-    if (m_cab.est != QLatin1String("MA"))
+    const PlanilhaMaranhao pm = EscolhePlanilhaMaranhao(m_cab, m_ui);
+    if (!pm)
         return nullptr;
-    const QString caminho = m_ui.caminhoPlanilha().trimmed();
-    if (caminho.isEmpty())
-        return nullptr;
-    const int r = w284::ui::message(MessageKind::Confirmacao, rreo::kPerguntaPlanilha, w284::ui::mbYes | w284::ui::mbNo,
-                                    QStringLiteral("Atenção"));
-    if (r != w284::ui::mrYes)
-        return nullptr;
-    const QString local = CAMINHO_LOCAL(caminho);
-    if (!QFileInfo(local).isFile()) {
-        w284::ui::message(MessageKind::Erro, rreo::kPlanilhaNaoExiste, w284::ui::mbOK, QStringLiteral("Atenção"));
-        return nullptr;
-    }
-    rreo::IWorkbookFiller *w = m_ui.planilha();
-    if (!w)
-        throw std::runtime_error("Não há programa de planilhas disponível para preencher a planilha do TCE.");
-    w->abre(local);
-    w->selecionaPlanilha(folha);
-    return w;
+    pm.w->abre(pm.arquivo);
+    pm.w->selecionaPlanilha(folha);
+    return pm.w;
 }
 
 } // namespace rgf
