@@ -5,6 +5,7 @@
 #include "rgf/anexo01/RelRGF01Mes.h"
 #include "rgf/frame/Anexo7_RGF.h"
 #include "rgf/frame/ArquivosRGF.h"
+#include "rgf/frame/ExecucaoRGF.h"
 #include "rgf/frame/PlanilhaRGF.h"
 #include "rgf/frame/PublicacaoRGF.h"
 
@@ -414,12 +415,11 @@ bool TRGF01Impressao::BtnImprimirClick()
         m_ui.focaPeriodo();
         return false;
     }
-    bool concluido = false;
     m_ui.cursorOcupado(true);
     m_pdf.clear();
     m_arquivoTexto.clear();
     m_consultas = 0;
-    try {
+    return ExecutaImpressao(m_ui, Tag, 45, [&] {
         m_entidadeCamara = m_ctx.entidadeSelecionada().trimmed();
         m_poder = decidePoder(m_entidadeCamara);
         // A chamber chosen among the entities: its commitments only.
@@ -427,24 +427,8 @@ bool TRGF01Impressao::BtnImprimirClick()
             m_entidadeCamara = c.entidade;
         c.lmt = LimitesDoPoder(m_poder).textoMaximo + QLatin1Char('%');
         prepararVinculos(*periodo);
-        if (periodo->mensal())
-            concluido = imprimeMes(*periodo);
-        else
-            concluido = imprimePeriodo(*periodo);
-    } catch (const EAbort &) {
-    } catch (const EDatabaseError &e) {
-        m_ui.fechaAguarde();
-        TRATA_ERRO_BANCO(e.message());
-    } catch (const std::exception &e) {
-        m_ui.fechaAguarde();
-        TRATA_ERRO_BANCO(QString::fromUtf8(e.what()));
-    }
-    m_ui.fechaAguarde();
-    m_ui.progresso(0, 45);
-    m_ui.cursorOcupado(false);
-    if (concluido && Tag == 2)
-        m_ui.fechaFormulario();
-    return concluido;
+        return periodo->mensal() ? imprimeMes(*periodo) : imprimePeriodo(*periodo);
+    });
 }
 
 void TRGF01Impressao::prepararVinculos(const PeriodoRGF &p)

@@ -4,6 +4,7 @@
 #include "rgf/anexo01/RGF01Impressao.h"
 #include "rgf/frame/Anexo7_RGF.h"
 #include "rgf/frame/ArquivosRGF.h"
+#include "rgf/frame/ExecucaoRGF.h"
 
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/Messages.h"
@@ -152,7 +153,6 @@ bool TRGF02Impressao::BtnImprimirClick()
     const std::optional<PeriodoRGF> periodo = confereperiodo();
     if (!periodo)
         return false;
-    bool concluido = false;
     m_ui.cursorOcupado(true);
     m_ui.progresso(0, 320);
     m_pdf.clear();
@@ -160,22 +160,7 @@ bool TRGF02Impressao::BtnImprimirClick()
     m_quadro.clear();
     m_prev.clear();
     m_est = {};
-    try {
-        concluido = imprime(*periodo);
-    } catch (const EAbort &) {
-    } catch (const EDatabaseError &e) {
-        m_ui.fechaAguarde();
-        TRATA_ERRO_BANCO(e.message());
-    } catch (const std::exception &e) {
-        m_ui.fechaAguarde();
-        TRATA_ERRO_BANCO(QString::fromUtf8(e.what()));
-    }
-    m_ui.fechaAguarde();
-    m_ui.progresso(0, 320);
-    m_ui.cursorOcupado(false);
-    if (concluido && Tag == 2)
-        m_ui.fechaFormulario();
-    return concluido;
+    return ExecutaImpressao(m_ui, Tag, 320, [&] { return imprime(*periodo); });
 }
 
 bool TRGF02Impressao::imprime(const PeriodoRGF &p)

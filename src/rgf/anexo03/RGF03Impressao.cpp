@@ -4,6 +4,7 @@
 #include "rgf/anexo03/RelRGF03.h"
 #include "rgf/frame/Anexo7_RGF.h"
 #include "rgf/frame/ArquivosRGF.h"
+#include "rgf/frame/ExecucaoRGF.h"
 
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/Messages.h"
@@ -119,29 +120,13 @@ bool TRGF03Impressao::BtnImprimirClick()
     const std::optional<PeriodoRGF> periodo = confereperiodo();
     if (!periodo)
         return false;
-    bool concluido = false;
     m_ui.cursorOcupado(true);
     m_ui.progresso(0, 4);
     m_pdf.clear();
     m_arquivoTexto.clear();
     m_quadro.clear();
     m_est = {};
-    try {
-        concluido = imprime(*periodo);
-    } catch (const EAbort &) {
-    } catch (const EDatabaseError &e) {
-        m_ui.fechaAguarde();
-        TRATA_ERRO_BANCO(e.message());
-    } catch (const std::exception &e) {
-        m_ui.fechaAguarde();
-        TRATA_ERRO_BANCO(QString::fromUtf8(e.what()));
-    }
-    m_ui.fechaAguarde();
-    m_ui.progresso(0, 4);
-    m_ui.cursorOcupado(false);
-    if (concluido && Tag == 2)
-        m_ui.fechaFormulario();
-    return concluido;
+    return ExecutaImpressao(m_ui, Tag, 4, [&] { return imprime(*periodo); });
 }
 
 bool TRGF03Impressao::imprime(const PeriodoRGF &p)

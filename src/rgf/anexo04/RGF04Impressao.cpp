@@ -5,6 +5,7 @@
 #include "rgf/anexo04/RelRGF04.h"
 #include "rgf/frame/Anexo7_RGF.h"
 #include "rgf/frame/ArquivosRGF.h"
+#include "rgf/frame/ExecucaoRGF.h"
 #include "rgf/frame/PlanilhaRGF.h"
 #include "rgf/frame/PublicacaoRGF.h"
 
@@ -219,28 +220,12 @@ bool TRGF04Impressao::BtnImprimirClick()
         m_ui.focaPeriodo();
         return false;
     }
-    bool concluido = false;
     m_ui.cursorOcupado(true);
     m_pdf.clear();
     m_arquivoTexto.clear();
     m_consultas = 0;
     m_rcl.reset();
-    try {
-        concluido = imprime(*periodo);
-    } catch (const EAbort &) {
-    } catch (const EDatabaseError &e) {
-        m_ui.fechaAguarde();
-        TRATA_ERRO_BANCO(e.message());
-    } catch (const std::exception &e) {
-        m_ui.fechaAguarde();
-        TRATA_ERRO_BANCO(QString::fromUtf8(e.what()));
-    }
-    m_ui.fechaAguarde();
-    m_ui.progresso(0, 100);
-    m_ui.cursorOcupado(false);
-    if (concluido && Tag == 2)
-        m_ui.fechaFormulario();
-    return concluido;
+    return ExecutaImpressao(m_ui, Tag, 100, [&] { return imprime(*periodo); });
 }
 
 std::vector<LinhaAnx4> TRGF04Impressao::impressas() const

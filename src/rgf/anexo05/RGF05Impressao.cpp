@@ -4,6 +4,7 @@
 #include "rgf/anexo05/ObrigacoesRGF.h"
 #include "rgf/anexo05/RelRGF05.h"
 #include "rgf/frame/ArquivosRGF.h"
+#include "rgf/frame/ExecucaoRGF.h"
 #include "rgf/frame/PublicacaoRGF.h"
 
 #include "platform/data/ClientDataSet.h"
@@ -130,27 +131,11 @@ bool TRGF05Impressao::BtnImprimirClick()
 {
     if (!c.imprimirHabilitado)
         return false;
-    bool concluido = false;
     m_pdf.clear();
     m_arquivoTexto.clear();
     m_consultas = 0;
     m_ui.mostraAguarde(QStringLiteral("Aguarde...\rCalculando Anexo 05"));
-    try {
-        concluido = imprime();
-    } catch (const EAbort &) {
-    } catch (const EDatabaseError &e) {
-        m_ui.fechaAguarde();
-        TRATA_ERRO_BANCO(e.message());
-    } catch (const std::exception &e) {
-        m_ui.fechaAguarde();
-        TRATA_ERRO_BANCO(QString::fromUtf8(e.what()));
-    }
-    m_ui.fechaAguarde();
-    m_ui.progresso(0, 100);
-    m_ui.cursorOcupado(false);
-    if (concluido && Tag == 2)
-        m_ui.fechaFormulario();
-    return concluido;
+    return ExecutaImpressao(m_ui, Tag, 100, [&] { return imprime(); });
 }
 
 bool TRGF05Impressao::imprime()

@@ -4,6 +4,7 @@
 #include "rgf/anexo06/CaixaRGF06.h"
 #include "rgf/anexo06/RelRGF06.h"
 #include "rgf/frame/Anexo7_RGF.h"
+#include "rgf/frame/ExecucaoRGF.h"
 #include "rgf/frame/FrameRGF.h"
 #include "rgf/frame/MenuRGF.h"
 #include "rgf/frame/PublicacaoRGF.h"
@@ -125,26 +126,10 @@ bool TRGF06Impressao::BtnImprimirClick()
         w284::ui::message(MessageKind::Personalizada, QStringLiteral("Escolha entre Consolidado e Entidade antes de imprimir."));
         return false;
     }
-    bool concluido = false;
     m_ui.cursorOcupado(true);
     m_pdf.clear();
     m_linhas.clear();
-    try {
-        concluido = imprime();
-    } catch (const EAbort &) {
-    } catch (const EDatabaseError &e) {
-        m_ui.fechaAguarde();
-        TRATA_ERRO_BANCO(e.message());
-    } catch (const std::exception &e) {
-        m_ui.fechaAguarde();
-        TRATA_ERRO_BANCO(QString::fromUtf8(e.what()));
-    }
-    m_ui.fechaAguarde();
-    m_ui.progresso(0, 10);
-    m_ui.cursorOcupado(false);
-    if (concluido && Tag == 2)
-        m_ui.fechaFormulario();
-    return concluido;
+    return ExecutaImpressao(m_ui, Tag, 10, [&] { return imprime(); });
 }
 
 bool TRGF06Impressao::imprime()

@@ -3,6 +3,7 @@
 #include "rgf/anexo01/RGF01Impressao.h"
 #include "rgf/anexo07/RelRGF07.h"
 #include "rgf/frame/Anexo7_RGF.h"
+#include "rgf/frame/ExecucaoRGF.h"
 #include "rgf/frame/PlanilhaRGF.h"
 #include "rgf/frame/PublicacaoRGF.h"
 
@@ -204,11 +205,11 @@ bool TRGF07Impressao::BtnImprimirClick()
         return false;
     }
     const PeriodoRGF &p = *periodo;
-    bool concluido = false;
     m_ui.cursorOcupado(true);
     m_pdf.clear();
     m_linhas.clear();
-    try {
+    return ExecutaImpressao(m_ui, Tag, 30, [&] {
+        bool concluido = false;
         rreo::IStoredTables &store = m_ctx.tabelas();
         TSQLConnection &con = m_ctx.conexao();
         const QString exercicio = m_cab.exercicio;
@@ -289,19 +290,8 @@ bool TRGF07Impressao::BtnImprimirClick()
                 copiaMS(print);
             concluido = true;
         }
-    } catch (const EAbort &) {
-    } catch (const EDatabaseError &e) {
-        m_ui.fechaAguarde();
-        TRATA_ERRO_BANCO(e.message());
-    } catch (const std::exception &e) {
-        m_ui.fechaAguarde();
-        TRATA_ERRO_BANCO(QString::fromUtf8(e.what()));
-    }
-    m_ui.progresso(0, 30);
-    m_ui.cursorOcupado(false);
-    if (concluido && Tag == 2)
-        m_ui.fechaFormulario();
-    return concluido;
+        return concluido;
+    });
 }
 
 // Maranhão court workbook: the sheet by the default entity's kind, each line
