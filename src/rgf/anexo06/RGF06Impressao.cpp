@@ -214,11 +214,7 @@ bool TRGF06Impressao::imprime()
 
 rreo::ResultadoAnexo ExecutaRGF6(const rreo::PedidoAnexo &pedido, rreo::TContextoAnexo &contexto, rreo::IAnnexUi &ui)
 {
-    struct Sigap {
-        bool antes = GeraSIGAP;
-        explicit Sigap(bool liga) { GeraSIGAP = liga; }
-        ~Sigap() { GeraSIGAP = antes; }
-    } sigap(pedido.geraSigap);
+    const SigapDoPedido sigap(pedido.geraSigap);
     TRGF06Impressao run(contexto, ui, CaixaDoAnexoV(contexto.conexao()));
     run.Tag = 1;
     run.FormCreate();

@@ -370,11 +370,7 @@ void TRGF07Impressao::copiaMS(TClientDataSet &print)
 
 rreo::ResultadoAnexo ExecutaRGF7(const rreo::PedidoAnexo &pedido, rreo::TContextoAnexo &contexto, rreo::IAnnexUi &ui)
 {
-    struct Sigap {
-        bool antes = GeraSIGAP;
-        explicit Sigap(bool liga) { GeraSIGAP = liga; }
-        ~Sigap() { GeraSIGAP = antes; }
-    } sigap(pedido.geraSigap);
+    const SigapDoPedido sigap(pedido.geraSigap);
     TRGF07Impressao run(contexto, ui);
     run.Tag = pedido.periodo.tipo == rreo::TipoPeriodo::Semestre ? 2 : 1;
     run.varMes = pedido.periodo.numero - 1;
