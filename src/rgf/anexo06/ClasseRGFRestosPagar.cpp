@@ -51,25 +51,46 @@ Fragmentos fragmentos(TSQLConnection &con, const OpcoesRestos &o, int &consultas
     return f;
 }
 
+// A commitment of an earlier exercise (ANT 1 in the derived table X); those
+// of the exercise have ANT 0.
+const QString kAnterior =
+    QStringLiteral("CASE WHEN EXTRACT(YEAR FROM DESPES.DATAE) < (SELECT MEXER FROM CADCLI) THEN 1 ELSE 0 END");
+
 // The unpaid commitments at the exercise's end with the columns each variant
-// keys on, as a derived table X (the pension regime's entity kind in TIPOEMP).
-QString tabelaApagar(bool porFonte, bool anteriores)
+// keys on, as a derived table X (the pension regime's entity kind in TIPOEMP,
+// ANT for the earlier exercises). Both exercises' commitments come from one
+// reading of the year-end balances: the procedure is the costly part.
+QString tabelaApagar(bool porFonte)
 {
     QString fontes;
-    if (!porFonte)
+    if (!porFonte) {
         fontes = QStringLiteral("DESPES.VINGRUPO AS VG, DESPES.VINCODIGO AS VC, '0' AS FI, '00' AS FG, '00' AS FC, '0' AS FR ");
-    else if (!anteriores)
-        fontes = QStringLiteral("'000' AS VG, '000' AS VC, COALESCE(DESDIS.FONINDUSO, '0') AS FI, "
-                                "COALESCE(DESDIS.FONGRUPO, '01') AS FG, COALESCE(DESDIS.FONCODIGO, '00') AS FC, "
-                                "COALESCE(DESDIS.FONRO, '0') AS FR ");
-    else
-        fontes = QStringLiteral(
-            "'000' AS VG, '000' AS VC, COALESCE(DESPES.FRI, '0') AS FI, "
-            "CASE WHEN COALESCE(TRIM(DESPES.FRG), '') IN ('', '0', '00', '000') THEN COALESCE(DESDIS.FONGRUPO, '00') "
-            "ELSE DESPES.FRG END AS FG, "
-            "CASE WHEN COALESCE(TRIM(DESPES.FRC), '') IN ('', '0', '00', '000') THEN COALESCE(DESDIS.FONCODIGO, '00') "
-            "ELSE DESPES.FRC END AS FC, COALESCE(DESPES.FONRO, '0') AS FR ");
-    return QStringLiteral("(SELECT A.PROCESSADO, A.NPROCESSADO, A.APAGAR, TABEMPRESA.TIPO AS TIPOEMP, ") + fontes +
+    } else {
+        // The exercise's commitments take the sources of their allocation;
+        // the earlier ones those recorded on the commitment, the allocation's
+        // when it recorded none.
+        auto porExercicio = [](const QString &anteriores, const QString &exercicio, const char *nome) {
+            return QStringLiteral("CASE WHEN ") + kAnterior + QStringLiteral(" = 1 THEN ") + anteriores +
+                   QStringLiteral(" ELSE ") + exercicio + QStringLiteral(" END AS ") + QLatin1String(nome);
+        };
+        fontes = QStringLiteral("'000' AS VG, '000' AS VC, ") +
+                 porExercicio(QStringLiteral("COALESCE(DESPES.FRI, '0')"), QStringLiteral("COALESCE(DESDIS.FONINDUSO, '0')"),
+                              "FI") +
+                 QStringLiteral(", ") +
+                 porExercicio(QStringLiteral("CASE WHEN COALESCE(TRIM(DESPES.FRG), '') IN ('', '0', '00', '000') "
+                                             "THEN COALESCE(DESDIS.FONGRUPO, '00') ELSE DESPES.FRG END"),
+                              QStringLiteral("COALESCE(DESDIS.FONGRUPO, '01')"), "FG") +
+                 QStringLiteral(", ") +
+                 porExercicio(QStringLiteral("CASE WHEN COALESCE(TRIM(DESPES.FRC), '') IN ('', '0', '00', '000') "
+                                             "THEN COALESCE(DESDIS.FONCODIGO, '00') ELSE DESPES.FRC END"),
+                              QStringLiteral("COALESCE(DESDIS.FONCODIGO, '00')"), "FC") +
+                 QStringLiteral(", ") +
+                 porExercicio(QStringLiteral("COALESCE(DESPES.FONRO, '0')"), QStringLiteral("COALESCE(DESDIS.FONRO, '0')"),
+                              "FR") +
+                 QStringLiteral(" ");
+    }
+    return QStringLiteral("(SELECT A.PROCESSADO, A.NPROCESSADO, A.APAGAR, TABEMPRESA.TIPO AS TIPOEMP, ") + kAnterior +
+           QStringLiteral(" AS ANT, ") + fontes +
            QStringLiteral("FROM CALCULA_APAGAR(CAST('31.12.' || (SELECT MEXER FROM CADCLI) AS DATE)) A "
                           "INNER JOIN DESPES ON DESPES.PKEMP = A.PKEMP "
                           "INNER JOIN DESDIS ON DESDIS.FICHA = DESPES.FICHA "
@@ -87,8 +108,9 @@ QString condicoesEntidade(const Fragmentos &f, bool previdenciaSemExclusao)
     return s;
 }
 
-// The grouped read over X: key columns, name, class and branch.
-QString consulta(bool porFonte, bool anteriores, const Fragmentos &f)
+// The grouped read over X: key columns, name, class and branch, the
+// exercise's commitments (ANTERIOR 0) before the earlier exercises' (1).
+QString consulta(bool porFonte, const Fragmentos &f)
 {
     const QString nome =
         porFonte ? QStringLiteral("'(' || RIGHT('00' || X.FI, 2) || '.' || RIGHT('00' || X.FG, 2) || '.' || RIGHT('00' || X.FC, 2) "
@@ -99,29 +121,25 @@ QString consulta(bool porFonte, bool anteriores, const Fragmentos &f)
     // The exercise's pension-regime commitments form class "C" of the
     // pension branch; the earlier exercises' stay with the executive, class
     // "C" only when grouping by source of funds.
-    QString vinculado, poder;
-    if (!anteriores) {
-        vinculado = QStringLiteral("CASE WHEN X.TIPOEMP = 8 THEN 'C' ") + classe;
-        poder = QStringLiteral("CASE WHEN X.TIPOEMP = 8 THEN 'P' WHEN X.TIPOEMP = 2 THEN 'L' ELSE 'E' END");
-    } else {
-        vinculado = porFonte ? QStringLiteral("CASE WHEN X.TIPOEMP = 8 THEN 'C' ") + classe : QStringLiteral("CASE ") + classe;
-        poder = QStringLiteral("CASE WHEN X.TIPOEMP = 2 THEN 'L' ELSE 'E' END");
-    }
+    const QString vinculado = porFonte ? QStringLiteral("CASE WHEN X.TIPOEMP = 8 THEN 'C' ") + classe
+                                       : QStringLiteral("CASE WHEN X.ANT = 0 AND X.TIPOEMP = 8 THEN 'C' ") + classe;
+    const QString poder =
+        QStringLiteral("CASE WHEN X.ANT = 0 AND X.TIPOEMP = 8 THEN 'P' WHEN X.TIPOEMP = 2 THEN 'L' ELSE 'E' END");
     const QString juncoes =
         porFonte ? QStringLiteral("LEFT JOIN FONCODIGO ON FONCODIGO.FONCODIGO = X.FC LEFT JOIN FONRO ON FONRO.FONRO = X.FR ")
                  : QStringLiteral("LEFT JOIN VINCODIGO ON VINCODIGO.VINGRUPO = X.VG AND VINCODIGO.VINCODIGO = X.VC ");
     const QString filtro =
-        anteriores ? QStringLiteral("(DESDIS.BALCO LIKE '3211%' AND EXTRACT(YEAR FROM DESPES.DATAE) < (SELECT MEXER FROM CADCLI))") +
-                         condicoesEntidade(f, false)
-                   : QStringLiteral("(EXTRACT(YEAR FROM DESPES.DATAE) = (SELECT MEXER FROM CADCLI)) AND (DESDIS.EXTRA = 'N')") +
-                         condicoesEntidade(f, true);
-    return QStringLiteral("SELECT X.VG AS VINGRUPO, X.VC AS VINCODIGO, ") + nome + QStringLiteral(" AS VINCODIGONOME, ") +
-           vinculado + QStringLiteral(" AS VINCULADO, X.FI AS FONINDUSO, X.FG AS FONGRUPO, X.FC AS FONCODIGO, X.FR AS FONRO, ") +
-           poder +
+        QStringLiteral("((EXTRACT(YEAR FROM DESPES.DATAE) = (SELECT MEXER FROM CADCLI)) AND (DESDIS.EXTRA = 'N')") +
+        condicoesEntidade(f, true) +
+        QStringLiteral(") OR ((DESDIS.BALCO LIKE '3211%' AND EXTRACT(YEAR FROM DESPES.DATAE) < (SELECT MEXER FROM CADCLI))") +
+        condicoesEntidade(f, false) + QStringLiteral(")");
+    return QStringLiteral("SELECT X.ANT AS ANTERIOR, X.VG AS VINGRUPO, X.VC AS VINCODIGO, ") + nome +
+           QStringLiteral(" AS VINCODIGONOME, ") + vinculado +
+           QStringLiteral(" AS VINCULADO, X.FI AS FONINDUSO, X.FG AS FONGRUPO, X.FC AS FONCODIGO, X.FR AS FONRO, ") + poder +
            QStringLiteral(" AS PODER, CAST(COALESCE(SUM(X.PROCESSADO), 0) AS NUMERIC(15,2)) AS PROCESSADO, "
                           "CAST(COALESCE(SUM(X.NPROCESSADO), 0) AS NUMERIC(15,2)) AS NPROCESSADO FROM ") +
-           tabelaApagar(porFonte, anteriores) + filtro + QStringLiteral(") X ") + juncoes +
-           QStringLiteral("GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9 ORDER BY 1, 2");
+           tabelaApagar(porFonte) + filtro + QStringLiteral(") X ") + juncoes +
+           QStringLiteral("GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 ORDER BY 1, 2, 3");
 }
 
 ChaveDestino chaveDe(TSQLQuery &q)
@@ -177,8 +195,8 @@ std::vector<LinhaRestos> TRGFRestosPagar::Calcula(TSQLConnection &conexao, const
         linhas.push_back(std::move(l));
         return linhas.back();
     };
-    for (const bool anteriores : {false, true}) {
-        const QString sql = consulta(opcoes.porFonte, anteriores, f);
+    {
+        const QString sql = consulta(opcoes.porFonte, f);
         TSQLQuery q;
         q.SetSQLConnection(&conexao);
         q.SQL.SetText(sql);
@@ -192,7 +210,7 @@ std::vector<LinhaRestos> TRGFRestosPagar::Calcula(TSQLConnection &conexao, const
             LinhaRestos &l = linhaDe(chaveDe(q), q.FieldByName(QStringLiteral("VINCODIGONOME"))->AsString(), sql);
             const double pr = r2(q.FieldByName(QStringLiteral("PROCESSADO"))->AsFloat());
             const double np = r2(q.FieldByName(QStringLiteral("NPROCESSADO"))->AsFloat());
-            if (anteriores) {
+            if (q.FieldByName(QStringLiteral("ANTERIOR"))->AsInteger() == 1) {
                 l.saldoAntPR = r2(l.saldoAntPR) + pr;
                 l.saldoAntNP = r2(l.saldoAntNP) + np;
             } else {
