@@ -137,10 +137,7 @@ void Resumo_Limite_Anx4(rreo::IStoredTables &store, const std::vector<LinhaAnx4>
 
 std::optional<PeriodoRGF> TRGF04Impressao::periodoEscolhido() const
 {
-    const int ano = m_cab.exercicio.toInt();
-    if (c.op == 0)
-        return c.comboQ >= 0 && c.comboQ < 3 ? std::optional(PeriodoRGF::quadrimestre(c.comboQ + 1, ano)) : std::nullopt;
-    return c.comboS >= 0 && c.comboS < 2 ? std::optional(PeriodoRGF::semestre(c.comboS + 1, ano)) : std::nullopt;
+    return PeriodoEscolhido(c, m_cab.exercicio.toInt());
 }
 
 void TRGF04Impressao::FormCreate()
@@ -150,26 +147,7 @@ void TRGF04Impressao::FormCreate()
     c.rg = 0;
 }
 
-void TRGF04Impressao::aplicaModo()
-{
-    if (m_ctx.geraSigap()) {
-        c.ckmsVisivel = false;
-        c.ckmsHabilitado = false;
-        c.opHabilitado = false;
-        c.grunidHabilitado = false;
-        c.combosHabilitados = false;
-    } else if (Tag == 1 || Tag == 2) {
-        c.op = Tag == 1 ? 0 : 1;
-        c.opHabilitado = false;
-        c.combosHabilitados = false;
-        if (varMes >= 0)
-            (Tag == 1 ? c.comboQ : c.comboS) = varMes;
-        c.grunidHabilitado = false;
-        c.ckmsVisivel = true;
-        c.ckms = true;
-        c.ckmsHabilitado = false;
-    }
-}
+void TRGF04Impressao::aplicaModo() { AplicaModoExportacao(c, m_ctx.geraSigap(), Tag, varMes); }
 
 void TRGF04Impressao::FormShow()
 {

@@ -15,6 +15,7 @@
 // headless print tool drive a run with their own UI.
 
 #include "rgf/anexo04/RGF_ANX4.h"
+#include "rgf/frame/ControlesRGF.h"
 #include "rgf/frame/FrameRGF.h"
 #include "rreo/frame/AnnexRun.h"
 
@@ -71,17 +72,9 @@ public:
     int Tag = 0;      // 0 list, 1 TCE-MS four-month, 2 TCE-MS semester or SIGAP, 33 closed
     int varMes = -1;
 
-    struct Controles {
-        int op = 0;                  // 0 "Quadrimestre", 1 "Semestre"
-        bool opHabilitado = true;
-        int comboQ = -1, comboS = -1;
-        bool combosHabilitados = true;
-        int grunid = 0;              // 0 "R$1", 1 "R$1000"
-        bool grunidHabilitado = true;
-        bool ckms = false, ckmsVisivel = false, ckmsHabilitado = true;
-        bool rgVisivel = false;
-        int rg = 0;
-    } c;
+    // op: 0 "Quadrimestre", 1 "Semestre"
+    using Controles = ControlesPeriodoRGF;
+    Controles c;
 
     // The "Parâmetros" grid: the rows of TIPO "OPR", kept in the open form
     // (what is typed there feeds the checking block, never the store).

@@ -122,10 +122,7 @@ std::vector<LinhaAnx7> LinhasAnexo7(TClientDataSet &tabela)
 
 std::optional<PeriodoRGF> TRGF07Impressao::periodoEscolhido() const
 {
-    const int ano = m_cab.exercicio.toInt();
-    if (c.op == 0)
-        return c.comboQ >= 0 && c.comboQ < 3 ? std::optional(PeriodoRGF::quadrimestre(c.comboQ + 1, ano)) : std::nullopt;
-    return c.comboS >= 0 && c.comboS < 2 ? std::optional(PeriodoRGF::semestre(c.comboS + 1, ano)) : std::nullopt;
+    return PeriodoEscolhido(c, m_cab.exercicio.toInt());
 }
 
 void TRGF07Impressao::FormCreate()
@@ -135,28 +132,7 @@ void TRGF07Impressao::FormCreate()
     c.rg = 0;
 }
 
-void TRGF07Impressao::aplicaModo()
-{
-    if (m_ctx.geraSigap()) {
-        c.ckmsVisivel = false;
-        c.ckmsHabilitado = false;
-        c.opHabilitado = false;
-        c.grunidHabilitado = false;
-        c.combosHabilitados = false;
-        return;
-    }
-    if (Tag != 1 && Tag != 2)
-        return;
-    c.op = Tag == 1 ? 0 : 1;
-    if (varMes >= 0)
-        (Tag == 1 ? c.comboQ : c.comboS) = varMes;
-    c.opHabilitado = false;
-    c.combosHabilitados = false;
-    c.grunidHabilitado = false;
-    c.ckmsVisivel = true;
-    c.ckms = true;
-    c.ckmsHabilitado = false;
-}
+void TRGF07Impressao::aplicaModo() { AplicaModoExportacao(c, m_ctx.geraSigap(), Tag, varMes); }
 
 void TRGF07Impressao::FormShow() { aplicaModo(); }
 

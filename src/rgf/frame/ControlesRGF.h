@@ -3,6 +3,10 @@
 // that the batch exports and the tests drive it without widgets; the dialogs
 // copy them to their controls and back (TFormControlesRGF).
 
+#include "rgf/frame/FrameRGF.h"
+
+#include <optional>
+
 namespace rgf {
 
 // The unit, the TCE-MS box and the TCE-PI layout, in every RGF dialog.
@@ -22,5 +26,15 @@ struct ControlesPeriodoRGF : ControlesRGF {
     int comboQ = -1, comboS = -1;
     bool combosHabilitados = true;
 };
+
+// The period the controls name in exercise `ano`; nothing when none is chosen.
+std::optional<PeriodoRGF> PeriodoEscolhido(const ControlesPeriodoRGF &c, int ano);
+
+// How an export drives the controls. A SIGAP run locks the period kind, the
+// periods and the unit, and hides the TCE-MS box. A TCE-MS run (`tag` 1
+// four-month period, 2 semester) sets its period kind and, with `varMes`
+// from 0, its period, locks them and the unit, and shows the TCE-MS box
+// ticked and locked. A run from the list (`tag` 0) leaves them as they are.
+void AplicaModoExportacao(ControlesPeriodoRGF &c, bool sigap, int tag, int varMes);
 
 } // namespace rgf

@@ -45,31 +45,12 @@ void TImpressaoRGFPeriodo::FormCreate()
 
 std::optional<PeriodoRGF> TImpressaoRGFPeriodo::periodoEscolhido() const
 {
-    const int ano = m_cab.exercicio.toInt();
-    if (c.op == 0)
-        return c.comboQ >= 0 && c.comboQ < 3 ? std::optional(PeriodoRGF::quadrimestre(c.comboQ + 1, ano)) : std::nullopt;
-    return c.comboS >= 0 && c.comboS < 2 ? std::optional(PeriodoRGF::semestre(c.comboS + 1, ano)) : std::nullopt;
+    return PeriodoEscolhido(c, m_cab.exercicio.toInt());
 }
 
 void TImpressaoRGFPeriodo::FormShow()
 {
-    if (m_ctx.geraSigap()) {
-        c.ckmsVisivel = false;
-        c.ckmsHabilitado = false;
-        c.opHabilitado = false;
-        c.grunidHabilitado = false;
-        c.combosHabilitados = false;
-    } else if (Tag == 1 || Tag == 2) {
-        c.ckmsVisivel = true;
-        c.ckms = true;
-        c.ckmsHabilitado = false;
-        c.opHabilitado = false;
-        c.grunidHabilitado = false;
-        c.combosHabilitados = false;
-        c.op = Tag == 1 ? 0 : 1;
-        if (varMes >= 0)
-            (Tag == 1 ? c.comboQ : c.comboS) = varMes;
-    }
+    AplicaModoExportacao(c, m_ctx.geraSigap(), Tag, varMes);
     m_cab = m_ctx.cabecalho();
     GaranteLimites(m_ctx.tabelas(), kLimites, importaAnterior);
     c.grpRCLVisivel = m_cab.est == QLatin1String("RO");

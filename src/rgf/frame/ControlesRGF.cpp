@@ -1,0 +1,35 @@
+#include "rgf/frame/ControlesRGF.h"
+
+namespace rgf {
+
+std::optional<PeriodoRGF> PeriodoEscolhido(const ControlesPeriodoRGF &c, int ano)
+{
+    if (c.op == 0)
+        return c.comboQ >= 0 && c.comboQ < 3 ? std::optional(PeriodoRGF::quadrimestre(c.comboQ + 1, ano)) : std::nullopt;
+    return c.comboS >= 0 && c.comboS < 2 ? std::optional(PeriodoRGF::semestre(c.comboS + 1, ano)) : std::nullopt;
+}
+
+void AplicaModoExportacao(ControlesPeriodoRGF &c, bool sigap, int tag, int varMes)
+{
+    if (sigap) {
+        c.ckmsVisivel = false;
+        c.ckmsHabilitado = false;
+        c.opHabilitado = false;
+        c.grunidHabilitado = false;
+        c.combosHabilitados = false;
+        return;
+    }
+    if (tag != 1 && tag != 2)
+        return;
+    c.op = tag == 1 ? 0 : 1;
+    if (varMes >= 0)
+        (tag == 1 ? c.comboQ : c.comboS) = varMes;
+    c.opHabilitado = false;
+    c.combosHabilitados = false;
+    c.grunidHabilitado = false;
+    c.ckmsVisivel = true;
+    c.ckms = true;
+    c.ckmsHabilitado = false;
+}
+
+} // namespace rgf
