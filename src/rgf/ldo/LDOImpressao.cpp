@@ -1,6 +1,7 @@
 #include "rgf/ldo/LDOImpressao.h"
 
 #include "rgf/ldo/RelLDO.h"
+#include "rgf/frame/PublicacaoRGF.h"
 
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/Messages.h"
@@ -175,22 +176,8 @@ bool TLDOImpressao::BtnImprimirClick()
 // to the transparency portal.
 void TLDOImpressao::aoFecharVisualizacao(const rpt::Document &doc)
 {
-    const QString exercicio = ExercicioPublicacao.isEmpty() ? m_dados.cabecalho.exercicio : ExercicioPublicacao;
-    const QString pasta = INCLUI_BARRA(m_ctx.pastaPdf(exercicio));
-    if (!QDir().mkpath(pasta))
-        throw std::runtime_error(QStringLiteral("Não é possível criar o diretório: %1").arg(pasta).toStdString());
-    const QString arquivo = pasta + QStringLiteral("STN_ARF_ANX01") + textoPeriodo().left(1) + QStringLiteral(".PDF");
-    IMPRIME_ARQUIVO(doc, QStringLiteral("PDF"), arquivo);
-    m_pdf = arquivo;
-    PublicacaoPortal pub;
-    pub.exercicio = m_dados.cabecalho.exercicio;
-    pub.entidade = m_dados.cabecalho.empresa;
-    pub.subgrupo = QStringLiteral("ARF");
-    pub.codigoRel = QStringLiteral("ARF_ANX1");
-    pub.relatorio = kTituloPublicacaoARF;
-    pub.periodo = textoPeriodo();
-    pub.arquivo = arquivo;
-    m_ctx.publica(pub);
+    PublicaPdf(m_ctx, m_dados.cabecalho, doc, QStringLiteral("STN_ARF_ANX01") + textoPeriodo().left(1) + QStringLiteral(".PDF"),
+               {QStringLiteral("ARF_ANX1"), kTituloPublicacaoARF, textoPeriodo(), QStringLiteral("ARF")}, m_pdf);
 }
 
 rreo::ResultadoAnexo ExecutaLDO(const DescricaoLDO &anexo, const rreo::PedidoAnexo &pedido, rreo::TContextoAnexo &contexto,
