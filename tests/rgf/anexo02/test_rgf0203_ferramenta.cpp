@@ -4,9 +4,9 @@
 // file, stored copies and summary rows.
 
 #include "support/DemoFixture.h"
+#include "support/ProgramaAnexo.h"
 
-#include <QFileInfo>
-#include <QProcess>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -15,22 +15,16 @@ namespace {
 
 TEST(FerramentaRgf0203, ThirdFourMonthPeriodFromTheProgram)
 {
-    const QString programa = QStringLiteral(W284_BINARY_DIR "/tools/w284-anexo");
-    if (!QFileInfo(programa).isExecutable())
+    if (!testsupport::FerramentaAnexoConstruida())
         GTEST_SKIP() << "w284-anexo not built";
     testsupport::DemoInstallation inst;
     QTemporaryDir saida;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("W284_CONFIG_DIR"));
     auto roda = [&](const char *anexo, QString *out) {
-        QProcess p;
-        p.setProcessEnvironment(env);
-        p.start(programa, {QStringLiteral("--config"), inst.configDir(), QStringLiteral("--anexo"), QString::fromLatin1(anexo),
-                           QStringLiteral("--periodo"), QStringLiteral("3"), QStringLiteral("--saida"), saida.path()});
-        if (!p.waitForFinished(180000))
-            return -1;
-        *out = QString::fromUtf8(p.readAllStandardOutput()) + QString::fromUtf8(p.readAllStandardError());
-        return p.exitCode();
+        const testsupport::SaidaFerramenta r = testsupport::RodaFerramentaAnexo(
+            inst, {QStringLiteral("--anexo"), QString::fromLatin1(anexo), QStringLiteral("--periodo"), QStringLiteral("3"),
+                   QStringLiteral("--saida"), saida.path()});
+        *out = r.saida + r.erros;
+        return r.terminou ? r.codigo : -1;
     };
     QString out;
     ASSERT_EQ(roda("RGF1", &out), 0) << out.toStdString();

@@ -7,6 +7,7 @@
 // period and unit reaching the run, and the print button without a period.
 
 #include "shell/ShellFixture.h"
+#include "support/VisualizadorFalso.h"
 #include "support/ContextoRgfTeste.h"
 
 #include "platform/data/ClientDataSet.h"
@@ -38,35 +39,11 @@
 
 using namespace rgf;
 using testsupport::ContextoRgfTeste;
+using testsupport::VisualizadorFalso;
+using testsupport::habilitados;
 using testsupport::UiRgfFalsa;
 
 namespace {
-
-struct Visualizador : IVisualizadorRelatorio {
-    int vezes = 0;
-    std::shared_ptr<const rpt::Document> ultimo;
-    void visualiza(std::shared_ptr<const rpt::Document> d, const ConfiguracaoVisualizacao &, const QString &) override
-    {
-        ++vezes;
-        ultimo = std::move(d);
-    }
-    QStringList textos() const
-    {
-        QStringList r;
-        if (ultimo)
-            for (int i = 0; i < ultimo->pageCount(); ++i)
-                r << ultimo->pageTexts(i);
-        return r;
-    }
-};
-
-bool habilitados(QButtonGroup *g)
-{
-    for (QAbstractButton *b : g->buttons())
-        if (!b->isEnabled())
-            return false;
-    return true;
-}
 
 class Rgf04Form : public ShellFixture {
 protected:
@@ -78,7 +55,7 @@ protected:
         start();
         ASSERT_TRUE(modulo->Conexao.Connected());
         modulo->ConexaoAnt.Open();
-        vis = std::make_shared<Visualizador>();
+        vis = std::make_shared<VisualizadorFalso>();
         DEFINE_VISUALIZADOR_RELATORIO(vis);
         rgf::RegistraRGF();
     }
@@ -124,7 +101,7 @@ protected:
 
     QTemporaryDir dir;
     QLocale localAnterior;
-    std::shared_ptr<Visualizador> vis;
+    std::shared_ptr<VisualizadorFalso> vis;
     ContextoRgfTeste *contexto = nullptr;
 };
 

@@ -8,6 +8,7 @@
 // that does not parse both told with nothing stored.
 
 #include "shell/ShellFixture.h"
+#include "support/VisualizadorFalso.h"
 #include "support/ContextoRgfTeste.h"
 
 #include "platform/report/ReportDocument.h"
@@ -32,35 +33,11 @@
 
 using namespace rgf;
 using testsupport::ContextoRgfTeste;
+using testsupport::VisualizadorFalso;
+using testsupport::habilitados;
 using Contas = std::vector<std::pair<QString, QString>>;
 
 namespace {
-
-struct Visualizador : IVisualizadorRelatorio {
-    int vezes = 0;
-    std::shared_ptr<const rpt::Document> ultimo;
-    void visualiza(std::shared_ptr<const rpt::Document> d, const ConfiguracaoVisualizacao &, const QString &) override
-    {
-        ++vezes;
-        ultimo = std::move(d);
-    }
-    QStringList textos() const
-    {
-        QStringList r;
-        if (ultimo)
-            for (int i = 0; i < ultimo->pageCount(); ++i)
-                r << ultimo->pageTexts(i);
-        return r;
-    }
-};
-
-bool habilitados(QButtonGroup *g)
-{
-    for (QAbstractButton *b : g->buttons())
-        if (!b->isEnabled())
-            return false;
-    return true;
-}
 
 QPushButton *botao(QWidget *w, const QString &texto)
 {
@@ -77,7 +54,7 @@ protected:
         ShellFixture::SetUp();
         start();
         ASSERT_TRUE(modulo->Conexao.Connected());
-        vis = std::make_shared<Visualizador>();
+        vis = std::make_shared<VisualizadorFalso>();
         DEFINE_VISUALIZADOR_RELATORIO(vis);
         ctx = std::make_unique<ContextoRgfTeste>(dir.path());
     }
@@ -137,7 +114,7 @@ protected:
     }
 
     QTemporaryDir dir;
-    std::shared_ptr<Visualizador> vis;
+    std::shared_ptr<VisualizadorFalso> vis;
     std::unique_ptr<ContextoRgfTeste> ctx;
 };
 

@@ -7,6 +7,7 @@
 // the program.
 
 #include "shell/ShellFixture.h"
+#include "support/VisualizadorFalso.h"
 #include "support/ContextoRgfTeste.h"
 
 #include "rgf/anexo06/URGF06.h"
@@ -26,16 +27,9 @@
 
 using namespace rgf;
 using testsupport::ContextoRgfTeste;
+using testsupport::habilitados;
 
 namespace {
-
-bool habilitados(const QButtonGroup *g)
-{
-    for (const QAbstractButton *b : g->buttons())
-        if (!b->isEnabled())
-            return false;
-    return true;
-}
 
 class FormControlesRgf : public ShellFixture {
 protected:

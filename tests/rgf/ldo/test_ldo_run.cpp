@@ -8,6 +8,7 @@
 
 #include "shell/ShellFixture.h"
 #include "support/GoldenDump.h"
+#include "support/ProgramaAnexo.h"
 #include "rgf/comum/RunRGF.h"
 
 #include "platform/data/ClientDataSet.h"
@@ -394,22 +395,15 @@ TEST_F(LdoRun, CatalogueRunsEveryStatementHeadless)
 
 TEST(FerramentaLdo, AnnexOfTheFiscalRisksFromTheProgram)
 {
-    const QString programa = QStringLiteral(W284_BINARY_DIR "/tools/w284-anexo");
-    if (!QFileInfo(programa).isExecutable())
+    if (!testsupport::FerramentaAnexoConstruida())
         GTEST_SKIP() << "w284-anexo not built";
     testsupport::DemoInstallation inst;
     QTemporaryDir saida;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("W284_CONFIG_DIR"));
-    QProcess p;
-    p.setProcessEnvironment(env);
-    p.start(programa, {QStringLiteral("--config"), inst.configDir(), QStringLiteral("--anexo"), QStringLiteral("ARF1"),
-                       QStringLiteral("--saida"), saida.path()});
-    ASSERT_TRUE(p.waitForFinished(180000));
-    const QString out = QString::fromUtf8(p.readAllStandardOutput());
-    const QString err = QString::fromUtf8(p.readAllStandardError());
-    EXPECT_EQ(p.exitCode(), 0) << err.toStdString() << out.toStdString();
-    EXPECT_EQ(out, QStringLiteral("PDF: ") + saida.path() + QStringLiteral("/STN_ARF_ANX011.PDF\n"));
+    const testsupport::SaidaFerramenta r = testsupport::RodaFerramentaAnexo(
+        inst, {QStringLiteral("--anexo"), QStringLiteral("ARF1"), QStringLiteral("--saida"), saida.path()});
+    ASSERT_TRUE(r.terminou);
+    EXPECT_EQ(r.codigo, 0) << r.erros.toStdString() << r.saida.toStdString();
+    EXPECT_EQ(r.saida, QStringLiteral("PDF: ") + saida.path() + QStringLiteral("/STN_ARF_ANX011.PDF\n"));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 // requests it refuses and the program itself without a display.
 
 #include "support/DemoFixture.h"
+#include "support/ProgramaAnexo.h"
 
 #include "platform/ui/Messages.h"
 #include "platform/ui/MessageRecorder.h"
@@ -294,25 +295,16 @@ TEST_F(FerramentaAnexo, MissingDatabaseAndFailedRunEndNonZero)
 // The program itself, as a user starts it: no display, no platform chosen.
 TEST_F(FerramentaAnexo, ProgramRunsWithoutADisplay)
 {
-    const QString programa = QStringLiteral(W284_BINARY_DIR "/tools/w284-anexo");
-    if (!QFileInfo(programa).isExecutable())
+    if (!testsupport::FerramentaAnexoConstruida())
         GTEST_SKIP() << "w284-anexo not built";
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("DISPLAY"));
-    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    env.remove(QStringLiteral("W284_CONFIG_DIR"));
-    QProcess p;
-    p.setProcessEnvironment(env);
-    p.start(programa, {QStringLiteral("--config"), inst.configDir(), QStringLiteral("--anexo"), QStringLiteral("RREO3"),
-                       QStringLiteral("--periodo"), QStringLiteral("2"), QStringLiteral("--saida"), saida.path()});
-    ASSERT_TRUE(p.waitForFinished(120000));
-    const QString out = QString::fromUtf8(p.readAllStandardOutput());
-    const QString err = QString::fromUtf8(p.readAllStandardError());
-    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(p.exitCode(), 0) << err.toStdString();
-    EXPECT_TRUE(out.startsWith(QStringLiteral("PDF: ") + saida.path() + QStringLiteral("/STN_RREO_ANX032.PDF\n")))
-        << out.toStdString() << err.toStdString();
+    const testsupport::SaidaFerramenta r = testsupport::RodaFerramentaAnexo(
+        inst, {QStringLiteral("--anexo"), QStringLiteral("RREO3"), QStringLiteral("--periodo"), QStringLiteral("2"),
+               QStringLiteral("--saida"), saida.path()},
+        true);
+    ASSERT_TRUE(r.terminou);
+    EXPECT_EQ(r.codigo, 0) << r.erros.toStdString();
+    EXPECT_TRUE(r.saida.startsWith(QStringLiteral("PDF: ") + saida.path() + QStringLiteral("/STN_RREO_ANX032.PDF\n")))
+        << r.saida.toStdString() << r.erros.toStdString();
     EXPECT_TRUE(QFile::exists(saida.path() + QStringLiteral("/AN03-560.TXT")));
 }
 
