@@ -5,10 +5,16 @@
 // [PLANILHA] TCEMA_P632); for an entity that exports the LRF files it names
 // their folder (ZORV.INI [EXPORTACAO] PUBLICA). Elsewhere it is hidden and
 // keeps its design text, which is never anybody's folder.
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 class QGroupBox;
+class QHBoxLayout;
+class QLabel;
 class QLineEdit;
+class QPushButton;
+class QTreeWidget;
 class QWidget;
 
 namespace rgf {
@@ -45,5 +51,25 @@ private:
     QLineEdit *m_caixa;
     bool m_modoPasta = false;
 };
+
+// The widgets every annex list shows, top to bottom: the regulation's title
+// `TIT`, the report's title and part, the folder box (`pnlVisXLS`, its row
+// `linhaCaixa` open for more controls), the annexes `ListView1` (Nº, ANEXO,
+// DEMONSTRATIVO, each with an unticked box) and the close button.
+struct JanelaListaAnexos {
+    QLabel *TIT = nullptr;
+    QWidget *pnlVisXLS = nullptr;
+    QHBoxLayout *linhaCaixa = nullptr;
+    QGroupBox *RzGroupArq = nullptr;
+    QLineEdit *Edit1 = nullptr;
+    QPushButton *spArquivo = nullptr;
+    QTreeWidget *ListView1 = nullptr;
+    QPushButton *BitFechar = nullptr;
+};
+
+// Lays the widgets out on `lista`; `itens` holds each annex's Nº, ANEXO and
+// DEMONSTRATIVO. The close button closes the list.
+JanelaListaAnexos MontaJanelaLista(QWidget *lista, const QString &titulo, const QString &parte,
+                                   const QList<QStringList> &itens);
 
 } // namespace rgf

@@ -39,7 +39,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 TFrmMenuRGF *FrmMenuRGF = nullptr;
 
@@ -83,55 +82,26 @@ TFrmMenuRGF::TFrmMenuRGF(QWidget *parent, TSQLConnection *conexao) : QWidget(par
     setAttribute(Qt::WA_DeleteOnClose);
     FrmMenuRGF = this;
 
-    TIT = new QLabel(QStringLiteral("Anexos da Portaria ") +
-                         (NumeroPortaria.isEmpty() ? QStringLiteral("637") : NumeroPortaria) + QStringLiteral(" - STN"),
-                     this);
-    QFont f = TIT->font();
-    f.setBold(true);
-    f.setPointSize(f.pointSize() + 4);
-    TIT->setFont(f);
-    auto *sub = new QLabel(QStringLiteral("Relatório de Gestão Fiscal"), this);
-    auto *parte = new QLabel(QStringLiteral("Parte IV"), this);
-
-    pnlVisXLS = new QWidget(this);
-    auto *lv = new QHBoxLayout(pnlVisXLS);
-    RzGroupArq = new QGroupBox(pnlVisXLS);
-    Edit1 = new QLineEdit(rgf::kTextoPadraoCaixaLista, RzGroupArq);
-    spArquivo = new QPushButton(QStringLiteral("..."), RzGroupArq);
-    auto *la = new QHBoxLayout(RzGroupArq);
-    la->addWidget(Edit1);
-    la->addWidget(spArquivo);
+    QList<QStringList> itens;
+    for (const rgf::ItemMenuRGF &i : rgf::ItensMenuRGF())
+        itens << QStringList{i.numero, i.anexo, i.demonstrativo};
+    const rgf::JanelaListaAnexos j =
+        rgf::MontaJanelaLista(this, QStringLiteral("Relatório de Gestão Fiscal"), QStringLiteral("Parte IV"), itens);
+    TIT = j.TIT;
+    pnlVisXLS = j.pnlVisXLS;
+    RzGroupArq = j.RzGroupArq;
+    Edit1 = j.Edit1;
+    spArquivo = j.spArquivo;
+    ListView1 = j.ListView1;
+    BitFechar = j.BitFechar;
     auto *g50 = new QGroupBox(QStringLiteral(" Acima de 50 mil habitantes "), pnlVisXLS);
     rz50 = new QComboBox(g50);
     rz50->addItems({QStringLiteral("NÃO"), QStringLiteral("SIM")});
     rz50->setCurrentIndex(-1);
     auto *l50 = new QHBoxLayout(g50);
     l50->addWidget(rz50);
-    lv->addWidget(RzGroupArq, 1);
-    lv->addWidget(g50);
+    j.linhaCaixa->addWidget(g50);
 
-    ListView1 = new QTreeWidget(this);
-    ListView1->setColumnCount(3);
-    ListView1->setHeaderLabels({QStringLiteral("Nº"), QStringLiteral("ANEXO"), QStringLiteral("DEMONSTRATIVO")});
-    ListView1->setColumnWidth(0, 60);
-    ListView1->setColumnWidth(1, 90);
-    ListView1->setColumnWidth(2, 480);
-    ListView1->setRootIsDecorated(false);
-    ListView1->setFont(QFont(QStringLiteral("Courier New")));
-    for (const rgf::ItemMenuRGF &i : rgf::ItensMenuRGF()) {
-        auto *it = new QTreeWidgetItem(ListView1, {i.numero, i.anexo, i.demonstrativo});
-        it->setCheckState(0, Qt::Unchecked);
-    }
-    BitFechar = new QPushButton(QStringLiteral("Fechar"), this);
-    auto *l = new QVBoxLayout(this);
-    l->addWidget(TIT);
-    l->addWidget(sub);
-    l->addWidget(parte);
-    l->addWidget(pnlVisXLS);
-    l->addWidget(ListView1, 1);
-    l->addWidget(BitFechar, 0, Qt::AlignRight);
-
-    connect(BitFechar, &QPushButton::clicked, this, &QWidget::close);
     connect(spArquivo, &QPushButton::clicked, this, &TFrmMenuRGF::spArquivoClick);
     connect(rz50, &QComboBox::activated, this, [this](int) { rz50Click(); });
     connect(ListView1, &QTreeWidget::itemClicked, this,

@@ -1,5 +1,6 @@
 #include "rgf/ldo/UMenuLDO.h"
 
+#include "rgf/frame/FrameRGF.h"
 #include "rgf/ldo/LDOImpressao.h"
 #include "rgf/ldo/UAnexosLDO.h"
 
@@ -7,33 +8,13 @@
 #include "shell/RegistroFormularios.h"
 #include "sqlset/SQLDataSet.h"
 
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 TFrmMenuAMF *FrmMenuAMF = nullptr;
 TFrmMenuARF *FrmMenuARF = nullptr;
 
 namespace rgf {
-
-namespace {
-
-QString umTexto(TSQLConnection &c, const QString &sql)
-{
-    TSQLQuery q;
-    q.SetSQLConnection(&c);
-    q.SQL.SetText(sql);
-    q.Open();
-    const QString v = q.Eof() || q.Fields()[0]->IsNull() ? QString() : q.Fields()[0]->AsString().trimmed();
-    q.Close();
-    return v;
-}
-
-} // namespace
 
 const QVector<ItemMenuLDO> &ItensMenuAMF()
 {
@@ -77,57 +58,26 @@ TFrmMenuLDO::TFrmMenuLDO(const QString &nome, const QString &legenda, const QStr
     setWindowTitle(legenda);
     setAttribute(Qt::WA_DeleteOnClose);
 
-    TIT = new QLabel(QStringLiteral("Anexos da Portaria ") +
-                         (NumeroPortaria.isEmpty() ? QStringLiteral("637") : NumeroPortaria) + QStringLiteral(" - STN"),
-                     this);
-    TIT->setObjectName(QStringLiteral("TIT"));
-    QFont f = TIT->font();
-    f.setBold(true);
-    f.setPointSize(f.pointSize() + 4);
-    TIT->setFont(f);
-    auto *sub = new QLabel(titulo, this);
-    auto *lblParte = new QLabel(parte, this);
-
-    pnlVisXLS = new QWidget(this);
-    auto *lv = new QHBoxLayout(pnlVisXLS);
-    RzGroupArq = new QGroupBox(pnlVisXLS);
-    Edit1 = new QLineEdit(kTextoPadraoCaixaLista, RzGroupArq);
-    spArquivo = new QPushButton(QStringLiteral("..."), RzGroupArq);
-    auto *la = new QHBoxLayout(RzGroupArq);
-    la->addWidget(Edit1);
-    la->addWidget(spArquivo);
-    lv->addWidget(RzGroupArq, 1);
+    QList<QStringList> linhas;
+    for (const ItemMenuLDO &i : m_itens)
+        linhas << QStringList{i.numero, i.anexo, i.demonstrativo};
+    const JanelaListaAnexos j = MontaJanelaLista(this, titulo, parte, linhas);
+    TIT = j.TIT;
+    pnlVisXLS = j.pnlVisXLS;
+    RzGroupArq = j.RzGroupArq;
+    Edit1 = j.Edit1;
+    spArquivo = j.spArquivo;
+    ListView1 = j.ListView1;
+    BitFechar = j.BitFechar;
     m_caixa = std::make_unique<CaixaArquivoLista>(pnlVisXLS, RzGroupArq, Edit1);
 
-    ListView1 = new QTreeWidget(this);
-    ListView1->setColumnCount(3);
-    ListView1->setHeaderLabels({QStringLiteral("Nº"), QStringLiteral("ANEXO"), QStringLiteral("DEMONSTRATIVO")});
-    ListView1->setColumnWidth(0, 60);
-    ListView1->setColumnWidth(1, 90);
-    ListView1->setColumnWidth(2, 480);
-    ListView1->setRootIsDecorated(false);
-    ListView1->setFont(QFont(QStringLiteral("Courier New")));
-    for (const ItemMenuLDO &i : m_itens) {
-        auto *it = new QTreeWidgetItem(ListView1, {i.numero, i.anexo, i.demonstrativo});
-        it->setCheckState(0, Qt::Unchecked);
-    }
-    BitFechar = new QPushButton(QStringLiteral("Fechar"), this);
-    auto *l = new QVBoxLayout(this);
-    l->addWidget(TIT);
-    l->addWidget(sub);
-    l->addWidget(lblParte);
-    l->addWidget(pnlVisXLS);
-    l->addWidget(ListView1, 1);
-    l->addWidget(BitFechar, 0, Qt::AlignRight);
-
-    connect(BitFechar, &QPushButton::clicked, this, &QWidget::close);
     connect(spArquivo, &QPushButton::clicked, this, &TFrmMenuLDO::spArquivoClick);
     connect(ListView1, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem *it, int) { ListView1Click(ListView1->indexOfTopLevelItem(it)); });
 
     // The state's box: the Maranhão workbook, or the export folder of an
     // exporting entity in any state. The SIGAP flag stays as it is.
-    m_caixa->prepara(umTexto(this->conexao(), QStringLiteral("SELECT EST FROM CADCLI")), exportaLrf(), false);
+    m_caixa->prepara(UmTexto(this->conexao(), QStringLiteral("SELECT EST FROM CADCLI")), exportaLrf(), false);
 }
 
 TFrmMenuLDO::~TFrmMenuLDO() = default;
@@ -136,7 +86,7 @@ TSQLConnection &TFrmMenuLDO::conexao() { return m_conexao ? *m_conexao : dm->Con
 
 bool TFrmMenuLDO::exportaLrf()
 {
-    return umTexto(conexao(), QStringLiteral("SELECT COALESCE(EXPORTLRF, 'N') AS EXPORTLRF FROM PARAMORC")) == QLatin1String("S");
+    return UmTexto(conexao(), QStringLiteral("SELECT COALESCE(EXPORTLRF, 'N') AS EXPORTLRF FROM PARAMORC")) == QLatin1String("S");
 }
 
 void TFrmMenuLDO::ListView1Click(int linha)
