@@ -141,8 +141,9 @@ TEST_F(Rgf06Run, ExecutiveByApplicationCodeAndBySourceAgainstSql)
             poderes.insert(l.chave.poder);
             classes.insert(l.chave.vinculado);
             // The pension regime's rows of the exercise are its own branch.
-            if (l.chave.poder == QLatin1String("P"))
+            if (l.chave.poder == QLatin1String("P")) {
                 EXPECT_EQ(l.chave.vinculado, QStringLiteral("C"));
+            }
             EXPECT_LE(l.nome.size(), 40);
             EXPECT_TRUE(l.sigap.startsWith(l.chave.vinculado == QLatin1String("A")   ? QStringLiteral("02060101")
                                            : l.chave.vinculado == QLatin1String("B") ? QStringLiteral("02060201")
