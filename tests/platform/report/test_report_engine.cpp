@@ -384,8 +384,9 @@ TEST(ReportEngine, MasterDetailSubReportInDetailBand)
     EXPECT_EQ(got, expectedOrder);
     // Items are indented by the sub-report's position.
     for (const DrawOp &op : doc.pages[0].ops)
-        if (op.text.startsWith("item"))
+        if (op.text.startsWith("item")) {
             EXPECT_NEAR(op.rect.left(), 10 + 10, 0.01);
+        }
 }
 
 TEST(ReportEngine, ChainedSubReportsInSummariesAndNewPage)

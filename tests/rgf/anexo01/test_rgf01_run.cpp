@@ -164,9 +164,10 @@ TEST_F(Rgf01Run, FourMonthPeriodsAndSemesterOfTheExecutiveAgainstSqlAndAnnexIII)
             EXPECT_NEAR(q.linha(2)->valores[size_t(12 + m)], r2(ativoAtual[size_t(m)]), 0.005) << m;
         // The previous exercise only where the window reaches into it
         // (December also holds what was left unliquidated at its end).
-        if (c.mesFinal < 12)
+        if (c.mesFinal < 12) {
             for (int m = c.mesFinal; m < 11; ++m)
                 EXPECT_NEAR(q.linha(2)->valores[size_t(m)], r2(ativoAnterior[size_t(m)]), 0.005) << m;
+        }
         double janela = 0;
         for (int col = c.mesFinal + 1; col <= c.mesFinal + 12; ++col)
             janela += q.linha(2)->valores[size_t(col - 1)];
@@ -176,8 +177,9 @@ TEST_F(Rgf01Run, FourMonthPeriodsAndSemesterOfTheExecutiveAgainstSqlAndAnnexIII)
         EXPECT_NEAR(q.total(30), q.total(1) - q.total(5), 0.01);
         const double restos = c.mesFinal == 12 ? q.linha(1)->restos - q.linha(5)->restos : 0.0;
         EXPECT_NEAR(q.total(40), q.total(30) + restos, 0.01);
-        if (c.mesFinal == 12)
+        if (c.mesFinal == 12) {
             EXPECT_GT(q.linha(1)->restos, 0);
+        }
         // The RCL is annex III's stored for the period, to the cent, and the
         // percentage and limits follow from it.
         const double rcl = totalTOT(QString::fromLatin1(c.colunaRcl));

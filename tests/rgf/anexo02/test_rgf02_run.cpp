@@ -244,8 +244,9 @@ TEST_F(Rgf02Run, ThousandsDivideTheAmountsAndKeepThePercentages)
             EXPECT_NEAR(m->v[2], l.v[2], 1e-3) << l.ordem;
             continue;
         }
-        if (l.ordem == 4 || l.ordem == 21 || l.ordem == 40)
+        if (l.ordem == 4 || l.ordem == 21 || l.ordem == 40) {
             EXPECT_NEAR(m->v[2], l.v[2] / 1000.0, 0.006) << l.ordem;
+        }
     }
     // The summary stays in reais.
     EXPECT_NEAR(anexo7(4, "VALOR01"), run->linha(30)->v[2] * 1000.0, 10.0);

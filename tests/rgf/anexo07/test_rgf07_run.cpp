@@ -329,8 +329,9 @@ TEST_F(Rgf07Run, EveryAnnexOfTheThirdPeriodThenTheSummary)
             EXPECT_FALSE(impresso.at(ordem)->valor01.has_value());
         else
             EXPECT_DOUBLE_EQ(impresso.at(ordem)->valor01.value_or(NAN), valor);
-        if (ordem != 12 && !std::isnan(valor))
+        if (ordem != 12 && !std::isnan(valor)) {
             EXPECT_NEAR(impresso.at(ordem)->valor02.value_or(NAN), r4(valor / rcl * 100.0), 1e-9);
+        }
     }
     EXPECT_DOUBLE_EQ(impresso.at(5)->valor01.value_or(NAN), r4(rcl * 1.2));
     EXPECT_DOUBLE_EQ(impresso.at(7)->valor01.value_or(NAN), r4(rcl * 0.22));

@@ -147,8 +147,9 @@ TEST(RelRREO01, NoteInTheExpenseFooterOnlyWhenAskedFor)
                 const rpt::DrawOp *fonte = op(*doc, p, d.cabecalho.fonteRel);
                 ASSERT_TRUE(fonte);
                 for (const rpt::DrawOp &o : doc->pages[size_t(p)].ops)
-                    if (o.text.startsWith("Nota: Durante"))
+                    if (o.text.startsWith("Nota: Durante")) {
                         EXPECT_LT(o.rect.bottom(), fonte->rect.top() + 0.01);
+                    }
                 EXPECT_TRUE(comecaCom(*doc, p, "b) Despesas empenhadas mas não liquidadas") ||
                             comecaCom(*doc, p, "    b) Despesas empenhadas"));
             }

@@ -159,13 +159,15 @@ TEST_P(Anx1Demo, RevenueLinesMatchTheirSqlSumsAndFormulas)
         EXPECT_NEAR(campo(t, "PERIODO"), r2(per), 0.005);
         EXPECT_NEAR(campo(t, "ACUMULADA"), r2(acu), 0.005);
         EXPECT_NEAR(campo(t, "AREALIZAR"), r2(r2(ini + alt) - r2(acu)), 0.005);
-        if (r2(ini + alt) > 0)
+        if (r2(ini + alt) > 0) {
             EXPECT_NEAR(campo(t, "PERC2"), r2(r2(acu) / r2(ini + alt) * 100), 0.005);
+        }
         naoZero += std::fabs(acu);
         // The line's FILTRO is a statement that gives its bimester amount
         // (without the deductions of a tax line).
-        if (!(l.ordem == 4 || (l.ordem >= 4001 && l.ordem <= 4004)))
+        if (!(l.ordem == 4 || (l.ordem >= 4001 && l.ordem <= 4004))) {
             EXPECT_NEAR(r2(soma(*c, t.FieldByName(QStringLiteral("FILTRO"))->AsString())), r2(per), 0.005);
+        }
     }
     EXPECT_GT(dados, 40);
     EXPECT_GT(naoZero, 0.0) << "the demo's revenue reached no line";
@@ -284,8 +286,9 @@ TEST_P(Anx1Demo, ExpenseLinesMatchTheirSqlSumsAndFormulas)
     const double liq80 = campo(t, "DLIQ_ACUM");
     EXPECT_NEAR(liq80, r2(liq50 + liq60 + (sexto ? rp50 + rp60 : 0.0)), 0.005);
     EXPECT_EQ(t.FieldByName(QStringLiteral("RP_NAO_PROCESSADO"))->IsNull(), sexto);
-    if (sexto)
+    if (sexto) {
         EXPECT_GT(rp50, 0.0) << "the demo leaves commitments not liquidated at year end";
+    }
 
     // Surplus: budgetary revenue over subtotal XII; total XIV = XII + XIII.
     const double receita = soma(*c, QStringLiteral("SELECT SUM(RECEIT.VAREC) FROM RECEIT INNER JOIN RECDIS ON RECDIS.FICHA = RECEIT.FICHA"

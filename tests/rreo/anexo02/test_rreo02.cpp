@@ -157,8 +157,9 @@ TEST_P(Anx2Engine, LinesMatchSqlSumsAndTotalsFollowTheirFormulas)
         EXPECT_NEAR(l.saldo, s.dotac + s.altdo - (s.liqatual + nproc), 0.005);
         // Each commitment counted once in the committed columns.
         EXPECT_NEAR(l.saldoEmp, s.dotac + s.altdo - s.empatual, 0.005);
-        if (l.dotAtual > 0 && l.dempAcum > 0)
+        if (l.dotAtual > 0 && l.dempAcum > 0) {
             EXPECT_NEAR(l.dempPerc, s.empatual / (s.dotac + s.altdo) * 100, 1e-6);
+        }
         if (sub) {
             ++subfuncoes;
             EXPECT_EQ(l.linhaMA.value_or(-1), l.grupo == 1 ? 0 : -1);
@@ -204,8 +205,9 @@ TEST_P(Anx2Engine, LinesMatchSqlSumsAndTotalsFollowTheirFormulas)
     EXPECT_EQ(h[2]->linhaMA.value_or(-1), 75);
     EXPECT_EQ(h[4]->sigap, QStringLiteral("0102010300000000"));
     // The section's share of its own total is 100 %.
-    if (h[0]->dempAcum > 0)
+    if (h[0]->dempAcum > 0) {
         EXPECT_NEAR(h[0]->dempTperc, 100.0, 1e-9);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Bimestres, Anx2Engine, ::testing::Values(1, 6));

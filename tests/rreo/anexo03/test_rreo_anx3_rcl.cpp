@@ -549,8 +549,9 @@ TEST(Anx3RclEngine, WholeCalculationStoresWhatTheStepByStepCallsStore)
         EXPECT_EQ(p2.RCL_Ano, p1.RCL_Ano);
         EXPECT_EQ(p2.TemBancoAnterior, c.comAnterior);
         EXPECT_EQ(prog2.passos, prog1.passos);
-        if (c.comAnterior)
+        if (c.comAnterior) {
             EXPECT_EQ(ant2.Data().toXml(), ant1.Data().toXml());
+        }
         EXPECT_GT(p2.RCL_Total12Meses, 0.0);
         // Per exercise: the grouped read of the postings and the two forecast
         // statements, plus line 40's expense under the court's method "D".

@@ -100,8 +100,9 @@ TEST_P(Anx5Engine, LedgerLinesMatchSqlAndFormulaLinesFollowTheirOperands)
                                           : std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 19, 20, 21, 23, 24, 25, 26, 27, 28, 29, 30};
     EXPECT_EQ(seqs, esperadas);
     EXPECT_EQ(linha(v, 20)->def.linhaMA, ro ? 38 : 0);
-    if (!ro)
+    if (!ro) {
         EXPECT_EQ(linha(v, 19)->def.linhaMA, 38);
+    }
 
     const int m1 = 2 * caso.bimestre - 1, m2 = 2 * caso.bimestre;
     const QString sp = QLatin1String(caso.uf) == QLatin1String("SP") ? QStringLiteral("x") : QString();

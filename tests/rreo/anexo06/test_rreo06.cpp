@@ -183,8 +183,9 @@ void confereComSql(TSQLConnection &c, const std::vector<LinhaAnx6> &ls, const TA
         EXPECT_NEAR(l.periodo.value_or(-1), r2(v.per), 0.005);
         EXPECT_NEAR(l.acumulada.value_or(-1), r2(v.acu), 0.005);
         EXPECT_EQ(l.rpNaoProcessado.has_value(), sexto);
-        if (sexto)
+        if (sexto) {
             EXPECT_NEAR(*l.rpNaoProcessado, r2(v.rp), 0.005);
+        }
     }
 }
 
@@ -205,8 +206,9 @@ TEST_P(Anx6Engine, LinesMatchTheirFragmentsAndTotalsTheirFormulas)
     EXPECT_GT(linha(ls, 3).acumulada.value_or(0), 0);
     if (b == 1)
         for (const LinhaAnx6 &l : ls)
-            if (l.natu == QLatin1String("C"))
+            if (l.natu == QLatin1String("C")) {
                 EXPECT_EQ(l.periodo, l.acumulada) << l.ordem;
+            }
 
     // Totals from their parts.
     auto acu = [&](int o) { return linha(ls, o).acumulada.value_or(0); };
@@ -217,9 +219,10 @@ TEST_P(Anx6Engine, LinesMatchTheirFragmentsAndTotalsTheirFormulas)
                 r2(linha(ls, 154).prevAtual.value_or(0) + linha(ls, 162).prevAtual.value_or(0) +
                    linha(ls, 163).prevAtual.value_or(0) + linha(ls, 165).prevAtual.value_or(0)),
                 0.001);
-    if (b == 6)
+    if (b == 6) {
         EXPECT_NEAR(linha(ls, 154).rpNaoProcessado.value_or(-1),
                     r2(linha(ls, 150).rpNaoProcessado.value_or(0) - linha(ls, 152).rpNaoProcessado.value_or(0)), 0.001);
+    }
 
     // Every transfer code counted once: the lines 31 to 38 split them.
     const double transferencias = escalar(

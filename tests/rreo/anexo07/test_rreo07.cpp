@@ -227,8 +227,9 @@ TEST(Anx7Engine, ThousandsDivideRowsAndTotalsAddTheDividedValues)
     size_t i = 0;
     for (t.First(); !t.Eof(); t.Next(), ++i) {
         const double v = t.FieldByName(QStringLiteral("RPN_EXER"))->AsFloat();
-        if (!linhas[i].total)
+        if (!linhas[i].total) {
             EXPECT_NEAR(v, linhas[i].v[RPN_EXER] / 1000, 1e-9);
+        }
         if (t.FieldByName(QStringLiteral("GRUPO"))->AsInteger() == 1)
             somaI += v;
         if (linhas[i].ordem == 1 && linhas[i].total) {

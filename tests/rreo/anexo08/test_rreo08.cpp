@@ -137,8 +137,9 @@ TEST_P(Anx8Linhas, RowsMatchSqlSumsAndTotalsFollowTheirFormulas)
                                                     " JOIN DESPES E ON E.PKEMP = A.PKEMP JOIN DESDIS D ON D.FICHA = E.FICHA"
                                                     " WHERE %1 AND D.TIPO = 'FM' AND COALESCE(E.TPEM, '') <> 'RD'").arg(fundamental));
     EXPECT_NEAR(l94->v[cRestos], b == 6 ? nproc : 0.0, 0.005);
-    if (l94->v[cPrevAtual] > 0)
+    if (l94->v[cPrevAtual] > 0) {
         EXPECT_NEAR(l94->v[cPercentual], (l94->v[cAcumulado] + l94->v[cRestos]) / l94->v[cPrevAtual] * 100, 1e-6);
+    }
 
     // Totals.
     auto acu = [&](int s) { return r.loja[size_t(s)][cAcumulado]; };
@@ -150,8 +151,9 @@ TEST_P(Anx8Linhas, RowsMatchSqlSumsAndTotalsFollowTheirFormulas)
     EXPECT_NEAR(acu(135), acu(91), 1e-9);
     EXPECT_NEAR(acu(110), acu(98) - acu(108), 0.005);
     EXPECT_NEAR(acu(113), 100 - (acu(111) + acu(112)), 0.005);
-    if (acu(87) != 0)
+    if (acu(87) != 0) {
         EXPECT_NEAR(acu(111), std::round((acu(92) - (acu(101) + acu(106))) / acu(87) * 10000) / 100, 0.006);
+    }
     EXPECT_TRUE(linha(r, 91)->nome.startsWith(acu(91) > 0 ? QStringLiteral("12. ACRÉSCIMO") : QStringLiteral("12. DECRÉSCIMO")));
     const LinhaAnx8 *l144 = linha(r, 144);
     const double restos = b == 6 ? r.loja[120][cRestos] + r.loja[127][cRestos] : 0.0;
@@ -182,8 +184,9 @@ TEST(Anx8Linhas, ParanaAddsSectionFifteenAndThousandsKeepThePercentages)
     EXPECT_EQ(r.linhas.back().seq, 207);
     auto acu = [&](int s) { return r.loja[size_t(s)][cAcumulado]; };
     EXPECT_NEAR(acu(205), acu(144) - acu(204), 0.005);
-    if (acu(60) != 0)
+    if (acu(60) != 0) {
         EXPECT_NEAR(acu(207), acu(205) / acu(60) * 100, 1e-6);
+    }
 
     TAnx8Parametros mil = p;
     mil.divisor = 1000;

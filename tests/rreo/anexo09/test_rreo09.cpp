@@ -86,8 +86,9 @@ TEST_P(Anx9Linhas, RowsMatchSqlSumsAndTheResultFollowsItsFormulas)
     EXPECT_GT(realizada, 0);
     EXPECT_GT(desInicial, 0);
     EXPECT_GT(liquidada, 0);
-    if (b == 6)
+    if (b == 6) {
         EXPECT_GT(naoProcessados, 0);
+    }
 
     const LinhaAnx9 &rec = l[0], &des = l[1], &liq = l[4], &res = l[5];
     EXPECT_NEAR(*rec.prevInicial, recInicial, 0.005);

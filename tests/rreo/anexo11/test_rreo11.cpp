@@ -123,8 +123,9 @@ TEST_P(Anx11Linhas, RowsMatchSqlSumsAndTotalsFollowTheirFormulas)
     }
     for (int i = 0; i < 4; ++i) {
         EXPECT_GT(s.executada[i], 0) << i;
-        if (sp)
+        if (sp) {
             EXPECT_GT(s.dotacao[i], 0) << i;
+        }
     }
     EXPECT_GT(s.saldoAnterior, 0);
 

@@ -699,8 +699,9 @@ TEST(Anx12Vinculos, SearchUsedLinksAndCodesWithoutGroup)
     const std::vector<GrupoVinculos> todos = CarregaVinculos(*c, QString(), false);
     EXPECT_TRUE(codigos(todos).contains(QStringLiteral("009901")));
     for (const GrupoVinculos &g : todos) {
-        if (g.vingrupo == QLatin1String("009"))
+        if (g.vingrupo == QLatin1String("009")) {
             EXPECT_TRUE(g.nome.isEmpty());
+        }
     }
     EXPECT_EQ(TextoNoCodigo(todos.front().codigos.front()).mid(3, 1), QStringLiteral(" "));
     const QStringList usados = codigos(CarregaVinculos(*c, QString(), true));
