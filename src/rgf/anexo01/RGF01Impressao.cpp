@@ -664,30 +664,14 @@ void TRGF01Impressao::planilha(const PeriodoRGF &p)
 // AN01-559.TXT, in reais whatever unit was printed.
 void TRGF01Impressao::arquivoTexto(const PeriodoRGF &p)
 {
-    if (!m_ctx.exportaLrf())
-        return;
-    const std::optional<QString> pasta = m_ctx.pastaExportacao();
-    const QString texto = pasta ? pasta->trimmed() : QString();
-    if (texto.isEmpty() || !QFileInfo(CAMINHO_LOCAL(texto)).isDir())
-        return;
-    const QString tipo = m_poder == Poder::Camara ? QStringLiteral("DCA") : QStringLiteral("DES");
-    QStringList registros;
-    for (const LinhaQuadro &l : m_quadro.linhas)
-        if (!l.exportar.trimmed().isEmpty())
-            registros << RegistroAN01(tipo, l.exportar, p.dataFinal(), l.total);
-    const QString cabecalho = CabecalhoPublicaRGF(m_ctx.dadosCabecalhoPublica(m_ctx.entidadeSelecionada()), p.dataFinal(),
-                                                  QDateTime::currentDateTime(),
-                                                  [](const QString &aviso) { w284::ui::aviso(aviso); });
-    try {
-        m_arquivoTexto = EscreveArquivoRGF(texto, 1, cabecalho, registros);
-    } catch (const w284::io::FileWriteError &e) {
-        w284::ui::message(MessageKind::Erro,
-                          QStringLiteral("O arquivo de importação AN01-559.TXT não foi gerado.\r\r") + QString::fromUtf8(e.what()),
-                          w284::ui::mbOK, QStringLiteral("Exportação de Arquivos"));
-        return;
-    }
-    w284::ui::message(MessageKind::Informacao, QStringLiteral("Arquivo Gerado Com Sucesso!\r\n") + m_arquivoTexto,
-                      w284::ui::mbOK, QStringLiteral("Exportação de Arquivos"));
+    m_arquivoTexto = GravaArquivoTextoRGF(m_ctx, 1, p.dataFinal(), [&] {
+        const QString tipo = m_poder == Poder::Camara ? QStringLiteral("DCA") : QStringLiteral("DES");
+        QStringList registros;
+        for (const LinhaQuadro &l : m_quadro.linhas)
+            if (!l.exportar.trimmed().isEmpty())
+                registros << RegistroAN01(tipo, l.exportar, p.dataFinal(), l.total);
+        return registros;
+    });
 }
 
 bool TRGF01Impressao::imprimeMes(const PeriodoRGF &p)

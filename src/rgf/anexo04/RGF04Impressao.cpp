@@ -332,31 +332,15 @@ void TRGF04Impressao::planilha(const PeriodoRGF &p)
 // AN04-559.TXT, in reais whatever unit was printed.
 void TRGF04Impressao::arquivoTexto(const PeriodoRGF &p)
 {
-    if (!m_ctx.exportaLrf())
-        return;
-    const std::optional<QString> pasta = m_ctx.pastaExportacao();
-    const QString texto = pasta ? pasta->trimmed() : QString();
-    if (texto.isEmpty() || !QFileInfo(CAMINHO_LOCAL(texto)).isDir())
-        return;
-    QStringList registros;
-    // The checking block's second column is a percentage: its lines export
-    // their amount.
-    for (const LinhaAnx4 &l : m_linhas)
-        if (!l.exportar.trimmed().isEmpty())
-            registros << RegistroAN04(l.exportar, p.dataFinal(), l.grupo > 1 ? l.periodo : l.acumulado);
-    const QString cabecalho = CabecalhoPublicaRGF(m_ctx.dadosCabecalhoPublica(m_ctx.entidadeSelecionada()), p.dataFinal(),
-                                                  QDateTime::currentDateTime(),
-                                                  [](const QString &aviso) { w284::ui::aviso(aviso); });
-    try {
-        m_arquivoTexto = EscreveArquivoRGF(texto, 4, cabecalho, registros);
-    } catch (const w284::io::FileWriteError &e) {
-        w284::ui::message(MessageKind::Erro,
-                          QStringLiteral("O arquivo de importação AN04-559.TXT não foi gerado.\r\r") + QString::fromUtf8(e.what()),
-                          w284::ui::mbOK, QStringLiteral("Exportação de Arquivos"));
-        return;
-    }
-    w284::ui::message(MessageKind::Informacao, QStringLiteral("Arquivo Gerado Com Sucesso!\r\n") + m_arquivoTexto,
-                      w284::ui::mbOK, QStringLiteral("Exportação de Arquivos"));
+    m_arquivoTexto = GravaArquivoTextoRGF(m_ctx, 4, p.dataFinal(), [&] {
+        QStringList registros;
+        // The checking block's second column is a percentage: its lines
+        // export their amount.
+        for (const LinhaAnx4 &l : m_linhas)
+            if (!l.exportar.trimmed().isEmpty())
+                registros << RegistroAN04(l.exportar, p.dataFinal(), l.grupo > 1 ? l.periodo : l.acumulado);
+        return registros;
+    });
 }
 
 } // namespace rgf

@@ -220,33 +220,18 @@ bool TRGF05Impressao::imprime()
 // pension-regime blocks.
 void TRGF05Impressao::arquivoTexto(int exercicio)
 {
-    if (!m_ctx.exportaLrf())
-        return;
-    const std::optional<QString> pasta = m_ctx.pastaExportacao();
-    const QString texto = pasta ? pasta->trimmed() : QString();
-    if (texto.isEmpty() || !QFileInfo(CAMINHO_LOCAL(texto)).isDir())
-        return;
     const QDate fim(exercicio, 12, 31);
-    const bool porFonte = c.rdGrupo == 1;
-    QStringList registros;
-    const std::pair<const char *, const char *> blocos[] = {{"A", "RecVincDis"}, {"B", "RecNVinDis"}, {"C", "RecDisRPPS"}};
-    for (const auto &[vinculado, codigo] : blocos)
-        for (const LinhaDispCaixa &l : LinhasDoBloco(m_linhas, QString::fromLatin1(vinculado), porFonte))
-            registros << RegistroAN05(QString::fromLatin1(codigo), fim, l.caixa, l.obrigacoes, l.vingrupo + l.vincodigo,
-                                      l.vincodigonome);
-    const QString cabecalho = CabecalhoPublicaRGF(m_ctx.dadosCabecalhoPublica(m_ctx.entidadeSelecionada()), fim,
-                                                  QDateTime::currentDateTime(),
-                                                  [](const QString &aviso) { w284::ui::aviso(aviso); });
-    try {
-        m_arquivoTexto = EscreveArquivoRGF(texto, 5, cabecalho, registros);
-    } catch (const w284::io::FileWriteError &e) {
-        w284::ui::message(MessageKind::Erro,
-                          QStringLiteral("O arquivo de importação AN05-559.TXT não foi gerado.\r\r") + QString::fromUtf8(e.what()),
-                          w284::ui::mbOK, QStringLiteral("Exportação de Arquivos"));
-        return;
-    }
-    w284::ui::message(MessageKind::Informacao, QStringLiteral("Arquivo Gerado Com Sucesso!\r\n") + m_arquivoTexto,
-                      w284::ui::mbOK, QStringLiteral("Exportação de Arquivos"));
+    m_arquivoTexto = GravaArquivoTextoRGF(m_ctx, 5, fim, [&] {
+        const bool porFonte = c.rdGrupo == 1;
+        QStringList registros;
+        const std::pair<const char *, const char *> blocos[] = {
+            {"A", "RecVincDis"}, {"B", "RecNVinDis"}, {"C", "RecDisRPPS"}};
+        for (const auto &[vinculado, codigo] : blocos)
+            for (const LinhaDispCaixa &l : LinhasDoBloco(m_linhas, QString::fromLatin1(vinculado), porFonte))
+                registros << RegistroAN05(QString::fromLatin1(codigo), fim, l.caixa, l.obrigacoes, l.vingrupo + l.vincodigo,
+                                          l.vincodigonome);
+        return registros;
+    });
 }
 
 } // namespace rgf

@@ -210,26 +210,7 @@ void TImpressaoRGFPeriodo::publica(const PeriodoRGF &p, const rpt::Document &doc
 
 void TImpressaoRGFPeriodo::arquivoTexto(int anexo, const PeriodoRGF &p, const QStringList &registros)
 {
-    if (!m_ctx.exportaLrf())
-        return;
-    const std::optional<QString> pasta = m_ctx.pastaExportacao();
-    const QString texto = pasta ? pasta->trimmed() : QString();
-    if (texto.isEmpty() || !QFileInfo(CAMINHO_LOCAL(texto)).isDir())
-        return;
-    const QString cabecalho = CabecalhoPublicaRGF(m_ctx.dadosCabecalhoPublica(m_ctx.entidadeSelecionada()), p.dataFinal(),
-                                                  QDateTime::currentDateTime(),
-                                                  [](const QString &aviso) { w284::ui::aviso(aviso); });
-    try {
-        m_arquivoTexto = EscreveArquivoRGF(texto, anexo, cabecalho, registros);
-    } catch (const w284::io::FileWriteError &e) {
-        w284::ui::message(MessageKind::Erro,
-                          QStringLiteral("O arquivo de importação ") + NomeArquivoRGF(anexo) +
-                              QStringLiteral(" não foi gerado.\r\r") + QString::fromUtf8(e.what()),
-                          w284::ui::mbOK, QStringLiteral("Exportação de Arquivos"));
-        return;
-    }
-    w284::ui::message(MessageKind::Informacao, QStringLiteral("Arquivo Gerado Com Sucesso!\r\n") + m_arquivoTexto,
-                      w284::ui::mbOK, QStringLiteral("Exportação de Arquivos"));
+    m_arquivoTexto = GravaArquivoTextoRGF(m_ctx, anexo, p.dataFinal(), [&] { return registros; });
 }
 
 rreo::IWorkbookFiller *TImpressaoRGFPeriodo::abrePlanilha(int folha)

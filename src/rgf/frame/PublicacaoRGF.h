@@ -7,7 +7,11 @@
 
 #include "platform/report/ReportDocument.h"
 
+#include <QDate>
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 namespace rgf {
 
@@ -27,5 +31,12 @@ struct PortalPdf {
 // PDF it made. Throws std::runtime_error when the folder cannot be made.
 void PublicaPdf(rreo::TContextoAnexo &ctx, const rreo::CabecalhoAnexo &cab, const rpt::Document &doc,
                 const QString &nome, const PortalPdf &portal, QString &pdf);
+
+// The import text file of `anexo` (AN0n-559.TXT) in the export folder, when
+// the entity exports the LRF files and the folder exists; `registros` is
+// asked for only then. The user is told the file was written, or why not.
+// Returns the file's path, empty when none was written.
+QString GravaArquivoTextoRGF(rreo::TContextoAnexo &ctx, int anexo, const QDate &dataFinal,
+                             const std::function<QStringList()> &registros);
 
 } // namespace rgf
