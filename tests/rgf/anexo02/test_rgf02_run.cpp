@@ -7,7 +7,7 @@
 
 #include "shell/ShellFixture.h"
 #include "support/GoldenDump.h"
-#include "rgf/comum/RunRGF.h"
+#include "rgf/comum/FixturePeriodoRGF.h"
 
 #include "platform/data/ClientDataSet.h"
 #include "rgf/anexo01/RGF01Impressao.h"
@@ -40,61 +40,12 @@ QString golden(const QString &nome) { return QStringLiteral(W284_SOURCE_DIR "/te
 
 double r2(double v) { return std::round(v * 100.0) / 100.0; }
 
-class Rgf02Run : public ShellFixture {
+class Rgf02Run : public testrgf::FixturePeriodoRGF<TRGF02Impressao> {
 protected:
     void SetUp() override
     {
-        ShellFixture::SetUp();
-        start();
-        ASSERT_TRUE(modulo->Conexao.Connected());
-        modulo->ConexaoAnt.Open();
+        FixturePeriodoRGF::SetUp();
         ASSERT_TRUE(TemBancoAnterior);
-        ctx = std::make_unique<ContextoTeste>(dir.path());
-    }
-    void TearDown() override
-    {
-        run.reset();
-        ctx.reset();
-        ShellFixture::TearDown();
-    }
-
-    // The RCL of the whole exercise as annex I's run computes and stores it.
-    void calculaRcl()
-    {
-        // Annex I stores the RCL of the period it prints: every period end the tests read.
-        for (const auto &[op, indice] : std::vector<std::pair<int, int>>{{1, 0}, {1, 1}, {1, 2}, {2, 0}}) {
-            TRGF01Impressao r1(*ctx, ui);
-            r1.FormCreate();
-            r1.FormShow();
-            r1.c.op = op;
-            (op == 1 ? r1.c.comboQ : r1.c.comboS) = indice;
-            ASSERT_TRUE(r1.BtnImprimirClick()) << recorder->texts().join(" | ").toStdString();
-        }
-        ui.visualizacoes = 0;
-    }
-    TRGF02Impressao &novoRun()
-    {
-        run = std::make_unique<TRGF02Impressao>(*ctx, ui);
-        run->FormCreate();
-        run->FormShow();
-        return *run;
-    }
-    bool imprime(int op, int indice, int grunid = 0)
-    {
-        TRGF02Impressao &r = novoRun();
-        r.c.op = op;
-        (op == 0 ? r.c.comboQ : r.c.comboS) = indice;
-        r.c.grunid = grunid;
-        return r.BtnImprimirClick();
-    }
-    double tot(const QString &coluna)
-    {
-        TClientDataSet t;
-        EXPECT_TRUE(ctx->tabelas().load(QStringLiteral("RREO_ANEXO03_TOT.XML"), t));
-        for (t.First(); !t.Eof(); t.Next())
-            if (t.FieldByName("ANO")->AsInteger() == kAno)
-                return t.FieldByName(coluna)->IsNull() ? 0.0 : t.FieldByName(coluna)->AsFloat();
-        return -1;
     }
     // A line's balance as the database sums it: its account list, entities
     // that are not the pension regime's (or that are), a column condition.
@@ -135,10 +86,6 @@ protected:
         return linhas.mid(1).join(QLatin1Char('\n')) + QLatin1Char('\n');
     }
 
-    QTemporaryDir dir;
-    UiFalsa ui;
-    std::unique_ptr<ContextoTeste> ctx;
-    std::unique_ptr<TRGF02Impressao> run;
 };
 
 TEST_F(Rgf02Run, PeriodsAgainstTheLedgerAnnexIIIAndTheSenateLimits)

@@ -8,7 +8,7 @@
 
 #include "shell/ShellFixture.h"
 #include "support/GoldenDump.h"
-#include "rgf/comum/RunRGF.h"
+#include "rgf/comum/FixturePeriodoRGF.h"
 
 #include "platform/data/ClientDataSet.h"
 #include "rgf/anexo01/RGF01Impressao.h"
@@ -34,59 +34,8 @@ QString golden(const QString &nome) { return QStringLiteral(W284_SOURCE_DIR "/te
 
 double r4(double v) { return std::round(v * 10000.0) / 10000.0; }
 
-class Rgf03Run : public ShellFixture {
+class Rgf03Run : public testrgf::FixturePeriodoRGF<TRGF03Impressao> {
 protected:
-    void SetUp() override
-    {
-        ShellFixture::SetUp();
-        start();
-        ASSERT_TRUE(modulo->Conexao.Connected());
-        modulo->ConexaoAnt.Open();
-        ctx = std::make_unique<ContextoTeste>(dir.path());
-    }
-    void TearDown() override
-    {
-        run.reset();
-        ctx.reset();
-        ShellFixture::TearDown();
-    }
-    void calculaRcl()
-    {
-        // Annex I stores the RCL of the period it prints: every period end the tests read.
-        for (const auto &[op, indice] : std::vector<std::pair<int, int>>{{1, 0}, {1, 1}, {1, 2}, {2, 0}}) {
-            TRGF01Impressao r1(*ctx, ui);
-            r1.FormCreate();
-            r1.FormShow();
-            r1.c.op = op;
-            (op == 1 ? r1.c.comboQ : r1.c.comboS) = indice;
-            ASSERT_TRUE(r1.BtnImprimirClick()) << recorder->texts().join(" | ").toStdString();
-        }
-        ui.visualizacoes = 0;
-    }
-    TRGF03Impressao &novoRun()
-    {
-        run = std::make_unique<TRGF03Impressao>(*ctx, ui);
-        run->FormCreate();
-        run->FormShow();
-        return *run;
-    }
-    bool imprime(int op, int indice, int grunid = 0)
-    {
-        TRGF03Impressao &r = novoRun();
-        r.c.op = op;
-        (op == 0 ? r.c.comboQ : r.c.comboS) = indice;
-        r.c.grunid = grunid;
-        return r.BtnImprimirClick();
-    }
-    double tot(const QString &coluna)
-    {
-        TClientDataSet t;
-        EXPECT_TRUE(ctx->tabelas().load(QStringLiteral("RREO_ANEXO03_TOT.XML"), t));
-        for (t.First(); !t.Eof(); t.Next())
-            if (t.FieldByName("ANO")->AsInteger() == kAno)
-                return t.FieldByName(coluna)->IsNull() ? 0.0 : t.FieldByName(coluna)->AsFloat();
-        return -1;
-    }
     // Credits less debits of a ledger between two dates.
     double soma(const QString &tabela, const QString &contas, const QDate &ini, const QDate &fim)
     {
@@ -134,10 +83,6 @@ protected:
         r.gravaLimites(linhas);
     }
 
-    QTemporaryDir dir;
-    UiFalsa ui;
-    std::unique_ptr<ContextoTeste> ctx;
-    std::unique_ptr<TRGF03Impressao> run;
 };
 
 TEST_F(Rgf03Run, PeriodsAgainstTheLedgersAnnexIIIAndTheTypedLimits)
