@@ -5,7 +5,7 @@
 #include "rgf/anexo01/RelRGF01Mes.h"
 #include "rgf/frame/Anexo7_RGF.h"
 #include "rgf/frame/ArquivosRGF.h"
-#include "rgf/frame/ExecucaoRGF.h"
+#include "rreo/frame/FimImpressao.h"
 #include "rgf/frame/PlanilhaRGF.h"
 #include "rgf/frame/PublicacaoRGF.h"
 
@@ -419,7 +419,7 @@ bool TRGF01Impressao::BtnImprimirClick()
     m_pdf.clear();
     m_arquivoTexto.clear();
     m_consultas = 0;
-    return ExecutaImpressao(m_ui, Tag, 45, [&] {
+    return rreo::ExecutaImpressao(m_ui, Tag, 45, [&] {
         m_entidadeCamara = m_ctx.entidadeSelecionada().trimmed();
         m_poder = decidePoder(m_entidadeCamara);
         // A chamber chosen among the entities: its commitments only.
@@ -607,8 +607,8 @@ bool TRGF01Impressao::imprimePeriodo(const PeriodoRGF &p)
 
 void TRGF01Impressao::publica(const PeriodoRGF &p, const rpt::Document &doc, const QString &nome)
 {
-    PublicaPdf(m_ctx, m_cab, doc, nome,
-               {QStringLiteral("RGF_ANX1"), QStringLiteral("Anexo 01 - Despesa com Pessoal"), p.textoCombo()}, m_pdf);
+    rreo::PublicaPdf(m_ctx, m_cab, doc, nome,
+                     {QStringLiteral("RGF_ANX1"), QStringLiteral("Anexo 01 - Despesa com Pessoal"), p.textoCombo()}, m_pdf);
 }
 
 void TRGF01Impressao::planilha(const PeriodoRGF &p)

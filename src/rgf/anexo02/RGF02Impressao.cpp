@@ -4,7 +4,7 @@
 #include "rgf/anexo01/RGF01Impressao.h"
 #include "rgf/frame/Anexo7_RGF.h"
 #include "rgf/frame/ArquivosRGF.h"
-#include "rgf/frame/ExecucaoRGF.h"
+#include "rreo/frame/FimImpressao.h"
 
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/Messages.h"
@@ -160,7 +160,7 @@ bool TRGF02Impressao::BtnImprimirClick()
     m_quadro.clear();
     m_prev.clear();
     m_est = {};
-    return ExecutaImpressao(m_ui, Tag, 320, [&] { return imprime(*periodo); });
+    return rreo::ExecutaImpressao(m_ui, Tag, 320, [&] { return imprime(*periodo); });
 }
 
 bool TRGF02Impressao::imprime(const PeriodoRGF &p)

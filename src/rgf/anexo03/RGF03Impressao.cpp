@@ -4,7 +4,7 @@
 #include "rgf/anexo03/RelRGF03.h"
 #include "rgf/frame/Anexo7_RGF.h"
 #include "rgf/frame/ArquivosRGF.h"
-#include "rgf/frame/ExecucaoRGF.h"
+#include "rreo/frame/FimImpressao.h"
 
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/Messages.h"
@@ -126,7 +126,7 @@ bool TRGF03Impressao::BtnImprimirClick()
     m_arquivoTexto.clear();
     m_quadro.clear();
     m_est = {};
-    return ExecutaImpressao(m_ui, Tag, 4, [&] { return imprime(*periodo); });
+    return rreo::ExecutaImpressao(m_ui, Tag, 4, [&] { return imprime(*periodo); });
 }
 
 bool TRGF03Impressao::imprime(const PeriodoRGF &p)

@@ -5,7 +5,7 @@
 #include "rgf/anexo04/RelRGF04.h"
 #include "rgf/frame/Anexo7_RGF.h"
 #include "rgf/frame/ArquivosRGF.h"
-#include "rgf/frame/ExecucaoRGF.h"
+#include "rreo/frame/FimImpressao.h"
 #include "rgf/frame/PlanilhaRGF.h"
 #include "rgf/frame/PublicacaoRGF.h"
 
@@ -203,7 +203,7 @@ bool TRGF04Impressao::BtnImprimirClick()
     m_arquivoTexto.clear();
     m_consultas = 0;
     m_rcl.reset();
-    return ExecutaImpressao(m_ui, Tag, 100, [&] { return imprime(*periodo); });
+    return rreo::ExecutaImpressao(m_ui, Tag, 100, [&] { return imprime(*periodo); });
 }
 
 std::vector<LinhaAnx4> TRGF04Impressao::impressas() const
@@ -288,8 +288,8 @@ bool TRGF04Impressao::imprime(const PeriodoRGF &p)
     v.zoomPercentual = 95;
     v.maximizada = true;
     m_ui.visualiza(doc, v);
-    PublicaPdf(m_ctx, m_cab, *doc, QStringLiteral("STN_RGF_ANX04_") + p.sufixoPdf(),
-               {QStringLiteral("RGF_ANX4"), QStringLiteral("Anexo 04 - Operações de Crédito"), p.textoCombo()}, m_pdf);
+    rreo::PublicaPdf(m_ctx, m_cab, *doc, QStringLiteral("STN_RGF_ANX04_") + p.sufixoPdf(),
+                     {QStringLiteral("RGF_ANX4"), QStringLiteral("Anexo 04 - Operações de Crédito"), p.textoCombo()}, m_pdf);
 
     planilha(p);
     arquivoTexto(p);

@@ -4,7 +4,7 @@
 #include "rgf/anexo05/ObrigacoesRGF.h"
 #include "rgf/anexo05/RelRGF05.h"
 #include "rgf/frame/ArquivosRGF.h"
-#include "rgf/frame/ExecucaoRGF.h"
+#include "rreo/frame/FimImpressao.h"
 #include "rgf/frame/PublicacaoRGF.h"
 
 #include "platform/data/ClientDataSet.h"
@@ -135,7 +135,7 @@ bool TRGF05Impressao::BtnImprimirClick()
     m_arquivoTexto.clear();
     m_consultas = 0;
     m_ui.mostraAguarde(QStringLiteral("Aguarde...\rCalculando Anexo 05"));
-    return ExecutaImpressao(m_ui, Tag, 100, [&] { return imprime(); });
+    return rreo::ExecutaImpressao(m_ui, Tag, 100, [&] { return imprime(); });
 }
 
 bool TRGF05Impressao::imprime()
@@ -202,8 +202,8 @@ bool TRGF05Impressao::imprime()
     v.maximizada = true;
     m_ui.visualiza(doc, v);
 
-    PublicaPdf(m_ctx, m_cab, *doc, QStringLiteral("STN_RGF_ANX05.PDF"),
-               {QStringLiteral("RGF_ANX5"), QStringLiteral("Anexo 05 - Disponibilidade de Caixa"), {}}, m_pdf);
+    rreo::PublicaPdf(m_ctx, m_cab, *doc, QStringLiteral("STN_RGF_ANX05.PDF"),
+                     {QStringLiteral("RGF_ANX5"), QStringLiteral("Anexo 05 - Disponibilidade de Caixa"), {}}, m_pdf);
 
     m_cab = m_ctx.cabecalho();
     if (m_cab.est == QLatin1String("MA") && !m_ui.caminhoPlanilha().trimmed().isEmpty())

@@ -4,10 +4,9 @@
 #include "rgf/anexo06/CaixaRGF06.h"
 #include "rgf/anexo06/RelRGF06.h"
 #include "rgf/frame/Anexo7_RGF.h"
-#include "rgf/frame/ExecucaoRGF.h"
+#include "rreo/frame/FimImpressao.h"
 #include "rgf/frame/FrameRGF.h"
 #include "rgf/frame/MenuRGF.h"
-#include "rgf/frame/PublicacaoRGF.h"
 
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/Messages.h"
@@ -129,7 +128,7 @@ bool TRGF06Impressao::BtnImprimirClick()
     m_ui.cursorOcupado(true);
     m_pdf.clear();
     m_linhas.clear();
-    return ExecutaImpressao(m_ui, Tag, 10, [&] { return imprime(); });
+    return rreo::ExecutaImpressao(m_ui, Tag, 10, [&] { return imprime(); });
 }
 
 bool TRGF06Impressao::imprime()
@@ -189,8 +188,8 @@ bool TRGF06Impressao::imprime()
     v.zoomPercentual = 95;
     v.maximizada = true;
     m_ui.visualiza(doc, v);
-    PublicaPdf(m_ctx, m_cab, *doc, QStringLiteral("STN_RGF_ANX06.PDF"),
-               {QStringLiteral("RGF_ANX6"), QStringLiteral("Anexo 06 - Demonstr. dos Restos a Pagar"), {}}, m_pdf);
+    rreo::PublicaPdf(m_ctx, m_cab, *doc, QStringLiteral("STN_RGF_ANX06.PDF"),
+                     {QStringLiteral("RGF_ANX6"), QStringLiteral("Anexo 06 - Demonstr. dos Restos a Pagar"), {}}, m_pdf);
     FazAnexoRGF[6] = c.ckms;
 
     // The summary in reais, from the unrounded-by-unit rows.
@@ -214,7 +213,7 @@ bool TRGF06Impressao::imprime()
 
 rreo::ResultadoAnexo ExecutaRGF6(const rreo::PedidoAnexo &pedido, rreo::TContextoAnexo &contexto, rreo::IAnnexUi &ui)
 {
-    const SigapDoPedido sigap(pedido.geraSigap);
+    const rreo::SigapDoPedido sigap(pedido.geraSigap);
     TRGF06Impressao run(contexto, ui, CaixaDoAnexoV(contexto.conexao()));
     run.Tag = 1;
     run.FormCreate();

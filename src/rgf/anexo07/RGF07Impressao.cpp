@@ -3,9 +3,8 @@
 #include "rgf/anexo01/RGF01Impressao.h"
 #include "rgf/anexo07/RelRGF07.h"
 #include "rgf/frame/Anexo7_RGF.h"
-#include "rgf/frame/ExecucaoRGF.h"
+#include "rreo/frame/FimImpressao.h"
 #include "rgf/frame/PlanilhaRGF.h"
-#include "rgf/frame/PublicacaoRGF.h"
 
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/Messages.h"
@@ -184,7 +183,7 @@ bool TRGF07Impressao::BtnImprimirClick()
     m_ui.cursorOcupado(true);
     m_pdf.clear();
     m_linhas.clear();
-    return ExecutaImpressao(m_ui, Tag, 30, [&] {
+    return rreo::ExecutaImpressao(m_ui, Tag, 30, [&] {
         bool concluido = false;
         rreo::IStoredTables &store = m_ctx.tabelas();
         TSQLConnection &con = m_ctx.conexao();
@@ -253,10 +252,10 @@ bool TRGF07Impressao::BtnImprimirClick()
             v.zoomPercentual = 95;
             v.maximizada = true;
             m_ui.visualiza(doc, v);
-            PublicaPdf(m_ctx, m_cab, *doc, QStringLiteral("STN_RGF_ANX07_") + p.sufixoPdf(),
-                       {QStringLiteral("RGF_ANX7"),
-                        QStringLiteral("Anexo 07 - Demonstr. Simplificado do Relatório de Gestão Fiscal"), p.textoCombo()},
-                       m_pdf);
+            rreo::PublicaPdf(m_ctx, m_cab, *doc, QStringLiteral("STN_RGF_ANX07_") + p.sufixoPdf(),
+                             {QStringLiteral("RGF_ANX7"),
+                              QStringLiteral("Anexo 07 - Demonstr. Simplificado do Relatório de Gestão Fiscal"), p.textoCombo()},
+                             m_pdf);
 
             if (m_ctx.geraSigap() || c.ckms)
                 store.save(kAnexo7Sigap, print);
@@ -346,7 +345,7 @@ void TRGF07Impressao::copiaMS(TClientDataSet &print)
 
 rreo::ResultadoAnexo ExecutaRGF7(const rreo::PedidoAnexo &pedido, rreo::TContextoAnexo &contexto, rreo::IAnnexUi &ui)
 {
-    const SigapDoPedido sigap(pedido.geraSigap);
+    const rreo::SigapDoPedido sigap(pedido.geraSigap);
     TRGF07Impressao run(contexto, ui);
     run.Tag = pedido.periodo.tipo == rreo::TipoPeriodo::Semestre ? 2 : 1;
     run.varMes = pedido.periodo.numero - 1;

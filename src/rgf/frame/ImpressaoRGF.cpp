@@ -3,6 +3,7 @@
 #include "rgf/frame/ArquivosRGF.h"
 #include "rgf/frame/PlanilhaRGF.h"
 #include "rgf/frame/PublicacaoRGF.h"
+#include "rreo/frame/FimImpressao.h"
 
 #include "platform/data/ClientDataSet.h"
 #include "platform/io/AtomicFile.h"
@@ -205,7 +206,7 @@ TImpressaoRGFPeriodo::rclDasColunas(const PeriodoRGF &p, const QString &mensagem
 void TImpressaoRGFPeriodo::publica(const PeriodoRGF &p, const rpt::Document &doc, const QString &prefixo,
                                    const QString &codigo, const QString &relatorio)
 {
-    PublicaPdf(m_ctx, m_cab, doc, prefixo + p.sufixoPdf(), {codigo, relatorio, p.textoCombo()}, m_pdf);
+    rreo::PublicaPdf(m_ctx, m_cab, doc, prefixo + p.sufixoPdf(), {codigo, relatorio, p.textoCombo()}, m_pdf);
 }
 
 void TImpressaoRGFPeriodo::arquivoTexto(int anexo, const PeriodoRGF &p, const QStringList &registros)

@@ -13,7 +13,7 @@
 #include "rgf/anexo05/RGF05Impressao.h"
 #include "rgf/anexo05/URGF05.h"
 #include "rgf/frame/CaixaArquivoLista.h"
-#include "rgf/frame/ExecucaoRGF.h"
+#include "rreo/frame/FimImpressao.h"
 #include "rgf/frame/FrameRGF.h"
 #include "rgf/frame/MenuRGF.h"
 
@@ -181,7 +181,7 @@ namespace {
 // semester run, or the month), the unit chosen, the print pressed.
 rreo::ResultadoAnexo executaRGF1(const rreo::PedidoAnexo &pedido, rreo::TContextoAnexo &contexto, rreo::IAnnexUi &ui)
 {
-    const SigapDoPedido sigap(pedido.geraSigap);
+    const rreo::SigapDoPedido sigap(pedido.geraSigap);
     TRGF01Impressao run(contexto, ui);
     const int indice = pedido.periodo.numero - 1;
     switch (pedido.periodo.tipo) {
@@ -215,7 +215,7 @@ rreo::ResultadoAnexo executaRGF1(const rreo::PedidoAnexo &pedido, rreo::TContext
 // (four-month or semester), the unit chosen, the print pressed.
 rreo::ResultadoAnexo executaRGF4(const rreo::PedidoAnexo &pedido, rreo::TContextoAnexo &contexto, rreo::IAnnexUi &ui)
 {
-    const SigapDoPedido sigap(pedido.geraSigap);
+    const rreo::SigapDoPedido sigap(pedido.geraSigap);
     TRGF04Impressao run(contexto, ui);
     const bool semestre = pedido.periodo.tipo == rreo::TipoPeriodo::Semestre;
     run.Tag = semestre ? 2 : 1;
@@ -234,7 +234,7 @@ rreo::ResultadoAnexo executaRGF4(const rreo::PedidoAnexo &pedido, rreo::TContext
 // (the chamber left out) unless an entity is chosen, by application code.
 rreo::ResultadoAnexo executaRGF5(const rreo::PedidoAnexo &pedido, rreo::TContextoAnexo &contexto, rreo::IAnnexUi &ui)
 {
-    const SigapDoPedido sigap(pedido.geraSigap);
+    const rreo::SigapDoPedido sigap(pedido.geraSigap);
     TRGF05Impressao run(contexto, ui);
     run.Tag = 1;
     run.FormCreate();
@@ -254,7 +254,7 @@ rreo::ResultadoAnexo executaRGF5(const rreo::PedidoAnexo &pedido, rreo::TContext
 template <typename Run>
 rreo::ResultadoAnexo executaPeriodoRGF(const rreo::PedidoAnexo &pedido, rreo::TContextoAnexo &contexto, rreo::IAnnexUi &ui)
 {
-    const SigapDoPedido sigap(pedido.geraSigap);
+    const rreo::SigapDoPedido sigap(pedido.geraSigap);
     Run run(contexto, ui);
     const bool semestre = pedido.periodo.tipo == rreo::TipoPeriodo::Semestre;
     run.Tag = semestre ? 2 : 1;

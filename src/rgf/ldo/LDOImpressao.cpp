@@ -1,7 +1,7 @@
 #include "rgf/ldo/LDOImpressao.h"
 
 #include "rgf/ldo/RelLDO.h"
-#include "rgf/frame/PublicacaoRGF.h"
+#include "rreo/frame/FimImpressao.h"
 
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/Messages.h"
@@ -176,8 +176,8 @@ bool TLDOImpressao::BtnImprimirClick()
 // to the transparency portal.
 void TLDOImpressao::aoFecharVisualizacao(const rpt::Document &doc)
 {
-    PublicaPdf(m_ctx, m_dados.cabecalho, doc, QStringLiteral("STN_ARF_ANX01") + textoPeriodo().left(1) + QStringLiteral(".PDF"),
-               {QStringLiteral("ARF_ANX1"), kTituloPublicacaoARF, textoPeriodo(), QStringLiteral("ARF")}, m_pdf);
+    rreo::PublicaPdf(m_ctx, m_dados.cabecalho, doc, QStringLiteral("STN_ARF_ANX01") + textoPeriodo().left(1) + QStringLiteral(".PDF"),
+                     {QStringLiteral("ARF_ANX1"), kTituloPublicacaoARF, textoPeriodo(), QStringLiteral("ARF")}, m_pdf);
 }
 
 rreo::ResultadoAnexo ExecutaLDO(const DescricaoLDO &anexo, const rreo::PedidoAnexo &pedido, rreo::TContextoAnexo &contexto,

@@ -1,5 +1,7 @@
 #include "rreo/frame/AnnexRun.h"
 
+#include "rreo/frame/FimImpressao.h"
+
 #include "platform/ini/IniFile.h"
 #include "platform/io/AtomicFile.h"
 #include "platform/ui/Messages.h"
@@ -344,9 +346,8 @@ bool TAnnexRun::BtnImprimirClick()
         m_ui.focaPeriodo();
         return false;
     }
-    bool concluido = false;
     m_ui.cursorOcupado(true);
-    try {
+    const bool concluido = ExecutaImpressao(m_ui, Tag, partesProgresso(), [&] {
         m_cab = m_ctx.cabecalho();
         const PeriodoBimestre p = PeriodoBimestre::de(texto, m_cab.exercicio.toInt(), periodoUnico());
         m_periodo = p;
@@ -368,41 +369,18 @@ bool TAnnexRun::BtnImprimirClick()
         etapaArquivoTexto(p);
         salvaTabelasAoFim(p);
         m_ctx.marcaAnexoMS(numeroAnexo(), c.ckms);
-        concluido = true;
-    } catch (const EAbort &) {
-    } catch (const EDatabaseError &e) {
-        m_ui.fechaAguarde();
-        TRATA_ERRO_BANCO(e.message());
-    } catch (const std::exception &e) {
-        m_ui.fechaAguarde();
-        TRATA_ERRO_BANCO(QString::fromUtf8(e.what()));
-    }
-    if (!concluido && m_progresso != 0)
-        posicionaProgresso(0);
-    m_ui.fechaAguarde();
-    m_ui.cursorOcupado(false);
-    if (concluido && Tag == 2)
-        m_ui.fechaFormulario();
+        return true;
+    });
+    // The common ending put the bar back at 0.
+    m_progresso = 0;
     return concluido;
 }
 
 void TAnnexRun::aoFecharVisualizacao(const PeriodoBimestre &p, const rpt::Document &doc)
 {
-    const QString arquivo = caminhoPdf(p);
-    const QString pasta = QFileInfo(arquivo).absolutePath();
-    if (!QDir().mkpath(pasta))
-        throw std::runtime_error(QStringLiteral("Não é possível criar o diretório: %1").arg(pasta).toStdString());
-    IMPRIME_ARQUIVO(doc, QStringLiteral("PDF"), arquivo);
-    m_pdf = arquivo;
-    PublicacaoPortal pub;
-    pub.exercicio = m_cab.exercicio;
-    pub.entidade = m_cab.empresa;
-    pub.subgrupo = QStringLiteral("RREO");
-    pub.codigoRel = codigoPortal();
-    pub.relatorio = tituloPortal();
-    pub.periodo = p.textoCombo;
-    pub.arquivo = arquivo;
-    m_ctx.publica(pub);
+    PortalPdf portal{codigoPortal(), tituloPortal(), p.textoCombo};
+    portal.subgrupo = QStringLiteral("RREO");
+    PublicaPdf(m_ctx, m_cab, doc, QFileInfo(caminhoPdf(p)).fileName(), portal, m_pdf, exercicioPdf());
 }
 
 void TAnnexRun::etapaPlanilha(const PeriodoBimestre &p)

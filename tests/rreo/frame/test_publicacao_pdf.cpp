@@ -1,10 +1,10 @@
-// The PDF of a fiscal statement kept in the publication exercise's folder
+// The PDF of a statement kept in the publication exercise's folder
 // and offered to the portal with what names it; a folder that cannot be made
 // stops the run before anything is written or offered.
 
 #include "platform/report/ReportEngine.h"
 #include "platform/report/ReportLayout.h"
-#include "rgf/frame/PublicacaoRGF.h"
+#include "rreo/frame/FimImpressao.h"
 #include "rreo/frame/StoredTables.h"
 #include "sqlset/SQLConnection.h"
 
@@ -17,7 +17,7 @@
 #include <stdexcept>
 #include <vector>
 
-using namespace rgf;
+using namespace rreo;
 
 namespace {
 
@@ -70,9 +70,13 @@ TEST(PublicaPdf, WritesThePdfOfThePublicationExerciseAndOffersItWithItsNames)
         QString publicacao, nome;
         PortalPdf portal;
         QString exercicioPasta;
+        QString pastaPedida; // the run names its own year folder
     };
     PortalPdf arf{QStringLiteral("ARF"), QStringLiteral("Anexo de Riscos Fiscais"), {}};
     arf.subgrupo = QStringLiteral("ARF");
+    PortalPdf rreo3{QStringLiteral("RREO_ANX3"), QStringLiteral("Anexo 03 - Receita Corrente Líquida"),
+                    QStringLiteral("1 - Janeiro - Fevereiro")};
+    rreo3.subgrupo = QStringLiteral("RREO");
     const std::vector<Caso> casos = {
         // The header's exercise when no publication exercise is set.
         {{}, QStringLiteral("STN_RGF_ANX04_2QUAD.PDF"),
@@ -83,13 +87,16 @@ TEST(PublicaPdf, WritesThePdfOfThePublicationExerciseAndOffersItWithItsNames)
         {QStringLiteral("2015"), QStringLiteral("STN_RGF_ANX06.PDF"),
          {QStringLiteral("RGF_ANX6"), QStringLiteral("Anexo 06 - Demonstr. dos Restos a Pagar"), {}}, QStringLiteral("2015")},
         {{}, QStringLiteral("ARF.PDF"), arf, QStringLiteral("2014")},
+        // A run that keeps its PDF under the connected exercise whatever the
+        // publication exercise (RREO annex III).
+        {QStringLiteral("2015"), QStringLiteral("STN_RREO_ANX031.PDF"), rreo3, QStringLiteral("2014"), QStringLiteral("2014")},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome.toStdString());
         ExercicioPublicacao = c.publicacao;
         ctx.ofertas.clear();
         QString pdf;
-        PublicaPdf(ctx, cab, doc, c.nome, c.portal, pdf);
+        PublicaPdf(ctx, cab, doc, c.nome, c.portal, pdf, c.pastaPedida);
         const QString esperado = dir.path() + QStringLiteral("/PAGINA/") + c.exercicioPasta + QLatin1Char('/') + c.nome;
         EXPECT_EQ(ctx.exerciciosPedidos.last(), c.exercicioPasta);
         EXPECT_EQ(pdf, esperado);

@@ -1,17 +1,17 @@
-// How an RGF print run ends: a cancelled run quietly, an error told with the
+// How a print run of any statement ends: a cancelled run quietly, an error told with the
 // wait form closed, the bar back to 0 and the hourglass gone in every case,
 // and the form closed only by a completed run that an export drives.
 
 #include "platform/data/DataSet.h"
 #include "platform/ui/MessageRecorder.h"
-#include "rgf/frame/ExecucaoRGF.h"
+#include "rreo/frame/FimImpressao.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <stdexcept>
 
-using namespace rgf;
+using namespace rreo;
 
 namespace {
 

@@ -1,0 +1,61 @@
+#include "rreo/frame/FimImpressao.h"
+
+#include "platform/data/DataSet.h"
+#include "shell/EstadoPrincipal.h"
+#include "shell/Rotinas.h"
+#include "shell/SaidaRelatorio.h"
+#include "shell/TrataErro.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <stdexcept>
+
+namespace rreo {
+
+bool ExecutaImpressao(IAnnexUi &ui, const int &tag, int partes, const std::function<bool()> &corpo)
+{
+    bool concluido = false;
+    try {
+        concluido = corpo();
+    } catch (const EAbort &) {
+    } catch (const EDatabaseError &e) {
+        ui.fechaAguarde();
+        TRATA_ERRO_BANCO(e.message());
+    } catch (const std::exception &e) {
+        ui.fechaAguarde();
+        TRATA_ERRO_BANCO(QString::fromUtf8(e.what()));
+    }
+    ui.fechaAguarde();
+    ui.progresso(0, partes);
+    ui.cursorOcupado(false);
+    if (concluido && tag == 2)
+        ui.fechaFormulario();
+    return concluido;
+}
+
+void PublicaPdf(TContextoAnexo &ctx, const CabecalhoAnexo &cab, const rpt::Document &doc, const QString &nome,
+                const PortalPdf &portal, QString &pdf, const QString &exercicioPasta)
+{
+    const QString exercicio = !exercicioPasta.isEmpty()        ? exercicioPasta
+                              : !ExercicioPublicacao.isEmpty() ? ExercicioPublicacao
+                                                               : cab.exercicio;
+    const QString arquivo = INCLUI_BARRA(ctx.pastaPdf(exercicio)) + nome;
+    const QString pasta = QFileInfo(arquivo).absolutePath();
+    if (!QDir().mkpath(pasta))
+        throw std::runtime_error(QStringLiteral("Não é possível criar o diretório: %1").arg(pasta).toStdString());
+    IMPRIME_ARQUIVO(doc, QStringLiteral("PDF"), arquivo);
+    pdf = arquivo;
+    PublicacaoPortal pub;
+    pub.exercicio = cab.exercicio;
+    pub.entidade = cab.empresa;
+    pub.grupo = portal.grupo;
+    pub.subgrupo = portal.subgrupo;
+    pub.codigoRel = portal.codigo;
+    pub.relatorio = portal.relatorio;
+    pub.periodo = portal.periodo;
+    pub.arquivo = arquivo;
+    ctx.publica(pub);
+}
+
+} // namespace rreo

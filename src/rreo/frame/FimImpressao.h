@@ -1,0 +1,55 @@
+#pragma once
+// What every print run of the fiscal statements (RREO, RGF, AMF, ARF) shares
+// at its end: how the run ends whatever happened in it, the PDF kept in the
+// publication folder and offered to the transparency portal, and the SIGAP
+// switch that a batch run holds while it lasts. The exports drive every
+// statement through these, so a run ends the same way whoever started it.
+#include "rreo/frame/AnnexRun.h"
+
+#include "platform/report/ReportDocument.h"
+
+#include <QString>
+
+#include <functional>
+
+namespace rreo {
+
+// Runs `corpo`, the run's work (true when it completed). A cancelled run
+// ends quietly; a database or any other error closes the wait form and is
+// told through TRATA_ERRO_BANCO. Then the wait form closes, the bar goes
+// back to 0 of `partes`, the hourglass goes, and a completed run driven by
+// an export (`tag` 2, read once the work is done) closes its form.
+bool ExecutaImpressao(IAnnexUi &ui, const int &tag, int partes, const std::function<bool()> &corpo);
+
+// What the portal is told of the PDF besides its path, exercise and entity.
+struct PortalPdf {
+    QString codigo;    // "RGF_ANX1", "RREO_ANX3"
+    QString relatorio; // "Anexo 01 - Despesa com Pessoal"
+    QString periodo;   // the period box's text; empty for a statement of the whole exercise
+    QString subgrupo = QStringLiteral("RGF"); // "RGF", "RREO", "ARF"
+    QString grupo = QStringLiteral("FISCAL");
+};
+
+// Writes `doc` as `nome` in the PDF folder of `exercicioPasta` (when empty:
+// ExercicioPublicacao, else the header's) and offers it to the portal for
+// the header's exercise and entity. `pdf` takes the file's path as soon as
+// the file is written, so a failing portal offer still leaves the caller the
+// PDF it made. Throws std::runtime_error when the folder cannot be made or
+// the file cannot be written whole (the previous file then stays).
+void PublicaPdf(TContextoAnexo &ctx, const CabecalhoAnexo &cab, const rpt::Document &doc, const QString &nome,
+                const PortalPdf &portal, QString &pdf, const QString &exercicioPasta = {});
+
+// The program's GeraSIGAP as a batch request sets it, given back as it was
+// when the run ends.
+class SigapDoPedido {
+public:
+    explicit SigapDoPedido(bool liga) : m_antes(GeraSIGAP) { GeraSIGAP = liga; }
+    ~SigapDoPedido() { GeraSIGAP = m_antes; }
+    SigapDoPedido(const SigapDoPedido &) = delete;
+    SigapDoPedido &operator=(const SigapDoPedido &) = delete;
+
+private:
+    bool m_antes;
+};
+
+} // namespace rreo
