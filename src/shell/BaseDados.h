@@ -19,6 +19,8 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class Tdm;
 
@@ -119,6 +121,10 @@ public:
     // that ends last wins (ours runs again over the other's, in a transaction
     // of the store's own). Throws EDatabaseError when the table was not stored.
     void SAVE_XML_DB(TClientDataSet &cds, const QString &arquivo);
+    // Stores several tables in one transaction: all of them replace the
+    // stored ones, or none does (the error is thrown). Disk files at the
+    // paths are imported first, so they never come back over these.
+    void SAVE_XML_DB_JUNTOS(const std::vector<std::pair<TClientDataSet *, QString>> &tabelas);
     // Deletes the stored table; false when the statement failed.
     bool XML_DB_DELETE(const QString &arquivo);
     // Stores under `arquivo` a copy of cds with one more (empty) field after

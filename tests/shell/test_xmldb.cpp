@@ -405,3 +405,34 @@ TEST_F(XmlDb, SaveThatTheDatabaseLeavesWithoutEffectIsAnError)
     ASSERT_TRUE(modulo->LOAD_XML_DB(lida, nome));
     EXPECT_EQ(rows(lida), novas);
 }
+
+TEST_F(XmlDb, TablesSavedTogetherReplaceAllOfThemOrNone)
+{
+    const QString a = pasta + "JUNTA_A.XML", b = pasta + "JUNTA_B.XML";
+    TClientDataSet ta, tb, lida;
+    fill(ta, {"1|Primeira|1"});
+    fill(tb, {"2|Segunda|2"});
+    writeFile(b, packetOf({"7|Do disco|7"}));
+    modulo->SAVE_XML_DB_JUNTOS({{&ta, a}, {&tb, b}});
+    EXPECT_FALSE(modulo->Conexao.InTransaction());
+    ASSERT_TRUE(modulo->LOAD_XML_DB(lida, a));
+    EXPECT_EQ(rows(lida), QStringList{"1|Primeira|1"});
+    // A disk file at a path is imported first and never comes back over the saved table.
+    EXPECT_FALSE(QFileInfo::exists(b));
+    ASSERT_TRUE(modulo->LOAD_XML_DB(lida, b));
+    EXPECT_EQ(rows(lida), QStringList{"2|Segunda|2"});
+
+    // The database refuses the second: the first keeps its previous rows too.
+    exec("CREATE TRIGGER T_RECUSA FOR XMLFORFILES BEFORE UPDATE AS BEGIN "
+         "IF (NEW.NOMEARQUIVO = 'JUNTA_B.XML') THEN NEW.NOMEARQUIVO = NULL; END");
+    modulo->Conexao.Close();
+    fill(ta, {"1|Nova|10"});
+    fill(tb, {"2|Nova|20"});
+    EXPECT_ANY_THROW(modulo->SAVE_XML_DB_JUNTOS({{&ta, a}, {&tb, b}}));
+    EXPECT_FALSE(modulo->Conexao.InTransaction());
+    ASSERT_TRUE(modulo->LOAD_XML_DB(lida, a));
+    EXPECT_EQ(rows(lida), QStringList{"1|Primeira|1"});
+    ASSERT_TRUE(modulo->LOAD_XML_DB(lida, b));
+    EXPECT_EQ(rows(lida), QStringList{"2|Segunda|2"});
+    exec("DROP TRIGGER T_RECUSA");
+}

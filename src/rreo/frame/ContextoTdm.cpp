@@ -19,6 +19,14 @@ bool TTabelasTdm::remove(const QString &key)
     return dm->XML_DB_EXISTE(p) && dm->XML_DB_DELETE(p);
 }
 
+void TTabelasTdm::saveTogether(const std::vector<std::pair<QString, TClientDataSet *>> &tables)
+{
+    std::vector<std::pair<TClientDataSet *, QString>> t;
+    for (const auto &[key, cds] : tables)
+        t.emplace_back(cds, caminho(key));
+    dm->SAVE_XML_DB_JUNTOS(t);
+}
+
 TTabelasTdm &TContextoTdm::tabelasTdm()
 {
     static TTabelasTdm t;

@@ -13,6 +13,8 @@ public:
     bool load(const QString &key, TClientDataSet &cds) override;
     void save(const QString &key, TClientDataSet &cds) override;
     bool remove(const QString &key) override;
+    // One transaction of the connection for all the tables.
+    void saveTogether(const std::vector<std::pair<QString, TClientDataSet *>> &tables) override;
 };
 
 class TContextoTdm : public TContextoAnexo {

@@ -9,6 +9,9 @@
 #include <QMap>
 #include <QString>
 
+#include <utility>
+#include <vector>
+
 class TClientDataSet;
 
 namespace rreo {
@@ -28,6 +31,10 @@ public:
     virtual void save(const QString &key, TClientDataSet &cds) = 0;
     // Returns false when nothing was stored under the key.
     virtual bool remove(const QString &key) = 0;
+    // Stores several tables as one change: all of them, or, when the store
+    // refuses any, none (the previous ones stay). This default saves one
+    // after the other, for stores that cannot do better.
+    virtual void saveTogether(const std::vector<std::pair<QString, TClientDataSet *>> &tables);
 };
 
 // The store's key for a caller's path or name: the file name without its
@@ -40,6 +47,7 @@ public:
     bool load(const QString &key, TClientDataSet &cds) override;
     void save(const QString &key, TClientDataSet &cds) override;
     bool remove(const QString &key) override;
+    void saveTogether(const std::vector<std::pair<QString, TClientDataSet *>> &tables) override;
 
     // The stored packets, for tests that damage or inspect them.
     QMap<QString, QByteArray> packets;

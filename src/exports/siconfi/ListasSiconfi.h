@@ -1,0 +1,62 @@
+#pragma once
+// The treasury's SICONFI account lists (one data packet per group of annexes
+// in the table-definitions folder) and what the look-up dialog does with them:
+// the search by code pattern and description, and the type rules of a pick.
+// The search is a predicate over the rows in memory: the texts typed never
+// become a filter expression, so any character in them is just a character.
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+namespace siconfi {
+
+enum class AnexoLista { AB, C, DF, EG, HI };
+
+struct DefinicaoLista {
+    AnexoLista anexo;
+    QString pagina;     // "I-AB", "I-C", "I-D/F", "I-E/G", "I-HI"
+    QString arquivo;    // "SICONFI_AB_2014_v3.XML" ...
+    QString titulo;     // the dialog's title
+    QString mascara;    // the search edit's mask, as the family writes it ("!9.9.9.9.9.99.99;1;_")
+};
+const DefinicaoLista &Definicao(AnexoLista anexo);
+const std::vector<DefinicaoLista> &Definicoes();
+
+struct ContaSiconfi {
+    QString codigo;     // with its dots
+    QString descricao;
+    QString tipo;       // "S" synthetic, "A" analytic
+};
+
+// "Tabdef está desatualizado! Atualize o Modulo "Definição das Tabelas"!" + line break +
+// "O seguinte erro ocorreu: Arquivo XML não Encontrado"
+QString MensagemListaAusente();
+
+// The list file's path in the folder (name matched without regard to case,
+// as the maker's files come in either case); nullopt when there is none.
+std::optional<QString> ArquivoLista(const QString &pastaTD, AnexoLista anexo);
+
+// Reads a list file whole, in code order. Throws std::runtime_error with
+// MensagemListaAusente() when the file is missing, or with the reason when it
+// cannot be read.
+std::vector<ContaSiconfi> CarregaLista(const QString &arquivo);
+
+// The search of the look-up dialog. `codigoMascarado` is the whole text the
+// code edit shows (digits, the mask's dots and "_" where nothing was typed);
+// it counts as a code only when something other than separators and blanks
+// was typed. A code is a prefix pattern on the trimmed code, "_" matching any
+// one character; a description is a case-insensitive "contains" on the
+// trimmed description; both together must both hold; neither shows the list.
+bool ContaAtendePesquisa(const ContaSiconfi &conta, const QString &codigoMascarado, const QString &descricao);
+std::vector<int> FiltraLista(const std::vector<ContaSiconfi> &lista, const QString &codigoMascarado,
+                             const QString &descricao);
+
+// The type rules of a pick (checked when the user confirms a row, never when
+// the dialog is left without one): empty when the row may be picked,
+// otherwise the message to show.
+QString VerificaEscolha(const ContaSiconfi *conta, bool travaAnalitica, const QString &mesmoTipo);
+
+} // namespace siconfi
