@@ -73,6 +73,24 @@ std::vector<ContaSiconfi> CarregaLista(const QString &arquivo)
     return out;
 }
 
+void GravaLista(const QString &arquivo, const std::vector<ContaSiconfi> &lista)
+{
+    TClientDataSet cds(QStringLiteral("cdsDados"));
+    cds.FieldDefs().Add(QStringLiteral("CODIGO"), ftString, 25);
+    cds.FieldDefs().Add(QStringLiteral("DESCRICAO"), ftString, 256);
+    cds.FieldDefs().Add(QStringLiteral("TIPO"), ftString, 10);
+    cds.CreateDataSet();
+    for (const ContaSiconfi &c : lista) {
+        cds.Append();
+        cds.FieldByName(QStringLiteral("CODIGO"))->SetAsString(c.codigo);
+        cds.FieldByName(QStringLiteral("DESCRICAO"))->SetAsString(c.descricao);
+        cds.FieldByName(QStringLiteral("TIPO"))->SetAsString(c.tipo);
+        cds.Post();
+    }
+    cds.MergeChangeLog();
+    cds.SaveToFile(arquivo);
+}
+
 namespace {
 
 // "LIKE 'pattern%'" where "_" is any one character.

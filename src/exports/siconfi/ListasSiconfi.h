@@ -44,6 +44,9 @@ std::optional<QString> ArquivoLista(const QString &pastaTD, AnexoLista anexo);
 // cannot be read.
 std::vector<ContaSiconfi> CarregaLista(const QString &arquivo);
 
+// Writes a list file in the same form (the demo installation's lists).
+void GravaLista(const QString &arquivo, const std::vector<ContaSiconfi> &lista);
+
 // The search of the look-up dialog. `codigoMascarado` is the whole text the
 // code edit shows (digits, the mask's dots and "_" where nothing was typed);
 // it counts as a code only when something other than separators and blanks
