@@ -3,6 +3,7 @@
 
 #include "sqlset/demo/DemoAnexo05.h"
 #include "sqlset/demo/DemoGarantias.h"
+#include "sqlset/demo/DemoSiconfi.h"
 #include "sqlset/demo/DemoLDO.h"
 #include "sqlset/demo/DemoAnexo11.h"
 #include "sqlset/demo/DemoCatalog.h"
@@ -1095,6 +1096,7 @@ DemoCounts writeDatabase(const QString &path, const YearModel &m, const DemoOpti
         writeLDO(att, m.year, o.scale, o.state);
         if (m.year == o.year)
             writeAnexo11(att, m.year, o.scale, o.state);
+        writeSiconfi(att);
         att.detach();
         setForcedWrites(path, true);
     } catch (...) {
