@@ -1,12 +1,15 @@
 // w284-demodb --dir DIR --year YYYY [--scale N] [--state UF] [--replace]
 // Creates the demo family databases of an exercise and of the one before it.
 
+#include "exports/tcems/LayoutMS.h"
+#include "exports/tcems/LayoutsDemoMS.h"
 #include "shell/Criptografa.h"
 #include "sqlset/demo/DemoDb.h"
 #include "sqlset/fb/FbClient.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 
 #include <cstdio>
@@ -58,7 +61,15 @@ int main(int argc, char **argv)
         for (int i = 0; i < r.files.size(); ++i)
             std::printf("%s: %lld lançamentos de receita, %lld de despesa\n", r.files[i].toLocal8Bit().constData(),
                         static_cast<long long>(counts[i]->revenuePostings), static_cast<long long>(counts[i]->expensePostings));
+        // The court layouts of the TCE-MS export, in the TABDEF folder beside
+        // the exercise folders, where a local installation reads them.
+        const QString tabdef = QDir::cleanPath(QDir(o.dir).absoluteFilePath(QStringLiteral("../TABDEF")));
+        const QStringList layouts = tcems::GravaLayoutsDemoMS(tabdef);
+        std::printf("%s: %lld layouts do TCE-MS\n", QDir::toNativeSeparators(tabdef).toLocal8Bit().constData(),
+                    static_cast<long long>(layouts.size()));
         std::printf("Concluído em %.1f s.\n", double(t.elapsed()) / 1000.0);
+    } catch (const tcems::ErroMS &e) {
+        return fail(e.mensagem());
     } catch (const fb::Error &e) {
         return fail(e.text());
     } catch (const std::exception &e) {

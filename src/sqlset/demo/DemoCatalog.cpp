@@ -15,19 +15,19 @@ const std::vector<EntityDef> &entities()
 const std::vector<LinkDef> &links()
 {
     static const std::vector<LinkDef> v = {
-        {"001", "000", "RECURSOS ORDINÁRIOS", "R"},
-        {"001", "110", "ENSINO - IMPOSTOS E TRANSFERÊNCIAS (25%)", "R"},
-        {"001", "120", "SAÚDE - IMPOSTOS E TRANSFERÊNCIAS (15%)", "R"},
-        {"002", "118", "FUNDEB - MAGISTÉRIO (60%)", "U"},
-        {"002", "119", "FUNDEB - OUTRAS DESPESAS (40%)", "U"},
-        {"002", "212", "SUS - TRANSFERÊNCIAS FUNDO A FUNDO", "U"},
-        {"002", "220", "SALÁRIO-EDUCAÇÃO", "U"},
-        {"002", "221", "PROGRAMAS DO FNDE", "U"},
-        {"002", "230", "CONVÊNIOS", "U"},
-        {"002", "240", "OPERAÇÕES DE CRÉDITO", "O"},
-        {"002", "250", "CONTRIBUIÇÃO DE ILUMINAÇÃO PÚBLICA", "U"},
-        {"003", "401", "REGIME PRÓPRIO DE PREVIDÊNCIA", "U"},
-        {"004", "510", "ALIENAÇÃO DE BENS", "O"},
+        {"001", "000", "RECURSOS ORDINÁRIOS", "R", "1"},
+        {"001", "110", "ENSINO - IMPOSTOS E TRANSFERÊNCIAS (25%)", "R", "2"},
+        {"001", "120", "SAÚDE - IMPOSTOS E TRANSFERÊNCIAS (15%)", "R", "3"},
+        {"002", "118", "FUNDEB - MAGISTÉRIO (60%)", "U", "4"},
+        {"002", "119", "FUNDEB - OUTRAS DESPESAS (40%)", "U", "5"},
+        {"002", "212", "SUS - TRANSFERÊNCIAS FUNDO A FUNDO", "U", "6"},
+        {"002", "220", "SALÁRIO-EDUCAÇÃO", "U", "7"},
+        {"002", "221", "PROGRAMAS DO FNDE", "U", "8"},
+        {"002", "230", "CONVÊNIOS", "U", "9"},
+        {"002", "240", "OPERAÇÕES DE CRÉDITO", "O", "10"},
+        {"002", "250", "CONTRIBUIÇÃO DE ILUMINAÇÃO PÚBLICA", "U", "11"},
+        {"003", "401", "REGIME PRÓPRIO DE PREVIDÊNCIA", "U", "12"},
+        {"004", "510", "ALIENAÇÃO DE BENS", "O", "13"},
     };
     return v;
 }

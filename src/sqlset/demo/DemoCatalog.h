@@ -21,6 +21,7 @@ struct LinkDef {
     const char *codigo;
     const char *nome;
     const char *tipo;  // 'R' own, 'U' linked, 'O' other; "" = NULL
+    const char *codigoTce; // the audit court's resource code ("1": free resources)
 };
 
 struct RevenueDef {

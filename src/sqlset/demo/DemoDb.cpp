@@ -705,7 +705,7 @@ void writeClassifications(Writer &w, const YearModel &m)
             [&](auto put) {
                 for (const LinkDef &l : links())
                     put({QString::fromLatin1(l.grupo), QString::fromLatin1(l.codigo), QString::fromUtf8(l.nome),
-                         text(QString::fromLatin1(l.tipo)), QString::fromLatin1(l.grupo) + QString::fromLatin1(l.codigo)});
+                         text(QString::fromLatin1(l.tipo)), QString::fromLatin1(l.codigoTce)});
             });
     w.batch(QStringLiteral("INSERT INTO FONGRUPO (FONGRUPO, NOME) VALUES (?,?)"), [&](auto put) {
         put({QStringLiteral("1"), QStringLiteral("RECURSOS DO EXERCÍCIO")});

@@ -1,0 +1,269 @@
+#include "exports/tcems/LayoutsDemoMS.h"
+
+#include "exports/tcems/LayoutMS.h"
+
+#include "platform/io/AtomicFile.h"
+
+#include <QDir>
+
+namespace tcems {
+
+namespace {
+
+// Resource lines of cash availability and unpaid commitments: one per court
+// resource code of tied resources.
+const char *const kRecursosVinculados =
+    "L|2|Receitas de Impostos e de Transferência de Impostos - Educação\n"
+    "L|3|Receitas de Impostos e de Transferência de Impostos - Saúde\n"
+    "L|4|Transferências do FUNDEB (60%)\n"
+    "L|5|Transferências do FUNDEB (40%)\n"
+    "L|6|Transferências do SUS\n"
+    "L|7|Contribuição para o Salário-Educação\n"
+    "L|8|Transferências do FNDE\n"
+    "L|9|Transferências de Convênios\n"
+    "L|10|Recursos de Operações de Crédito\n"
+    "L|11|Contribuição de Iluminação Pública\n"
+    "L|13|Recursos de Alienação de Bens\n";
+
+const char *const kTotaisRecursos =
+    "G|2|TOTAIS\n"
+    "L|22|TOTAL DOS RECURSOS VINCULADOS (I)\n"
+    "L|23|RECURSOS NÃO VINCULADOS - PODER EXECUTIVO\n"
+    "L|24|RECURSOS NÃO VINCULADOS - PODER LEGISLATIVO\n"
+    "L|25|TOTAL DOS RECURSOS NÃO VINCULADOS (II)\n"
+    "L|26|TOTAL (III) = (I + II)\n"
+    "L|27|REGIME PRÓPRIO DE PREVIDÊNCIA DOS SERVIDORES\n";
+
+QList<LayoutDemoMS> monta()
+{
+    QList<LayoutDemoMS> r;
+    r.append({QStringLiteral("ID_ANX1_RGF_2013.XML"),
+              QStringLiteral("A|1|2|Anexo 1 - RGF - Demonstrativo da Despesa com Pessoal\n"
+                             "G|1|DESPESA COM PESSOAL\n"
+                             "L|1|DESPESA BRUTA COM PESSOAL (I)\n"
+                             "L|2|Pessoal Ativo\n"
+                             "L|3|Pessoal Inativo e Pensionistas\n"
+                             "L|4|Outras despesas de pessoal decorrentes de contratos de terceirização (§ 1º do art. 18 da LRF)\n"
+                             "L|5|DESPESAS NÃO COMPUTADAS (§ 1º do art. 19 da LRF) (II)\n"
+                             "L|6|Indenizações por Demissão e Incentivos à Demissão Voluntária\n"
+                             "L|7|Decorrentes de Decisão Judicial de período anterior ao da apuração\n"
+                             "L|8|Despesas de Exercícios Anteriores de período anterior ao da apuração\n"
+                             "L|9|Inativos e Pensionistas com Recursos Vinculados\n"
+                             "G|2|APURAÇÃO DO CUMPRIMENTO DO LIMITE LEGAL\n"
+                             "L|10|DESPESA TOTAL COM PESSOAL - DTP (III) = (I - II)\n"
+                             "L|11|RECEITA CORRENTE LÍQUIDA - RCL (IV)\n"
+                             "L|12|% da DESPESA TOTAL COM PESSOAL - DTP sobre a RCL (V) = (III/IV)*100\n"
+                             "G|3|LIMITES\n"
+                             "L|13|LIMITE MÁXIMO (incisos I, II e III, art. 20 da LRF)\n"
+                             "L|14|LIMITE PRUDENCIAL (parágrafo único do art. 22 da LRF)\n"
+                             "L|15|LIMITE DE ALERTA (inciso II do § 1º do art. 59 da LRF)\n"
+                             "L|16|DESPESA COM PESSOAL DO MÊS DE REFERÊNCIA\n")});
+    r.append({QStringLiteral("ID_ANX2_RGF_2013.XML"),
+              QStringLiteral("A|2|2|Anexo 2 - RGF - Demonstrativo da Dívida Consolidada Líquida\n"
+                             "G|1|DÍVIDA CONSOLIDADA\n"
+                             "L|1|DÍVIDA CONSOLIDADA - DC (I)\n"
+                             "L|2|Dívida Mobiliária\n"
+                             "L|3|Dívida Contratual\n"
+                             "L|4|Interna\n"
+                             "L|5|Externa\n"
+                             "L|6|Precatórios posteriores a 05/05/2000 (inclusive) - Vencidos e não pagos\n"
+                             "L|7|Outras Dívidas\n"
+                             "G|2|DEDUÇÕES\n"
+                             "L|8|DEDUÇÕES (II)\n"
+                             "L|9|Disponibilidade de Caixa Bruta\n"
+                             "L|10|Demais Haveres Financeiros\n"
+                             "L|11|(-) Restos a Pagar Processados (Exceto Precatórios)\n"
+                             "G|3|DÍVIDA CONSOLIDADA LÍQUIDA\n"
+                             "L|12|DÍVIDA CONSOLIDADA LÍQUIDA (DCL) (III) = (I - II)\n"
+                             "L|13|RECEITA CORRENTE LÍQUIDA - RCL\n"
+                             "L|14|% da DC sobre a RCL (I/RCL)\n"
+                             "L|15|% da DCL sobre a RCL (III/RCL)\n"
+                             "L|16|LIMITE DEFINIDO POR RESOLUÇÃO DO SENADO FEDERAL - 120%\n"
+                             "L|17|LIMITE DE ALERTA (inciso III do § 1º do art. 59 da LRF) - 108%\n"
+                             "G|4|OUTROS VALORES NÃO INTEGRANTES DA DC\n"
+                             "L|18|PRECATÓRIOS ANTERIORES A 05/05/2000\n"
+                             "L|19|INSUFICIÊNCIA FINANCEIRA\n"
+                             "L|20|DEPÓSITOS\n"
+                             "L|21|RP NÃO-PROCESSADOS DE EXERCÍCIOS ANTERIORES\n"
+                             "L|22|ANTECIPAÇÕES DE RECEITA ORÇAMENTÁRIA - ARO\n"
+                             "L|23|DÍVIDA CONTRATUAL DE PPP\n"
+                             "L|24|PARCELAMENTO DE DÍVIDAS\n"
+                             "L|25|De Tributos\n"
+                             "L|26|De Contribuições Sociais\n"
+                             "L|27|Previdenciárias\n"
+                             "L|28|Demais Contribuições Sociais\n"
+                             "L|29|Restos a Pagar Não Processados Inscritos\n"
+                             "L|30|Com Instituição Não Financeira\n"
+                             "L|31|Demais Dívidas Contratuais\n"
+                             "L|32|Reestruturação da Dívida de Estados e Municípios\n"
+                             "L|33|Passivo Atuarial\n"
+                             "L|34|Restos a Pagar Processados\n"
+                             "L|35|Outras Dívidas\n"
+                             "G|5|REGIME PREVIDENCIÁRIO\n"
+                             "L|36|DÍVIDA CONSOLIDADA PREVIDENCIÁRIA (IX)\n"
+                             "L|37|Passivo Atuarial\n"
+                             "L|38|Demais Dívidas\n"
+                             "L|39|DEDUÇÕES (X)\n"
+                             "L|40|Disponibilidade de Caixa Bruta\n"
+                             "L|41|Investimentos\n"
+                             "L|42|Demais Haveres Financeiros\n"
+                             "L|43|(-) Restos a Pagar Processados\n"
+                             "L|44|Obrigações Não Integrantes da DC\n"
+                             "L|45|DÍVIDA CONSOLIDADA LÍQUIDA PREVIDENCIÁRIA (XI) = (IX - X)\n")});
+    r.append({QStringLiteral("ID_ANX3_RGF_2013.XML"),
+              QStringLiteral("A|3|2|Anexo 3 - RGF - Demonstrativo das Garantias e Contragarantias de Valores\n"
+                             "G|1|GARANTIAS CONCEDIDAS\n"
+                             "L|1|EXTERNAS (I)\n"
+                             "L|2|Aval ou fiança em operações de crédito\n"
+                             "L|3|Outras Garantias nos termos da LRF\n"
+                             "L|4|INTERNAS (II)\n"
+                             "L|5|Aval ou fiança em operações de crédito\n"
+                             "L|6|Outras Garantias nos termos da LRF\n"
+                             "L|7|TOTAL GARANTIAS CONCEDIDAS (III) = (I + II)\n"
+                             "L|8|RECEITA CORRENTE LÍQUIDA - RCL (IV)\n"
+                             "L|9|% do TOTAL DAS GARANTIAS sobre a RCL\n"
+                             "L|10|LIMITE DEFINIDO POR RESOLUÇÃO DO SENADO FEDERAL - 22%\n"
+                             "G|2|CONTRAGARANTIAS RECEBIDAS\n"
+                             "L|11|GARANTIAS DE OPERAÇÕES DE CRÉDITO EXTERNAS (V)\n"
+                             "L|12|Aval ou fiança em operações de crédito\n"
+                             "L|13|Outras Garantias nos termos da LRF\n"
+                             "L|14|GARANTIAS DE OPERAÇÕES DE CRÉDITO INTERNAS (VI)\n"
+                             "L|15|Aval ou fiança em operações de crédito\n"
+                             "L|16|Outras Garantias nos termos da LRF\n"
+                             "L|17|TOTAL CONTRAGARANTIAS RECEBIDAS (VII) = (V + VI)\n"
+                             "L|18|MEDIDAS CORRETIVAS\n")});
+    r.append({QStringLiteral("ID_ANX4_RGF_2013.XML"),
+              QStringLiteral("A|4|2|Anexo 4 - RGF - Demonstrativo das Operações de Crédito\n"
+                             "G|1|OPERAÇÕES DE CRÉDITO SUJEITAS AO LIMITE\n"
+                             "L|1|Mobiliária\n"
+                             "L|2|Interna\n"
+                             "L|3|Externa\n"
+                             "L|4|Contratual\n"
+                             "L|5|Interna\n"
+                             "L|6|Abertura de Crédito\n"
+                             "L|7|Aquisição Financiada de Bens e Arrendamento Mercantil Financeiro\n"
+                             "L|8|Derivadas de PPP\n"
+                             "L|9|Demais Aquisições Financiadas\n"
+                             "L|10|Antecipação de Receita\n"
+                             "L|11|Pela Venda a Termo de Bens e Serviços\n"
+                             "L|12|Demais Antecipações de Receita\n"
+                             "L|13|Assunção, Reconhecimento e Confissão de Dívidas (LRF, art. 29, § 1º)\n"
+                             "L|14|Operações de crédito previstas no art. 7º da RSF nº 43/2001\n"
+                             "L|15|Externa\n"
+                             "L|16|TOTAL (III)\n"
+                             "G|2|APURAÇÃO DO CUMPRIMENTO DOS LIMITES\n"
+                             "L|17|RECEITA CORRENTE LÍQUIDA - RCL\n"
+                             "L|18|OPERAÇÕES VEDADAS\n"
+                             "L|19|TOTAL CONSIDERADO PARA FINS DA APURAÇÃO DO CUMPRIMENTO DO LIMITE\n"
+                             "L|20|LIMITE GERAL DEFINIDO POR RESOLUÇÃO DO SENADO FEDERAL PARA AS OPERAÇÕES DE CRÉDITO INTERNAS E EXTERNAS\n"
+                             "L|21|LIMITE DE ALERTA (inciso III do § 1º do art. 59 da LRF)\n"
+                             "L|22|OPERAÇÕES DE CRÉDITO POR ANTECIPAÇÃO DA RECEITA ORÇAMENTÁRIA\n"
+                             "L|23|LIMITE DEFINIDO POR RESOLUÇÃO DO SENADO FEDERAL PARA AS OPERAÇÕES DE CRÉDITO POR ANTECIPAÇÃO DA RECEITA ORÇAMENTÁRIA\n"
+                             "L|24|Parcelamentos de Dívidas\n"
+                             "L|25|De Tributos\n"
+                             "L|26|De Contribuições Sociais\n"
+                             "L|27|Previdenciárias\n"
+                             "L|28|Demais Contribuições Sociais\n"
+                             "G|3|OUTRAS OPERAÇÕES QUE INTEGRAM A DÍVIDA CONSOLIDADA\n"
+                             "L|29|Do FGTS\n"
+                             "L|30|Melhoria da Administração de Receitas e da Gestão Fiscal, Financeira e Patrimonial\n"
+                             "L|31|Programa de Iluminação Pública - RELUZ\n"
+                             "L|32|Outras Operações de Crédito\n"
+                             "L|33|Operações de Crédito Não Sujeitas ao Limite\n"
+                             "L|34|Refinanciamento da Dívida Mobiliária\n"
+                             "L|35|Operações de Crédito por Antecipação de Receita - ARO\n"
+                             "L|36|Demais Operações\n"
+                             "L|37|TOTAL DAS OPERAÇÕES NÃO SUJEITAS AO LIMITE\n"
+                             "L|38|TOTAL GERAL\n")});
+    const QString grupoVinculados = QStringLiteral("G|1|RECURSOS VINCULADOS\n") + QString::fromUtf8(kRecursosVinculados) +
+                                    QString::fromUtf8(kTotaisRecursos);
+    r.append({QStringLiteral("ID_ANX5_RGF_2013.XML"),
+              QStringLiteral("A|5|2|Anexo 5 - RGF - Demonstrativo da Disponibilidade de Caixa\n") + grupoVinculados});
+    r.append({QStringLiteral("ID_ANX5_RGF_L_2013.XML"),
+              QStringLiteral("A|5|2|Anexo 5 - RGF - Demonstrativo da Disponibilidade de Caixa - Poder Legislativo\n"
+                             "G|1|DISPONIBILIDADE DE CAIXA\n"
+                             "L|1|RECURSOS NÃO VINCULADOS\n"
+                             "L|2|TOTAL\n")});
+    r.append({QStringLiteral("ID_ANX6_RGF_2013.XML"),
+              QStringLiteral("A|6|2|Anexo 6 - RGF - Demonstrativo dos Restos a Pagar\n"
+                             "G|1|RECURSOS VINCULADOS\n"
+                             "L|1|RESTOS A PAGAR DE RECURSOS VINCULADOS\n") +
+                  QString::fromUtf8(kRecursosVinculados) + QString::fromUtf8(kTotaisRecursos)});
+    r.append({QStringLiteral("ID_ANX6_RGF_L_2013.XML"),
+              QStringLiteral("A|6|2|Anexo 6 - RGF - Demonstrativo dos Restos a Pagar - Poder Legislativo\n"
+                             "G|1|RESTOS A PAGAR\n"
+                             "L|1|RECURSOS NÃO VINCULADOS\n"
+                             "L|2|TOTAL\n")});
+    const QString resumo = QStringLiteral(
+        "G|1|DESPESA COM PESSOAL\n"
+        "L|1|Despesa Total com Pessoal - DTP\n"
+        "L|2|Limite Máximo (incisos I, II e III, art. 20 da LRF)\n"
+        "L|3|Limite Prudencial (parágrafo único, art. 22 da LRF)\n"
+        "G|2|DÍVIDA CONSOLIDADA\n"
+        "L|4|Dívida Consolidada Líquida\n"
+        "L|5|Limite Definido por Resolução do Senado Federal\n"
+        "G|3|GARANTIAS DE VALORES\n"
+        "L|6|Total das Garantias Concedidas\n"
+        "L|7|Limite Definido por Resolução do Senado Federal\n"
+        "G|4|OPERAÇÕES DE CRÉDITO\n"
+        "L|8|Operações de Crédito Internas e Externas\n"
+        "L|9|Limite Definido pelo Senado Federal para Operações de Crédito Internas e Externas\n"
+        "L|10|Operações de Crédito por Antecipação da Receita\n"
+        "L|11|Limite Definido pelo Senado Federal para Operações de Crédito por Antecipação da Receita\n"
+        "G|5|RESTOS A PAGAR\n"
+        "L|12|Valor Total\n");
+    r.append({QStringLiteral("ID_ANX7_RGF_2013.XML"),
+              QStringLiteral("A|7|2|Anexo 7 - RGF - Demonstrativo Simplificado do Relatório de Gestão Fiscal\n") + resumo});
+    r.append({QStringLiteral("ID_ANX7_RGF_2013_2SCAM.XML"),
+              QStringLiteral("A|7|2|Anexo 7 - RGF - Demonstrativo Simplificado do Relatório de Gestão Fiscal - Poder Legislativo\n"
+                             "G|1|DESPESA COM PESSOAL\n"
+                             "L|1|Despesa Total com Pessoal - DTP\n"
+                             "L|2|Limite Máximo (incisos I, II e III, art. 20 da LRF)\n"
+                             "L|3|Limite Prudencial (parágrafo único, art. 22 da LRF)\n"
+                             "G|5|RESTOS A PAGAR\n"
+                             "L|12|Valor Total\n")});
+    return r;
+}
+
+LayoutMS interpreta(const LayoutDemoMS &d)
+{
+    LayoutMS l;
+    l.arquivo = d.arquivo;
+    for (const QString &linha : d.texto.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QStringList p = linha.split(QLatin1Char('|'));
+        if (p.first() == QLatin1String("A"))
+            l.anexos.append({p.at(1), p.at(2), p.at(3), {}});
+        else if (p.first() == QLatin1String("G"))
+            l.anexos.last().grupos.append({p.at(1), p.at(2), {}});
+        else
+            l.anexos.last().grupos.last().linhas.append({p.at(1), p.at(2)});
+    }
+    return l;
+}
+
+} // namespace
+
+const QList<LayoutDemoMS> &LayoutsDemoMS()
+{
+    static const QList<LayoutDemoMS> v = monta();
+    return v;
+}
+
+QStringList GravaLayoutsDemoMS(const QString &pastaTD)
+{
+    if (!QDir().mkpath(pastaTD))
+        throw ErroMS(QStringLiteral("Não é possível criar o diretório: %1").arg(pastaTD));
+    QStringList r;
+    for (const LayoutDemoMS &d : LayoutsDemoMS()) {
+        const QString caminho = QDir(pastaTD).filePath(d.arquivo);
+        try {
+            w284::io::writeTextFileAtomically(caminho, LayoutComoPacote(interpreta(d)));
+        } catch (const std::exception &e) {
+            throw ErroMS(QString::fromUtf8(e.what()));
+        }
+        r << caminho;
+    }
+    return r;
+}
+
+} // namespace tcems

@@ -1,0 +1,114 @@
+// w284-exporta --config DIR <export> [options of the export]
+//
+// The audit courts' and the treasury's exports headless, as a batch or a
+// test runs them: each export is a subcommand in a source file of its own
+// (tcems.cpp, ...). --config names the configuration folder (ZORV.INI,
+// parSTN.ini), else W284_CONFIG_DIR or the program's folder as for W284.
+// Result 0 done, 1 the export failed (message on the error output), 2 a
+// wrong request.
+
+#include "Subcomandos.h"
+
+#include "shell/ConfigPastas.h"
+#include "shell/Rotinas.h"
+
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QTextStream>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace exporta {
+
+QList<Subcomando> &Subcomandos()
+{
+    static QList<Subcomando> lista;
+    return lista;
+}
+
+} // namespace exporta
+
+namespace {
+
+QString usoGeral()
+{
+    QList<exporta::Subcomando> lista = exporta::Subcomandos();
+    std::sort(lista.begin(), lista.end(), [](const auto &a, const auto &b) { return a.nome < b.nome; });
+    QString r = QStringLiteral("uso: w284-exporta [--config PASTA] EXPORTACAO [opções]\nexportações:\n");
+    for (const auto &s : lista)
+        r += QStringLiteral("  ") + s.uso + QLatin1Char('\n');
+    return r;
+}
+
+int executa(QStringList args, QTextStream &out, QTextStream &err)
+{
+    QString config;
+    // --config before the export's name.
+    while (!args.isEmpty() && args.first().startsWith(QLatin1String("--"))) {
+        const QString a = args.takeFirst();
+        if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+            out << usoGeral();
+            return 0;
+        }
+        if (a.startsWith(QLatin1String("--config="))) {
+            config = a.mid(9);
+        } else if (a == QLatin1String("--config") && !args.isEmpty()) {
+            config = args.takeFirst();
+        } else {
+            err << "w284-exporta: opção desconhecida ou sem valor: \"" << a << "\".\n" << usoGeral();
+            return 2;
+        }
+    }
+    if (args.isEmpty()) {
+        err << "w284-exporta: informe a exportação.\n" << usoGeral();
+        return 2;
+    }
+    const QString nome = args.takeFirst().toLower();
+    const auto &lista = exporta::Subcomandos();
+    const auto it = std::find_if(lista.begin(), lista.end(), [&](const auto &s) { return s.nome == nome; });
+    if (it == lista.end()) {
+        err << "w284-exporta: exportação desconhecida: \"" << nome << "\".\n" << usoGeral();
+        return 2;
+    }
+    if (!config.isEmpty()) {
+        if (!QFileInfo(config).isDir()) {
+            err << "w284-exporta: a pasta de configuração \"" << config << "\" não existe.\n";
+            return 2;
+        }
+        qputenv("W284_CONFIG_DIR", QFile::encodeName(QFileInfo(config).absoluteFilePath()));
+    }
+    const QString ini = PASTA_INI() + QStringLiteral("ZORV.INI");
+    if (!QFileInfo(ini).isFile()) {
+        err << "w284-exporta: arquivo de configuração não encontrado: " << ini << "\n";
+        return 2;
+    }
+    return it->executa(args, out, err);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // The annex prints write PDFs through the GUI module, which needs a
+    // platform plugin; no window is ever opened.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    try {
+        QGuiApplication app(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("w284-exporta"));
+        INICIA_CAMINHOS_MODULO();
+        QTextStream saida(stdout), erros(stderr);
+        QStringList argumentos = QCoreApplication::arguments();
+        argumentos.removeFirst();
+        const int r = executa(argumentos, saida, erros);
+        saida.flush();
+        erros.flush();
+        return r;
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "w284-exporta: %s\n", e.what());
+    } catch (...) {
+        std::fprintf(stderr, "w284-exporta: erro inesperado.\n");
+    }
+    return 1;
+}
