@@ -15,6 +15,7 @@
 namespace testsupport {
 
 inline QString ProgramaFerramentaAnexo() { return QStringLiteral(W284_BINARY_DIR "/tools/w284-anexo"); }
+inline QString ProgramaExporta() { return QStringLiteral(W284_BINARY_DIR "/tools/w284-exporta"); }
 
 // False when the program was not built (the test then skips).
 inline bool FerramentaAnexoConstruida() { return QFileInfo(ProgramaFerramentaAnexo()).isExecutable(); }
@@ -28,8 +29,8 @@ struct SaidaFerramenta {
 // `argumentos` follow "--config <the installation's folder>". With `semTela`
 // the program also gets no display nor platform choice, as a batch export on
 // a server starts it.
-inline SaidaFerramenta RodaFerramentaAnexo(const DemoInstallation &inst, const QStringList &argumentos,
-                                            bool semTela = false)
+inline SaidaFerramenta RodaProgramaDemo(const QString &programa, const DemoInstallation &inst,
+                                         const QStringList &argumentos, bool semTela = false)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("W284_CONFIG_DIR"));
@@ -38,13 +39,19 @@ inline SaidaFerramenta RodaFerramentaAnexo(const DemoInstallation &inst, const Q
             env.remove(QString::fromLatin1(v));
     QProcess p;
     p.setProcessEnvironment(env);
-    p.start(ProgramaFerramentaAnexo(), QStringList{QStringLiteral("--config"), inst.configDir()} + argumentos);
+    p.start(programa, QStringList{QStringLiteral("--config"), inst.configDir()} + argumentos);
     SaidaFerramenta r;
     r.terminou = p.waitForFinished(180000) && p.exitStatus() == QProcess::NormalExit;
     r.codigo = r.terminou ? p.exitCode() : -1;
     r.saida = QString::fromUtf8(p.readAllStandardOutput());
     r.erros = QString::fromUtf8(p.readAllStandardError());
     return r;
+}
+
+inline SaidaFerramenta RodaFerramentaAnexo(const DemoInstallation &inst, const QStringList &argumentos,
+                                            bool semTela = false)
+{
+    return RodaProgramaDemo(ProgramaFerramentaAnexo(), inst, argumentos, semTela);
 }
 
 } // namespace testsupport
