@@ -346,11 +346,16 @@ TEST(ExportaMS, FailuresLeaveNoFileAndThePreviousOneIntact)
     EXPECT_TRUE(r.erros.contains(QStringLiteral("ID_ANX7_RGF_2013.XML"))) << r.erros.toStdString();
     EXPECT_EQ(le(arquivo), bom);
 
-    // An output folder that cannot be written.
-    tcems::GravaLayoutsDemoMS(ms.pastaTD());
+}
+
+TEST(ExportaMS, AnOutputFolderThatCannotBeWritten)
+{
+    if (!QFileInfo(testsupport::ProgramaExporta()).isExecutable())
+        GTEST_SKIP() << "w284-exporta not built";
+    InstalacaoMS ms;
     QTemporaryDir soLeitura;
     QFile::setPermissions(soLeitura.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    r = ms.exporta("QUA", 1, soLeitura.path());
+    const SaidaFerramenta r = ms.exporta("QUA", 1, soLeitura.path());
     QFile::setPermissions(soLeitura.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     if (QFileInfo(soLeitura.path()).isWritable() && r.codigo == 0)
         GTEST_SKIP() << "running with rights that ignore folder permissions";
