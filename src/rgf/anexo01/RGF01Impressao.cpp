@@ -245,6 +245,13 @@ void TRGF01Impressao::calculaRclDP(const PeriodoRGF &p)
     rp.RCL_UF = m_cab.est;
     rp.RCL_CodDeducao = codigoDeducao(fim.month());
     rp.CnpjExclusao1328 = m_ctx.cnpjExclusao1328();
+    // The court's method of RO and PI measures the programmes' deduction as
+    // annex III does for the same choices, so the RCL stored here is annex III's.
+    if (!m_vinculos.isEmpty()) {
+        rp.RCL_ApuracaoTCE = QStringLiteral("S");
+        rp.RCL_FiltroVinculo = filtroVinculoReceita();
+        rp.IndicadorRD = m_indicadorRD;
+    }
     const QString fundeb = QStringLiteral("UPDATE CADCLI SET RREO_RCL_FUNDEB = '") +
                            (c.chFundeb ? QStringLiteral("S") : QStringLiteral("N")) + QLatin1Char('\'');
     if (TSQLConnection *ant = m_ctx.conexaoAnterior())
@@ -454,11 +461,17 @@ void TRGF01Impressao::prepararVinculos(const PeriodoRGF &p)
     }
     // Whether the programmes' deduction comes from the expense or the revenue,
     // over the twelve months that end with the period.
-    m_indicadorRD = rreo::TRREO_ANX3_RCL::CalculaIndicadorRD(
-        m_ctx.conexao(), m_ctx.conexaoAnterior(),
-        QStringLiteral(" AND (") + FILTRO_LIKE_OU(QStringLiteral("(R.VINGRUPO||R.VINCODIGO)  "), m_vinculos.join(QLatin1Char(';'))) +
-            QLatin1Char(')'),
-        p.mesFinal() + 1, p.mesFinal(), p.exercicio);
+    m_indicadorRD = rreo::TRREO_ANX3_RCL::CalculaIndicadorRD(m_ctx.conexao(), m_ctx.conexaoAnterior(),
+                                                             filtroVinculoReceita(), p.mesFinal() + 1, p.mesFinal(),
+                                                             p.exercicio);
+}
+
+// The PACS/PSF links as the revenue's condition (each link a literal prefix).
+QString TRGF01Impressao::filtroVinculoReceita() const
+{
+    return QStringLiteral(" AND (") +
+           FILTRO_LIKE_OU(QStringLiteral("(R.VINGRUPO||R.VINCODIGO)  "), m_vinculos.join(QLatin1Char(';'))) +
+           QLatin1Char(')');
 }
 
 bool TRGF01Impressao::imprimePeriodo(const PeriodoRGF &p)

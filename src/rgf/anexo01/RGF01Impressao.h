@@ -120,6 +120,7 @@ private:
     TAnx1Parametros parametrosMotor(int ano, int mesFinal, bool anterior);
     std::vector<LinhaAnx1> rodaMotor(TSQLConnection &con, const TAnx1Parametros &p, bool guardaRestos);
     void prepararVinculos(const PeriodoRGF &p);
+    QString filtroVinculoReceita() const;
     bool imprimePeriodo(const PeriodoRGF &p);
     bool imprimeMes(const PeriodoRGF &p);
     void publica(const PeriodoRGF &p, const rpt::Document &doc, const QString &arquivo);

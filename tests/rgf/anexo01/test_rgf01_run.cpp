@@ -15,6 +15,7 @@
 #include "rgf/anexo01/RGF01Impressao.h"
 #include "rgf/frame/Anexo7_RGF.h"
 #include "rgf/frame/UMenuRGF.h"
+#include "rreo/anexo03/RREO03Impressao.h"
 #include "rreo/frame/ContextoTdm.h"
 #include "rreo/frame/IWorkbookFiller.h"
 #include "rreo/frame/RegistroAnexos.h"
@@ -497,6 +498,58 @@ TEST_F(Rgf01Run, MaranhaoWorkbookCellsOfTheStatementAndTheMonth)
     EXPECT_DOUBLE_EQ(uiMa.p.celulas["N19"].toDouble(), m.total(2));
     EXPECT_DOUBLE_EQ(uiMa.p.celulas["B31"].toDouble(), m.total(20));
     EXPECT_EQ(uiMa.p.celulas.count("O19"), 0u);
+}
+
+} // namespace
+
+namespace {
+
+// The court's method of RO and PI (the demo's SUS transfers as the PACS/PSF
+// links): the RCL that annex I recomputes and stores for its period is the
+// one annex III computes and stores for the same choices, the programmes'
+// deduction included.
+TEST_F(Rgf01Run, CourtMethodKeepsTheRclThatAnnexIIIComputes)
+{
+    for (const char *uf : {"RO", "PI"}) {
+        SCOPED_TRACE(uf);
+        exec(QStringLiteral("UPDATE CADCLI SET EST = '%1'").arg(QLatin1String(uf)));
+        exec(QStringLiteral("UPDATE CADCLI SET EST = '%1'").arg(QLatin1String(uf)), kAno - 1);
+        ctx = std::make_unique<ContextoTeste>(dir.path());
+
+        // Annex I without the court's method: the figure without the deduction.
+        ASSERT_TRUE(imprime(1, 0)) << recorder->texts().join(" | ").toStdString();
+        const double semMetodo = totalTOT(QStringLiteral("MES4"));
+
+        rreo::TRREO03Impressao a3(*ctx, ui);
+        a3.FormCreate();
+        a3.FormShow();
+        TClientDataSet par(QStringLiteral("cdsPAR"));
+        ASSERT_TRUE(ctx->tabelas().load(rreo::kLinkRO, par));
+        ASSERT_TRUE(par.Locate(QStringLiteral("SEQ"), {1}));
+        par.Edit();
+        par.FieldByName(QStringLiteral("CONTAS"))->SetAsString(QStringLiteral("002212"));
+        par.Post();
+        ctx->tabelas().save(rreo::kLinkRO, par);
+        a3.c3.chRO = true;
+        a3.c.combomes = 1; // the second bimester ends with April, as the first four-month period
+        ASSERT_TRUE(a3.BtnImprimirClick()) << recorder->texts().join(" | ").toStdString();
+        const double anexo3 = totalTOT(QStringLiteral("MES4"));
+        ASSERT_GT(anexo3, 0);
+        ASSERT_GT(std::abs(anexo3 - semMetodo), 0.01) << "the demo's links must change the RCL";
+
+        for (int op : {1, 0}) {
+            TRGF01Impressao &r = novoRun();
+            r.c.chRO = true;
+            r.c.op = op;
+            (op == 1 ? r.c.comboQ : r.c.comboM) = op == 1 ? 0 : 3;
+            ASSERT_TRUE(r.BtnImprimirClick()) << recorder->texts().join(" | ").toStdString();
+            EXPECT_DOUBLE_EQ(totalTOT(QStringLiteral("MES4")), anexo3) << op;
+            if (op == 1)
+                EXPECT_DOUBLE_EQ(r.quadro().total(50), anexo3);
+            else
+                EXPECT_DOUBLE_EQ(r.quadroMensal().total(20), anexo3);
+        }
+    }
 }
 
 } // namespace
