@@ -393,8 +393,14 @@ TAnx1Parametros TRGF01Impressao::parametrosMotor(int ano, int mesFinal, bool ant
     return p;
 }
 
-std::vector<LinhaAnx1> TRGF01Impressao::rodaMotor(TSQLConnection &con, const TAnx1Parametros &p, bool guardaRestos)
+std::vector<LinhaAnx1> TRGF01Impressao::rodaMotor(TSQLConnection &con, const TAnx1Parametros &parametros,
+                                                  bool guardaRestos)
 {
+    TAnx1Parametros p = parametros;
+    // A chamber that is the exercise's own entity, with none chosen: its own
+    // allocations only, as that database registers the entity.
+    if (p.Anx1_Poder == QLatin1String("C") && p.EntidadeSelecionada.trimmed().isEmpty())
+        p.EntidadeSelecionada = UmTexto(con, QStringLiteral("SELECT EMPRESA FROM CADCLI"));
     const QString pasep = QStringLiteral("UPDATE CADCLI SET RGF_DP_PASEP = '") +
                           (c.chPasep ? QStringLiteral("S") : QStringLiteral("N")) + QLatin1Char('\'');
     const QString audesp = QStringLiteral("UPDATE CADCLI SET DP_APURACAO_AUDESP = '") +

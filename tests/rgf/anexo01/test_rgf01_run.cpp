@@ -553,3 +553,29 @@ TEST_F(Rgf01Run, CourtMethodKeepsTheRclThatAnnexIIIComputes)
 }
 
 } // namespace
+
+namespace {
+
+// The chamber as the exercise's own entity (CADCLI's entity of type 2) with
+// no entity chosen: its own allocations, in the statement and in the month.
+TEST_F(Rgf01Run, ChamberThatIsTheExercisesEntityCountsOnlyItsAllocations)
+{
+    ASSERT_TRUE(imprime(1, 1)) << recorder->texts().join(" | ").toStdString(); // the executive stores the RCL
+    ASSERT_TRUE(imprime(0, 5)) << recorder->texts().join(" | ").toStdString();
+    for (int ano : {kAno, kAno - 1})
+        exec(QStringLiteral("UPDATE CADCLI SET EMPRESA = 2"), ano);
+    ctx = std::make_unique<ContextoTeste>(dir.path());
+    const std::array<double, 12> camara = somaMeses(modulo->Conexao, QStringLiteral("B.CATEC LIKE '3.1%' AND C.EMPRESA = 2"));
+
+    ASSERT_TRUE(imprime(1, 1)) << recorder->texts().join(" | ").toStdString();
+    EXPECT_EQ(run->poder(), Poder::Camara);
+    const QuadroAnx1 &q = run->quadro();
+    for (int m = 0; m < 8; ++m)
+        EXPECT_NEAR(q.linha(1)->valores[size_t(12 + m)], r2(camara[size_t(m)]), 0.01) << m;
+    EXPECT_LT(q.total(60), 6.0);
+
+    ASSERT_TRUE(imprime(0, 5)) << recorder->texts().join(" | ").toStdString();
+    EXPECT_NEAR(run->quadroMensal().linha(1)->valores[11], r2(camara[5]), 0.01);
+}
+
+} // namespace
