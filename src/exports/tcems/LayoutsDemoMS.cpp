@@ -225,11 +225,13 @@ QList<LayoutDemoMS> monta()
     return r;
 }
 
-LayoutMS interpreta(const LayoutDemoMS &d)
+} // namespace
+
+LayoutMS LayoutDeTexto(const QString &arquivo, const QString &texto)
 {
     LayoutMS l;
-    l.arquivo = d.arquivo;
-    for (const QString &linha : d.texto.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+    l.arquivo = arquivo;
+    for (const QString &linha : texto.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         const QStringList p = linha.split(QLatin1Char('|'));
         if (p.first() == QLatin1String("A"))
             l.anexos.append({p.at(1), p.at(2), p.at(3), {}});
@@ -240,8 +242,6 @@ LayoutMS interpreta(const LayoutDemoMS &d)
     }
     return l;
 }
-
-} // namespace
 
 const QList<LayoutDemoMS> &LayoutsDemoMS()
 {
@@ -257,7 +257,7 @@ QStringList GravaLayoutsDemoMS(const QString &pastaTD)
     for (const LayoutDemoMS &d : LayoutsDemoMS()) {
         const QString caminho = QDir(pastaTD).filePath(d.arquivo);
         try {
-            w284::io::writeTextFileAtomically(caminho, LayoutComoPacote(interpreta(d)));
+            w284::io::writeTextFileAtomically(caminho, LayoutComoPacote(LayoutDeTexto(d.arquivo, d.texto)));
         } catch (const std::exception &e) {
             throw ErroMS(QString::fromUtf8(e.what()));
         }

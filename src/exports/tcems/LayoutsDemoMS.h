@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "exports/tcems/LayoutMS.h"
+
 namespace tcems {
 
 // The file names and their contents.
@@ -15,6 +17,9 @@ struct LayoutDemoMS {
     QString texto;   // the definition: "A|numero|tipo|descricao", "G|numero|descricao", "L|numero|descricao"
 };
 const QList<LayoutDemoMS> &LayoutsDemoMS();
+
+// A layout from the definition text of LayoutDemoMS.
+LayoutMS LayoutDeTexto(const QString &arquivo, const QString &texto);
 
 // Writes every demo layout into `pastaTD` (created when missing), replacing
 // files of the same names. Returns the files written; throws ErroMS.
