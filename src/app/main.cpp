@@ -7,6 +7,7 @@
 // W284_MEDE_INICIO=1: print the start-up time once the main window is painted
 // and end (the benchmark's figure).
 
+#include "exports/tcems/ULRFTransparenciaMS.h"
 #include "inputs/digitacao/UDigita.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ui/Application.h"
@@ -104,6 +105,7 @@ void registraFormularios()
     TFrmMenuRREO::MostraModal = [](QDialog *&form) { return MOSTRA_MODAL_FUNDO(form); };
     rreo::InstalaPlanilhaMA();
     rreo::RegistraDigitacaoRCL();
+    tcems::RegistraExportacaoMS();
     formularios::REGISTRA_MDI(QStringLiteral("FrmDigita"), inputs::CriaFrmDigita);
     DEFINE_USUARIO_PUBLICACAO(
         [] { return handshake::USUARIO_COM_DIREITOS(QCoreApplication::arguments().value(2)); });

@@ -1,0 +1,180 @@
+#include "exports/tcems/ExportacaoMS.h"
+
+#include "exports/tcems/UDmMs.h"
+
+#include "platform/ini/IniFile.h"
+#include "platform/text/Convert.h"
+#include "platform/ui/Messages.h"
+#include "shell/ConfigPastas.h"
+#include "shell/Rotinas.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace tcems {
+
+namespace {
+
+w284::ini::IniFile parStn()
+{
+    return w284::ini::IniFile(PASTA_INI(QStringLiteral("parSTN.ini")) + QStringLiteral("parSTN.ini"));
+}
+
+const QString kSecao = QStringLiteral("LRFMS");
+
+const char *const kTipos[] = {"BIM", "QUA", "SEM"};
+
+} // namespace
+
+const QStringList &TExportacaoMS::ItensPopulacao()
+{
+    static const QStringList v{QStringLiteral("Inferior a 50 mil Habitantes"), QStringLiteral("Superior a 50 mil Habitantes")};
+    return v;
+}
+
+const QStringList &TExportacaoMS::ItensPeriodo()
+{
+    static const QStringList v{QStringLiteral("Bimestral"), QStringLiteral("Quadrimestral"), QStringLiteral("Semestral")};
+    return v;
+}
+
+QStringList TExportacaoMS::ItensReferencia(int periodo)
+{
+    switch (periodo) {
+    case 0:
+        return {QStringLiteral("1º Bimestre (Janeiro a Fevereiro)"), QStringLiteral("2º Bimestre (Março a Abril)"),
+                QStringLiteral("3º Bimestre (Maio a Junho)"),        QStringLiteral("4º Bimestre (Julho a Agosto)"),
+                QStringLiteral("5º Bimestre (Setembro a Outubro)"),  QStringLiteral("6º Bimestre (Novembro a Dezembro)")};
+    case 1:
+        return {QStringLiteral("1º Quadrimestre (Janeiro a Abril)"), QStringLiteral("2º Quadrimestre (Maio a Agosto)"),
+                QStringLiteral("3º Quadrimestre (Setembro a Dezembro)")};
+    case 2:
+        return {QStringLiteral("1º Semestre (Janeiro a Junho)"), QStringLiteral("2º Semestre (Julho a Dezembro)")};
+    default: return {};
+    }
+}
+
+QString TExportacaoMS::PrefixoPeriodo(int periodo)
+{
+    return periodo == 0 ? QStringLiteral("RREO - ") : QStringLiteral("RGF - ");
+}
+
+void TExportacaoMS::LeParametros()
+{
+    const w284::ini::IniFile ini = parStn();
+    caminho = ini.readString(kSecao, QStringLiteral("PATHXML"));
+    populacao = ini.readInteger(kSecao, QStringLiteral("COMBOPOP"), 0);
+    periodo = ini.readInteger(kSecao, QStringLiteral("COMBOPER"), 0);
+    referencia = ini.readInteger(kSecao, QStringLiteral("COMBOREF"), 0);
+    if (populacao < 0 || populacao > 1)
+        populacao = 0;
+    if (periodo < 0 || periodo > 2)
+        periodo = 0;
+}
+
+void TExportacaoMS::GravaParametros() const
+{
+    w284::ini::IniFile ini = parStn();
+    ini.writeString(kSecao, QStringLiteral("PATHXML"), caminho);
+    ini.writeInteger(kSecao, QStringLiteral("COMBOPOP"), populacao);
+    ini.writeInteger(kSecao, QStringLiteral("COMBOPER"), periodo);
+    ini.writeInteger(kSecao, QStringLiteral("COMBOREF"), referencia);
+}
+
+void TExportacaoMS::HabilitaAnexos()
+{
+    TDMMS &ms = DMMS();
+    ms.LimpaFlags();
+    ms.TipoENT = entidadeTipoCamara ? QStringLiteral("CAM") : QStringLiteral("PRE");
+    ms.TipoPOP = populacao == 0 ? QStringLiteral("INF") : QStringLiteral("SUP");
+    ms.TipoPER = QLatin1String(kTipos[qBound(0, periodo, 2)]);
+    const QStringList refs = ItensReferencia(periodo);
+    // A saved index the list lacks selects no period.
+    ms.TipoREF = referencia >= 0 && referencia < refs.size() ? refs.at(referencia).left(1) : QString();
+    m_anexos = AnexosExigidosMS(ms.TipoENT, ms.TipoPOP, ms.TipoPER, ms.TipoREF);
+    if (!m_anexos.pularPermitido)
+        pular = false;
+    if (pular)
+        for (int n = 1; n <= 14; ++n)
+            ms.DefineFazAnexo(n, habilitado(n));
+}
+
+QString TExportacaoMS::titulo() const
+{
+    return PrefixoPeriodo(periodo) + ItensReferencia(periodo).value(referencia);
+}
+
+bool TExportacaoMS::ClicaAnexo(int anexo)
+{
+    if (periodo == 0) {
+        w284::ui::informacao(QStringLiteral("O arquivo bimestral (RREO) ainda não está disponível nesta versão do módulo."));
+        return false;
+    }
+    if (anexo > 7) {
+        w284::ui::message(w284::ui::MessageKind::Personalizada, periodo == 1
+                                                                    ? QStringLiteral("Este Anexo não existe no Quadrimestre!")
+                                                                    : QStringLiteral("Este Anexo não existe no Semestre!"));
+        return false;
+    }
+    if (abreAnexoRGF)
+        abreAnexoRGF(anexo, periodo == 1 ? 1 : 2, referencia);
+    return true;
+}
+
+void TExportacaoMS::Gera()
+{
+    using w284::ui::MessageKind;
+    const QString pasta = caminho.trimmed();
+    if (pasta.isEmpty()) {
+        w284::ui::message(MessageKind::Personalizada, QStringLiteral("Informe o caminho onde o arquivo XML será gerado!!!"));
+        return;
+    }
+    if (!QFileInfo(CAMINHO_LOCAL(pasta)).isDir()) {
+        w284::ui::aviso(QStringLiteral("Local onde o Arquivo será gerado Inexistente!"), QStringLiteral("Atenção"));
+        if (escolhePasta)
+            escolhePasta();
+        return;
+    }
+    if (periodo == 0) {
+        w284::ui::informacao(QStringLiteral("O arquivo bimestral (RREO) ainda não está disponível nesta versão do módulo."));
+        return;
+    }
+    bool temAnexos = false;
+    if (pular) {
+        HabilitaAnexos();
+        temAnexos = true;
+    }
+    QString faltam;
+    for (int n : m_anexos.anexos) {
+        temAnexos = true;
+        if (!DMMS().FazAnexo(n))
+            faltam += RomanoMS(n) + QStringLiteral(", ");
+    }
+    const QStringList refs = ItensReferencia(periodo);
+    if (!faltam.isEmpty()) {
+        w284::ui::erro(QStringLiteral("Existem Anexos que não foram gerados para o Periodo ") +
+                           w284::text::upperAscii(ItensPeriodo().value(periodo)) + QStringLiteral(".") +
+                           QStringLiteral("\r\rFaça a geração dos Anexos ") + faltam +
+                           QStringLiteral(" e volte a executar esta rotina."),
+                       QStringLiteral("Erro"));
+        return;
+    }
+    if (!temAnexos) {
+        w284::ui::aviso(QStringLiteral("Não Existe Anexo a ser gerado para População ") + ItensPopulacao().value(populacao) +
+                            QStringLiteral(" no ") + w284::text::upperAscii(refs.value(referencia)) + QStringLiteral("."),
+                        QStringLiteral("Sem Informação"));
+        return;
+    }
+    try {
+        GravaParametros();
+    } catch (const std::exception &) {
+        // The settings are a convenience; the file is what was asked for.
+    }
+    DMMS().CaminhoXML = INCLUI_BARRA(QDir::fromNativeSeparators(CAMINHO_LOCAL(pasta)));
+    if (gera)
+        gera();
+    else
+        DMMS().CriandoXML();
+}
+
+} // namespace tcems

@@ -1,0 +1,161 @@
+// The TCE-MS export form's steps (links by choice, link clicks, "Gerar XML"
+// with its checks and messages, settings) and the form itself offscreen.
+
+#include "exports/tcems/ExportacaoMS.h"
+#include "exports/tcems/UDmMs.h"
+#include "exports/tcems/ULRFTransparenciaMS.h"
+
+#include "platform/ui/MessageRecorder.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace tcems;
+
+namespace {
+
+class ExportacaoMSTeste : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        qputenv("W284_CONFIG_DIR", QFile::encodeName(config.path()));
+        DMMS().LimpaFlags();
+        e.gera = [this] {
+            ++geracoes;
+            return ResultadoMS{};
+        };
+        e.escolhePasta = [this] { ++escolhas; };
+        e.abreAnexoRGF = [this](int anexo, int tag, int varMes) {
+            abertos << QStringLiteral("%1/%2/%3").arg(anexo).arg(tag).arg(varMes);
+            return true;
+        };
+    }
+    void TearDown() override
+    {
+        qunsetenv("W284_CONFIG_DIR");
+        DMMS().LimpaFlags();
+    }
+
+    QTemporaryDir config, saida;
+    std::shared_ptr<w284::ui::MessageRecorder> msgs = std::make_shared<w284::ui::MessageRecorder>();
+    w284::ui::ScopedMessageSink sink{msgs};
+    TExportacaoMS e;
+    int geracoes = 0, escolhas = 0;
+    QStringList abertos;
+};
+
+TEST_F(ExportacaoMSTeste, MissingAnnexesAreNamedAndNothingIsWritten)
+{
+    e.caminho = saida.path();
+    e.periodo = 1; // four-month
+    e.referencia = 0;
+    e.HabilitaAnexos();
+    EXPECT_EQ(e.anexos().anexos, (QList<int>{1, 2, 3, 4, 7}));
+    DMMS().DefineFazAnexo(1, true);
+    DMMS().DefineFazAnexo(3, true);
+    e.Gera();
+    ASSERT_EQ(msgs->count(), 1u);
+    EXPECT_EQ(msgs->last().caption, QStringLiteral("Erro"));
+    EXPECT_EQ(msgs->last().text, QStringLiteral("Existem Anexos que não foram gerados para o Periodo QUADRIMESTRAL.\r\r"
+                                                 "Faça a geração dos Anexos II, IV, VII,  e volte a executar esta rotina."));
+    EXPECT_EQ(geracoes, 0);
+
+    // Printed since: the file is generated, into the folder with a separator.
+    for (int n : {2, 4, 7})
+        DMMS().DefineFazAnexo(n, true);
+    e.Gera();
+    EXPECT_EQ(geracoes, 1);
+    EXPECT_EQ(DMMS().CaminhoXML, saida.path() + QLatin1Char('/'));
+    EXPECT_EQ(DMMS().TipoPER, QStringLiteral("QUA"));
+    EXPECT_EQ(DMMS().TipoREF, QStringLiteral("1"));
+
+    // Another reference clears what was printed.
+    e.referencia = 1;
+    e.HabilitaAnexos();
+    EXPECT_FALSE(DMMS().FazAnexo(1));
+}
+
+TEST_F(ExportacaoMSTeste, FolderChecksNoAnnexWarningAndTheSkipBox)
+{
+    e.periodo = 2;
+    e.referencia = 0;
+    e.HabilitaAnexos();
+    e.Gera();
+    EXPECT_EQ(msgs->last().text, QStringLiteral("Informe o caminho onde o arquivo XML será gerado!!!"));
+    e.caminho = saida.path() + QStringLiteral("/nao-existe");
+    e.Gera();
+    EXPECT_EQ(msgs->last().text, QStringLiteral("Local onde o Arquivo será gerado Inexistente!"));
+    EXPECT_EQ(msgs->last().caption, QStringLiteral("Atenção"));
+    EXPECT_EQ(escolhas, 1);
+
+    // An executive over 50 thousand inhabitants has no semester file.
+    e.caminho = saida.path();
+    e.populacao = 1;
+    e.pular = true;
+    e.HabilitaAnexos();
+    EXPECT_FALSE(e.pular); // the skip box is off where nothing is required
+    e.Gera();
+    EXPECT_EQ(msgs->last().caption, QStringLiteral("Sem Informação"));
+    EXPECT_EQ(msgs->last().text, QStringLiteral("Não Existe Anexo a ser gerado para População Superior a 50 mil Habitantes "
+                                                "no 1º SEMESTRE (JANEIRO A JUNHO)."));
+    EXPECT_EQ(geracoes, 0);
+
+    // The skip box: every required annex counts as produced.
+    e.populacao = 0;
+    e.pular = true;
+    e.Gera();
+    EXPECT_EQ(geracoes, 1);
+    for (int n : {1, 2, 3, 4, 7})
+        EXPECT_TRUE(DMMS().FazAnexo(n)) << n;
+    EXPECT_FALSE(DMMS().FazAnexo(5));
+}
+
+TEST_F(ExportacaoMSTeste, LinksOpenTheRgfFormsInExportModeOrTellTheAnnexDoesNotExist)
+{
+    e.periodo = 2;
+    e.referencia = 1;
+    e.HabilitaAnexos();
+    EXPECT_TRUE(e.ClicaAnexo(2));
+    EXPECT_EQ(abertos, QStringList{QStringLiteral("2/2/1")});
+    EXPECT_FALSE(e.ClicaAnexo(9));
+    EXPECT_EQ(msgs->last().text, QStringLiteral("Este Anexo não existe no Semestre!"));
+    e.periodo = 1;
+    EXPECT_FALSE(e.ClicaAnexo(8));
+    EXPECT_EQ(msgs->last().text, QStringLiteral("Este Anexo não existe no Quadrimestre!"));
+    EXPECT_TRUE(e.ClicaAnexo(1));
+    EXPECT_EQ(abertos.last(), QStringLiteral("1/1/1"));
+}
+
+TEST_F(ExportacaoMSTeste, FormShowsTheSavedChoicesAndSavesThemOnClose)
+{
+    e.caminho = saida.path();
+    e.periodo = 1;
+    e.referencia = 2;
+    e.GravaParametros();
+    {
+        TFrmLRFTransparenciaMS f;
+        f.show();
+        EXPECT_EQ(f.EdtLocal->text(), saida.path());
+        EXPECT_EQ(f.ComboPER->currentIndex(), 1);
+        EXPECT_EQ(f.ComboREF->currentIndex(), 2);
+        EXPECT_EQ(f.PanelTIPO->text(), QStringLiteral("RGF - 3º Quadrimestre (Setembro a Dezembro)"));
+        for (int n = 1; n <= 14; ++n)
+            EXPECT_EQ(f.LabAnexo[n - 1]->isEnabled(), n <= 7) << n;
+        f.ComboPER->setCurrentIndex(2);
+        EXPECT_EQ(f.PanelTIPO->text(), QStringLiteral("RGF - 1º Semestre (Janeiro a Junho)"));
+        EXPECT_FALSE(f.LabAnexo[4]->isEnabled());
+        f.reject();
+    }
+    TExportacaoMS lido;
+    lido.LeParametros();
+    EXPECT_EQ(lido.periodo, 2);
+    EXPECT_EQ(lido.referencia, 0);
+    EXPECT_EQ(lido.caminho, saida.path());
+}
+
+} // namespace
