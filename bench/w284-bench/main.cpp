@@ -19,7 +19,8 @@
 //
 // With --rreo it prints instead the whole RREO of the bimester, annex after
 // annex, as a user prints it (RelatorioCompleto.h), and the peak memory; with
-// --rgf the whole RGF of the four-month period the same way.
+// --rgf the whole RGF of the four-month period the same way. With --exporta
+// NAME, the options after the name are the export's (Exportacoes.h).
 
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/MessageRecorder.h"
@@ -34,6 +35,7 @@
 #include "sqlset/demo/DemoDb.h"
 #include "sqlset/fb/FbClient.h"
 
+#include "Exportacoes.h"
 #include "Motores.h"
 #include "RelatorioCompleto.h"
 #include "Startup.h"
@@ -218,8 +220,20 @@ int main(int argc, char **argv)
     // The whole RREO writes its reports' PDFs, which needs the GUI module
     // (fonts, painter) and a platform plugin; nothing is shown.
     bool rreoCompleto = false;
-    for (int i = 1; i < argc; ++i)
+    // "--exporta NAME ...": the rest of the line is the export's.
+    QString exporta;
+    QStringList argsExporta;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--exporta" && i + 1 < argc) {
+            exporta = QString::fromLocal8Bit(argv[i + 1]);
+            for (int j = i + 2; j < argc; ++j)
+                argsExporta << QString::fromLocal8Bit(argv[j]);
+            argc = i;
+            rreoCompleto = true;
+            break;
+        }
         rreoCompleto = rreoCompleto || std::string(argv[i]) == "--rreo" || std::string(argv[i]) == "--rgf";
+    }
     if (rreoCompleto && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     std::unique_ptr<QCoreApplication> appPtr(rreoCompleto ? new QGuiApplication(argc, argv) : new QCoreApplication(argc, argv));
@@ -302,6 +316,8 @@ int main(int argc, char **argv)
         copia.raiz = trabalho.path();
         copiaInstalacao(inst, copia);
         qputenv("W284_CONFIG_DIR", QFile::encodeName(copia.config()));
+        if (!exporta.isEmpty())
+            return bench::ExecutaExporta(exporta, argsExporta, {copia.config(), copia.dados(), copia.banco(year)});
 
         // The program's data module: its two connections and its store.
         Tdm modulo;

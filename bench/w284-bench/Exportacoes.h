@@ -1,0 +1,29 @@
+#pragma once
+// w284-bench --exporta NAME [the export's options]: one export run headless
+// on the bench's copy of the demo installation, the annex prints' seconds and
+// the writing's seconds printed apart. One source file per export.
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace bench {
+
+struct InstalacaoExporta {
+    QString config;    // configuration folder (W284_CONFIG_DIR is set to it)
+    QString dados;     // base folder (ARQ<year>/ZORV<year>.FDB, TABDEF/)
+    QString banco;     // the exercise's database file
+};
+
+using ExecutaExportaBench = std::function<int(const QStringList &args, const InstalacaoExporta &inst)>;
+
+// Result: 0 done, 1 failed, 2 unknown export or wrong request.
+int ExecutaExporta(const QString &nome, const QStringList &args, const InstalacaoExporta &inst);
+
+// Registers an export (from its own source file, at start).
+struct RegistroExportaBench {
+    RegistroExportaBench(const QString &nome, ExecutaExportaBench executa);
+};
+
+} // namespace bench
