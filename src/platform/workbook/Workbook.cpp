@@ -330,6 +330,12 @@ struct Workbook::Impl {
     }
     Sheet &sheetAt(int i);
     void dropCalcChain();
+
+    // Read on first need: the shared strings, and which cell formats are locked.
+    bool readPartsLoaded = false;
+    std::vector<QString> sharedStrings;
+    std::vector<bool> lockedXf;
+    void loadReadParts();
     void setFullCalcOnLoad();
 };
 
@@ -575,6 +581,143 @@ void Sheet::setStyle(int row, int col, int xf)
 }
 
 // ---------------------------------------------------------------------------
+
+namespace {
+
+// The text of a string item: plain <t>, or the runs of rich text (phonetic hints left out).
+QString stringItem(pugi::xml_node si)
+{
+    if (pugi::xml_node t = si.child("t"))
+        return fromStd(t.child_value());
+    QString out;
+    for (pugi::xml_node r : si.children("r"))
+        out += fromStd(r.child("t").child_value());
+    return out;
+}
+
+} // namespace
+
+void Workbook::Impl::loadReadParts()
+{
+    if (readPartsLoaded)
+        return;
+    readPartsLoaded = true;
+    pugi::xml_document rels;
+    parse(relsPartOf(workbookPart), rels);
+    for (pugi::xml_node r : rels.document_element().children("Relationship")) {
+        const QString part = resolveTarget(folderOf(workbookPart), fromStd(r.attribute("Target").value()));
+        if (endsWith(r.attribute("Type").value(), "/sharedStrings") && find(part)) {
+            pugi::xml_document doc;
+            parse(part, doc);
+            for (pugi::xml_node si : doc.document_element().children("si"))
+                sharedStrings.push_back(stringItem(si));
+        } else if (endsWith(r.attribute("Type").value(), "/styles") && find(part)) {
+            pugi::xml_document doc;
+            parse(part, doc);
+            // A format without a protection element keeps the cell locked.
+            for (pugi::xml_node xf : doc.document_element().child("cellXfs").children("xf")) {
+                pugi::xml_node prot = xf.child("protection");
+                lockedXf.push_back(!prot || !prot.attribute("locked") || prot.attribute("locked").as_bool());
+            }
+        }
+    }
+}
+
+namespace {
+
+pugi::xml_node findCell(const std::map<int, pugi::xml_node> &rows, int row, int col)
+{
+    auto it = rows.find(row);
+    if (it == rows.end())
+        return {};
+    for (pugi::xml_node c = it->second.child("c"); c; c = c.next_sibling("c")) {
+        auto ref = parseCellRef(fromStd(c.attribute("r").value()));
+        if (ref && ref->col == col)
+            return c;
+    }
+    return {};
+}
+
+} // namespace
+
+QString Sheet::text(int row, int col) const
+{
+    d->check(row, col);
+    pugi::xml_node c = findCell(d->rows, row, col);
+    if (!c)
+        return {};
+    const QLatin1String t(c.attribute("t").value());
+    if (t == QLatin1String("inlineStr"))
+        return stringItem(c.child("is"));
+    const QString v = fromStd(c.child("v").child_value());
+    if (t == QLatin1String("s")) {
+        d->book->loadReadParts();
+        bool ok = false;
+        const int i = v.toInt(&ok);
+        return ok && i >= 0 && size_t(i) < d->book->sharedStrings.size() ? d->book->sharedStrings[size_t(i)] : QString();
+    }
+    return v;
+}
+
+QString Sheet::text(const QString &ref) const
+{
+    const CellRef c = d->check(ref);
+    return text(c.row, c.col);
+}
+
+std::optional<double> Sheet::number(int row, int col) const
+{
+    d->check(row, col);
+    pugi::xml_node c = findCell(d->rows, row, col);
+    const QLatin1String t(c.attribute("t").value());
+    if (!c || !(t.isEmpty() || t == QLatin1String("n")) || !c.child("v"))
+        return std::nullopt;
+    bool ok = false;
+    const double v = QString::fromLatin1(c.child("v").child_value()).toDouble(&ok);
+    return ok ? std::optional<double>(v) : std::nullopt;
+}
+
+std::optional<double> Sheet::number(const QString &ref) const
+{
+    const CellRef c = d->check(ref);
+    return number(c.row, c.col);
+}
+
+int Sheet::lastUsedRow() const
+{
+    int last = d->rows.empty() ? 0 : d->rows.rbegin()->first;
+    if (d->usedRangeKnown)
+        return std::max(last, d->used.last.row);
+    if (pugi::xml_node dim = d->doc.document_element().child("dimension"))
+        if (auto r = parseRange(fromStd(dim.attribute("ref").value())))
+            last = std::max(last, r->last.row);
+    return last;
+}
+
+bool Sheet::isProtected(int row, int col) const
+{
+    pugi::xml_node prot = d->doc.document_element().child("sheetProtection");
+    if (!prot || !prot.attribute("sheet").as_bool())
+        return false;
+    d->book->loadReadParts();
+    pugi::xml_node c = findCell(d->rows, row, col);
+    int xf = c ? c.attribute("s").as_int(0) : 0;
+    if (!c) {
+        // A missing cell takes its row's or column's format.
+        auto it = d->rows.find(row);
+        if (it != d->rows.end() && it->second.attribute("customFormat").as_bool())
+            xf = it->second.attribute("s").as_int(0);
+    }
+    const auto &locked = d->book->lockedXf;
+    return xf < 0 || size_t(xf) >= locked.size() || locked[size_t(xf)];
+}
+
+int Workbook::activeSheetIndex() const
+{
+    pugi::xml_node view = d->workbookDoc.document_element().child("bookViews").child("workbookView");
+    const int i = view.attribute("activeTab").as_int(0);
+    return i >= 0 && i < sheetCount() ? i + 1 : 1;
+}
 
 Sheet &Workbook::Impl::sheetAt(int i)
 {

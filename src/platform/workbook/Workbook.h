@@ -68,6 +68,21 @@ public:
     void setValue(const QString &ref, const QVariant &value);
     void setValue(int row, int col, const QVariant &value);
     void clearValue(int row, int col);
+
+    // What a cell shows, as the spreadsheet program last saved it: a text
+    // (shared or inline), a number's text, a formula's cached result; empty
+    // for a missing or empty cell.
+    QString text(int row, int col) const;
+    QString text(const QString &ref) const;
+    // The cell's number (written in this run, typed, or a formula's cached
+    // result); nothing when it holds no number.
+    std::optional<double> number(int row, int col) const;
+    std::optional<double> number(const QString &ref) const;
+    // The last row of the sheet's used range (0 for an empty sheet).
+    int lastUsedRow() const;
+    // True when the sheet is protected and the cell's format keeps it locked
+    // (the spreadsheet program refuses to change it).
+    bool isProtected(int row, int col) const;
     // The cell takes the workbook's cell format number `xf` (an index into
     // the cell formats of styles.xml), its value kept.
     void setStyle(int row, int col, int xf);
@@ -98,6 +113,9 @@ public:
     // Throws WorkbookError when there is no such sheet or it is a chart sheet.
     Sheet &sheet(int index);
     Sheet &sheet(const QString &name);
+
+    // The sheet shown when the workbook was opened (its active tab), 1-based.
+    int activeSheetIndex() const;
 
     // Makes the sheet the one shown when the workbook opens (the only selected
     // tab). A hidden sheet stays hidden and is not made active.

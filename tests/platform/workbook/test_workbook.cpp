@@ -382,3 +382,23 @@ TEST_F(WorkbookFill, ErrorsAreClearPortugueseMessages)
     EXPECT_TRUE(message([&] { wb.saveAs(dir.filePath(QStringLiteral("falta/x.xlsx"))); }).contains(QStringLiteral("não existe")));
     EXPECT_EQ(fileBytes(original), originalBytes);
 }
+
+TEST_F(WorkbookFill, ReadsSharedTextsNumbersCachedResultsAndTheUsedRange)
+{
+    Workbook wb(original);
+    EXPECT_EQ(wb.activeSheetIndex(), 1);
+    Sheet &s = wb.sheet(2);
+    EXPECT_EQ(s.text(QStringLiteral("A3")), QStringLiteral("Entidade"));  // a shared string
+    EXPECT_EQ(s.text(10, 1), QStringLiteral("Total"));
+    EXPECT_EQ(s.number(QStringLiteral("C5")), 10.0);                     // a formula's cached result
+    EXPECT_FALSE(s.number(QStringLiteral("A3")).has_value());            // a text is no number
+    EXPECT_FALSE(s.number(QStringLiteral("Z99")).has_value());
+    EXPECT_EQ(s.text(QStringLiteral("Z99")), QString());
+    EXPECT_EQ(s.lastUsedRow(), 10);
+    s.setNumber(QStringLiteral("B12"), 2.5);
+    s.setText(QStringLiteral("B11"), QStringLiteral("novo"));
+    EXPECT_EQ(s.number(QStringLiteral("B12")), 2.5);                     // a value written in this run
+    EXPECT_EQ(s.text(QStringLiteral("B11")), QStringLiteral("novo"));
+    EXPECT_EQ(s.lastUsedRow(), 12);
+    EXPECT_FALSE(s.isProtected(5, 2));                                    // the sheet is not protected
+}
