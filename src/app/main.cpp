@@ -16,6 +16,7 @@
 #include "rreo/anexo03/DigitacaoRCL.h"
 #include "rreo/frame/PlanilhaMA.h"
 #include "rreo/frame/UMenuRREO.h"
+#include "exports/siconfi/Anexo101siconfi.h"
 #include "rgf/frame/UMenuRGF.h"
 #include "rgf/ldo/UMenuLDO.h"
 #include "shell/BaseDados.h"
@@ -107,6 +108,7 @@ void registraFormularios()
     rreo::RegistraDigitacaoRCL();
     tcems::RegistraExportacaoMS();
     formularios::REGISTRA_MDI(QStringLiteral("FrmDigita"), inputs::CriaFrmDigita);
+    siconfi::RegistraSiconfi();
     DEFINE_USUARIO_PUBLICACAO(
         [] { return handshake::USUARIO_COM_DIREITOS(QCoreApplication::arguments().value(2)); });
 }

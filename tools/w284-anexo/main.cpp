@@ -4,6 +4,7 @@
 // forms: stores its tables, writes its PDF and import text file and lists
 // what it wrote. See rreo/frame/FerramentaAnexo.h.
 
+#include "exports/siconfi/Anexo101siconfi.h"
 #include "rgf/frame/UMenuRGF.h"
 #include "rgf/ldo/UMenuLDO.h"
 #include "rreo/frame/FerramentaAnexo.h"
@@ -30,6 +31,7 @@ int main(int argc, char **argv)
         argumentos.removeFirst();
         rgf::RegistraRGF();
         rgf::RegistraLDO();
+        siconfi::RegistraSiconfi();
         return rreo::ExecutaFerramentaAnexo(argumentos, saida, erros);
     } catch (const std::exception &e) {
         std::fprintf(stderr, "w284-anexo: %s\n", e.what());

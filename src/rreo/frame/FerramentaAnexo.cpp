@@ -37,6 +37,13 @@ public:
             gravadas << k;
     }
     bool remove(const QString &key) override { return m_base.remove(key); }
+    void saveTogether(const std::vector<std::pair<QString, TClientDataSet *>> &tables) override
+    {
+        m_base.saveTogether(tables);
+        for (const auto &t : tables)
+            if (!gravadas.contains(chaveTabela(t.first)))
+                gravadas << chaveTabela(t.first);
+    }
 
 private:
     IStoredTables &m_base;

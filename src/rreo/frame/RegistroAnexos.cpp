@@ -65,6 +65,7 @@ QList<DescricaoAnexo> catalogoInicial()
         {QStringLiteral("AMF7"), QStringLiteral("AMF - Anexo VII"), exercicio, {}},
         {QStringLiteral("AMF8"), QStringLiteral("AMF - Anexo VIII"), exercicio, {}},
         {QStringLiteral("ARF1"), QStringLiteral("ARF - Anexo I"), exercicio, {}},
+        {QStringLiteral("DCA"), QStringLiteral("DCA - Anexo I (SICONFI)"), exercicio, {}},
     };
     return c;
 }
@@ -147,7 +148,7 @@ bool RegistraExecucaoAnexo(const QString &codigo, ExecucaoAnexo executa)
     return false;
 }
 
-QString CodigosAnexos() { return QStringLiteral("RREO1 a RREO14, RGF1 a RGF7, AMF1 a AMF8, ARF1"); }
+QString CodigosAnexos() { return QStringLiteral("RREO1 a RREO14, RGF1 a RGF7, AMF1 a AMF8, ARF1, DCA"); }
 
 InterpretacaoPeriodo InterpretaPeriodo(const DescricaoAnexo &anexo, const QString &texto)
 {

@@ -32,7 +32,7 @@ namespace {
 
 TEST(RegistroAnexos, CodesAndPeriodsOfEveryStatement)
 {
-    ASSERT_EQ(CatalogoAnexos().size(), 30);
+    ASSERT_EQ(CatalogoAnexos().size(), 31);
     ASSERT_NE(ProcuraAnexo(QStringLiteral("RREO3")), nullptr);
     EXPECT_EQ(ProcuraAnexo(QStringLiteral(" rreo03 ")), ProcuraAnexo(QStringLiteral("RREO3")));
     EXPECT_TRUE(ProcuraAnexo(QStringLiteral("RREO3"))->construido());
@@ -241,7 +241,7 @@ TEST_F(FerramentaAnexo, RefusedRequestsSayWhy)
     const Caso casos[] = {
         {{QStringLiteral("--config"), cfg, QStringLiteral("--anexo"), QStringLiteral("RREO15"), QStringLiteral("--periodo"),
           QStringLiteral("1")},
-         2, "anexo desconhecido: \"RREO15\". Os anexos são RREO1 a RREO14, RGF1 a RGF7, AMF1 a AMF8, ARF1."},
+         2, "anexo desconhecido: \"RREO15\". Os anexos são RREO1 a RREO14, RGF1 a RGF7, AMF1 a AMF8, ARF1, DCA."},
         {{QStringLiteral("--config"), cfg, QStringLiteral("--anexo"), QStringLiteral("RREO3"), QStringLiteral("--periodo"),
           QStringLiteral("7")},
          2, "Período inválido para o RREO3: \"7\". Use --periodo 1 a 6 (bimestre)."},

@@ -1,0 +1,268 @@
+#include "exports/siconfi/Anexo101siconfi.h"
+
+#include "exports/siconfi/URelacionar.h"
+#include "platform/ini/IniFile.h"
+#include "platform/ui/Messages.h"
+#include "platform/workbook/DesktopOpen.h"
+#include "rreo/frame/AnnexRun.h"
+#include "rreo/frame/ConsultaSql.h"
+#include "rreo/frame/ContextoTdm.h"
+#include "rreo/frame/RegistroAnexos.h"
+#include "shell/BaseDados.h"
+#include "shell/ConfigPastas.h"
+#include "shell/EstadoPrincipal.h"
+#include "shell/RegistroFormularios.h"
+#include "shell/SaidaRelatorio.h"
+#include "sqlset/SQLConnection.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace siconfi {
+
+using w284::ini::IniFile;
+
+namespace {
+
+QString arquivoIni() { return PASTA_INI() + QStringLiteral("ZORV.INI"); }
+
+} // namespace
+
+TFrmAnexo101siconfi::TFrmAnexo101siconfi(TSQLConnection &conexao, rreo::IStoredTables &tabelas, QWidget *parent)
+    : QDialog(parent), m_c(conexao), m_tabelas(tabelas)
+{
+    setObjectName(QStringLiteral("FrmAnexo101siconfi"));
+    setWindowTitle(QStringLiteral("SICONFI"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    resize(640, 360);
+    auto *v = new QVBoxLayout(this);
+    auto *titulo = new QLabel(QStringLiteral("Preencher Planilha do  SICONFI"), this);
+    QFont f = titulo->font();
+    f.setBold(true);
+    f.setPointSize(f.pointSize() + 3);
+    titulo->setFont(f);
+    v->addWidget(titulo);
+    auto *faixa = new QHBoxLayout;
+    for (const char *t : {"BALANÇO ANUAL (DCA)", "VERSÃO: v3", "Periodo único anual"})
+        faixa->addWidget(new QLabel(QString::fromUtf8(t), this));
+    v->addLayout(faixa);
+
+    auto *grupo = new QGroupBox(QStringLiteral(" Informe o Caminho da Planilha do SICONFI"), this);
+    auto *g = new QHBoxLayout(grupo);
+    edCaminho = new QLineEdit(QStringLiteral("C:\\"), grupo);
+    spArquivo = new QToolButton(grupo);
+    spArquivo->setText(QStringLiteral("..."));
+    g->addWidget(edCaminho, 1);
+    g->addWidget(spArquivo);
+    v->addWidget(grupo);
+
+    RzProgressBar1 = new QProgressBar(this);
+    v->addWidget(RzProgressBar1);
+    auto *estados = new QHBoxLayout;
+    lblStatus = new QLabel(QStringLiteral("..."), this);
+    lblLinha = new QLabel(QStringLiteral("..."), this);
+    QFont n = lblStatus->font();
+    n.setBold(true);
+    lblStatus->setFont(n);
+    lblLinha->setFont(n);
+    estados->addWidget(lblStatus, 1);
+    estados->addWidget(lblLinha);
+    v->addLayout(estados);
+    chPrint = new QCheckBox(QStringLiteral("Visualizar Impressão do Relatório"), this);
+    chExportar = new QCheckBox(QStringLiteral("Exportar para Planilha do SICONFI"), this);
+    v->addWidget(chPrint);
+    v->addWidget(chExportar);
+    auto *botoes = new QHBoxLayout;
+    btncalcula = new QPushButton(QStringLiteral("Preencher Planilha"), this);
+    BtnOpcoes = new QPushButton(QStringLiteral("Relacionamentos SICONFI"), this);
+    btncancel = new QPushButton(QStringLiteral("Fechar"), this);
+    botoes->addWidget(btncalcula);
+    botoes->addWidget(BtnOpcoes);
+    botoes->addStretch();
+    botoes->addWidget(btncancel);
+    v->addLayout(botoes);
+
+    connect(btncalcula, &QPushButton::clicked, this, [this] { btncalculaClick(); });
+    connect(BtnOpcoes, &QPushButton::clicked, this, [this] { BtnOpcoesClick(); });
+    connect(btncancel, &QPushButton::clicked, this, [this] { reject(); });
+    connect(spArquivo, &QToolButton::clicked, this, [this] { spArquivoClick(); });
+}
+
+void TFrmAnexo101siconfi::showEvent(QShowEvent *ev)
+{
+    QDialog::showEvent(ev);
+    FormShow();
+}
+
+void TFrmAnexo101siconfi::FormShow()
+{
+    if (!QFileInfo(arquivoIni()).isFile())
+        return;
+    const QString caminho = IniFile(arquivoIni()).readString(QStringLiteral("PLANILHA"), QStringLiteral("SICONFI"));
+    edCaminho->setText(caminho);
+    if (!caminho.isEmpty() && QFileInfo(caminho).isFile())
+        chExportar->setChecked(true);
+}
+
+void TFrmAnexo101siconfi::gravaCaminho()
+{
+    IniFile ini(arquivoIni());
+    ini.writeString(QStringLiteral("PLANILHA"), QStringLiteral("SICONFI"), edCaminho->text());
+}
+
+void TFrmAnexo101siconfi::spArquivoClick()
+{
+    const QString arq = QFileDialog::getOpenFileName(this, QStringLiteral("Planilha do SICONFI"), edCaminho->text(),
+                                                     QStringLiteral("Planilhas Excel (*.xlsx *.xlsm *.xls)"));
+    if (arq.isEmpty())
+        return;
+    edCaminho->setText(arq);
+    edCaminho->setEnabled(true);
+    gravaCaminho();
+    if (QFileInfo(arq).isFile())
+        chExportar->setChecked(true);
+    edCaminho->setFocus();
+}
+
+void TFrmAnexo101siconfi::BtnOpcoesClick()
+{
+    if (const auto p = VerificaFinalizacao(m_c, pcasp)) {
+        w284::ui::message(w284::ui::MessageKind::Erro, p->texto, w284::ui::mbOK, p->titulo);
+        return;
+    }
+    int exercicio = 0;
+    LeCabecalhoDCA(m_c, &exercicio);
+    TFRelacionar f(m_c, exercicio, pastaTD, pcasp, this);
+    f.FormShow();
+    f.exec();
+}
+
+ResultadoDCA TFrmAnexo101siconfi::btncalculaClick()
+{
+    for (QWidget *w : {static_cast<QWidget *>(btncalcula), static_cast<QWidget *>(BtnOpcoes), static_cast<QWidget *>(btncancel)})
+        w->setEnabled(false);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    OpcoesDCA o;
+    o.imprimir = chPrint->isChecked();
+    o.exportar = chExportar->isChecked();
+    o.planilha = edCaminho->text();
+    const ResultadoDCA r = ExecutaDCA(m_c, m_tabelas, usaPlanoTCE, pcasp, o, *this);
+    QApplication::restoreOverrideCursor();
+    for (QWidget *w : {static_cast<QWidget *>(btncalcula), static_cast<QWidget *>(BtnOpcoes), static_cast<QWidget *>(btncancel)})
+        w->setEnabled(true);
+    return r;
+}
+
+bool TFrmAnexo101siconfi::perguntaRecalcular()
+{
+    QApplication::restoreOverrideCursor();
+    const int r = w284::ui::message(w284::ui::MessageKind::Confirmacao, QStringLiteral("Deseja recalcular Relatório?"),
+                                    w284::ui::mbYes | w284::ui::mbNo, QStringLiteral("Calcular?"));
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    return r == w284::ui::mrYes;
+}
+
+void TFrmAnexo101siconfi::visualiza(std::shared_ptr<const rpt::Document> doc)
+{
+    QApplication::restoreOverrideCursor();
+    VISUALIZA_RELATORIO(std::move(doc), CONFIGURACAO_VISUALIZACAO(), QStringLiteral("DCA_ANEXO_I.PDF"));
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void TFrmAnexo101siconfi::estado(const QString &t)
+{
+    lblStatus->setText(t);
+    lblStatus->repaint();
+}
+
+void TFrmAnexo101siconfi::linha(const QString &folha, int linha)
+{
+    lblLinha->setText(QString::number(linha));
+    lblStatus->setText(QStringLiteral("Exportando ") + folha);
+    RzProgressBar1->setMaximum(0);  // busy: the sheet's rows are walked in one go
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TFrmAnexo101siconfi::abrePlanilha(const QString &caminho)
+{
+    RzProgressBar1->setMaximum(1);
+    RzProgressBar1->setValue(1);
+    w284::workbook::openWithDesktop(caminho);
+}
+
+namespace {
+
+// The main window's items: the variant and the trial balance were checked there.
+void abreDca(QWidget *dono, bool imprimir)
+{
+    if (!dm)
+        return;
+    TSQLConnection &c = dm->Conexao;
+    static rreo::TTabelasTdm tabelas;
+    TFrmAnexo101siconfi f(c, tabelas, dono);
+    f.usaPlanoTCE = UsaPlanoTCE == QLatin1String("S");
+    f.pcasp = dm->PLANO_PCASP();
+    f.pastaTD = RETORNA_DIRETORIO(QStringLiteral("TD"));
+    if (imprimir) {
+        f.chPrint->setChecked(true);
+        f.chExportar->setChecked(false);
+        f.btncalculaClick();
+        return;
+    }
+    f.chPrint->setChecked(false);
+    f.chExportar->setChecked(true);
+    f.exec();
+}
+
+// The batch print: rebuilt without asking, the PDF in the exercise's publication folder.
+class UiLote : public IExecucaoDCAUi {
+public:
+    bool perguntaRecalcular() override { return true; }
+    void visualiza(std::shared_ptr<const rpt::Document>) override {}
+};
+
+} // namespace
+
+void RegistraSiconfi()
+{
+    formularios::REGISTRA_ACAO(QStringLiteral("FrmAnexo101siconfi.Imprimir"), [](QWidget *dono) { abreDca(dono, true); });
+    formularios::REGISTRA_ACAO(QStringLiteral("FrmAnexo101siconfi.Planilha"), [](QWidget *dono) { abreDca(dono, false); });
+    rreo::RegistraExecucaoAnexo(QStringLiteral("DCA"), [](const rreo::PedidoAnexo &, rreo::TContextoAnexo &ctx, rreo::IAnnexUi &) {
+        rreo::ResultadoAnexo r;
+        TSQLConnection &c = ctx.conexao();
+        int exercicio = 0;
+        LeCabecalhoDCA(c, &exercicio);
+        const QString pasta = ctx.pastaPdf(QString::number(exercicio));
+        QDir().mkpath(pasta);
+        OpcoesDCA o;
+        o.recalcular = true;
+        o.pdf = pasta + QStringLiteral("DCA_ANEXO_I.PDF");
+        UiLote ui;
+        const bool usaTce = UsaPlanoTceDe(c);
+        if (usaTce && !TemBalancete14(c)) {
+            w284::ui::informacao(MensagemSemBalancete14());
+            return r;
+        }
+        bool pcasp = false;
+        rreo::PercorreConsulta(c, QStringLiteral("SELECT FIRST 1 PCASP FROM CADCLI"), static_cast<int *>(nullptr),
+                               [&](TSQLQuery &q) { pcasp = q.Fields().at(0)->AsString().trimmed() == u"S"; });
+        const ResultadoDCA d = ExecutaDCA(c, ctx.tabelas(), usaTce, pcasp, o, ui);
+        r.concluido = d.concluido;
+        if (d.concluido)
+            r.pdf = o.pdf;
+        return r;
+    });
+}
+
+} // namespace siconfi

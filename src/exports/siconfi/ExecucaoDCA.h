@@ -1,0 +1,72 @@
+#pragma once
+// One run of the annual statement (DCA): the ledger's closing checked, the
+// three line tables rebuilt when missing or when the user asks, the printed
+// statement, and the treasury workbook filled. No widgets: the form, the
+// main window's items and the headless tools drive it through the UI below.
+
+#include "exports/siconfi/PlanilhaSiconfi.h"
+#include "exports/siconfi/RelDCA.h"
+
+#include "rreo/frame/StoredTables.h"
+
+#include <memory>
+#include <optional>
+
+class TSQLConnection;
+
+namespace siconfi {
+
+// "S" when the entity keeps its ledger in the court's chart (CONDIA_TCE has rows).
+bool UsaPlanoTceDe(TSQLConnection &c);
+// The 14th-month trial balance of the court's chart has some balance.
+bool TemBalancete14(TSQLConnection &c);
+QString MensagemSemBalancete14();
+
+// The ledger's closing, in the variant of the chart; nothing when the run may
+// go on, else the message box to show (caption and text).
+struct Pendencia {
+    QString titulo;
+    QString texto;
+};
+std::optional<Pendencia> VerificaFinalizacao(TSQLConnection &c, bool pcasp);
+
+// The entity record: the print's header and the exercise.
+CabecalhoDCA LeCabecalhoDCA(TSQLConnection &c, int *exercicio);
+
+class IExecucaoDCAUi {
+public:
+    virtual ~IExecucaoDCAUi() = default;
+    // "Deseja recalcular Relatório?" when the three tables are stored.
+    virtual bool perguntaRecalcular() = 0;
+    // The preview; returns when it is closed.
+    virtual void visualiza(std::shared_ptr<const rpt::Document> doc) = 0;
+    // The stage of the export and the sheet row in hand.
+    virtual void estado(const QString &) {}
+    virtual void linha(const QString & /*folha*/, int /*linha*/) {}
+    // The filled copy handed to the user.
+    virtual void abrePlanilha(const QString & /*caminho*/) {}
+};
+
+struct OpcoesDCA {
+    bool imprimir = false;     // "Visualizar Impressão do Relatório"
+    bool exportar = false;     // "Exportar para Planilha do SICONFI"
+    QString planilha;          // the template's path
+    QString pastaSaida;        // where the filled copy goes; empty: beside the template
+    QString pdf;               // also write the print to this PDF (headless runs)
+    bool recalcular = false;   // rebuild without asking (headless runs)
+};
+
+struct ResultadoDCA {
+    bool concluido = false;
+    bool recalculou = false;
+    TabelasDCA tabelas;
+    std::shared_ptr<rpt::Document> documento;
+    std::optional<ExportacaoSiconfi> exportacao;
+};
+
+// The whole run. Messages go through the message layer; failures are shown
+// there and leave `concluido` false (no exception leaves the run).
+ResultadoDCA ExecutaDCA(TSQLConnection &c, rreo::IStoredTables &tabelas, bool usaPlanoTCE, bool pcasp,
+                        const OpcoesDCA &opcoes, IExecucaoDCAUi &ui);
+
+} // namespace siconfi

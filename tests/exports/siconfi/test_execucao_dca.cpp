@@ -1,0 +1,132 @@
+// The DCA run on copies of the demo database: the ledger-closing check of
+// both chart variants by a table of cases, the rebuild question, and the form
+// driven as the main window's print item drives it (preview, no export).
+
+#include "support/DemoConexao.h"
+#include "support/VisualizadorFalso.h"
+
+#include "exports/siconfi/Anexo101siconfi.h"
+#include "exports/siconfi/ExecucaoDCA.h"
+#include "platform/ui/MessageRecorder.h"
+#include "sqlset/SQLConnection.h"
+#include "sqlset/SQLDataSet.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace siconfi;
+using w284::ui::MessageRecorder;
+
+namespace {
+
+constexpr int kAno = 2014;
+
+void exec(TSQLConnection &c, const QString &sql)
+{
+    TSQLQuery q(QStringLiteral("q"));
+    q.SetSQLConnection(&c);
+    q.SQL.SetText(sql);
+    q.ExecSQL();
+}
+
+class UiTeste : public IExecucaoDCAUi {
+public:
+    int perguntas = 0;
+    bool resposta = false;
+    bool perguntaRecalcular() override
+    {
+        ++perguntas;
+        return resposta;
+    }
+    void visualiza(std::shared_ptr<const rpt::Document>) override {}
+};
+
+} // namespace
+
+TEST(ExecucaoDCA, LedgerClosingCheckOfBothVariants)
+{
+    QTemporaryDir copia;
+    auto c = testsupport::conectaDemo(kAno, &copia);
+    auto texto = [&](bool pcasp) {
+        const auto p = VerificaFinalizacao(*c, pcasp);
+        return p ? (p->titulo + u'|' + p->texto).toStdString() : std::string();
+    };
+    // The demo ledger has neither closing entries nor IE 4 rows: PCASP passes, the other variant stops at the first entity.
+    EXPECT_EQ(texto(true), "");
+    EXPECT_EQ(texto(false), "Geração Com Problemas!!!|Não foram encontrados Lançamentos de Finalização para Entidade: 1 !\r"
+                            "Finalize o Diário antes de Gerar o Relatório para o SICONFI");
+
+    const QString ins = QStringLiteral("INSERT INTO CONDIA_TCE (SEQUENCIA, UG, EMPRESA, BALCO, DATAE, DEBIT, CREDI, IE) "
+                                       "VALUES (%1, %2, %2, '111110100', '31.12.2014', 1, 0, %3)");
+    exec(*c, ins.arg(900001).arg(1).arg(4));
+    exec(*c, ins.arg(900002).arg(2).arg(4));
+    exec(*c, ins.arg(900003).arg(2).arg(33));
+    // Entity 1 has IE 4 rows and no closing; entity 2 has its closing.
+    EXPECT_EQ(texto(true), "Erro|Não foram encontrados Lançamentos de Finalização para a(s) Entidade(s): (1) !\r"
+                           "Finalize o Diário antes de Gerar o Relatório para o SICONFI");
+    exec(*c, ins.arg(900004).arg(1).arg(34));
+    EXPECT_EQ(texto(true), "");
+    exec(*c, QStringLiteral("DELETE FROM CONPLA_TCE_MES WHERE UG = 2 AND MES = 13"));
+    exec(*c, QStringLiteral("DELETE FROM CONPLA_TCE_MES WHERE UG IN (1, 2) AND MES = 14"));
+    EXPECT_EQ(texto(true), "Erro|Não foram encontrados os Balancetes de Encerramento do 13º Mês para a(s) entidade(s): (2)\r\r"
+                           "Não foram encontrados os Balancetes de Encerramento do 14º Mês para a(s) entidade(s): (1, 2)\r\r"
+                           "Recalcule os Balancetes no Diário antes de Gerar o Relatório para o SICONFI");
+
+    // Without the court's ledger only the own ledger's consolidated closing decides.
+    exec(*c, QStringLiteral("DELETE FROM CONDIA_TCE"));
+    EXPECT_EQ(texto(false), "");
+    exec(*c, QStringLiteral("DELETE FROM FINAL"));
+    EXPECT_EQ(texto(false), "Geração Com Problemas!!!|Não foram encontrados Lançamentos de Finalização consolidado do Diário ZORV. "
+                            "Finalize o Diário ZORV na opção \"Consolidado\" antes de Gerar o Relatório para o SICONFI");
+}
+
+TEST(ExecucaoDCA, StoredTablesAreReusedWhenTheUserDeclinesTheRebuild)
+{
+    auto c = testsupport::conectaDemo(kAno);
+    auto rec = std::make_shared<MessageRecorder>();
+    w284::ui::ScopedMessageSink sink(rec);
+    rreo::TMemoryStoredTables store;
+    UiTeste ui;
+    OpcoesDCA o;
+    ResultadoDCA r = ExecutaDCA(*c, store, true, true, o, ui);
+    ASSERT_TRUE(r.concluido) << rec->texts().join(u'\n').toStdString();
+    EXPECT_TRUE(r.recalculou);
+    EXPECT_EQ(ui.perguntas, 0);
+    EXPECT_EQ(store.packets.size(), 3);
+
+    const size_t linhas = r.tabelas.receita.size();
+    ui.resposta = false;
+    r = ExecutaDCA(*c, store, true, true, o, ui);
+    EXPECT_EQ(ui.perguntas, 1);
+    EXPECT_FALSE(r.recalculou);
+    EXPECT_EQ(r.tabelas.receita.size(), linhas);
+    EXPECT_FALSE(r.documento);
+}
+
+TEST(ExecucaoDCA, PrintItemPreviewsWithoutExporting)
+{
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        GTEST_SKIP() << "sem QApplication";
+    auto c = testsupport::conectaDemo(kAno);
+    auto rec = std::make_shared<MessageRecorder>();
+    w284::ui::ScopedMessageSink sink(rec);
+    auto vis = std::make_shared<testsupport::VisualizadorFalso>();
+    DEFINE_VISUALIZADOR_RELATORIO(vis);
+    rreo::TMemoryStoredTables store;
+    TFrmAnexo101siconfi f(*c, store);
+    f.usaPlanoTCE = true;
+    f.pcasp = true;
+    f.chPrint->setChecked(true);
+    f.chExportar->setChecked(false);
+    const ResultadoDCA r = f.btncalculaClick();
+    DEFINE_VISUALIZADOR_RELATORIO(nullptr);
+    EXPECT_TRUE(r.concluido);
+    EXPECT_EQ(vis->vezes, 1);
+    EXPECT_FALSE(r.exportacao.has_value());
+    EXPECT_TRUE(vis->texto.contains(QStringLiteral("BALANÇO PATRIMONIAL - ATIVO")));
+    EXPECT_TRUE(f.btncalcula->isEnabled());
+}
