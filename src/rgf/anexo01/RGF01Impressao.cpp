@@ -620,7 +620,7 @@ bool TRGF01Impressao::imprimePeriodo(const PeriodoRGF &p)
     resumo.maximo = m_quadro.total(70);
     resumo.prudencial = m_quadro.total(80);
     resumo.alerta = m_quadro.total(90);
-    Resumo_Limite_Anx1(store, resumo);
+    Resumo_Limite_Anx1(store, resumo, {p.nomeMensagem().trimmed(), ano});
     return true;
 }
 

@@ -289,6 +289,7 @@ bool TRGF02Impressao::imprime(const PeriodoRGF &p)
     // The limit is kept in the first period column whatever the period.
     if (const LinhaAnx2 *l = linha(70))
         resumo.valores01[5] = l->v[1] * d1;
+    resumo.origem = {p.nomeMensagem().trimmed(), p.exercicio};
     Resumo_Limite_Valores(store, resumo);
     return true;
 }

@@ -193,6 +193,7 @@ bool TRGF03Impressao::imprime(const PeriodoRGF &p)
         resumo.valores01[6] = l->v[col] * divisor();
     if (const LinhaAnx3 *l = linha(10))
         resumo.valores01[7] = l->v[col] * divisor();
+    resumo.origem = {p.nomeMensagem().trimmed(), p.exercicio};
     Resumo_Limite_Valores(store, resumo);
     m_ui.progresso(4, 4);
     return true;

@@ -113,7 +113,7 @@ void CalculaLimitesAnx4(std::vector<LinhaAnx4> &linhas, double rcl, const std::v
     grava(100, novas, perc(novas, rcl));
 }
 
-void Resumo_Limite_Anx4(rreo::IStoredTables &store, const std::vector<LinhaAnx4> &linhas)
+void Resumo_Limite_Anx4(rreo::IStoredTables &store, const std::vector<LinhaAnx4> &linhas, const OrigemAnexo7 &calculado)
 {
     TClientDataSet cds(QStringLiteral("cdsAnexo7"));
     CarregaAnexo7(store, cds);
@@ -124,6 +124,7 @@ void Resumo_Limite_Anx4(rreo::IStoredTables &store, const std::vector<LinhaAnx4>
         cds.Edit();
         cds.FieldByName(QStringLiteral("VALOR01"))->SetAsFloat(l->periodo);
         cds.FieldByName(QStringLiteral("VALOR02"))->SetAsFloat(l->acumulado);
+        MarcaOrigemAnexo7(cds, calculado);
         cds.Post();
     };
     copia(50, 8);
@@ -300,7 +301,7 @@ bool TRGF04Impressao::imprime(const PeriodoRGF &p)
         store.save(p.parteSigap() + kSufixoSigapAnx4, cdsOPC);
 
     // The summary, only now that the run is complete; always in reais.
-    Resumo_Limite_Anx4(store, m_linhas);
+    Resumo_Limite_Anx4(store, m_linhas, {p.nomeMensagem().trimmed(), p.exercicio});
     return true;
 }
 

@@ -15,6 +15,7 @@
 // headless print tool drive a run with their own UI.
 
 #include "rgf/anexo04/RGF_ANX4.h"
+#include "rgf/frame/Anexo7_RGF.h"
 #include "rgf/frame/ControlesRGF.h"
 #include "rgf/frame/FrameRGF.h"
 #include "rreo/frame/AnnexRun.h"
@@ -62,7 +63,7 @@ void CalculaLimitesAnx4(std::vector<LinhaAnx4> &linhas, double rcl, const std::v
 // The summary rows annex IV feeds, in reais: 8 the total considered (line
 // 50), 9 the anticipation operations (line 80), 10 and 11 the limits (lines
 // 60 and 90); VALOR02 the percentage of the RCL.
-void Resumo_Limite_Anx4(rreo::IStoredTables &store, const std::vector<LinhaAnx4> &linhas);
+void Resumo_Limite_Anx4(rreo::IStoredTables &store, const std::vector<LinhaAnx4> &linhas, const OrigemAnexo7 &origem);
 
 class TRGF04Impressao {
 public:

@@ -44,7 +44,7 @@ ResumoAnx6 ResumoDasLinhas(const std::vector<LinhaRestos> &linhas)
     return r;
 }
 
-void Resumo_Limite_Anx6(rreo::IStoredTables &store, const ResumoAnx6 &r)
+void Resumo_Limite_Anx6(rreo::IStoredTables &store, const ResumoAnx6 &r, int exercicio)
 {
     TClientDataSet t(QStringLiteral("cdsAnexo7"));
     CarregaAnexo7(store, t);
@@ -52,6 +52,7 @@ void Resumo_Limite_Anx6(rreo::IStoredTables &store, const ResumoAnx6 &r)
         t.Edit();
         t.FieldByName(QStringLiteral("VALOR01"))->SetAsFloat(r.inscNP);
         t.FieldByName(QStringLiteral("VALOR02"))->SetAsFloat(r.disponibilidade);
+        MarcaOrigemAnexo7(t, {QString(), exercicio});
         t.Post();
     }
     store.save(kAnexo7, t);
@@ -193,7 +194,7 @@ bool TRGF06Impressao::imprime()
     FazAnexoRGF[6] = c.ckms;
 
     // The summary in reais, from the unrounded-by-unit rows.
-    Resumo_Limite_Anx6(store, ResumoDasLinhas(m_linhas));
+    Resumo_Limite_Anx6(store, ResumoDasLinhas(m_linhas), exercicio.toInt());
 
     if (m_ctx.exportaLrf()) {
         const std::optional<QString> pasta = m_ctx.pastaExportacao();

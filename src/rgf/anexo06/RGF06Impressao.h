@@ -10,6 +10,7 @@
 // headless print tool drive a run with their own UI.
 
 #include "rgf/anexo06/ClasseRGFRestosPagar.h"
+#include "rgf/frame/Anexo7_RGF.h"
 #include "rgf/frame/ControlesRGF.h"
 #include "rreo/frame/AnnexRun.h"
 #include "rreo/frame/RegistroAnexos.h"
@@ -33,7 +34,7 @@ struct ResumoAnx6 {
 ResumoAnx6 ResumoDasLinhas(const std::vector<LinhaRestos> &linhas);
 // ORDEM 12 of "RGF_ANEXO07.XML": VALOR01 the unprocessed commitments carried
 // over, VALOR02 the net cash (made with its default rows when missing).
-void Resumo_Limite_Anx6(rreo::IStoredTables &store, const ResumoAnx6 &r);
+void Resumo_Limite_Anx6(rreo::IStoredTables &store, const ResumoAnx6 &r, int exercicio);
 
 class TRGF06Impressao {
 public:

@@ -205,6 +205,19 @@ bool TRGF07Impressao::BtnImprimirClick()
             }
         }
         m_ui.progresso(10, 30);
+        // Figures the other annexes left for another period would print as
+        // this period's: the user recomputes that annex first.
+        m_legislativo = Entidade_Legislativa(con, entidade);
+        {
+            TClientDataSet origens(QStringLiteral("cdsOrigens"));
+            CarregaAnexo7(store, origens);
+            const QString outro =
+                VerificaOrigensAnexo7(origens, {p.nomeMensagem().trimmed(), p.exercicio}, m_legislativo);
+            if (!outro.isEmpty()) {
+                w284::ui::message(MessageKind::Atencao, outro, w284::ui::mbOK, QStringLiteral("Atenção"));
+                return false;
+            }
+        }
         const std::optional<double> rcl = RCL(p);
         if (rcl) {
             m_rcl = *rcl;
@@ -215,7 +228,6 @@ bool TRGF07Impressao::BtnImprimirClick()
 
             TClientDataSet print(QStringLiteral("cdsPrint"));
             CarregaAnexo7(store, print);
-            m_legislativo = Entidade_Legislativa(con, entidade);
             // A chamber has no debt, guarantees or credit operations of its own.
             if (m_legislativo)
                 for (print.First(); !print.Eof(); print.Next()) {

@@ -15,7 +15,60 @@ void DefineCamposAnexo7(TClientDataSet &cds)
     d.Add(QStringLiteral("VALOR01"), ftCurrency);
     d.Add(QStringLiteral("VALOR02"), ftFloat);
     d.Add(QStringLiteral("LINHAMA"), ftInteger);
+    d.Add(QStringLiteral("PERIODO"), ftString, 20);
+    d.Add(QStringLiteral("EXERCICIO"), ftInteger);
     cds.CreateDataSet();
+}
+
+void MarcaOrigemAnexo7(TClientDataSet &cds, const OrigemAnexo7 &origem)
+{
+    cds.FieldByName(QStringLiteral("PERIODO"))->SetAsString(origem.periodo);
+    cds.FieldByName(QStringLiteral("EXERCICIO"))->SetAsInteger(origem.exercicio);
+}
+
+namespace {
+
+// The annex that writes a row, by ORDEM: its number and what it states.
+std::pair<QString, QString> anexoDaLinha(int ordem)
+{
+    if (ordem <= 3 || ordem == 30)
+        return {QStringLiteral("I"), QStringLiteral("Despesa com Pessoal")};
+    if (ordem <= 5)
+        return {QStringLiteral("II"), QStringLiteral("Dívida Consolidada Líquida")};
+    if (ordem <= 7)
+        return {QStringLiteral("III"), QStringLiteral("Garantias e Contragarantias de Valores")};
+    if (ordem <= 11)
+        return {QStringLiteral("IV"), QStringLiteral("Operações de Crédito")};
+    return {QStringLiteral("VI"), QStringLiteral("Restos a Pagar")};
+}
+
+} // namespace
+
+QString VerificaOrigensAnexo7(TClientDataSet &cds, const OrigemAnexo7 &escolhido, bool semDivida)
+{
+    const TField *periodo = cds.FindField(QStringLiteral("PERIODO"));
+    const TField *exercicio = cds.FindField(QStringLiteral("EXERCICIO"));
+    if (!periodo || !exercicio)
+        return {};
+    for (cds.First(); !cds.Eof(); cds.Next()) {
+        const int ordem = cds.FieldByName(QStringLiteral("ORDEM"))->AsInteger();
+        if (exercicio->IsNull() || (semDivida && ordem >= 4 && ordem <= 11))
+            continue;
+        const int ano = exercicio->AsInteger();
+        const QString per = periodo->IsNull() ? QString() : periodo->AsString().trimmed();
+        // An annex of the whole exercise records no period: its exercise must agree.
+        const bool outroPeriodo = !per.isEmpty() && per != escolhido.periodo.trimmed();
+        if (ano == escolhido.exercicio && !outroPeriodo)
+            continue;
+        const auto [numero, assunto] = anexoDaLinha(ordem);
+        const QString de = per.isEmpty() ? QStringLiteral("o exercício de %1").arg(ano) : QStringLiteral("o %1 de %2").arg(per).arg(ano);
+        const QString para = per.isEmpty() ? QStringLiteral("o de %1").arg(escolhido.exercicio)
+                                           : QStringLiteral("o %1 de %2").arg(escolhido.periodo.trimmed()).arg(escolhido.exercicio);
+        return QStringLiteral("O resumo do Anexo %1 do RGF (%2) foi calculado para %3 e não para %4! Recalcule o Anexo %1 "
+                              "referente ao periodo em questão antes de emitir o Anexo VII!")
+            .arg(numero, assunto, de, para);
+    }
+    return {};
 }
 
 void Incluir_Anexo7(TClientDataSet &cds, int grupo, int ordem, const QString &discricao, int linhama)
@@ -49,13 +102,29 @@ void Conteudo_Anexo7(TClientDataSet &cds)
 
 void CarregaAnexo7(rreo::IStoredTables &store, TClientDataSet &cds)
 {
-    if (store.load(kAnexo7, cds))
+    TClientDataSet lida(QStringLiteral("cdsAnexo7Lida"));
+    if (!store.load(kAnexo7, lida)) {
+        DefineCamposAnexo7(cds);
+        Conteudo_Anexo7(cds);
         return;
+    }
+    if (lida.FindField(QStringLiteral("PERIODO")) && lida.FindField(QStringLiteral("EXERCICIO"))) {
+        store.load(kAnexo7, cds);
+        return;
+    }
+    // A table stored before the rows recorded their origin: the same rows
+    // with the origin columns empty.
     DefineCamposAnexo7(cds);
-    Conteudo_Anexo7(cds);
+    for (lida.First(); !lida.Eof(); lida.Next()) {
+        cds.Append();
+        for (const auto &f : lida.Fields())
+            if (TField *d = cds.FindField(f->FieldName()))
+                d->SetValue(f->Value());
+        cds.Post();
+    }
 }
 
-void Resumo_Limite_Anx1(rreo::IStoredTables &store, const ResumoAnx1 &r)
+void Resumo_Limite_Anx1(rreo::IStoredTables &store, const ResumoAnx1 &r, const OrigemAnexo7 &origem)
 {
     TClientDataSet cds(QStringLiteral("cdsAnexo7"));
     CarregaAnexo7(store, cds);
@@ -71,6 +140,7 @@ void Resumo_Limite_Anx1(rreo::IStoredTables &store, const ResumoAnx1 &r)
             return;
         cds.Edit();
         cds.FieldByName(QString::fromLatin1(campo))->SetAsFloat(*v);
+        MarcaOrigemAnexo7(cds, origem);
         cds.Post();
     };
     grava(1, "VALOR01", r.dtp);
@@ -91,6 +161,7 @@ void Resumo_Limite_Valores(rreo::IStoredTables &store, const ResumoAnexo7 &r)
                 continue;
             cds.Edit();
             cds.FieldByName(campo)->SetAsFloat(v);
+            MarcaOrigemAnexo7(cds, r.origem);
             cds.Post();
         }
     };

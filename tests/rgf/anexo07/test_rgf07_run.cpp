@@ -340,6 +340,39 @@ TEST_F(Rgf07Run, EveryAnnexOfTheThirdPeriodThenTheSummary)
     EXPECT_TRUE(textoPdf(run->ultimoPdf()).contains(QStringLiteral("RESTOS A PAGAR")));
 }
 
+// A summary row left by an annex printed for another period is refused with
+// a message that names that annex; nothing is printed or stored, until that
+// annex is printed for the period.
+TEST_F(Rgf07Run, RefusesFiguresOfAnotherPeriod)
+{
+    rgf::RegistraRGF();
+    const rreo::DescricaoAnexo *anexo2 = rreo::ProcuraAnexo(QStringLiteral("RGF2"));
+    ASSERT_TRUE(anexo2 && anexo2->construido());
+    auto imprimeAnexo2 = [&](int quadrimestre) {
+        rreo::PedidoAnexo pedido;
+        pedido.periodo = {rreo::TipoPeriodo::Quadrimestre, quadrimestre};
+        UiFalsa u;
+        return anexo2->executa(pedido, *ctx, u).concluido;
+    };
+    anexoI(0, 0);
+    ASSERT_TRUE(imprimeAnexo2(1)) << recorder->texts().join(" | ").toStdString();
+    anexoI(0, 2);
+    recorder->clear();
+    EXPECT_FALSE(imprime(0, 2));
+    EXPECT_EQ(ui.visualizacoes, 0);
+    EXPECT_FALSE(ctx->tabelas().exists(kAnexo7MA));
+    EXPECT_TRUE(recorder->texts().join(QLatin1Char('\n')).contains(QStringLiteral(
+        "O resumo do Anexo II do RGF (Dívida Consolidada Líquida) foi calculado para o 1º Quadrimestre de 2014 e não "
+        "para o 3º Quadrimestre de 2014!")))
+        << recorder->texts().join(" | ").toStdString();
+    // The semester is another period too.
+    EXPECT_FALSE(imprime(1, 1));
+
+    ASSERT_TRUE(imprimeAnexo2(3)) << recorder->texts().join(" | ").toStdString();
+    ASSERT_TRUE(imprime(0, 2)) << recorder->texts().join(" | ").toStdString();
+    EXPECT_EQ(ui.visualizacoes, 1);
+}
+
 // The headless catalogue: a SIGAP semester run stores its copy and closes.
 TEST_F(Rgf07Run, CatalogueRunsAnnexVIIHeadless)
 {

@@ -144,7 +144,7 @@ TEST(Anexo7RGF, DefaultRowsAlertLineAddedAndAnnexIValuesKeptInReais)
     r.maximo = 540;
     r.prudencial = 513;
     r.alerta = 486;
-    Resumo_Limite_Anx1(store, r);
+    Resumo_Limite_Anx1(store, r, {QStringLiteral("1º Quadrimestre"), 2014});
     TClientDataSet t;
     ASSERT_TRUE(store.load(kAnexo7, t));
     EXPECT_EQ(t.RecordCount(), 13);
@@ -165,12 +165,69 @@ TEST(Anexo7RGF, DefaultRowsAlertLineAddedAndAnnexIValuesKeptInReais)
     t.Delete();
     store.save(kAnexo7, t);
     r.alerta = 1;
-    Resumo_Limite_Anx1(store, r);
+    Resumo_Limite_Anx1(store, r, {QStringLiteral("1º Quadrimestre"), 2014});
     TClientDataSet u;
     ASSERT_TRUE(store.load(kAnexo7, u));
     ASSERT_TRUE(u.Locate("ORDEM", {30}));
     EXPECT_EQ(u.FieldByName("GRUPO")->AsInteger(), 1);
     EXPECT_DOUBLE_EQ(u.FieldByName("VALOR01")->AsFloat(), 1);
+}
+
+// The origin the writers record, against the period annex VII prints: a
+// table stored before the origin existed is upgraded and passes; a row of
+// another period or exercise is named by its annex; a chamber's summary
+// does not look at the debt rows; a whole-exercise annex checks its exercise.
+TEST(Anexo7Origem, RowsOfAnotherPeriodOrExerciseAreNamedByTheirAnnex)
+{
+    rreo::TMemoryStoredTables store;
+    {
+        // An older table: the six columns only, a figure in annex I's row.
+        TClientDataSet antiga;
+        antiga.FieldDefs().Add("GRUPO", ftInteger);
+        antiga.FieldDefs().Add("ORDEM", ftInteger);
+        antiga.FieldDefs().Add("DISCRICAO", ftString, 80);
+        antiga.FieldDefs().Add("VALOR01", ftCurrency);
+        antiga.FieldDefs().Add("VALOR02", ftFloat);
+        antiga.FieldDefs().Add("LINHAMA", ftInteger);
+        antiga.CreateDataSet();
+        Conteudo_Anexo7(antiga);
+        ASSERT_TRUE(antiga.Locate("ORDEM", {1}));
+        antiga.Edit();
+        antiga.FieldByName("VALOR01")->SetAsFloat(7);
+        antiga.Post();
+        store.save(kAnexo7, antiga);
+    }
+    const OrigemAnexo7 q3{QStringLiteral("3º Quadrimestre"), 2014};
+    TClientDataSet t;
+    CarregaAnexo7(store, t);
+    ASSERT_TRUE(t.Locate("ORDEM", {1}));
+    EXPECT_DOUBLE_EQ(t.FieldByName("VALOR01")->AsFloat(), 7);
+    EXPECT_TRUE(VerificaOrigensAnexo7(t, q3, false).isEmpty());
+
+    ResumoAnexo7 r2;
+    r2.valores01[4] = 10;
+    r2.origem = {QStringLiteral("1º Quadrimestre"), 2014};
+    Resumo_Limite_Valores(store, r2);
+    CarregaAnexo7(store, t);
+    EXPECT_TRUE(VerificaOrigensAnexo7(t, q3, false).startsWith(
+        QStringLiteral("O resumo do Anexo II do RGF (Dívida Consolidada Líquida) foi calculado para o 1º Quadrimestre de "
+                       "2014 e não para o 3º Quadrimestre de 2014!")));
+    EXPECT_TRUE(VerificaOrigensAnexo7(t, q3, true).isEmpty()); // a chamber prints no debt
+    EXPECT_TRUE(VerificaOrigensAnexo7(t, r2.origem, false).isEmpty());
+
+    // Annex VI of the whole previous exercise.
+    ASSERT_TRUE(t.Locate("ORDEM", {12}));
+    t.Edit();
+    MarcaOrigemAnexo7(t, {QString(), 2013});
+    t.Post();
+    EXPECT_EQ(VerificaOrigensAnexo7(t, r2.origem, true),
+              QStringLiteral("O resumo do Anexo VI do RGF (Restos a Pagar) foi calculado para o exercício de 2013 e não "
+                             "para o de 2014! Recalcule o Anexo VI referente ao periodo em questão antes de emitir o "
+                             "Anexo VII!"));
+    t.Edit();
+    MarcaOrigemAnexo7(t, {QString(), 2014});
+    t.Post();
+    EXPECT_TRUE(VerificaOrigensAnexo7(t, r2.origem, true).isEmpty());
 }
 
 TEST(SomaLinhas, RangesAndADivisionThatChecksEveryMonth)
