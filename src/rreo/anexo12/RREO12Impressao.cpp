@@ -234,10 +234,15 @@ void TRREO12Impressao::calcula(const PeriodoBimestre &p)
         resultado = TRREO_ANX12::Monta(dados, par, &progresso);
         faixa.conclui();
     }
+    // The import text file carries reais whatever unit was printed.
+    TAnx12Parametros emReais = par;
+    emReais.divisor = 1;
+    reais = TRREO_ANX12::Monta(dados, emReais);
     TRREO_ANX12::PreencheTabela(resultado, par, cdsAnx);
     store.save(kAnx12, cdsAnx);
     store.save(kAnx12Aux, cdsAnx);
     // The percentage of application and the gap to the minimum.
+    TRREO_ANX12::AplicaPercentuais(reais, p.bimestre == 6 || ChPercentual);
     if (TRREO_ANX12::AplicaPercentuais(resultado, p.bimestre == 6 || ChPercentual)) {
         TRREO_ANX12::PreencheTabela(resultado, par, cdsAnx);
         store.save(kAnx12Aux, cdsAnx);
@@ -330,7 +335,7 @@ QStringList TRREO12Impressao::registrosArquivo(const PeriodoBimestre &p)
     // The statement starts on 1 January: the first amount is the initial one.
     const bool janeiro = true;
     QStringList rec, des;
-    for (const LinhaAnx12 &l : resultado.linhas) {
+    for (const LinhaAnx12 &l : reais.linhas) {
         if (l.exportar.isEmpty())
             continue;
         const double primeiro = janeiro ? l.v[c12PrevInicial] : 0.0;

@@ -74,6 +74,7 @@ public:
     // The table of the last run.
     TClientDataSet cdsAnx{QStringLiteral("cdsAnx")};
     ResultadoAnx12 resultado;
+    ResultadoAnx12 reais; // the same rows in R$, for the import text file
     Anx12Estatisticas estatisticas;
     TSQLConnection &conexao() { return m_ctx.conexao(); }
 

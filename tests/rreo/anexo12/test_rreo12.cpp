@@ -495,6 +495,30 @@ INSTANTIATE_TEST_SUITE_P(BimestresEstados, Anx12Impressao,
                          ::testing::Values(CasoImpressao{1, "SP", 0}, CasoImpressao{6, "SP", 0}, CasoImpressao{1, "PR", 1},
                                            CasoImpressao{6, "PR", 1}));
 
+// The import text file carries reais whatever unit was printed: the run in
+// thousands writes the same records as the run in R$.
+TEST(Anx12Impressao, ImportFileInReaisWhateverTheUnit)
+{
+    auto c = conecta();
+    QTemporaryDir raiz;
+    ASSERT_TRUE(QDir().mkpath(raiz.path() + QStringLiteral("/exporta")));
+    TMemoryStoredTables store;
+    ContextoTeste ctx(*c, store, raiz.path());
+    TInterfaceLote ui;
+    TRREO12Impressao run(ctx, ui);
+    run.FormCreate();
+    run.FormShow();
+    run.c.combomes = 5;
+    QString arquivos[2];
+    for (int grunid : {0, 1}) {
+        run.c.grunid = grunid;
+        ASSERT_TRUE(run.BtnImprimirClick()) << ui.erros().join(QStringLiteral(" | ")).toStdString();
+        arquivos[grunid] = arquivoSemMomento(run.ultimoArquivoTexto());
+    }
+    EXPECT_TRUE(arquivos[0].contains(QStringLiteral("\n16Des")));
+    EXPECT_EQ(arquivos[1], arquivos[0]);
+}
+
 TEST(Anx12Parametros, PairWrittenBoundAndRefusedWhenTheLinkDoesNotExist)
 {
     QTemporaryDir copia;
