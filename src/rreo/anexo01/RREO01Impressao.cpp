@@ -68,9 +68,10 @@ QString FechamentoAN01(int ano, int mes)
 // are data lines like their summary counterparts and go to the file.
 bool ReceitaNoArquivoAN01(int ordem)
 {
-    if (ordem == 1 || ordem == 130 || ordem == 140 || ordem == 1001)
-        return false;
-    return ordem < 170 || ordem > 1000;
+    // The detailed layout's lines (intra-budget from 1001, taxes from 4001)
+    // repeat codes of the summary lines and stay out: line 4 and line 4004
+    // would both write "41110000".
+    return ordem != 1 && ordem != 130 && ordem != 140 && ordem < 170;
 }
 
 bool DespesaNoArquivoAN01(int ordem)
@@ -237,6 +238,8 @@ std::shared_ptr<rpt::Document> TRREO01Impressao::montaRelatorio(const PeriodoBim
 
 void TRREO01Impressao::preenchePlanilha(IWorkbookFiller &planilha, const PeriodoBimestre &)
 {
+    planilha.escreve(QStringLiteral("A3"), m_cab.clnt1);
+    planilha.escreve(QStringLiteral("A7"), m_rotuloPeriodo);
     TClientDataSet t(QStringLiteral("cdsXML"));
     if (!m_ctx.tabelas().load(kAnx1MA, t))
         return;

@@ -202,13 +202,16 @@ TEST_F(Anx1Run, SixthBimesterInThousandsKeepsReaisInAN01)
     ASSERT_TRUE(store.load(TAnnexRun::chaveSigap(6, kSufixoSigapAnx1Des), copia));
     EXPECT_EQ(testsupport::dumpTable(copia, kAnx1Des), testsupport::dumpTable(des, kAnx1Des));
     EXPECT_TRUE(rec.Locate(QStringLiteral("ORDEM"), {1123}));
-    // The detailed tax and intra-budget lines reach the file (IPTU 1112.02,
-    // intra-budget current revenue 7000); the intra-budget heading does not.
+    // The detailed tax and intra-budget lines stay out of the file: line 4's
+    // code is written once, not again by line 4004.
     auto registros = [&](const QString &inicio) {
         return int(std::count_if(reais.begin(), reais.end(), [&](const QString &l) { return l.startsWith(inicio); }));
     };
-    EXPECT_EQ(registros(QStringLiteral("01Rec411120200      ")), 1);
-    EXPECT_EQ(registros(QStringLiteral("01Rec470000000      ")), 1);
+    ASSERT_TRUE(rec.Locate(QStringLiteral("ORDEM"), {4004}));
+    ASSERT_TRUE(rec.Locate(QStringLiteral("ORDEM"), {4}));
+    const QString linha4 = RegistroAN01Rec(rec.FieldByName(QStringLiteral("CODIGO"))->AsString(), 2014, 12, 0, 0).left(20);
+    EXPECT_EQ(registros(linha4), 1) << linha4.toStdString();
+    const int nRec = registros(QStringLiteral("01Rec"));
     int intra = 0, noArquivo = 0;
     for (rec.First(); !rec.Eof(); rec.Next()) {
         const int o = int(rec.FieldByName(QStringLiteral("ORDEM"))->AsInteger());
@@ -216,8 +219,7 @@ TEST_F(Anx1Run, SixthBimesterInThousandsKeepsReaisInAN01)
         noArquivo += ReceitaNoArquivoAN01(o);
     }
     EXPECT_GT(intra, 50);
-    EXPECT_EQ(registros(QStringLiteral("01Rec")), noArquivo);
-    EXPECT_GT(noArquivo, intra + 50);
+    EXPECT_EQ(nRec, noArquivo);
     // In thousands: the table holds thousands, the file reais.
     ASSERT_TRUE(des.Locate(QStringLiteral("ORDEM"), {3}));
     const double milharesDot = des.FieldByName(QStringLiteral("DOT_INICIAL"))->AsFloat();
@@ -312,6 +314,9 @@ TEST_F(Anx1Run, MaranhaoCellsSkipDeficitSurplusAndUnplacedLines)
     for (const char *c : {"B84", "G84", "H114", "B0", "B114"})
         EXPECT_EQ(p.celulas.count(QString::fromLatin1(c)), 0u) << c;
     EXPECT_TRUE(p.celulas.count(QStringLiteral("A116")));
+    // The entity and the period head the sheet.
+    EXPECT_EQ(p.celulas.at(QStringLiteral("A3")).toString(), ctx->cabecalho().clnt1);
+    EXPECT_TRUE(p.celulas.at(QStringLiteral("A7")).toString().contains(QStringLiteral("2014"))) << p.celulas.at(QStringLiteral("A7")).toString().toStdString();
 }
 
 TEST_F(Anx1Run, EntityOfMatoGrossoDoSulNeverGetsTheSixthBimesterOption)
@@ -339,11 +344,11 @@ TEST(Anx1Arquivo, RecordsAndFilters)
     EXPECT_EQ(d.size(), 90);
     EXPECT_EQ(d.left(20), QStringLiteral("01Des3310000        "));
     // The headings, the subtotal and the lines from the subtotal with
-    // refinancing on stay out; the detailed layout's tax lines (4001-4004)
-    // and intra-budget lines (1002-1123, under the heading 1001) go in.
-    for (int o : {1, 130, 140, 170, 180, 190, 200, 201, 202, 1001})
+    // refinancing on stay out, and so do the detailed layout's tax lines
+    // (4001-4004) and intra-budget lines (1001-1123).
+    for (int o : {1, 130, 140, 170, 180, 190, 200, 201, 202, 1001, 1002, 1080, 1123, 4001, 4004})
         EXPECT_FALSE(ReceitaNoArquivoAN01(o)) << o;
-    for (int o : {2, 4, 131, 134, 152, 162, 1002, 1080, 1123, 4001, 4004})
+    for (int o : {2, 4, 131, 134, 152, 162, 169})
         EXPECT_TRUE(ReceitaNoArquivoAN01(o)) << o;
     for (int o : {1, 40, 50, 60, 61, 70, 80, 90, 100})
         EXPECT_FALSE(DespesaNoArquivoAN01(o)) << o;
