@@ -28,6 +28,64 @@ const QStringList kNomesQuadrimestre = {QStringLiteral("1º Quadrimestre"), QStr
                                         QStringLiteral("3º Quadrimestre")};
 const QStringList kNomesSemestre = {QStringLiteral("1º Semestre"), QStringLiteral("2º Semestre")};
 
+LinhaAnx2 *busca(std::vector<LinhaAnx2> &quadro, int ordem)
+{
+    for (LinhaAnx2 &l : quadro)
+        if (l.ordem == ordem)
+            return &l;
+    return nullptr;
+}
+
+TAnx2Consolidado consolidado(const PeriodoRGF &p, int divisor)
+{
+    TAnx2Consolidado cp;
+    cp.dataFinal = p.dataFinal();
+    cp.divisor = divisor;
+    cp.semestral = p.semestral();
+    cp.tipoGeracao = p.semestral() ? QStringLiteral("S") : QStringLiteral("Q");
+    cp.semestre = p.indice + 1;
+    return cp;
+}
+
+// The pension regime's table: the exercise for the previous balance, then
+// every period of the run's kind, whatever period was chosen. `ultimo` and
+// `pp` keep the last period's engine rows and inputs.
+std::vector<LinhaPrevAnx2> tabelaPrevidencia(const LeituraAnx2 &leitura, const PeriodoRGF &p, int divisor,
+                                             const QString &tipoGeracao, TAnx2Previdencia &pp, std::vector<LinhaAnx2Pr> &ultimo)
+{
+    pp = {};
+    pp.dataInicial = QDate(p.exercicio, 1, 1);
+    pp.dataFinal = QDate(p.exercicio, 12, 31);
+    pp.divisor = divisor;
+    pp.tipoGeracao = tipoGeracao;
+    std::vector<LinhaPrevAnx2> prev;
+    const std::vector<LinhaAnx2Pr> ano = TRGF_ANX2_PR::Calcula(leitura, pp);
+    for (const LinhaAnx2Pr &l : ano) {
+        LinhaPrevAnx2 x;
+        x.seq = l.seq;
+        x.linhama = l.linhama;
+        x.descricao = l.nome;
+        x.exportar = l.exportar;
+        x.sigap = l.sigap;
+        x.tipoGeracao = tipoGeracao;
+        x.v[0] = l.v[0];
+        prev.push_back(x);
+    }
+    const int periodos = p.semestral() ? 2 : 3;
+    ultimo = ano;
+    for (int k = 0; k < periodos; ++k) {
+        const PeriodoRGF pk = p.semestral() ? PeriodoRGF::semestre(k + 1, p.exercicio) : PeriodoRGF::quadrimestre(k + 1, p.exercicio);
+        pp.dataInicial = p.semestral() ? QDate(p.exercicio, 6 * k + 1, 1) : pk.dataInicial();
+        pp.dataFinal = pk.dataFinal();
+        ultimo = TRGF_ANX2_PR::Calcula(leitura, pp);
+        for (LinhaPrevAnx2 &x : prev)
+            for (const LinhaAnx2Pr &l : ultimo)
+                if (l.seq == x.seq)
+                    x.v[size_t(k + 1)] = l.v[2];
+    }
+    return prev;
+}
+
 } // namespace
 
 QString TRGF02Impressao::vinculo() const
@@ -45,8 +103,6 @@ const LinhaAnx2 *TRGF02Impressao::linha(int ordem) const
             return &l;
     return nullptr;
 }
-
-LinhaAnx2 *TRGF02Impressao::linhaM(int ordem) { return const_cast<LinhaAnx2 *>(linha(ordem)); }
 
 QList<inputs::LinhaConfSQL> TRGF02Impressao::ItensContas(const QString &exercicio)
 {
@@ -134,17 +190,17 @@ void TRGF02Impressao::PreenchePrev(TClientDataSet &cds, const std::vector<LinhaP
 }
 
 QStringList TRGF02Impressao::RegistrosAN02(const std::vector<LinhaAnx2> &quadro, const std::vector<LinhaPrevAnx2> &prev,
-                                           const PeriodoRGF &p, int divisor)
+                                           const PeriodoRGF &p)
 {
     const bool janeiro = PeriodoIniciaEmJaneiro(p.dataInicial(), p.dataFinal());
     const size_t col = size_t(ColunaDoPeriodo(p));
     QStringList r;
     for (const LinhaAnx2 &l : quadro)
         if (!l.exportar.trimmed().isEmpty())
-            r << RegistroAN02(l.exportar, p.dataFinal(), janeiro ? l.v[0] * divisor : 0.0, l.v[col] * divisor);
+            r << RegistroAN02(l.exportar, p.dataFinal(), janeiro ? l.v[0] : 0.0, l.v[col]);
     for (const LinhaPrevAnx2 &l : prev)
         if (!l.exportar.trimmed().isEmpty())
-            r << RegistroAN02(l.exportar, p.dataFinal(), janeiro ? l.v[0] * divisor : 0.0, l.v[col] * divisor);
+            r << RegistroAN02(l.exportar, p.dataFinal(), janeiro ? l.v[0] : 0.0, l.v[col]);
     return r;
 }
 
@@ -178,12 +234,7 @@ bool TRGF02Impressao::imprime(const PeriodoRGF &p)
     const LeituraAnx2 leitura = LeAnx2(m_ctx.conexao(), par, &m_est);
     m_ui.progresso(100, 320);
 
-    TAnx2Consolidado cp;
-    cp.dataFinal = p.dataFinal();
-    cp.divisor = divisor();
-    cp.semestral = p.semestral();
-    cp.tipoGeracao = p.semestral() ? QStringLiteral("S") : QStringLiteral("Q");
-    cp.semestre = p.indice + 1;
+    const TAnx2Consolidado cp = consolidado(p, divisor());
     m_quadro = TRGF_ANX2::Calcula(leitura, cp);
     TClientDataSet dcl(QStringLiteral("cdsDCL"));
     TRGF_ANX2::DefineCampos(dcl);
@@ -192,36 +243,19 @@ bool TRGF02Impressao::imprime(const PeriodoRGF &p)
     if (store.exists(kAnx2DclAntigo))
         store.remove(kAnx2DclAntigo);
 
-    // The pension regime: the exercise for the previous balance, then every
-    // period of the run's kind, whatever period was chosen.
     TAnx2Previdencia pp;
-    pp.dataInicial = QDate(p.exercicio, 1, 1);
-    pp.dataFinal = QDate(p.exercicio, 12, 31);
-    pp.divisor = divisor();
-    pp.tipoGeracao = cp.tipoGeracao;
-    const std::vector<LinhaAnx2Pr> ano = TRGF_ANX2_PR::Calcula(leitura, pp);
-    for (const LinhaAnx2Pr &l : ano) {
-        LinhaPrevAnx2 x;
-        x.seq = l.seq;
-        x.linhama = l.linhama;
-        x.descricao = l.nome;
-        x.exportar = l.exportar;
-        x.sigap = l.sigap;
-        x.tipoGeracao = cp.tipoGeracao;
-        x.v[0] = l.v[0];
-        m_prev.push_back(x);
-    }
-    const int periodos = p.semestral() ? 2 : 3;
-    std::vector<LinhaAnx2Pr> ultimo = ano;
-    for (int k = 0; k < periodos; ++k) {
-        const PeriodoRGF pk = p.semestral() ? PeriodoRGF::semestre(k + 1, p.exercicio) : PeriodoRGF::quadrimestre(k + 1, p.exercicio);
-        pp.dataInicial = p.semestral() ? QDate(p.exercicio, 6 * k + 1, 1) : pk.dataInicial();
-        pp.dataFinal = pk.dataFinal();
-        ultimo = TRGF_ANX2_PR::Calcula(leitura, pp);
-        for (LinhaPrevAnx2 &x : m_prev)
-            for (const LinhaAnx2Pr &l : ultimo)
-                if (l.seq == x.seq)
-                    x.v[size_t(k + 1)] = l.v[2];
+    std::vector<LinhaAnx2Pr> ultimo;
+    m_prev = tabelaPrevidencia(leitura, p, divisor(), cp.tipoGeracao, pp, ultimo);
+    // The import text file and the summary carry reais whatever unit is
+    // printed: the same tables in R$, from the same read.
+    if (divisor() == 1) {
+        m_quadroReais = m_quadro;
+        m_prevReais = m_prev;
+    } else {
+        m_quadroReais = TRGF_ANX2::Calcula(leitura, consolidado(p, 1));
+        TAnx2Previdencia ppReais;
+        std::vector<LinhaAnx2Pr> ultimoReais;
+        m_prevReais = tabelaPrevidencia(leitura, p, 1, cp.tipoGeracao, ppReais, ultimoReais);
     }
     TClientDataSet prCds(QStringLiteral("cdsPREV"));
     TRGF_ANX2_PR::DefineCampos(prCds);
@@ -230,9 +264,14 @@ bool TRGF02Impressao::imprime(const PeriodoRGF &p)
     m_ui.progresso(300, 320);
 
     // Without the period's RCL nothing of the annex is stored or printed.
-    if (!rcl(p))
+    const std::optional<ColunasRcl> r =
+        rclDasColunas(p, QStringLiteral(" para o Período Desejado!!!"), p.semestral() ? kNomesSemestre : kNomesQuadrimestre);
+    if (!r)
         return false;
-    limites(p);
+    AplicaRcl(m_quadro, *r, divisor());
+    AplicaRcl(m_quadroReais, *r, 1);
+    Limites(m_quadro, p);
+    Limites(m_quadroReais, p);
 
     TClientDataSet prev(QStringLiteral("CdsPrevTemp"));
     DefineCamposPrev(prev);
@@ -277,49 +316,43 @@ bool TRGF02Impressao::imprime(const PeriodoRGF &p)
             QStringLiteral("Anexo 02 - Dívida Consolidada Líquida"));
 
     planilha(p);
-    arquivoTexto(2, p, RegistrosAN02(m_quadro, m_prev, p, divisor()));
+    arquivoTexto(2, p, RegistrosAN02(m_quadroReais, m_prevReais, p));
     FazAnexoRGF[2] = c.ckms;
 
     // The summary, only now that the run is complete; always in reais.
     const size_t col = size_t(ColunaDoPeriodo(p));
-    const double d1 = divisor();
     ResumoAnexo7 resumo;
-    if (const LinhaAnx2 *l = linha(30))
-        resumo.valores01[4] = l->v[col] * d1;
+    if (const LinhaAnx2 *l = busca(m_quadroReais, 30))
+        resumo.valores01[4] = l->v[col];
     // The limit is kept in the first period column whatever the period.
-    if (const LinhaAnx2 *l = linha(70))
-        resumo.valores01[5] = l->v[1] * d1;
+    if (const LinhaAnx2 *l = busca(m_quadroReais, 70))
+        resumo.valores01[5] = l->v[1];
     resumo.origem = {p.nomeMensagem().trimmed(), p.exercicio};
     Resumo_Limite_Valores(store, resumo);
     return true;
 }
 
-bool TRGF02Impressao::rcl(const PeriodoRGF &p)
+void TRGF02Impressao::AplicaRcl(std::vector<LinhaAnx2> &quadro, const ColunasRcl &r, int divisor)
 {
-    const std::optional<ColunasRcl> r =
-        rclDasColunas(p, QStringLiteral(" para o Período Desejado!!!"), p.semestral() ? kNomesSemestre : kNomesQuadrimestre);
-    if (!r)
-        return false;
-    const double u = divisor();
-    LinhaAnx2 *l40 = linhaM(40), *l50 = linhaM(50), *l60 = linhaM(60);
-    const LinhaAnx2 *l1 = linha(1), *l30 = linha(30);
+    const double u = divisor;
+    LinhaAnx2 *l40 = busca(quadro, 40), *l50 = busca(quadro, 50), *l60 = busca(quadro, 60);
+    const LinhaAnx2 *l1 = busca(quadro, 1), *l30 = busca(quadro, 30);
     if (!l40 || !l50 || !l60 || !l1 || !l30)
-        return true;
+        return;
     for (size_t k = 0; k < 4; ++k) {
-        if (!r->preenchida[k])
+        if (!r.preenchida[k])
             continue;
-        const double rclK = r->v[k] / u;
+        const double rclK = r.v[k] / u;
         l40->v[k] = r4(rclK);
         l50->v[k] = rclK > 0 ? r4(l1->v[k] / rclK * 100.0) : 0.0;
         l60->v[k] = rclK > 0 ? r4(l30->v[k] / rclK * 100.0) : 0.0;
     }
-    return true;
 }
 
-void TRGF02Impressao::limites(const PeriodoRGF &p)
+void TRGF02Impressao::Limites(std::vector<LinhaAnx2> &quadro, const PeriodoRGF &p)
 {
-    const LinhaAnx2 *l40 = linha(40);
-    LinhaAnx2 *l70 = linhaM(70), *l71 = linhaM(71);
+    const LinhaAnx2 *l40 = busca(quadro, 40);
+    LinhaAnx2 *l70 = busca(quadro, 70), *l71 = busca(quadro, 71);
     if (!l40 || !l70 || !l71)
         return;
     const double r = l40->v[size_t(ColunaDoPeriodo(p))];

@@ -53,19 +53,24 @@ public:
 
     static void DefineCamposPrev(TClientDataSet &cds);
     static void PreenchePrev(TClientDataSet &cds, const std::vector<LinhaPrevAnx2> &linhas);
-    // AN02-559.TXT's records: the chosen period's column of each exported line.
+    // AN02-559.TXT's records, in the tables' unit: the chosen period's
+    // column of each exported line.
     static QStringList RegistrosAN02(const std::vector<LinhaAnx2> &quadro, const std::vector<LinhaPrevAnx2> &prev,
-                                     const PeriodoRGF &p, int divisor);
+                                     const PeriodoRGF &p);
 
 private:
     bool imprime(const PeriodoRGF &p);
-    bool rcl(const PeriodoRGF &p);
-    void limites(const PeriodoRGF &p);
     void planilha(const PeriodoRGF &p);
-    LinhaAnx2 *linhaM(int ordem);
+    // Lines 40-60 from the RCL of each period column (in reais) for the
+    // table's divisor; the Senate limit and the alert (lines 70 and 71).
+    static void AplicaRcl(std::vector<LinhaAnx2> &quadro, const ColunasRcl &r, int divisor);
+    static void Limites(std::vector<LinhaAnx2> &quadro, const PeriodoRGF &p);
 
     std::vector<LinhaAnx2> m_quadro;
     std::vector<LinhaPrevAnx2> m_prev;
+    // The same tables in reais, for the import text file and the summary.
+    std::vector<LinhaAnx2> m_quadroReais;
+    std::vector<LinhaPrevAnx2> m_prevReais;
     Anx2Estatisticas m_est;
     QString m_rotuloPeriodo;
 };

@@ -104,14 +104,14 @@ void TRGF03Impressao::gravaLimites(const std::vector<LinhaLimite> &linhas)
     store.save(kLimites, cds);
 }
 
-QStringList TRGF03Impressao::RegistrosAN03(const std::vector<LinhaAnx3> &quadro, const PeriodoRGF &p, int divisor)
+QStringList TRGF03Impressao::RegistrosAN03(const std::vector<LinhaAnx3> &quadro, const PeriodoRGF &p)
 {
     const bool janeiro = PeriodoIniciaEmJaneiro(p.dataInicial(), p.dataFinal());
     const size_t col = size_t(ColunaDoPeriodo(p));
     QStringList r;
     for (const LinhaAnx3 &l : quadro)
         if (!l.exportar.trimmed().isEmpty())
-            r << RegistroAN03(l.exportar, p.dataFinal(), janeiro ? l.v[0] * divisor : 0.0, l.v[col] * divisor, l.nome);
+            r << RegistroAN03(l.exportar, p.dataFinal(), janeiro ? l.v[0] : 0.0, l.v[col], l.nome);
     return r;
 }
 
@@ -142,16 +142,23 @@ bool TRGF03Impressao::imprime(const PeriodoRGF &p)
     TClientDataSet dgc(QStringLiteral("cdsDGC"));
     store.load(kAnx3Quadro, dgc);
     m_quadro = LeQuadroAnx3(dgc);
+    // The import text file and the summary carry reais whatever unit is
+    // printed: the same statement in R$, from the same read.
+    m_quadroReais = m_quadro;
 
     // The ledger lines; a database error ends the run here.
     const LeituraAnx3 leitura = LeAnx3(m_ctx.conexao(), p.exercicio, p.dataFinal(), m_ctx.entidadeSelecionada(), &m_est);
     Gera_Despesa(m_quadro, leitura, p, divisor());
+    Gera_Despesa(m_quadroReais, leitura, p, 1);
     m_ui.progresso(1, 4);
     if (!rcl(p))
         return false;
     m_ui.progresso(2, 4);
-    limites();
+    const std::vector<LinhaLimite> tabela = LeLimites(m_ctx.tabelas(), kLimites);
+    limites(m_quadro, tabela);
+    limites(m_quadroReais, tabela);
     PercentualGarantias(m_quadro);
+    PercentualGarantias(m_quadroReais);
     m_ui.progresso(3, 4);
 
     DefineCamposAnx3(dgc);
@@ -184,15 +191,17 @@ bool TRGF03Impressao::imprime(const PeriodoRGF &p)
             QStringLiteral("Anexo 03 - Garantias e Contragarantia de Valores"));
     FazAnexoRGF[3] = c.ckms;
     planilha(p);
-    arquivoTexto(3, p, RegistrosAN03(m_quadro, p, divisor()));
+    arquivoTexto(3, p, RegistrosAN03(m_quadroReais, p));
 
     // The summary, only now that the run is complete; always in reais.
     const size_t col = size_t(ColunaDoPeriodo(p));
     ResumoAnexo7 resumo;
-    if (const LinhaAnx3 *l = linha(7))
-        resumo.valores01[6] = l->v[col] * divisor();
-    if (const LinhaAnx3 *l = linha(10))
-        resumo.valores01[7] = l->v[col] * divisor();
+    for (const LinhaAnx3 &l : m_quadroReais) {
+        if (l.seq == 7)
+            resumo.valores01[6] = l.v[col];
+        else if (l.seq == 10)
+            resumo.valores01[7] = l.v[col];
+    }
     resumo.origem = {p.nomeMensagem().trimmed(), p.exercicio};
     Resumo_Limite_Valores(store, resumo);
     m_ui.progresso(4, 4);
@@ -208,24 +217,31 @@ bool TRGF03Impressao::rcl(const PeriodoRGF &p)
     const std::optional<ColunasRcl> r = rclDasColunas(p, QStringLiteral(" para o Quadrimestre Desejado!!!"), nomes);
     if (!r)
         return false;
-    if (LinhaAnx3 *l8 = linhaM(8))
-        for (size_t k = 0; k < 4; ++k)
-            if (r->preenchida[k])
-                l8->v[k] = r4(r->v[k] / divisor());
+    for (auto [quadro, u] : {std::pair{&m_quadro, double(divisor())}, std::pair{&m_quadroReais, 1.0}})
+        for (LinhaAnx3 &l8 : *quadro)
+            if (l8.seq == 8)
+                for (size_t k = 0; k < 4; ++k)
+                    if (r->preenchida[k])
+                        l8.v[k] = r4(r->v[k] / u);
     return true;
 }
 
-void TRGF03Impressao::limites()
+void TRGF03Impressao::limites(std::vector<LinhaAnx3> &quadro, const std::vector<LinhaLimite> &tabela)
 {
-    const LinhaAnx3 *l8 = linha(8);
+    auto porSeq = [&](int seq) -> LinhaAnx3 * {
+        for (LinhaAnx3 &l : quadro)
+            if (l.seq == seq)
+                return &l;
+        return nullptr;
+    };
+    const LinhaAnx3 *l8 = porSeq(8);
     if (!l8)
         return;
-    const std::vector<LinhaLimite> tabela = LeLimites(m_ctx.tabelas(), kLimites);
     auto aplica = [&](int seqLimite, int seqLinha, QString &rotulo) {
         for (const LinhaLimite &lim : tabela) {
             if (lim.seq != seqLimite || lim.tipo != QLatin1String("DGC"))
                 continue;
-            if (LinhaAnx3 *x = linhaM(seqLinha)) {
+            if (LinhaAnx3 *x = porSeq(seqLinha)) {
                 const double pct[] = {lim.saldAnt, lim.quad1, lim.quad2, lim.quad3};
                 for (size_t k = 0; k < 4; ++k)
                     x->v[k] = r4(pct[k] * l8->v[k] / 100.0);

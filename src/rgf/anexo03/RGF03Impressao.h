@@ -40,18 +40,21 @@ public:
     QString perc() const { return m_perc; }
     QString percAlerta() const { return m_percAlerta; }
 
-    static QStringList RegistrosAN03(const std::vector<LinhaAnx3> &quadro, const PeriodoRGF &p, int divisor);
+    // AN03-559.TXT's records, in the statement's unit.
+    static QStringList RegistrosAN03(const std::vector<LinhaAnx3> &quadro, const PeriodoRGF &p);
     // "<" + the percentage in the shortest text with a decimal comma + "% >".
     static QString RotuloPercentual(double v);
 
 private:
     bool imprime(const PeriodoRGF &p);
     bool rcl(const PeriodoRGF &p);
-    void limites();
+    // Lines 10 and 11 from the limits table's percentages of line 8, and the
+    // labels beside them.
+    void limites(std::vector<LinhaAnx3> &quadro, const std::vector<LinhaLimite> &tabela);
     void planilha(const PeriodoRGF &p);
-    LinhaAnx3 *linhaM(int seq) { return const_cast<LinhaAnx3 *>(linha(seq)); }
 
     std::vector<LinhaAnx3> m_quadro;
+    std::vector<LinhaAnx3> m_quadroReais; // the same statement in reais
     Anx3Estatisticas m_est;
     QString m_perc = QStringLiteral("<0,00%>"), m_percAlerta = QStringLiteral("<0,00%>"), m_rotuloPeriodo;
 };

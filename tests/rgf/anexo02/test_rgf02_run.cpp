@@ -26,6 +26,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace rgf;
@@ -183,7 +184,15 @@ TEST_F(Rgf02Run, ThousandsDivideTheAmountsAndKeepThePercentages)
     calculaRcl();
     ASSERT_TRUE(imprime(0, 1));
     const std::vector<LinhaAnx2> reais = run->quadro();
+    const QString arquivoReais = an02SemCabecalho();
     ASSERT_TRUE(imprime(0, 1, 1));
+    // The import text file and the summary carry reais, to the cent.
+    EXPECT_EQ(an02SemCabecalho(), arquivoReais);
+    const auto emReais = [&](int ordem) {
+        return std::find_if(reais.begin(), reais.end(), [&](const LinhaAnx2 &l) { return l.ordem == ordem; })->v;
+    };
+    EXPECT_NEAR(anexo7(4, "VALOR01"), emReais(30)[2], 0.001);
+    EXPECT_NEAR(anexo7(5, "VALOR01"), emReais(70)[1], 0.001);
     for (const LinhaAnx2 &l : reais) {
         const LinhaAnx2 *m = run->linha(l.ordem);
         ASSERT_NE(m, nullptr);
@@ -195,8 +204,6 @@ TEST_F(Rgf02Run, ThousandsDivideTheAmountsAndKeepThePercentages)
             EXPECT_NEAR(m->v[2], l.v[2] / 1000.0, 0.006) << l.ordem;
         }
     }
-    // The summary stays in reais.
-    EXPECT_NEAR(anexo7(4, "VALOR01"), run->linha(30)->v[2] * 1000.0, 10.0);
     EXPECT_TRUE(testrgf::textoPdf(run->ultimoPdf()).contains(QStringLiteral("R$ Milhares")));
 }
 

@@ -186,7 +186,11 @@ TEST_F(Rgf03Run, ThousandsAndNoLimitTyped)
     calculaRcl();
     ASSERT_TRUE(imprime(0, 1));
     const std::vector<LinhaAnx3> reais = run->quadro();
+    const QString arquivoReais = an03SemCabecalho();
     ASSERT_TRUE(imprime(0, 1, 1));
+    // The import text file and the summary carry reais, to the cent.
+    EXPECT_EQ(an03SemCabecalho(), arquivoReais);
+    EXPECT_NEAR(anexo7(6, "VALOR01"), reais[6].v[2], 0.001);
     for (int seq : {5, 8, 13, 16})
         for (size_t k = 0; k <= 2; ++k)
             EXPECT_NEAR(run->linha(seq)->v[k], reais[size_t(seq - 1)].v[k] / 1000.0, 1e-4) << seq;
@@ -194,7 +198,6 @@ TEST_F(Rgf03Run, ThousandsAndNoLimitTyped)
     // With the default rows' zero limits lines 10 and 11 stay 0.
     EXPECT_EQ(run->linha(10)->v[2], 0.0);
     EXPECT_EQ(run->perc(), QStringLiteral("<0% >"));
-    EXPECT_NEAR(anexo7(6, "VALOR01"), run->linha(7)->v[2] * 1000.0, 0.01);
 }
 
 TEST_F(Rgf03Run, DatabaseErrorEndsTheRunWithoutPrinting)
