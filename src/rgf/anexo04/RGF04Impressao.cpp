@@ -335,11 +335,11 @@ void TRGF04Impressao::arquivoTexto(const PeriodoRGF &p)
 {
     m_arquivoTexto = GravaArquivoTextoRGF(m_ctx, 4, p.dataFinal(), [&] {
         QStringList registros;
-        // The checking block's second column is a percentage: its lines
-        // export their amount.
+        // Every record carries the ACUMULADO column, which on the checking
+        // block's lines (OperVedada, OpCreAntRe) is the share of the RCL.
         for (const LinhaAnx4 &l : m_linhas)
             if (!l.exportar.trimmed().isEmpty())
-                registros << RegistroAN04(l.exportar, p.dataFinal(), l.grupo > 1 ? l.periodo : l.acumulado);
+                registros << RegistroAN04(l.exportar, p.dataFinal(), l.acumulado);
         return registros;
     });
 }

@@ -209,6 +209,8 @@ TEST_F(Rgf04Run, FourMonthPeriodsAndSemesterAgainstAnnexIIIsRevenueAndTheLimits)
                                      {0, 1, {rreo::TipoPeriodo::Quadrimestre, 2}, "Q2", "BIM4"},
                                      {0, 2, {rreo::TipoPeriodo::Quadrimestre, 3}, "Q3", "BIM6"},
                                      {1, 0, {rreo::TipoPeriodo::Semestre, 1}, "S1", "BIM3"}};
+    std::vector<LinhaAnx4> ultimas;
+    double rclS1 = 0;
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
         calculaRcl(c.periodo);
@@ -269,17 +271,23 @@ TEST_F(Rgf04Run, FourMonthPeriodsAndSemesterAgainstAnnexIIIsRevenueAndTheLimits)
         EXPECT_TRUE(pdf.contains(QStringLiteral("Abertura de Crédito")));
         EXPECT_EQ(pdf.contains(QStringLiteral("No Semestre")), c.op == 1);
         EXPECT_EQ(ctx->ultimoCodigoPortal, QStringLiteral("RGF_ANX4"));
+        ultimas = l;
+        rclS1 = rcl;
     }
     // AN04 of the last run (the first semester): one record per exported
-    // line, in reais; the checking lines export their amount.
+    // line, in reais; every record's third amount is ACUMULADO, which on the
+    // checking lines is the share of the RCL.
     QFile f(dir.path() + QStringLiteral("/AN04-559.TXT"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QStringList linhas = QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     ASSERT_EQ(linhas.size(), 1 + 18);
     for (int i = 1; i < linhas.size(); ++i)
         EXPECT_EQ(linhas.at(i).size(), 69);
-    EXPECT_TRUE(linhas.contains(QStringLiteral("04RecOpCreAntRe201406+000000000000000+000000000000000") +
-                                FormataValorSinal(98765.43)));
+    for (const auto &[codigo, ordem] : {std::pair{"OpCreAntRe", 80}, std::pair{"OperVedada", 40}, std::pair{"CIAbertCre", 7}})
+        EXPECT_TRUE(linhas.contains(QStringLiteral("04Rec") + QLatin1String(codigo) + QStringLiteral("201406+000000000000000+000000000000000") +
+                                    FormataValorSinal(LinhaPorOrdem(ultimas, ordem)->acumulado)))
+            << codigo;
+    EXPECT_NEAR(LinhaPorOrdem(ultimas, 80)->acumulado, 98765.43 / rclS1 * 100, 1e-4);
     EXPECT_TRUE(testsupport::matchesGolden(linhas.mid(1).join(QLatin1Char('\n')) + QLatin1Char('\n'),
                                            golden(QStringLiteral("AN04-559_S1.txt"))));
 }
