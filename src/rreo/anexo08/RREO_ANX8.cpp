@@ -993,13 +993,18 @@ private:
         ValoresAnx8 arred{};
         for (int c : {cPrevInicial, cPrevAtual, cPeriodo, cAcumulado, cRestos})
             arred[c] = ARREDONDA(2, res[c]);
+        // The row's unpaid commitments count once: in the sixth bimester row
+        // 144's ACUMULADO already holds them.
+        bool restosNoAcumulado = false;
         if (seq == 144) {
-            const double restos = m_p.sextoBimestre() ? 1.0 : 0.0;
+            restosNoAcumulado = m_p.sextoBimestre();
+            const double restos = restosNoAcumulado ? 1.0 : 0.0;
             arred[cAcumulado] = ARREDONDA(2, acum(120) + restosNoIndice(m_r.loja[120][cRestos]) * restos + acum(127) +
                                                  restosNoIndice(m_r.loja[127][cRestos]) * restos - acum(143));
         }
+        const double restosPercentual = restosNoAcumulado ? 0.0 : restosNoIndice(arred[cRestos]);
         arred[cPercentual] = arred[cAcumulado] > 0 && arred[cPrevAtual] > 0
-                                 ? (arred[cAcumulado] + restosNoIndice(arred[cRestos])) / arred[cPrevAtual] * 100
+                                 ? (arred[cAcumulado] + restosPercentual) / arred[cPrevAtual] * 100
                                  : 0.0;
         if (seq == 91)
             linha.nome = arred[cAcumulado] <= 0

@@ -158,6 +158,12 @@ TEST_P(Anx8Linhas, RowsMatchSqlSumsAndTotalsFollowTheirFormulas)
     const LinhaAnx8 *l144 = linha(r, 144);
     const double restos = b == 6 ? r.loja[120][cRestos] + r.loja[127][cRestos] : 0.0;
     EXPECT_NEAR(l144->v[cAcumulado], acu(120) + acu(127) + restos - acu(143), 0.01);
+    // Its percentage counts the unpaid commitments once (ACUMULADO holds them
+    // in the sixth bimester).
+    ASSERT_GT(l144->v[cPrevAtual], 0);
+    ASSERT_GT(l144->v[cAcumulado], 0);
+    EXPECT_NEAR(l144->v[cPercentual],
+                (l144->v[cAcumulado] + (b == 6 ? 0.0 : l144->v[cRestos])) / l144->v[cPrevAtual] * 100, 1e-6);
     // The deductions of the limit: nothing before the sixth bimester for 101 and 102.
     if (b < 6) {
         EXPECT_EQ(acu(101), 0.0);
