@@ -70,36 +70,46 @@ void TRREO04Impressao::prepara(const PeriodoBimestre &p)
     }
     bancoAnterior = m_anterior != nullptr;
 
+    parametros = {};
+    parametros.bimestre = p.bimestre;
+    parametros.exercicio = p.exercicio;
+    bool semEntidade8 = false;
+    PercorreConsulta(m_ctx.conexao(),
+                     QStringLiteral("SELECT FIRST 1 COALESCE(EMPENHADOSTN, 'N'), COALESCE(EMPENHADOSPR, 'N'),"
+                                    " (SELECT COUNT(*) FROM TABEMPRESA WHERE TIPO = 8) FROM PARAMORC"),
+                     static_cast<int *>(nullptr), [&](TSQLQuery &q) {
+                         parametros.empenhadoStn = q.Fields()[0]->AsString().trimmed() == QLatin1String("S");
+                         parametros.empenhadoPr = q.Fields()[1]->AsString().trimmed() == QLatin1String("S");
+                         semEntidade8 = q.Fields()[2]->AsInteger() == 0;
+                     });
+    parametros.cnpjExclusao1328 = cnpjExclusao1328Rpps();
+
     m_digitado.clear();
     m_temDigitado = false;
-    if (!m_anterior) {
+    if (m_anterior)
+        return;
+    QString texto = QStringLiteral("O banco de dados do exercício anterior (%1) não está disponível").arg(p.exercicio - 1);
+    if (!motivo.isEmpty())
+        texto += QStringLiteral(" (") + motivo + QStringLiteral(")");
+    // Without an entity of type 8 the regime is read from the records marked
+    // "PR", and the typed figures are not used.
+    if (semEntidade8) {
+        texto += QStringLiteral(": as colunas do exercício anterior do Anexo IV saem zeradas, pois sem entidade do tipo 8 "
+                                "(RPPS) os valores digitados não são usados.");
+    } else {
         try {
             m_temDigitado = TRREO_ANX4::CarregaDigitado(m_ctx.tabelas(), m_digitado);
         } catch (const ETabelaDigitadaAnx4 &e) {
             w284::ui::message(w284::ui::MessageKind::Erro, e.mensagem, w284::ui::mbOK, QStringLiteral("Atenção"));
             throw EAbort();
         }
-        QString texto = QStringLiteral("O banco de dados do exercício anterior (%1) não está disponível").arg(p.exercicio - 1);
-        if (!motivo.isEmpty())
-            texto += QStringLiteral(" (") + motivo + QStringLiteral(")");
         texto += m_temDigitado
                      ? QStringLiteral(": as colunas do exercício anterior do Anexo IV usam os valores digitados (%1).").arg(kAnx4Prev)
                      : QStringLiteral(": as colunas do exercício anterior do Anexo IV saem zeradas, pois não há valores "
                                       "digitados (%1).")
                            .arg(kAnx4Prev);
-        w284::ui::message(w284::ui::MessageKind::Atencao, texto, w284::ui::mbOK, QStringLiteral("Atenção"));
     }
-
-    parametros = {};
-    parametros.bimestre = p.bimestre;
-    parametros.exercicio = p.exercicio;
-    PercorreConsulta(m_ctx.conexao(),
-                     QStringLiteral("SELECT FIRST 1 COALESCE(EMPENHADOSTN, 'N'), COALESCE(EMPENHADOSPR, 'N') FROM PARAMORC"),
-                     static_cast<int *>(nullptr), [&](TSQLQuery &q) {
-                         parametros.empenhadoStn = q.Fields()[0]->AsString().trimmed() == QLatin1String("S");
-                         parametros.empenhadoPr = q.Fields()[1]->AsString().trimmed() == QLatin1String("S");
-                     });
-    parametros.cnpjExclusao1328 = cnpjExclusao1328Rpps();
+    w284::ui::message(w284::ui::MessageKind::Atencao, texto, w284::ui::mbOK, QStringLiteral("Atenção"));
 }
 
 // The whole table is computed before anything is stored, so a failed print

@@ -471,8 +471,9 @@ double digitadoDe(const Contexto &x, int seq)
 void regraReceita(const Contexto &x, const DefLinha &def, LinhaAnx4 &l, bool bloco7)
 {
     const Condicao cond = anx1::prefixos(def.inclui, def.exclui);
-    // Rows 14 to 16 see the revenue they deduct from and keep the cents.
-    const bool deducoes = !bloco7 && def.seq >= 13 && def.seq <= 16;
+    // Rows 14 to 16 see the revenue they deduct from and keep the cents;
+    // the records marked "PR" are read as they are.
+    const bool deducoes = !bloco7 && !x.sel.pr() && def.seq >= 13 && def.seq <= 16;
     const bool sem1328 = deducoes && def.seq == 15 && x.excluiDeducao1328;
     auto seleciona = [&](const std::optional<QString> &codre) {
         if (bloco7)
@@ -578,9 +579,26 @@ void regraDespesa(const Contexto &x, const DefLinha &def, LinhaAnx4 &l, bool blo
     l.filtro = sql + QStringLiteral(" AND (%1.DATAE <= %2) AND %3").arg(origem, x.d.fim, x.sel.desdis());
 }
 
+// The accounts of a block 6 row. The records marked "PR" have no separate
+// investments row: row 76 takes the investment accounts (3114) in place of
+// the other movement accounts (3115), and row 77 stays empty.
+QStringList contasAtivo(const Contexto &x, const DefLinha &def)
+{
+    if (!x.sel.pr())
+        return def.inclui;
+    switch (def.seq) {
+    case 76: return {QStringLiteral("3112"), QStringLiteral("3113"), QStringLiteral("3114"), QStringLiteral("3121")};
+    case 77: return {};
+    default: return def.inclui;
+    }
+}
+
 void regraAtivo(const Contexto &x, const DefLinha &def, LinhaAnx4 &l)
 {
-    const Condicao cond = anx1::prefixos(def.inclui, def.exclui);
+    const QStringList contas = contasAtivo(x, def);
+    if (contas.isEmpty())
+        return;
+    const Condicao cond = anx1::prefixos(contas, def.exclui);
     double inicial = 0, antes = 0, acumulado = 0;
     for (const GrupoConta &g : x.atual.saldoInicial)
         if (casa(cond, g.balco))
@@ -592,7 +610,9 @@ void regraAtivo(const Contexto &x, const DefLinha &def, LinhaAnx4 &l)
         }
     l.v[a4PrevAtual] = x.p.bimestre == 1 ? inicial : antes;
     l.v[a4Acumulado] = acumulado;
-    if (x.anterior) {
+    if (x.sel.pr()) {
+        // No previous-exercise balance for the records marked "PR".
+    } else if (x.anterior) {
         double ant = 0;
         for (const GrupoConta &g : x.anterior->caixa)
             if (casa(cond, g.balco))
@@ -660,9 +680,11 @@ std::vector<LinhaAnx4> TRREO_ANX4::Calcula(TSQLConnection &atual, TSQLConnection
     const Selecao sel{entidades8 > 0 ? SelecaoRPPS::Entidade8 : SelecaoRPPS::MarcaPR};
     est->selecao = sel.tipo;
 
+    // The records marked "PR" follow only the year-end switch, and their
+    // intra-budget expenses are always the liquidated ones.
     Bases bases;
-    bases.bloco2Empenhado = (p.sextoBimestre() && p.empenhadoStn) || p.empenhadoPr;
-    bases.bloco8Empenhado = p.empenhadoPr;
+    bases.bloco2Empenhado = (p.sextoBimestre() && p.empenhadoStn) || (p.empenhadoPr && !sel.pr());
+    bases.bloco8Empenhado = p.empenhadoPr && !sel.pr();
 
     const Datas d = datas(p.exercicio, p.bimestre, false);
     const Leituras lidas = le(atual, sel, d, bases, p.sextoBimestre(), false, p.bimestre == 1, est);
@@ -670,11 +692,13 @@ std::vector<LinhaAnx4> TRREO_ANX4::Calcula(TSQLConnection &atual, TSQLConnection
     if (anterior) {
         lidasAnt = le(*anterior, sel, datas(p.exercicio, p.bimestre, true), bases, p.sextoBimestre(), true, false, est);
         est->anterior = OrigemAnterior::BancoAnterior;
-    } else if (digitado) {
+    } else if (digitado && !sel.pr()) {
         est->anterior = OrigemAnterior::TabelaDigitada;
     }
 
-    Contexto x{p, sel, d, bases, lidas, lidasAnt ? &*lidasAnt : nullptr, anterior ? nullptr : digitado};
+    // The typed table stands for the previous database only for the
+    // entities of type 8.
+    Contexto x{p, sel, d, bases, lidas, lidasAnt ? &*lidasAnt : nullptr, anterior || sel.pr() ? nullptr : digitado};
     const QString cnpjExclusao = digitos(p.cnpjExclusao1328);
     x.excluiDeducao1328 = !cnpjExclusao.isEmpty() && digitos(cnpj) == cnpjExclusao;
 
@@ -697,7 +721,9 @@ std::vector<LinhaAnx4> TRREO_ANX4::Calcula(TSQLConnection &atual, TSQLConnection
         case Regra::Ativo: regraAtivo(x, def, l); break;
         case Regra::Reserva: regraReserva(atual, d, l, est); break;
         }
-        // The deductions are subtracted by the totals: kept as positive amounts.
+        // The deductions are subtracted by the totals: kept as positive
+        // amounts, also for the records marked "PR" (a negative row would be
+        // added by the totals).
         if (def.seq == 25)
             for (double &v : l.v)
                 v = std::abs(v);

@@ -214,7 +214,93 @@ TEST(Anx4Engine, WithoutAnEntityOfType8TheRecordsMarkedPRAreTheRegime)
             EXPECT_NEAR(l.v[a4Acumulado], std::abs(escalar(*c, l.filtro)), 0.005);
         }
     }
-    EXPECT_GT(linha(ls, 77).v[a4Acumulado], 0);
+    // The balances: row 76 takes the investment accounts, rows 77 and 78 stay
+    // empty.
+    const double bancos = escalar(*c, "SELECT SUM(O.CREDI) - SUM(O.DEBIT) FROM ORDCAI O JOIN DESCON D ON D.CONTA = O.CONTA"
+                                      " WHERE D.TIPO = 'PR' AND (D.BALCO LIKE '3112%' OR D.BALCO LIKE '3113%'"
+                                      " OR D.BALCO LIKE '3114%' OR D.BALCO LIKE '3121%') AND O.DTLAN <= '30.06.2014'");
+    EXPECT_GT(escalar(*c, "SELECT COUNT(*) FROM DESCON WHERE TIPO = 'PR' AND BALCO LIKE '3114%'"), 0);
+    EXPECT_NEAR(linha(ls, 76).v[a4Acumulado], bancos, 0.005);
+    for (int seq : {77, 78})
+        for (double v : linha(ls, seq).v)
+            EXPECT_EQ(v, 0.0) << seq;
+}
+
+// The records marked "PR" in detail: the typed table is not read, the
+// previous database gives every previous figure but the balances', the
+// year-end switch alone decides the regime's expenses, the intra-budget ones
+// are always liquidated, rows 13 to 16 keep every decimal and the 1328
+// setting does not apply; row 25 stays positive.
+TEST(Anx4Engine, RecordsMarkedPRTakeTheirOwnRules)
+{
+    QTemporaryDir copia;
+    auto c = conecta(kAno, &copia);
+    auto ant = conecta(kAno - 1);
+    c->ExecuteDirect(QStringLiteral("UPDATE TABEMPRESA SET TIPO = 1 WHERE TIPO = 8"));
+    // A regime deduction and a posting with fractions of a cent on row 15.
+    c->ExecuteDirect(QStringLiteral("INSERT INTO RECDIS (FICHA, CODRE, EMPRESA, TOTOR, TIPO) VALUES (90001, '9510.29.07.00', 3, -1000, 'PR')"));
+    c->ExecuteDirect(QStringLiteral("INSERT INTO RECORC (CODRE, EMPRESA, TOTOR, TIPO) VALUES ('9510.29.07.00', 3, -1000, 'PR')"));
+    c->ExecuteDirect(QStringLiteral("INSERT INTO RECEIT (ID, FICHA, VAREC, DTLAN) VALUES (990001, 90001, -250, '10.01.2014')"));
+    const QString ficha1322 = QString::number(int(escalar(*c, "SELECT MIN(FICHA) FROM RECDIS WHERE CODRE LIKE '1322%' AND TIPO = 'PR'")));
+    c->ExecuteDirect(QStringLiteral("INSERT INTO RECDIS (FICHA, CODRE, EMPRESA, TOTOR, TIPO) VALUES (90002, '1328.00.00', 3, 0, 'PR')"));
+    c->ExecuteDirect(QStringLiteral("INSERT INTO RECEIT (ID, FICHA, FICHADEDUZ, VAREC, DTLAN) VALUES (990002, %1, 90002, 77.7, '12.01.2014')")
+                         .arg(ficha1322));
+    c->ExecuteDirect(QStringLiteral("UPDATE CADCLI SET CGC = '11.222.333/0001-44'"));
+
+    auto execucao = [&](const QString &origem, int b, const QString &cond) {
+        const QString sql = origem == QLatin1String("L")
+                                ? QStringLiteral("SELECT SUM(L.VADEM) FROM VIEWLIQ L JOIN DESPES P ON P.PKEMP = L.PKEMP"
+                                                 " JOIN DESDIS D ON D.FICHA = P.FICHA WHERE D.TIPO LIKE 'PR' AND %1 AND L.DATAE <= %2")
+                                : QStringLiteral("SELECT SUM(P.VADEM) FROM DESPES P JOIN DESDIS D ON D.FICHA = P.FICHA"
+                                                 " WHERE D.TIPO LIKE 'PR' AND %1 AND P.DATAE <= %2");
+        return escalar(*c, sql.arg(cond, fimBimestre(kAno, b)));
+    };
+    const QString r36 = QStringLiteral("D.MODALIDADE <> '91' AND P.CATEC LIKE '3._.90.01%'");
+    const QString r111 = QStringLiteral("D.MODALIDADE = '91' AND P.CATEC LIKE '3%'");
+    ASSERT_NE(execucao(QStringLiteral("E"), 2, r36), execucao(QStringLiteral("L"), 2, r36));
+
+    const DigitadoAnx4 digitado = {{5, {11, 12, 13, 14, 15, 16}}, {15, {1, 2, 3, 4, 5, 6}}, {36, {21, 22, 23, 24, 25, 26}}};
+    struct Caso {
+        int bimestre;
+        bool stn, pr;
+        bool bloco2Empenhado;
+    };
+    for (const Caso &k : {Caso{2, false, true, false}, Caso{6, true, false, true}, Caso{6, true, true, true}}) {
+        SCOPED_TRACE(QStringLiteral("b%1 stn%2 pr%3").arg(k.bimestre).arg(k.stn).arg(k.pr).toStdString());
+        TAnx4Parametros p = parametros(k.bimestre);
+        p.empenhadoStn = k.stn;
+        p.empenhadoPr = k.pr;
+        p.cnpjExclusao1328 = QStringLiteral("11222333000144");
+        Anx4Estatisticas est;
+        const auto ls = TRREO_ANX4::Calcula(*c, nullptr, &digitado, p, &est);
+        EXPECT_EQ(est.anterior, OrigemAnterior::Nenhuma);
+        for (const LinhaAnx4 &l : ls) {
+            EXPECT_EQ(l.v[a4AcumuladoAnt], 0.0) << l.seq;
+            EXPECT_EQ(l.v[a4RpNaoProcAnt], 0.0) << l.seq;
+        }
+        const QString base36 = k.bloco2Empenhado ? QStringLiteral("E") : QStringLiteral("L");
+        EXPECT_NEAR(linha(ls, 36).v[a4Acumulado], execucao(base36, k.bimestre, r36), 0.005);
+        EXPECT_NEAR(linha(ls, 111).v[a4Acumulado], execucao(QStringLiteral("L"), k.bimestre, r111), 0.005);
+        // Row 15 keeps the posting that deducts from 1328, and every decimal.
+        const double r15 = escalar(*c, QStringLiteral("SELECT SUM(R.VAREC) FROM RECEIT R JOIN RECDIS D ON D.FICHA = R.FICHA"
+                                                      " WHERE D.TIPO = 'PR' AND D.CODRE LIKE '1322%' AND R.DTLAN <= %1")
+                                           .arg(fimBimestre(kAno, k.bimestre)));
+        EXPECT_NEAR(linha(ls, 15).v[a4Acumulado], r15, 1e-6);
+        EXPECT_EQ(linha(ls, 25).v[a4Acumulado], 250.0);
+        EXPECT_EQ(linha(ls, 25).v[a4PrevInicial], 1000.0);
+    }
+
+    // With the previous exercise's database: every previous figure from it,
+    // but none for the balances.
+    const auto comAnterior = TRREO_ANX4::Calcula(*c, ant.get(), &digitado, parametros(6), nullptr);
+    double anteriores = 0;
+    for (const LinhaAnx4 &l : comAnterior) {
+        if (l.quadro == 6)
+            EXPECT_EQ(l.v[a4AcumuladoAnt], 0.0) << l.seq;
+        else
+            anteriores += std::abs(l.v[a4AcumuladoAnt]);
+    }
+    EXPECT_GT(anteriores, 0);
 }
 
 TEST(Anx4Engine, PreviousFiguresFromTheTypedTableWhenThePreviousDatabaseIsMissing)
