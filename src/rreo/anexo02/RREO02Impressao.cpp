@@ -88,7 +88,7 @@ std::shared_ptr<rpt::Document> TRREO02Impressao::montaRelatorio(const PeriodoBim
     d.rotuloPeriodo = m_rotuloPeriodo;
     d.rotuloUnidade = rotuloUnidade();
     d.mascara = mascaraValor();
-    d.layoutPI = m_cab.est == QLatin1String("PI");
+    d.layoutPI = layoutPI();
     d.rotuloReferencia = p.rotuloReferencia();
     d.notaSextoBimestre = notaSextoBimestreVisivel();
     // The printed unit: the stored table's rounded values.

@@ -383,6 +383,33 @@ TEST_P(Anx2Impressao, StoredTableImportFilePdfAndSigapCopy)
 
 INSTANTIATE_TEST_SUITE_P(Bimestres, Anx2Impressao, ::testing::Values(1, 6));
 
+// An entity of PI chooses the layout, as in the other annexes: the TCE-PI
+// heading only with the second item chosen.
+TEST(Anx2Impressao, TcePiHeadingFollowsTheLayoutChosen)
+{
+    auto c = conecta();
+    QTemporaryDir raiz;
+    ASSERT_TRUE(QDir().mkpath(raiz.path() + QStringLiteral("/exporta")));
+    TMemoryStoredTables store;
+    ContextoTeste ctx(*c, store, raiz.path());
+    ctx.estado = QStringLiteral("PI");
+    TInterfaceLote ui;
+    TRREO02Impressao run(ctx, ui);
+    for (int item : {0, 1}) {
+        run.FormCreate();
+        ASSERT_TRUE(run.c.rgVisivel);
+        EXPECT_EQ(run.c.rgItens, (QStringList{QStringLiteral("ANEXO 2 STN"), QStringLiteral("ANEXO 26 TCE-PI")}));
+        EXPECT_EQ(run.c.rg, 0);
+        run.FormShow();
+        run.c.combomes = 1;
+        run.c.rg = item;
+        ASSERT_TRUE(run.BtnImprimirClick()) << ui.erros().join(QStringLiteral(" | ")).toStdString();
+        const QString pdf = textoPdf(run.ultimoPdf());
+        EXPECT_EQ(pdf.contains(QStringLiteral("ANEXO XXVI")), item == 1) << item;
+        EXPECT_TRUE(pdf.contains(QStringLiteral("DEMONSTRATIVO DA EXECUÇÃO DAS DESPESAS POR FUNÇÃO"))) << item;
+    }
+}
+
 struct PlanilhaFalsa : IWorkbookFiller {
     int folha = 0;
     std::map<QString, QVariant> celulas;
