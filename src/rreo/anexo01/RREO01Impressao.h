@@ -57,6 +57,7 @@ protected:
     {
         return {QStringLiteral("ANEXO 1 STN"), QStringLiteral("ANEXO 25 TCE-PI")};
     }
+    QString topicoAjuda() const override { return QStringLiteral("::/RREO_577_ANEXO_I.htm"); }
 
     void calcula(const PeriodoBimestre &p) override;
     void salvaCopiasSigap(const PeriodoBimestre &p) override;

@@ -11,7 +11,7 @@ TFrmRREO01::TFrmRREO01(QWidget *parent, std::unique_ptr<rreo::TContextoAnexo> co
     : TFrmAnexoRREO(parent, std::move(contexto), QStringLiteral("FrmRREO01"), QStringLiteral("RREO - Anexo I"))
 {
     m_run = criaRun<rreo::TRREO01Impressao>();
-    criaControles(QStringLiteral("Balanço Orçamentário"));
+    criaControles(QStringLiteral("Balanço Orçamentário"), true);
 
     adicionaOpcao(criaChValor());
     chRecIntra = new QCheckBox(QStringLiteral("Detalhar Receita Intra-Orçamentárias"), this);

@@ -43,6 +43,11 @@ protected:
     int folhaPlanilha() const override { return 3; }
     bool temArquivoTexto() const override { return true; }
     bool temOpcaoSextoBimestre() const override { return true; }
+    QStringList itensLayoutPI() const override
+    {
+        return {QStringLiteral("ANEXO 2 STN"), QStringLiteral("ANEXO 26 TCE-PI")};
+    }
+    QString topicoAjuda() const override { return QStringLiteral("::/RREO_557_ANEXO_II.htm"); }
 
     void mostraAnexo() override;
     void calcula(const PeriodoBimestre &p) override;

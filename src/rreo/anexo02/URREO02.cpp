@@ -8,7 +8,7 @@ TFrmRREO02::TFrmRREO02(QWidget *parent, std::unique_ptr<rreo::TContextoAnexo> co
     : TFrmAnexoRREO(parent, std::move(contexto), QStringLiteral("FrmRREO02"), QStringLiteral("RREO - Anexo II"))
 {
     m_run = criaRun<rreo::TRREO02Impressao>();
-    criaControles(QStringLiteral("Demonstrativo das Depesas Função/ Subfunção"));
+    criaControles(QStringLiteral("Demonstrativo das Depesas Função/ Subfunção"), true);
     adicionaOpcao(criaChValor());
     progressoDES = criaBarra(QStringLiteral("progressoDES"), 100);
     concluiControles({progressoDES}, progressoDES);

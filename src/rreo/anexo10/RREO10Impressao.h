@@ -15,6 +15,10 @@
 
 namespace rreo {
 
+inline const QString kAnx10PerguntaPlanilha =
+    QStringLiteral("As Informações do Quadro \"Anexo X - Projeção RPPS\"\r\rNão Estão Disponibilizadas Automaticamente, "
+                   "Dejesa Abrir a Planilha para Digitação?");
+
 class TRREO10Impressao : public TAnnexRun {
 public:
     TRREO10Impressao(TContextoAnexo &contexto, IAnnexUi &ui);
@@ -48,6 +52,9 @@ protected:
     QString codigoPortal() const override { return QStringLiteral("RREO_ANX10"); }
     QString tituloPortal() const override { return QStringLiteral("Anexo 10 - Projeção Atuarial do RPPS"); }
     int folhaPlanilha() const override { return 12; }
+    // The projection is typed on the court's sheet: the question says so.
+    QString perguntaPlanilha() const override { return kAnx10PerguntaPlanilha; }
+    QString topicoAjuda() const override { return QStringLiteral("::/RREO_577_ANEXO_XIII.htm"); }
     QStringList itensPeriodo() const override { return ItensAnual(); }
     QStringList itensLayoutPI() const override
     {

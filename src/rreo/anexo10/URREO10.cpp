@@ -16,7 +16,7 @@ TFrmRREO10::TFrmRREO10(QWidget *parent, std::unique_ptr<rreo::TContextoAnexo> co
     : TFrmAnexoRREO(parent, std::move(contexto), QStringLiteral("FrmRREO10"), QStringLiteral("RREO - Anexo X"))
 {
     m_run = criaRun<rreo::TRREO10Impressao>();
-    criaControles(QStringLiteral("Projeção Atuarial do Regime Próprio de Previdência Social "));
+    criaControles(QStringLiteral("Projeção Atuarial do Regime Próprio de Previdência Social "), true);
 
     auto *linhaData = new QWidget(this);
     auto *ld = new QHBoxLayout(linhaData);

@@ -383,6 +383,8 @@ void TAnnexRun::aoFecharVisualizacao(const PeriodoBimestre &p, const rpt::Docume
     PublicaPdf(m_ctx, m_cab, doc, QFileInfo(caminhoPdf(p)).fileName(), portal, m_pdf, exercicioPdf());
 }
 
+QString TAnnexRun::perguntaPlanilha() const { return kPerguntaPlanilha; }
+
 void TAnnexRun::etapaPlanilha(const PeriodoBimestre &p)
 {
     if (folhaPlanilha() <= 0 || m_cab.est != QLatin1String("MA"))
@@ -393,7 +395,7 @@ void TAnnexRun::etapaPlanilha(const PeriodoBimestre &p)
             w284::ui::message(w284::ui::MessageKind::Erro, kPlanilhaNaoExiste, w284::ui::mbOK, QStringLiteral("Atenção"));
         return;
     }
-    const int r = w284::ui::message(w284::ui::MessageKind::Confirmacao, kPerguntaPlanilha,
+    const int r = w284::ui::message(w284::ui::MessageKind::Confirmacao, perguntaPlanilha(),
                                     w284::ui::mbYes | w284::ui::mbNo, QStringLiteral("Atenção"));
     if (r != w284::ui::mrYes)
         return;

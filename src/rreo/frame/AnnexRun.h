@@ -267,6 +267,8 @@ protected:
     virtual QString codigoPortal() const = 0;               // "RREO_ANX3"
     virtual QString tituloPortal() const = 0;               // "Anexo 03 - Receita Corrente Líquida"
     virtual int folhaPlanilha() const { return 0; }         // Maranhão sheet; 0: no workbook step
+    // The question that asks for the workbook.
+    virtual QString perguntaPlanilha() const;
     virtual bool temArquivoTexto() const { return false; }
     // Two-digit annex number (wait form, PDF name) and import file number.
     QString numeroAnexo2() const { return QStringLiteral("%1").arg(numeroAnexo(), 2, 10, QLatin1Char('0')); }

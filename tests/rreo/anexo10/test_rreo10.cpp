@@ -16,14 +16,19 @@
 #include "rreo/frame/FerramentaAnexo.h"
 #include "rreo/frame/InterfaceLote.h"
 #include "rreo/frame/RegistroAnexos.h"
+#include "platform/ui/MessageRecorder.h"
 #include "sqlset/SQLConnection.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
 #include <QTextStream>
 
 #include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
 
 using namespace rreo;
 
@@ -46,15 +51,16 @@ double campo(TDataSet &t, const char *nome) { return t.FieldByName(QString::from
 
 // A run on the demo database with its table made, the balance typed and the
 // grid open (or not, when `abre` is false).
-struct Cenario {
+template <typename Ui = TInterfaceLote>
+struct CenarioUi {
     std::unique_ptr<TSQLConnection> conexao = testsupport::conectaArquivo(testsupport::demoDatabasePath(kAno));
     QTemporaryDir raiz;
     TMemoryStoredTables store;
     ContextoTeste ctx{*conexao, store, raiz.path()};
-    TInterfaceLote ui;
+    Ui ui;
     TRREO10Impressao run{ctx, ui};
 
-    Cenario()
+    CenarioUi()
     {
         QDir().mkpath(raiz.path() + QStringLiteral("/exporta"));
         run.FormCreate();
@@ -85,6 +91,7 @@ struct Cenario {
         return false;
     }
 };
+using Cenario = CenarioUi<>;
 
 TEST(Anx10Projecao, TheFormMakesTheSeventyFiveYearsOnceAndKeepsWhatWasTyped)
 {
@@ -198,6 +205,50 @@ TEST_P(Anx10Impressao, StoredCopiesPdfAndTheNoticeInPlaceOfAnImportFile)
 
 INSTANTIATE_TEST_SUITE_P(Unidades, Anx10Impressao, ::testing::Values(CasoUnidade{0, "R1"}, CasoUnidade{1, "R1000"}),
                          [](const ::testing::TestParamInfo<CasoUnidade> &i) { return std::string(i.param.nome); });
+
+struct PlanilhaFalsa : IWorkbookFiller {
+    int folha = 0;
+    std::map<QString, QVariant> celulas;
+    void abre(const QString &) override {}
+    void selecionaPlanilha(int i) override { folha = i; }
+    void escreve(const QString &celula, const QVariant &v) override { celulas[celula] = v; }
+    void conclui() override {}
+};
+
+struct FormPlanilha : TInterfaceLote {
+    QString caminho;
+    PlanilhaFalsa p;
+    QString caminhoPlanilha() override { return caminho; }
+    IWorkbookFiller *planilha() override { return &p; }
+};
+
+// In Maranhão the projection is typed on the court's sheet: the annex asks
+// its own question, and on Yes fills sheet 12 (heading, the years from row 13,
+// the source line).
+TEST(Anx10Impressao, MaranhaoAsksItsOwnQuestionAndFillsSheet12)
+{
+    CenarioUi<FormPlanilha> s;
+    s.ctx.estado = QStringLiteral("MA");
+    s.run.FormCreate();
+    s.run.FormShow();
+    ASSERT_TRUE(s.digita());
+    s.ui.caminho = s.raiz.filePath(QStringLiteral("ma.xlsx"));
+    {
+        QFile f(s.ui.caminho);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    auto mensagens = std::make_shared<w284::ui::MessageRecorder>();
+    w284::ui::ScopedMessageSink sink{mensagens};
+    mensagens->answerNext(w284::ui::mrYes);
+    ASSERT_TRUE(s.run.BtnImprimirClick()) << mensagens->texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(mensagens->texts().contains(kAnx10PerguntaPlanilha)) << mensagens->texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_FALSE(mensagens->texts().contains(kPerguntaPlanilha));
+    EXPECT_EQ(s.ui.p.folha, 12);
+    EXPECT_NEAR(s.ui.p.celulas.at(QStringLiteral("B13")).toDouble(), receitaDigitada(0), 0.005);
+    EXPECT_NEAR(s.ui.p.celulas.at(QStringLiteral("C87")).toDouble(), despesaDigitada(74), 0.005);
+    EXPECT_TRUE(s.ui.p.celulas.count(QStringLiteral("A3")));
+    EXPECT_TRUE(s.ui.p.celulas.count(QStringLiteral("A88")));
+}
 
 TEST(Anx10Impressao, ABalanceChangedSinceTheGridClosedStopsThePrint)
 {

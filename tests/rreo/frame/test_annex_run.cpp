@@ -11,6 +11,9 @@
 #include "platform/ui/MessageRecorder.h"
 #include "platform/report/ReportEngine.h"
 #include "platform/report/ReportLayout.h"
+#include "rreo/anexo01/RREO01Impressao.h"
+#include "rreo/anexo02/RREO02Impressao.h"
+#include "rreo/anexo10/RREO10Impressao.h"
 #include "rreo/frame/AnnexRun.h"
 #include "sqlset/SQLConnection.h"
 
@@ -256,6 +259,18 @@ TEST_F(Moldura, HelpButtonOpensTheHelpWithTheAnnexTopic)
     run->topico.clear(); // annexes V and XIII: the button does nothing
     run->spHelpClick();
     EXPECT_EQ(ui.ajudas.size(), 1);
+}
+
+// Annexes I, II and X open the help with their own topics.
+TEST_F(Moldura, AnnexesOneTwoAndTenHaveTheirOwnHelpTopics)
+{
+    TRREO01Impressao i(*ctx, ui);
+    TRREO02Impressao ii(*ctx, ui);
+    TRREO10Impressao x(*ctx, ui);
+    for (TAnnexRun *r : std::initializer_list<TAnnexRun *>{&i, &ii, &x})
+        r->spHelpClick();
+    EXPECT_EQ(ui.ajudas, (QStringList{QStringLiteral("::/RREO_577_ANEXO_I.htm"), QStringLiteral("::/RREO_557_ANEXO_II.htm"),
+                                      QStringLiteral("::/RREO_577_ANEXO_XIII.htm")}));
 }
 
 // ---------------------------------------------------------------- progress
