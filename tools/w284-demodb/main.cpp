@@ -3,6 +3,7 @@
 
 #include "exports/tcems/LayoutMS.h"
 #include "exports/tcems/LayoutsDemoMS.h"
+#include "exports/siconfi/ArquivosDemoSiconfi.h"
 #include "shell/Criptografa.h"
 #include "sqlset/demo/DemoDb.h"
 #include "sqlset/fb/FbClient.h"
@@ -67,6 +68,10 @@ int main(int argc, char **argv)
         const QStringList layouts = tcems::GravaLayoutsDemoMS(tabdef);
         std::printf("%s: %lld layouts do TCE-MS\n", QDir::toNativeSeparators(tabdef).toLocal8Bit().constData(),
                     static_cast<long long>(layouts.size()));
+        // The SICONFI account lists and an annual-statement workbook made from the demo's relationships.
+        const QStringList siconfi = siconfi::EscreveArquivosDemoSiconfi(r.files.last(), o.year, tabdef);
+        std::printf("%s: %lld arquivos do SICONFI\n", QDir::toNativeSeparators(tabdef).toLocal8Bit().constData(),
+                    static_cast<long long>(siconfi.size()));
         std::printf("Concluído em %.1f s.\n", double(t.elapsed()) / 1000.0);
     } catch (const tcems::ErroMS &e) {
         return fail(e.mensagem());

@@ -227,4 +227,18 @@ QString EscrevePlanilhaDemo(TSQLConnection &c, int exercicio, const QString &pas
     return arq;
 }
 
+QStringList EscreveArquivosDemoSiconfi(const QString &baseDados, int exercicio, const QString &pastaTD)
+{
+    TSQLConnection c(QStringLiteral("ConexaoDemo"));
+    c.SetConnectionName(QStringLiteral("FBConnection"));
+    c.SetDriverName(QStringLiteral("Firebird"));
+    c.Params.SetValue(QStringLiteral("Database"), baseDados);
+    c.Params.SetValue(QStringLiteral("User_Name"), QStringLiteral("SYSDBA"));
+    c.LoginPrompt = false;
+    QStringList out = EscreveListasDemo(c, pastaTD);
+    out << EscrevePlanilhaDemo(c, exercicio, pastaTD);
+    c.Close();
+    return out;
+}
+
 } // namespace siconfi

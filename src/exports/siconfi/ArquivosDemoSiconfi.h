@@ -37,4 +37,8 @@ std::vector<FolhaDemo> FolhasDemo(TSQLConnection &conexao, int exercicio, bool m
 // "SICONFI_DCA_<year>.xlsx" in the folder, from FolhasDemo; returns its path.
 QString EscrevePlanilhaDemo(TSQLConnection &conexao, int exercicio, const QString &pasta);
 
+// Everything above for a demo database file, into the table-definitions
+// folder; returns the files written.
+QStringList EscreveArquivosDemoSiconfi(const QString &baseDados, int exercicio, const QString &pastaTD);
+
 } // namespace siconfi

@@ -1,0 +1,68 @@
+// w284-bench --exporta siconfi: the DCA line tables of the exercise (court
+// chart) and the demo SICONFI workbook filled from them, on the bench's demo
+// installation; the tables' and the workbook's seconds printed apart.
+
+#include "Exportacoes.h"
+
+#include "exports/siconfi/ArquivosDemoSiconfi.h"
+#include "exports/siconfi/PlanilhaSiconfi.h"
+#include "exports/siconfi/Relacionamentos.h"
+#include "platform/workbook/Workbook.h"
+#include "sqlset/SQLConnection.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+
+const bench::RegistroExportaBench registro(QStringLiteral("siconfi"), [](const QStringList &,
+                                                                         const bench::InstalacaoExporta &inst) {
+    TSQLConnection c;
+    c.SetConnectionName(QStringLiteral("FBConnection"));
+    c.SetDriverName(QStringLiteral("Firebird"));
+    c.Params.SetValue(QStringLiteral("Database"), inst.banco);
+    c.Params.SetValue(QStringLiteral("User_Name"), QStringLiteral("SYSDBA"));
+    c.LoginPrompt = false;
+    c.Open();
+    QTemporaryDir dir;
+    const int ano = QFileInfo(inst.banco).completeBaseName().right(4).toInt();
+    const QString modelo = siconfi::EscrevePlanilhaDemo(c, ano, dir.path());
+
+    QElapsedTimer t;
+    t.start();
+    siconfi::EstatisticasDCA est;
+    const siconfi::TabelasDCA tabelas = siconfi::TGeraDCA::Calcula(c, ano, true, &est);
+    rreo::TMemoryStoredTables store;
+    siconfi::TGeraDCA::Grava(store, tabelas);
+    const double sTabelas = double(t.nsecsElapsed()) / 1e9;
+
+    t.restart();
+    const siconfi::ResultadoVerificacao v = siconfi::VerificaRelacionamentos(c, ano, true);
+    siconfi::DadosPlanilha d;
+    d.tabelas = tabelas;
+    d.exercicio = ano;
+    d.pcasp = true;
+    d.deducoes = siconfi::LeDeducoes(c, ano);
+    d.razao = siconfi::LeSaldosRazao(c, ano);
+    w284::workbook::Workbook wb(modelo);
+    const siconfi::ResultadoPlanilha r = siconfi::PreenchePlanilha(wb, d);
+    wb.saveAs(siconfi::CaminhoCopiaPreenchida(modelo));
+    const double sPlanilha = double(t.nsecsElapsed()) / 1e9;
+    c.Close();
+
+    int celulas = 0;
+    for (const auto &[f, n] : r.celulas)
+        celulas += n;
+    std::printf("exporta_siconfi_tabelas_s: %.3f\nexporta_siconfi_consultas: %d\nexporta_siconfi_linhas: %zu\n"
+                "exporta_siconfi_planilha_s: %.3f\nexporta_siconfi_celulas: %d\nexporta_siconfi_total_s: %.3f\n",
+                sTabelas, est.consultas, tabelas.receita.size() + tabelas.despesa.size() + tabelas.patrimonial.size(),
+                sPlanilha, celulas, sTabelas + sPlanilha);
+    if (!v.ok)
+        std::printf("exporta_siconfi_verificacao: %s\n", v.mensagem.toLocal8Bit().constData());
+    return 0;
+});
+
+} // namespace
