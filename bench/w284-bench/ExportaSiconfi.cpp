@@ -40,13 +40,18 @@ const bench::RegistroExportaBench registro(QStringLiteral("siconfi"), [](const Q
     const double sTabelas = double(t.nsecsElapsed()) / 1e9;
 
     t.restart();
+    QElapsedTimer parte;
+    parte.start();
     const siconfi::ResultadoVerificacao v = siconfi::VerificaRelacionamentos(c, ano, true);
+    const double sVerifica = double(parte.nsecsElapsed()) / 1e9;
+    parte.restart();
     siconfi::DadosPlanilha d;
     d.tabelas = tabelas;
     d.exercicio = ano;
     d.pcasp = true;
     d.deducoes = siconfi::LeDeducoes(c, ano);
     d.razao = siconfi::LeSaldosRazao(c, ano);
+    const double sRazao = double(parte.nsecsElapsed()) / 1e9;
     w284::workbook::Workbook wb(modelo);
     const siconfi::ResultadoPlanilha r = siconfi::PreenchePlanilha(wb, d);
     wb.saveAs(siconfi::CaminhoCopiaPreenchida(modelo));
@@ -56,6 +61,7 @@ const bench::RegistroExportaBench registro(QStringLiteral("siconfi"), [](const Q
     int celulas = 0;
     for (const auto &[f, n] : r.celulas)
         celulas += n;
+    std::printf("exporta_siconfi_verificacao_s: %.3f\nexporta_siconfi_razao_s: %.3f\n", sVerifica, sRazao);
     std::printf("exporta_siconfi_tabelas_s: %.3f\nexporta_siconfi_consultas: %d\nexporta_siconfi_linhas: %zu\n"
                 "exporta_siconfi_planilha_s: %.3f\nexporta_siconfi_celulas: %d\nexporta_siconfi_total_s: %.3f\n",
                 sTabelas, est.consultas, tabelas.receita.size() + tabelas.despesa.size() + tabelas.patrimonial.size(),

@@ -72,22 +72,49 @@ struct ParFuncao {
     QString funcao, subfuncao, nomeFuncao, nomeSubfuncao;
 };
 
-// The function and subfunction pairs in use (budget and unpaid commitments), function 99 left out.
-std::vector<ParFuncao> paresEmUso(TSQLConnection &c, int ano)
+// The classifications of the unpaid commitments carried into the exercise,
+// read once: natures (CATEC_ANT known to TABCATEC) and function/subfunction
+// codes ("ff.sss").
+struct UsoRestos {
+    QSet<QString> naturezas, pares;
+};
+UsoRestos usoRestos(TSQLConnection &c, int ano)
 {
+    UsoRestos u;
+    PercorreConsulta(c, QStringLiteral("SELECT DISTINCT E.CATEC_ANT, E.CFPRO_ANT, (SELECT COUNT(*) FROM TABCATEC T WHERE T.CATEC = E.CATEC_ANT)") +
+                            restosDoAno(ano) + QStringLiteral(" WHERE D.BALCO LIKE '3211%'"),
+                     static_cast<int *>(nullptr), [&](TSQLQuery &q) {
+                         if (q.Fields().at(2)->AsInteger() > 0)
+                             u.naturezas.insert(col(q, 0));
+                         const QString cf = col(q, 1);
+                         if (!cf.isEmpty())
+                             u.pares.insert(cf.mid(0, 2) + u'.' + cf.mid(3, 3));
+                     });
+    return u;
+}
+
+// The function and subfunction pairs in use (budget and unpaid commitments)
+// with their names, function 99 left out.
+std::vector<ParFuncao> paresEmUso(TSQLConnection &c, const UsoRestos &restos)
+{
+    QHash<QString, QString> funcoes, subfuncoes;
+    PercorreConsulta(c, QStringLiteral("SELECT FUNCAO, NOME FROM TABFUNCAO"), static_cast<int *>(nullptr),
+                     [&](TSQLQuery &q) { funcoes.insert(col(q, 0), col(q, 1)); });
+    PercorreConsulta(c, QStringLiteral("SELECT SUBFUNCAO, NOME FROM TABSUBFUNCAO"), static_cast<int *>(nullptr),
+                     [&](TSQLQuery &q) { subfuncoes.insert(col(q, 0), col(q, 1)); });
+    QSet<QString> chaves = restos.pares;
+    PercorreConsulta(c, QStringLiteral("SELECT DISTINCT FUNCAO, SUBFUNCAO FROM DESDIS WHERE FUNCAO IS NOT NULL"),
+                     static_cast<int *>(nullptr), [&](TSQLQuery &q) { chaves.insert(col(q, 0) + u'.' + col(q, 1)); });
+    QStringList ordem(chaves.begin(), chaves.end());
+    ordem.sort();
     std::vector<ParFuncao> out;
-    const QString sql =
-        QStringLiteral("SELECT DISTINCT D.FUNCAO, D.SUBFUNCAO, F.NOME, S.NOME FROM DESDIS D"
-                       " JOIN TABFUNCAO F ON F.FUNCAO = D.FUNCAO JOIN TABSUBFUNCAO S ON S.SUBFUNCAO = D.SUBFUNCAO"
-                       " WHERE D.FUNCAO <> '99'"
-                       " UNION SELECT DISTINCT F.FUNCAO, U.SUBFUNCAO, F.NOME, U.NOME") +
-        restosDoAno(ano) +
-        QStringLiteral(" JOIN TABFUNCAO F ON F.FUNCAO = SUBSTRING(E.CFPRO_ANT FROM 1 FOR 2)"
-                       " JOIN TABSUBFUNCAO U ON U.SUBFUNCAO = SUBSTRING(E.CFPRO_ANT FROM 4 FOR 3)"
-                       " WHERE D.BALCO LIKE '3211%' AND F.FUNCAO <> '99' ORDER BY 1, 2");
-    PercorreConsulta(c, sql, static_cast<int *>(nullptr), [&](TSQLQuery &q) {
-        out.push_back({col(q, 0), col(q, 1), col(q, 2), col(q, 3)});
-    });
+    for (const QString &k : ordem) {
+        const QString f = k.section(u'.', 0, 0), s = k.section(u'.', 1);
+        // Pairs whose function or subfunction has no name drop out, as in a join.
+        if (f == u"99" || !funcoes.contains(f) || !subfuncoes.contains(s))
+            continue;
+        out.push_back({f, s, funcoes.value(f), subfuncoes.value(s)});
+    }
     return out;
 }
 
@@ -124,24 +151,27 @@ QString CondicaoContasTce(AnexoLista pagina)
            QStringLiteral("))");
 }
 
-QSet<QString> NaturezasEmUso(TSQLConnection &c, int ano)
+namespace {
+
+QSet<QString> naturezasEmUso(TSQLConnection &c, int ano, const UsoRestos &restos)
 {
-    QSet<QString> s;
+    QSet<QString> s = restos.naturezas;
     PercorreConsulta(c, QStringLiteral("SELECT DISTINCT P.CATEC FROM DESPESA_NIVEL(%1, %2) P WHERE P.CATEC NOT LIKE '9%'")
                             .arg(dataSql(1, 1, ano), dataSql(31, 12, ano)),
-                     static_cast<int *>(nullptr), [&](TSQLQuery &q) { s.insert(col(q, 0)); });
-    PercorreConsulta(c, QStringLiteral("SELECT DISTINCT E.CATEC_ANT") + restosDoAno(ano) +
-                            QStringLiteral(" JOIN TABCATEC T ON T.CATEC = E.CATEC_ANT WHERE D.BALCO LIKE '3211%'"),
                      static_cast<int *>(nullptr), [&](TSQLQuery &q) { s.insert(col(q, 0)); });
     s.remove(QString());
     return s;
 }
 
+} // namespace
+
+QSet<QString> NaturezasEmUso(TSQLConnection &c, int ano) { return naturezasEmUso(c, ano, usoRestos(c, ano)); }
+
 TRelacionamentos::TRelacionamentos(TSQLConnection &conexao, int exercicio) : m_c(conexao), m_ano(exercicio) {}
 
 void TRelacionamentos::Prepara()
 {
-    const std::vector<ParFuncao> pares = paresEmUso(m_c, m_ano);
+    const std::vector<ParFuncao> pares = paresEmUso(m_c, usoRestos(m_c, m_ano));
     emTransacao(m_c, [&] {
         if (contagem(m_c, QStringLiteral("SELECT COUNT(*) TOT_CODRE FROM RECTAB WHERE TIPO = 'A'  AND NOT CODRE LIKE '9%'")) == 0)
             executa(m_c, QStringLiteral("UPDATE RECTAB SET TIPO = 'A', VALIDO = 'S' WHERE CODRE IN (SELECT CODRE FROM RECDIS) OR NIVEL = 7"));
@@ -376,7 +406,8 @@ ResultadoVerificacao VerificaRelacionamentos(TSQLConnection &c, int ano, bool pc
                         .arg(dataSql(1, 1, ano), dataSql(31, 12, ano))) > 0)
         return falha("C");
     // The natures in use, matched in memory: a year without any passes.
-    const QSet<QString> naturezas = NaturezasEmUso(c, ano);
+    const UsoRestos restos = usoRestos(c, ano);
+    const QSet<QString> naturezas = naturezasEmUso(c, ano, restos);
     bool semNatureza = false;
     PercorreConsulta(c, QStringLiteral("SELECT CATEC FROM TABCATEC WHERE VALIDO = 'S' AND CONTA_SICONFI IS NULL"),
                      static_cast<int *>(nullptr), [&](TSQLQuery &q) { semNatureza = semNatureza || naturezas.contains(col(q, 0)); });
@@ -387,14 +418,15 @@ ResultadoVerificacao VerificaRelacionamentos(TSQLConnection &c, int ano, bool pc
     PercorreConsulta(c, QStringLiteral("SELECT FUNCAO, SUBFUNCAO FROM TABFUNCAOSUBFUNCAO WHERE CONTA_SICONFI IS NULL"
                                        " OR TRIM(CONTA_SICONFI) = ''"),
                      static_cast<int *>(nullptr), [&](TSQLQuery &q) { semPar.insert(col(q, 0) + u'.' + col(q, 1)); });
-    for (const ParFuncao &p : paresEmUso(c, ano))
+    const std::vector<ParFuncao> pares = paresEmUso(c, restos);
+    for (const ParFuncao &p : pares)
         if (semPar.contains(p.funcao + u'.' + p.subfuncao))
             return falha("E/G");
     // A pair in use missing from the table altogether is unrelated as well.
     QSet<QString> existentes;
     PercorreConsulta(c, QStringLiteral("SELECT FUNCAO, SUBFUNCAO FROM TABFUNCAOSUBFUNCAO"), static_cast<int *>(nullptr),
                      [&](TSQLQuery &q) { existentes.insert(col(q, 0) + u'.' + col(q, 1)); });
-    for (const ParFuncao &p : paresEmUso(c, ano))
+    for (const ParFuncao &p : pares)
         if (!existentes.contains(p.funcao + u'.' + p.subfuncao))
             return falha("E/G");
     return {};

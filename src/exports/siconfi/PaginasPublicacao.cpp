@@ -1,0 +1,300 @@
+#include "exports/siconfi/PaginasPublicacao.h"
+
+#include "platform/data/ClientDataSet.h"
+#include "platform/text/Codecs.h"
+#include "platform/ui/Messages.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+namespace siconfi {
+
+namespace {
+
+const QString kAtualize = QStringLiteral("Faça uma Atualização dos \"Arquivos Auxiliares TABDEF\", Antes de Continuar...");
+
+// A file of the folder, its name matched without regard to case (the maker's
+// files mix ".JPG" and ".jpg").
+std::optional<QString> acha(const QString &pasta, const QString &nome)
+{
+    const QDir d(pasta);
+    if (QFileInfo(d.filePath(nome)).isFile())
+        return d.filePath(nome);
+    for (const QString &f : d.entryList(QDir::Files))
+        if (f.compare(nome, Qt::CaseInsensitive) == 0)
+            return d.filePath(f);
+    return std::nullopt;
+}
+
+// A page template: its fields by position and its records in ORDEM order.
+struct Modelo {
+    QStringList campos;                              // position 0 is ORDEM
+    std::vector<std::pair<int, QStringList>> linhas; // ORDEM, cells by position
+
+    static Modelo carrega(const QString &arquivo)
+    {
+        TClientDataSet cds(QStringLiteral("cdsModelo"));
+        try {
+            cds.LoadFromFile(arquivo);
+        } catch (const std::exception &e) {
+            throw std::runtime_error((QStringLiteral("O modelo de páginas \"") + arquivo + QStringLiteral("\" não pôde ser lido: ") +
+                                      QString::fromUtf8(e.what())).toStdString());
+        }
+        Modelo m;
+        for (const auto &f : cds.Fields())
+            m.campos << f->FieldName();
+        const TField *ordem = cds.FindField(QStringLiteral("ORDEM"));
+        for (cds.First(); !cds.Eof(); cds.Next()) {
+            QStringList cel;
+            for (const auto &f : cds.Fields())
+                cel << (f->IsNull() ? QString() : f->AsString());
+            m.linhas.emplace_back(ordem ? ordem->AsInteger() : 0, cel);
+        }
+        std::stable_sort(m.linhas.begin(), m.linhas.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+        return m;
+    }
+    QString nome(int posicao) const { return campos.value(posicao); }
+};
+
+void grava(const QString &arquivo, const QStringList &linhas)
+{
+    if (!QFileInfo(QFileInfo(arquivo).absolutePath()).isDir())
+        throw std::runtime_error((QStringLiteral("A pasta \"") + QDir::toNativeSeparators(QFileInfo(arquivo).absolutePath()) +
+                                  QStringLiteral("\" não existe; a página ") + QFileInfo(arquivo).fileName() +
+                                  QStringLiteral(" não foi gravada.")).toStdString());
+    QSaveFile f(arquivo);
+    QByteArray bytes;
+    for (const QString &l : linhas)
+        bytes += w284::text::toCp1252(l) + "\r\n";
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+        throw std::runtime_error((QStringLiteral("Não foi possível gravar a página ") + QDir::toNativeSeparators(arquivo) +
+                                  QStringLiteral(": ") + f.errorString()).toStdString());
+}
+
+// A static page: written only when the file is absent; blank cells give no line.
+void copiaEstatica(const Modelo &m, int posicao, const QString &pasta, ResultadoPaginas &r)
+{
+    const QString arq = QDir(pasta).filePath(m.nome(posicao) + QStringLiteral(".htm"));
+    if (m.nome(posicao).isEmpty() || QFileInfo::exists(arq))
+        return;
+    QStringList linhas;
+    for (const auto &[ordem, cel] : m.linhas)
+        if (!cel.value(posicao).trimmed().isEmpty())
+            linhas << cel.value(posicao);
+    grava(arq, linhas);
+    r.escritas << arq;
+}
+
+// A rewritten page: each record's cell, or what `troca` puts for its ORDEM
+// (nullopt keeps the cell). An empty cell gives an empty line.
+template <typename F>
+void reescreve(const Modelo &m, int posicao, const QString &arquivo, F &&troca, ResultadoPaginas &r)
+{
+    QStringList linhas;
+    for (const auto &[ordem, cel] : m.linhas) {
+        QString linha = cel.value(posicao).trimmed().isEmpty() ? QString() : cel.value(posicao);
+        if (const std::optional<QString> t = troca(ordem))
+            linha = *t;
+        linhas << linha;
+    }
+    grava(arquivo, linhas);
+    r.escritas << arquivo;
+}
+
+struct Modelos {
+    QString indice, rgf, rreo;
+    QStringList conferidos;
+};
+
+Modelos modelosDe(int ano)
+{
+    if (ano <= 2009)
+        return {QStringLiteral("STN575.XML"), QStringLiteral("574.XML"), QStringLiteral("575.XML"), {QStringLiteral("575.XML")}};
+    if (ano == 2011)
+        return {QStringLiteral("STN462.XML"), QStringLiteral("462RGF.XML"), QStringLiteral("462RREO.XML"), {QStringLiteral("462RGF.XML")}};
+    if (ano == 2012)
+        return {QStringLiteral("STN407.XML"), QStringLiteral("407RGF.XML"), QStringLiteral("407RREO.XML"), {QStringLiteral("407RGF.XML")}};
+    if (ano == 2013)
+        return {QStringLiteral("STN637.XML"), QStringLiteral("637RGF.XML"), QStringLiteral("637RREO.XML"), {QStringLiteral("637RGF.XML")}};
+    if (ano == 2014)
+        return {QStringLiteral("STN637_2014.XML"), QStringLiteral("637RGF.XML"), QStringLiteral("637RREO.XML"),
+                {QStringLiteral("637RGF.XML"), QStringLiteral("STN637_2014.XML")}};
+    return {};
+}
+
+const char *const kBanners[] = {"Banner440.JPG", "Banner441.JPG", "BannerSTN.jpg", "img_topo1.jpg", "Banner575.JPG",
+                                "Banner574.JPG", "Banner462.JPG", "Banner407.JPG", "Banner637.JPG"};
+
+QString doisDigitos(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
+
+} // namespace
+
+QString EnderecoIndice(const QString &raiz) { return QDir(raiz).filePath(QStringLiteral("STN_INDEX.htm")); }
+QString EnderecoMenuRgf(const QString &raiz, const QString &ex) { return QDir(raiz).filePath(ex + QStringLiteral("/RGF_MENUP.htm")); }
+QString EnderecoMenuRreo(const QString &raiz, const QString &ex) { return QDir(raiz).filePath(ex + QStringLiteral("/RREO_MENUP.htm")); }
+
+TGeradorPaginas::TGeradorPaginas(QString pastaTD, QString raiz, int exercicio, QString enderecoAtualizacao)
+    : m_td(std::move(pastaTD)), m_raiz(std::move(raiz)), m_url(std::move(enderecoAtualizacao)), m_ano(exercicio)
+{
+}
+
+ResultadoPaginas TGeradorPaginas::Executa()
+{
+    ResultadoPaginas r;
+    const Modelos mod = modelosDe(m_ano);
+    for (const QString &c : mod.conferidos)
+        if (!acha(m_td, c)) {
+            if (m_ano == 2014 && c == u"STN637_2014.XML")
+                w284::ui::aviso(QDir::toNativeSeparators(QDir(m_td).filePath(c)) + QStringLiteral(" - Arquivo Não Encontrado!\r\r") + kAtualize);
+            else
+                w284::ui::aviso(kAtualize);
+            return r;
+        }
+    QDir().mkpath(m_raiz);
+    for (const char *b : kBanners) {
+        const QString nome = QString::fromLatin1(b);
+        if (acha(m_raiz, nome))
+            continue;
+        if (const auto origem = acha(m_td, nome)) {
+            const QString destino = QDir(m_raiz).filePath(QFileInfo(*origem).fileName());
+            if (QFile::copy(*origem, destino))
+                r.banners << destino;
+        }
+    }
+    const std::optional<QString> indice = mod.indice.isEmpty() ? std::nullopt : acha(m_td, mod.indice);
+    if (!indice) {
+        w284::ui::informacao(QStringLiteral(" Atenção: Atualize o TABDEF na Pagina ") + m_url);
+        return r;
+    }
+    const Modelo idx = Modelo::carrega(*indice);
+    for (int p = 1; p <= 3; ++p)
+        copiaEstatica(idx, p, m_raiz, r);
+    bool temPasta[8];
+    for (int k = 0; k < 8; ++k)
+        temPasta[k] = QFileInfo(QDir(m_raiz).filePath(QString::number(m_ano - 7 + k))).isDir();
+    // ORDEM 22 + k stands for the exercise minus 7 plus k.
+    reescreve(idx, 4, QDir(m_raiz).filePath(idx.nome(4) + QStringLiteral(".htm")),
+              [&](int ordem) -> std::optional<QString> {
+                  if (ordem >= 22 && ordem <= 29 && !temPasta[ordem - 22])
+                      return QString();
+                  return std::nullopt;
+              },
+              r);
+    for (int k = 0; k < 8; ++k) {
+        const QString ano = QString::number(m_ano - 7 + k);
+        reescreve(idx, 5, QDir(m_raiz).filePath(QStringLiteral("STN_") + ano + QStringLiteral(".htm")),
+                  [&](int ordem) -> std::optional<QString> {
+                      if (ordem == 8)
+                          return QStringLiteral("<p><a href=\"") + ano +
+                                 QStringLiteral("/RGF_MENUP.htm\" title=\"Portaria STN\" target=\"_top\">Portaria STN");
+                      if (ordem == 10)
+                          return QStringLiteral("<p><a href=\"") + ano +
+                                 QStringLiteral("/RREO_MENUP.htm\" title=\"Portaria STN\" target=\"_top\">Portaria STN");
+                      return std::nullopt;
+                  },
+                  r);
+    }
+    const QString pastaAno = QDir(m_raiz).filePath(QString::number(m_ano));
+    const auto rgf = acha(m_td, mod.rgf);
+    if (!rgf) {
+        w284::ui::informacao(QStringLiteral(" Atenção: Atualize o TABDEF na Pagina ") + m_url);
+        return r;
+    }
+    if (!QFileInfo(pastaAno).isDir()) {
+        // The statements create it when they print their PDFs.
+        w284::ui::aviso(QStringLiteral("A pasta de publicação do exercício %1 (%2) não existe: imprima os relatórios do "
+                                       "exercício antes de gerar as páginas.")
+                            .arg(m_ano)
+                            .arg(QDir::toNativeSeparators(pastaAno)));
+        return r;
+    }
+    {
+        const Modelo m = Modelo::carrega(*rgf);
+        for (int p = 1; p <= 4; ++p)
+            copiaEstatica(m, p, pastaAno, r);
+    }
+    const auto rreo = acha(m_td, mod.rreo);
+    if (!rreo) {
+        w284::ui::informacao(QStringLiteral(" Atenção: Atualize o TABDEF na Pagina da ") + m_url);
+        return r;
+    }
+    {
+        const Modelo m = Modelo::carrega(*rreo);
+        for (int p = 1; p <= 4; ++p)
+            copiaEstatica(m, p, pastaAno, r);
+    }
+    Anexos_RGF(r);
+    Anexos_RREO(r);
+    r.abreNavegador = true;
+    return r;
+}
+
+void TGeradorPaginas::Anexos_RGF(ResultadoPaginas &r)
+{
+    const auto rgf = acha(m_td, modelosDe(m_ano).rgf);
+    if (modelosDe(m_ano).rgf.isEmpty() || !rgf) {
+        w284::ui::informacao(QStringLiteral(" Atenção: Atualize o TABDEF na Pagina da ") + m_url);
+        return;
+    }
+    const Modelo m = Modelo::carrega(*rgf);
+    const QString pasta = QDir(m_raiz).filePath(QString::number(m_ano));
+    const std::pair<int, int> posicoes[] = {{5, 1}, {6, 2}, {7, 3}, {8, 4}, {11, 7}};
+    for (const auto &[pos, anexo] : posicoes) {
+        bool tem[5];
+        const char *periodos[5] = {"1QUAD", "2QUAD", "3QUAD", "1SEM", "7SEM"};
+        for (int i = 0; i < 5; ++i)
+            tem[i] = acha(pasta, QStringLiteral("STN_RGF_ANX") + doisDigitos(anexo) + u'_' + QLatin1String(periodos[i]) +
+                                     QStringLiteral(".PDF"))
+                         .has_value();
+        const QString indisponivel = QStringLiteral("<option value=\"RGF_MENUP.htm\">Não Disponivel</option>");
+        reescreve(m, pos, QDir(pasta).filePath(m.nome(pos) + QStringLiteral(".htm")),
+                  [&](int ordem) -> std::optional<QString> {
+                      if (ordem == 21 && !tem[0])
+                          return indisponivel;
+                      if ((ordem == 22 && !tem[1]) || (ordem == 23 && !tem[2]) || (ordem == 32 && !tem[4]))
+                          return QString();
+                      if (ordem == 31 && !tem[3])
+                          return indisponivel;
+                      return std::nullopt;
+                  },
+                  r);
+    }
+}
+
+void TGeradorPaginas::Anexos_RREO(ResultadoPaginas &r)
+{
+    const auto rreo = acha(m_td, modelosDe(m_ano).rreo);
+    if (modelosDe(m_ano).rreo.isEmpty() || !rreo) {
+        w284::ui::informacao(QStringLiteral(" Atenção: Atualize o TABDEF na Pagina da ") + m_url);
+        return;
+    }
+    const Modelo m = Modelo::carrega(*rreo);
+    const QString pasta = QDir(m_raiz).filePath(QString::number(m_ano));
+    // Position 21 lists annex XIV, the last of the PDFs the RREO prints.
+    const int anexoDa[] = {1, 2, 3, 3, 4, 5, 6, 6, 7, 8, 9, 9, 10, 11, 11, 12, 14};
+    for (int pos = 5; pos <= 21; ++pos) {
+        const int anexo = anexoDa[pos - 5];
+        bool tem[7] = {};
+        for (int b = 1; b <= 6; ++b)
+            tem[b] = acha(pasta, QStringLiteral("STN_RREO_ANX") + doisDigitos(anexo) + QString::number(b) + QStringLiteral(".PDF"))
+                         .has_value();
+        reescreve(m, pos, QDir(pasta).filePath(m.nome(pos) + QStringLiteral(".htm")),
+                  [&](int ordem) -> std::optional<QString> {
+                      if (ordem == 21 && !tem[1])
+                          return QStringLiteral("<option value=\"RREO_MENUP.htm\">Não Disponivel</option>");
+                      if (ordem >= 22 && ordem <= 26 && !tem[ordem - 20])
+                          return QString();
+                      return std::nullopt;
+                  },
+                  r);
+    }
+}
+
+} // namespace siconfi

@@ -1,0 +1,43 @@
+#pragma once
+// The publication web site over the PDFs the statements print: the index
+// page, the year pages and the RGF and RREO menu pages written from the
+// maker's templates of the exercise (data packets in the table-definitions
+// folder), in Windows-1252 with CR LF, the static pages only when absent, and
+// the banner images copied beside them. No widgets: messages go through the
+// message layer and the caller opens the browser.
+
+#include <QString>
+#include <QStringList>
+
+namespace siconfi {
+
+// The site's addresses the browser records: the index page in the publication
+// root and the exercise's two menu pages.
+QString EnderecoIndice(const QString &raiz);
+QString EnderecoMenuRgf(const QString &raiz, const QString &exercicio);
+QString EnderecoMenuRreo(const QString &raiz, const QString &exercicio);
+
+struct ResultadoPaginas {
+    QStringList escritas;        // pages written (full paths), in order
+    QStringList banners;         // images copied
+    bool abreNavegador = false;  // the run reached the browser step
+};
+
+class TGeradorPaginas {
+public:
+    // `raiz`: the publication root (folder "AP" + "PAGINA/"); `enderecoAtualizacao`:
+    // the maker's update site named in the "Atualize o TABDEF" messages.
+    TGeradorPaginas(QString pastaTD, QString raiz, int exercicio, QString enderecoAtualizacao);
+
+    // The whole run of the "Paginas" button but the browser. A file that
+    // cannot be written throws std::runtime_error (pages already written stay).
+    ResultadoPaginas Executa();
+    void Anexos_RGF(ResultadoPaginas &r);
+    void Anexos_RREO(ResultadoPaginas &r);
+
+private:
+    QString m_td, m_raiz, m_url;
+    int m_ano;
+};
+
+} // namespace siconfi
