@@ -69,7 +69,8 @@ int main(int argc, char **argv)
         std::printf("%s: %lld layouts do TCE-MS\n", QDir::toNativeSeparators(tabdef).toLocal8Bit().constData(),
                     static_cast<long long>(layouts.size()));
         // The SICONFI account lists and an annual-statement workbook made from the demo's relationships.
-        const QStringList siconfi = siconfi::EscreveArquivosDemoSiconfi(r.files.last(), o.year, tabdef);
+        QStringList siconfi = siconfi::EscreveArquivosDemoSiconfi(r.files.last(), o.year, tabdef);
+        siconfi << siconfi::EscreveModelosPaginasDemo(tabdef, o.year);
         std::printf("%s: %lld arquivos do SICONFI\n", QDir::toNativeSeparators(tabdef).toLocal8Bit().constData(),
                     static_cast<long long>(siconfi.size()));
         std::printf("Concluído em %.1f s.\n", double(t.elapsed()) / 1000.0);

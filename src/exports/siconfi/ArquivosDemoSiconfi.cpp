@@ -1,16 +1,19 @@
 #include "exports/siconfi/ArquivosDemoSiconfi.h"
 
 #include "exports/siconfi/ListasSiconfi.h"
+#include "platform/data/ClientDataSet.h"
 #include "platform/workbook/Workbook.h"
 #include "rreo/frame/ConsultaSql.h"
 #include "sqlset/SQLConnection.h"
 #include "sqlset/SQLDataSet.h"
 
 #include <QDir>
+#include <QImage>
 #include <QFile>
 
 #include <zip.h>
 
+#include <functional>
 #include <stdexcept>
 
 #include <map>
@@ -238,6 +241,161 @@ QStringList EscreveArquivosDemoSiconfi(const QString &baseDados, int exercicio, 
     QStringList out = EscreveListasDemo(c, pastaTD);
     out << EscrevePlanilhaDemo(c, exercicio, pastaTD);
     c.Close();
+    return out;
+}
+
+namespace {
+
+// A template: ORDEM and one column per page, `linhas` records; `celula(posicao, ordem)`
+// gives a page's line (empty: no line on a static page).
+void escreveModelo(const QString &arquivo, const QStringList &paginas, int linhas,
+                   const std::function<QString(int, int)> &celula)
+{
+    TClientDataSet cds(QStringLiteral("cdsModelo"));
+    cds.FieldDefs().Add(QStringLiteral("ORDEM"), ftInteger);
+    for (const QString &p : paginas)
+        cds.FieldDefs().Add(p, ftString, 250);
+    cds.CreateDataSet();
+    for (int o = 1; o <= linhas; ++o) {
+        cds.Append();
+        cds.FieldByName(QStringLiteral("ORDEM"))->SetAsInteger(o);
+        for (int i = 0; i < paginas.size(); ++i) {
+            const QString t = celula(i + 1, o);
+            if (!t.isNull())
+                cds.FieldByName(paginas[i])->SetAsString(t);
+        }
+        cds.Post();
+    }
+    cds.MergeChangeLog();
+    cds.SaveToFile(arquivo);
+}
+
+QString estatica(const QString &titulo, int ordem)
+{
+    switch (ordem) {
+    case 1: return QStringLiteral("<html><head><meta charset=\"windows-1252\"><title>%1</title></head>").arg(titulo);
+    case 2: return QStringLiteral("<body><img src=\"BannerSTN.jpg\" alt=\"Publicações\">");
+    case 3: return QStringLiteral("<h1>%1</h1>").arg(titulo);
+    case 4: return QStringLiteral("</body></html>");
+    default: return QString();
+    }
+}
+
+} // namespace
+
+QStringList EscreveModelosPaginasDemo(const QString &pastaTD, int ano)
+{
+    QString indice, rgf, rreo;
+    if (ano == 2013 || ano == 2014) {
+        indice = ano == 2014 ? QStringLiteral("STN637_2014.XML") : QStringLiteral("STN637.XML");
+        rgf = QStringLiteral("637RGF.XML");
+        rreo = QStringLiteral("637RREO.XML");
+    } else if (ano == 2012) {
+        indice = QStringLiteral("STN407.XML");
+        rgf = QStringLiteral("407RGF.XML");
+        rreo = QStringLiteral("407RREO.XML");
+    } else if (ano == 2011) {
+        indice = QStringLiteral("STN462.XML");
+        rgf = QStringLiteral("462RGF.XML");
+        rreo = QStringLiteral("462RREO.XML");
+    } else if (ano <= 2009) {
+        indice = QStringLiteral("STN575.XML");
+        rgf = QStringLiteral("574.XML");
+        rreo = QStringLiteral("575.XML");
+    } else {
+        return {};
+    }
+    QDir().mkpath(pastaTD);
+    const QDir td(pastaTD);
+    QStringList out;
+    // Index: three static pages, the index (ORDEM 22..29: the eight exercises up to this one) and the year page.
+    escreveModelo(td.filePath(indice),
+                  {QStringLiteral("STN_TOPO"), QStringLiteral("STN_MENU"), QStringLiteral("STN_RODAPE"), QStringLiteral("STN_INDEX"),
+                   QStringLiteral("STN_ANO")},
+                  32, [ano](int pos, int o) -> QString {
+                      if (pos <= 3)
+                          return estatica(QStringLiteral("Publicações - parte %1").arg(pos), o);
+                      if (pos == 4) {
+                          if (o >= 22 && o <= 29)
+                              return QStringLiteral("<li><a href=\"STN_%1.htm\">Exercício %1</a></li>").arg(ano - 29 + o);
+                          if (o == 1)
+                              return QStringLiteral("<html><head><meta charset=\"windows-1252\"><title>Publicações da LRF</title></head>");
+                          if (o == 2)
+                              return QStringLiteral("<body><img src=\"BannerSTN.jpg\"><h1>Publicações da Lei de Responsabilidade Fiscal</h1><ul>");
+                          if (o == 32)
+                              return QStringLiteral("</ul></body></html>");
+                          return QString();
+                      }
+                      switch (o) {
+                      case 1: return QStringLiteral("<html><head><meta charset=\"windows-1252\"><title>Exercício</title></head><body>");
+                      case 8: return QStringLiteral("<p>RGF</p>");
+                      case 9: return QStringLiteral("</a></p>");
+                      case 10: return QStringLiteral("<p>RREO</p>");
+                      case 11: return QStringLiteral("</a></p>");
+                      case 12: return QStringLiteral("<p><a href=\"STN_INDEX.htm\">Início</a></p></body></html>");
+                      default: return QString();
+                      }
+                  });
+    out << td.filePath(indice);
+
+    // Menus: four static pages (the first is the menu itself), then one page per annex with its period options.
+    // `anexos`: the annex each page from position 5 on lists (0: a page the generator leaves alone).
+    auto menu = [&](const QString &arquivo, const QString &prefixo, const std::vector<int> &anexos, bool rgfMenu) {
+        QStringList nomes{prefixo + QStringLiteral("_MENUP"), prefixo + QStringLiteral("_TOPO"), prefixo + QStringLiteral("_ESTILO"),
+                          prefixo + QStringLiteral("_RODAPE")};
+        for (size_t i = 0; i < anexos.size(); ++i) {
+            QString n = prefixo + QStringLiteral("_ANX%1").arg(anexos[i], 2, 10, QLatin1Char('0'));
+            if (nomes.contains(n))
+                n += QStringLiteral("B");
+            nomes << n;
+        }
+        escreveModelo(td.filePath(arquivo), nomes, 34, [=](int pos, int o) -> QString {
+            if (pos == 1) {
+                if (o == 1)
+                    return QStringLiteral("<html><head><meta charset=\"windows-1252\"><title>%1 - Anexos</title></head><body>").arg(prefixo);
+                if (o >= 2 && o <= 1 + int(anexos.size()))
+                    return QStringLiteral("<p><a href=\"%1.htm\">%1</a></p>").arg(nomes[o + 2]);
+                if (o == 34)
+                    return QStringLiteral("<p><a href=\"../STN_INDEX.htm\">Início</a></p></body></html>");
+                return QString();
+            }
+            if (pos <= 4)
+                return estatica(QStringLiteral("%1 - parte %2").arg(prefixo).arg(pos), o);
+            const QString anexo = QStringLiteral("%1").arg(anexos[size_t(pos - 5)], 2, 10, QLatin1Char('0'));
+            if (o == 1)
+                return QStringLiteral("<html><head><meta charset=\"windows-1252\"><title>%1 Anexo %2</title></head><body><select>").arg(prefixo, anexo);
+            if (rgfMenu) {
+                const char *periodos[] = {"1QUAD", "2QUAD", "3QUAD"};
+                if (o >= 21 && o <= 23)
+                    return QStringLiteral("<option value=\"STN_RGF_ANX%1_%2.PDF\">%3º Quadrimestre</option>")
+                        .arg(anexo, QLatin1String(periodos[o - 21]))
+                        .arg(o - 20);
+                if (o == 31)
+                    return QStringLiteral("<option value=\"STN_RGF_ANX%1_1SEM.PDF\">1º Semestre</option>").arg(anexo);
+                if (o == 32)
+                    return QStringLiteral("<option value=\"STN_RGF_ANX%1_7SEM.PDF\">2º Semestre</option>").arg(anexo);
+            } else if (o >= 21 && o <= 26) {
+                return QStringLiteral("<option value=\"STN_RREO_ANX%1%2.PDF\">%2º Bimestre</option>").arg(anexo).arg(o - 20);
+            }
+            if (o == 34)
+                return QStringLiteral("</select><p><a href=\"%1_MENUP.htm\">Voltar</a></p></body></html>").arg(prefixo);
+            return QString();
+        });
+        out << td.filePath(arquivo);
+    };
+    menu(rgf, QStringLiteral("RGF"), {1, 2, 3, 4, 5, 6, 7}, true);
+    menu(rreo, QStringLiteral("RREO"), {1, 2, 3, 3, 4, 5, 6, 6, 7, 8, 9, 9, 10, 11, 11, 12, 14}, false);
+
+    // Small banners, one colour each.
+    int cor = 0;
+    for (const char *b : {"Banner440.JPG", "Banner441.JPG", "BannerSTN.jpg", "img_topo1.jpg", "Banner575.JPG", "Banner574.JPG",
+                          "Banner462.JPG", "Banner407.JPG", "Banner637.JPG"}) {
+        QImage img(120, 24, QImage::Format_RGB32);
+        img.fill(QColor::fromHsv((cor++ * 40) % 360, 120, 200));
+        const QString arq = td.filePath(QString::fromLatin1(b));
+        if (img.save(arq, "JPG"))
+            out << arq;
+    }
     return out;
 }
 

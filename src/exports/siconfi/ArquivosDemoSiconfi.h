@@ -37,6 +37,11 @@ std::vector<FolhaDemo> FolhasDemo(TSQLConnection &conexao, int exercicio, bool m
 // "SICONFI_DCA_<year>.xlsx" in the folder, from FolhasDemo; returns its path.
 QString EscrevePlanilhaDemo(TSQLConnection &conexao, int exercicio, const QString &pasta);
 
+// The publication site's templates of the exercise (index, RGF and RREO
+// menus, as data packets) and small banner images; nothing for an exercise
+// without templates (2010, from 2015 on). Returns the files written.
+QStringList EscreveModelosPaginasDemo(const QString &pastaTD, int exercicio);
+
 // Everything above for a demo database file, into the table-definitions
 // folder; returns the files written.
 QStringList EscreveArquivosDemoSiconfi(const QString &baseDados, int exercicio, const QString &pastaTD);
