@@ -6,10 +6,10 @@
 #include "platform/data/DataSet.h"
 #include "platform/ini/IniFile.h"
 #include "rreo/frame/ContextoTdm.h"
+#include "rreo/frame/FerramentaAnexo.h"
 #include "rreo/frame/InterfaceLote.h"
 #include "rreo/frame/RegistroAnexos.h"
 #include "shell/BaseDados.h"
-#include "shell/ConexaoBanco.h"
 #include "shell/ConfigPastas.h"
 #include "shell/EstadoPrincipal.h"
 #include "shell/Rotinas.h"
@@ -131,21 +131,10 @@ int ExecutaExportacaoMS(const QStringList &argumentos, QTextStream &out, QTextSt
         return 1;
     };
 
-    if (dm)
-        return falhaExecucao(QStringLiteral("o módulo de dados do programa já está em uso neste processo."));
-    std::unique_ptr<Tdm> modulo;
-    try {
-        modulo = std::make_unique<Tdm>();
-    } catch (const std::exception &e) {
-        return falhaExecucao(QString::fromUtf8(e.what()));
-    }
-    if (!modulo->Conexao.Connected())
-        return falhaExecucao(QStringLiteral("não foi possível conectar com a base de dados do exercício %1.")
-                                 .arg(ConexaoBanco::anoConfigurado()));
-    try {
-        modulo->ConexaoAnt.Open();
-    } catch (...) {
-    }
+    QString erroModulo;
+    const std::unique_ptr<Tdm> modulo = rreo::AbreModuloLote(erroModulo);
+    if (!modulo)
+        return falhaExecucao(erroModulo);
 
     TDMMS &ms = DMMS();
     QString pastaTD;

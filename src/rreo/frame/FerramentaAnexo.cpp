@@ -210,23 +210,10 @@ int executa(const QStringList &argumentos, QTextStream &out, QTextStream &err)
         return 1;
     };
 
-    if (dm)
-        return falhaExecucao(QStringLiteral("o módulo de dados do programa já está em uso neste processo."));
-    std::unique_ptr<Tdm> modulo;
-    try {
-        modulo = std::make_unique<Tdm>();
-    } catch (const std::exception &e) {
-        return falhaExecucao(QString::fromUtf8(e.what()));
-    }
-    if (!modulo->Conexao.Connected())
-        return falhaExecucao(QStringLiteral("não foi possível conectar com a base de dados do exercício %1.")
-                                 .arg(ConexaoBanco::anoConfigurado()));
-    try {
-        // The previous exercise, as the main window opens it: when missing,
-        // its handler tells so and the annexes run without it.
-        modulo->ConexaoAnt.Open();
-    } catch (...) {
-    }
+    QString erroModulo;
+    const std::unique_ptr<Tdm> modulo = AbreModuloLote(erroModulo);
+    if (!modulo)
+        return falhaExecucao(erroModulo);
 
     ResultadoAnexo r;
     QStringList gravadas;
@@ -266,6 +253,33 @@ int executa(const QStringList &argumentos, QTextStream &out, QTextStream &err)
 }
 
 } // namespace
+
+std::unique_ptr<Tdm> AbreModuloLote(QString &erro)
+{
+    if (dm) {
+        erro = QStringLiteral("o módulo de dados do programa já está em uso neste processo.");
+        return nullptr;
+    }
+    std::unique_ptr<Tdm> modulo;
+    try {
+        modulo = std::make_unique<Tdm>();
+    } catch (const std::exception &e) {
+        erro = QString::fromUtf8(e.what());
+        return nullptr;
+    }
+    if (!modulo->Conexao.Connected()) {
+        erro = QStringLiteral("não foi possível conectar com a base de dados do exercício %1.")
+                   .arg(ConexaoBanco::anoConfigurado());
+        return nullptr;
+    }
+    try {
+        // The previous exercise, as the main window opens it: when missing,
+        // its handler tells so and the annexes run without it.
+        modulo->ConexaoAnt.Open();
+    } catch (...) {
+    }
+    return modulo;
+}
 
 int ExecutaFerramentaAnexo(const QStringList &argumentos, QTextStream &saida, QTextStream &erros)
 {

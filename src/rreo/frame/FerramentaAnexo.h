@@ -15,7 +15,10 @@
 
 #include <QStringList>
 
+#include <memory>
+
 class QTextStream;
+class Tdm;
 
 namespace rreo {
 
@@ -26,5 +29,10 @@ inline const QString kUsoFerramentaAnexo = QStringLiteral(
 // `argumentos` without the program's name. Runs with an application object
 // of the report engine (QGuiApplication) already created.
 int ExecutaFerramentaAnexo(const QStringList &argumentos, QTextStream &saida, QTextStream &erros);
+
+// The program's data module for a batch run, connected to the exercise's
+// database and, when it opens, the previous one (as the main window opens
+// it). Null with the reason in `erro` when it cannot be had.
+std::unique_ptr<Tdm> AbreModuloLote(QString &erro);
 
 } // namespace rreo
