@@ -51,13 +51,13 @@ QList<LayoutDemoMS> monta()
                              "L|9|Inativos e Pensionistas com Recursos Vinculados\n"
                              "G|2|APURAÇÃO DO CUMPRIMENTO DO LIMITE LEGAL\n"
                              "L|10|DESPESA TOTAL COM PESSOAL - DTP (III) = (I - II)\n"
-                             "L|11|RECEITA CORRENTE LÍQUIDA - RCL (IV)\n"
-                             "L|12|% da DESPESA TOTAL COM PESSOAL - DTP sobre a RCL (V) = (III/IV)*100\n"
+                             "L|11|DESPESA TOTAL COM PESSOAL PARA FINS DE APURAÇÃO DO LIMITE\n"
+                             "L|12|RECEITA CORRENTE LÍQUIDA - RCL (IV)\n"
+                             "L|13|% da DESPESA TOTAL COM PESSOAL - DTP sobre a RCL (V) = (III/IV)*100\n"
                              "G|3|LIMITES\n"
-                             "L|13|LIMITE MÁXIMO (incisos I, II e III, art. 20 da LRF)\n"
-                             "L|14|LIMITE PRUDENCIAL (parágrafo único do art. 22 da LRF)\n"
-                             "L|15|LIMITE DE ALERTA (inciso II do § 1º do art. 59 da LRF)\n"
-                             "L|16|DESPESA COM PESSOAL DO MÊS DE REFERÊNCIA\n")});
+                             "L|14|LIMITE MÁXIMO (incisos I, II e III, art. 20 da LRF)\n"
+                             "L|15|LIMITE PRUDENCIAL (parágrafo único do art. 22 da LRF)\n"
+                             "L|16|LIMITE DE ALERTA (inciso II do § 1º do art. 59 da LRF)\n")});
     r.append({QStringLiteral("ID_ANX2_RGF_2013.XML"),
               QStringLiteral("A|2|2|Anexo 2 - RGF - Demonstrativo da Dívida Consolidada Líquida\n"
                              "G|1|DÍVIDA CONSOLIDADA\n"

@@ -258,6 +258,7 @@ TEST(ExportaMS, ExecutiveFourMonthAndSemesterFiles)
         ASSERT_EQ(r.codigo, 0) << r.erros.toStdString() << r.saida.toStdString();
         const QString arquivo = saida.filePath(QLatin1String(c.arquivo));
         EXPECT_TRUE(r.saida.endsWith(QStringLiteral("Arquivo: ") + arquivo + QLatin1Char('\n'))) << r.saida.toStdString();
+        EXPECT_FALSE(r.erros.contains(QStringLiteral("Erro de Layout"))) << r.erros.toStdString();
         EXPECT_EQ(r.saida.count(QStringLiteral("Anexo: RGF")), c.anexos) << r.saida.toStdString();
         confereGolden(arquivo, QStringLiteral("PRE_%1_%2.XML").arg(QLatin1String(c.tipo)).arg(c.ref));
         const Valores v = valoresDoArquivo(arquivo);
@@ -296,12 +297,27 @@ TEST(ExportaMS, ChamberFileAndTheChoicesWithoutAnnexes)
     EXPECT_TRUE(v.at(7).count(QStringLiteral("5/12")));
     confereComTabelas(ms, v, true);
 
+    // Its first four-month period (the revenue of the second bimester printed
+    // first) and its second semester.
+    ASSERT_EQ(testsupport::RodaFerramentaAnexo(ms.inst, {QStringLiteral("--anexo"), QStringLiteral("RREO3"),
+                                                         QStringLiteral("--periodo"), QStringLiteral("2")})
+                  .codigo,
+              0);
+    r = ms.exporta("QUA", 1, saida.path());
+    ASSERT_EQ(r.codigo, 0) << r.erros.toStdString() << r.saida.toStdString();
+    EXPECT_EQ(r.saida.count(QStringLiteral("Anexo: RGF")), 1) << r.saida.toStdString();
+    confereGolden(arquivo, QStringLiteral("CAM_QUA_1.XML"));
+    r = ms.exporta("SEM", 2, saida.path());
+    ASSERT_EQ(r.codigo, 0) << r.erros.toStdString() << r.saida.toStdString();
+    const QString semestral = saida.filePath(QStringLiteral("LRF_TRANSPARENCIA_SEMESTRAL.XML"));
+    confereGolden(semestral, QStringLiteral("CAM_SEM_2.XML"));
+    confereComTabelas(ms, valoresDoArquivo(semestral), false);
+
     // A chamber over 50 thousand inhabitants has no semester file.
     r = ms.exporta({QStringLiteral("--tipo"), QStringLiteral("SEM"), QStringLiteral("--ref"), QStringLiteral("1"),
                     QStringLiteral("--populacao"), QStringLiteral("SUP"), QStringLiteral("--saida"), saida.path()});
     EXPECT_EQ(r.codigo, 2) << r.erros.toStdString();
     EXPECT_TRUE(r.erros.contains(QStringLiteral("Não Existe Anexo a ser gerado"))) << r.erros.toStdString();
-    EXPECT_FALSE(QFile::exists(saida.filePath(QStringLiteral("LRF_TRANSPARENCIA_SEMESTRAL.XML"))));
 }
 
 TEST(ExportaMS, FailuresLeaveNoFileAndThePreviousOneIntact)
