@@ -17,6 +17,7 @@
 #include "rreo/frame/PlanilhaMA.h"
 #include "rreo/frame/UMenuRREO.h"
 #include "exports/siconfi/Anexo101siconfi.h"
+#include "web/WebStn.h"
 #include "rgf/frame/UMenuRGF.h"
 #include "rgf/ldo/UMenuLDO.h"
 #include "shell/BaseDados.h"
@@ -109,6 +110,7 @@ void registraFormularios()
     tcems::RegistraExportacaoMS();
     formularios::REGISTRA_MDI(QStringLiteral("FrmDigita"), inputs::CriaFrmDigita);
     siconfi::RegistraSiconfi();
+    web::RegistraNavegador();
     DEFINE_USUARIO_PUBLICACAO(
         [] { return handshake::USUARIO_COM_DIREITOS(QCoreApplication::arguments().value(2)); });
 }
@@ -202,6 +204,8 @@ int executa(w284::ui::Application &app)
 
 int main(int argc, char *argv[])
 {
+    // The publication browser's web engine shares the widgets' GL contexts.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     w284::ui::Application app(argc, argv);
     // Start-up and shutdown run outside the message loop: what they let
     // escape is shown the same way, and the program ends with an error code

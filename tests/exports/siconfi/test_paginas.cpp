@@ -7,6 +7,7 @@
 #include "support/GoldenDump.h"
 
 #include "exports/siconfi/ArquivosDemoSiconfi.h"
+#include "exports/siconfi/HistoricoEnderecos.h"
 #include "exports/siconfi/PaginasPublicacao.h"
 #include "platform/text/Codecs.h"
 #include "platform/ui/MessageRecorder.h"
@@ -136,4 +137,23 @@ TEST(PaginasPublicacao, MissingTemplatesAndFolderAreToldAndWriteNothing)
         EXPECT_EQ(r.escritas.size(), 12);
         EXPECT_TRUE(s.rec->last().text.startsWith(QStringLiteral("A pasta de publicação do exercício 2014"))) << s.rec->last().text.toStdString();
     }
+}
+
+TEST(HistoricoEnderecos, RecordsOnlyTheSitePagesEachOnce)
+{
+    const QStringList site = {QStringLiteral("/p/PAGINA/STN_INDEX.htm"), QStringLiteral("/p/PAGINA/2014/RGF_MENUP.htm"),
+                              QStringLiteral("/p/PAGINA/2014/RREO_MENUP.htm")};
+    THistoricoEnderecos h;
+    EXPECT_TRUE(h.Registra(QStringLiteral("file:///p/PAGINA/STN_INDEX.htm"), site));
+    EXPECT_TRUE(h.Registra(QStringLiteral("/p/PAGINA/2014/RREO_MENUP.htm"), site));
+    EXPECT_EQ(h.selecionado, 1);
+    EXPECT_TRUE(h.Registra(QStringLiteral("file:///p/PAGINA/STN_INDEX.htm"), site));  // selected, not added
+    EXPECT_EQ(h.selecionado, 0);
+    EXPECT_EQ(h.itens.size(), 2);
+    EXPECT_EQ(h.status, QStringLiteral("/p/PAGINA/STN_INDEX.htm"));
+    for (const char *fora : {"file:///p/PAGINA/2014/STN_RGF_ANX01_1QUAD.PDF", "file:///p/PAGINA/2013/RGF_MENUP.htm",
+                             "https://www.exemplo.gov.br/"})
+        EXPECT_FALSE(h.Registra(QString::fromLatin1(fora), site)) << fora;
+    EXPECT_EQ(h.itens.size(), 2);
+    EXPECT_EQ(h.status, QStringLiteral("/p/PAGINA/STN_INDEX.htm"));
 }
