@@ -1,5 +1,7 @@
 #include "exports/siconfi/ArquivosDemoSiconfi.h"
 
+#include "exports/siconfi/ConsultaSiconfi.h"
+
 #include "exports/siconfi/ListasSiconfi.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/workbook/Workbook.h"
@@ -22,11 +24,6 @@ namespace siconfi {
 
 namespace {
 
-QString col(TSQLQuery &q, int i)
-{
-    const TField *f = q.Fields().at(size_t(i)).get();
-    return f->IsNull() ? QString() : f->AsString().trimmed();
-}
 
 // The code with every group after the first `grupos` set to zeros ("1.1.1.2.02.00.00", 1 -> "1.0.0.0.00.00.00").
 QString pai(const QString &codigo, int grupos)
@@ -46,10 +43,10 @@ QStringList EscreveListasDemo(TSQLConnection &c, const QString &pastaTD)
     auto escreve = [&](AnexoLista anexo, const QString &sql, int niveisPai) {
         std::map<QString, ContaSiconfi> contas;
         rreo::PercorreConsulta(c, sql, static_cast<int *>(nullptr), [&](TSQLQuery &q) {
-            const QString codigo = col(q, 0);
+            const QString codigo = TextoColuna(q, 0);
             if (codigo.isEmpty())
                 return;
-            contas[codigo] = {codigo, col(q, 1), col(q, 2).isEmpty() ? QStringLiteral("A") : col(q, 2)};
+            contas[codigo] = {codigo, TextoColuna(q, 1), TextoColuna(q, 2).isEmpty() ? QStringLiteral("A") : TextoColuna(q, 2)};
             for (int g = 1; g <= niveisPai; ++g) {
                 const QString p = pai(codigo, g);
                 if (p != codigo && !contas.count(p))
@@ -196,9 +193,9 @@ std::vector<FolhaDemo> FolhasDemo(TSQLConnection &c, int exercicio, bool modelo2
     auto linhas = [&](const QString &sql, const QString &separador) {
         std::map<QString, QString> m;
         rreo::PercorreConsulta(c, sql, static_cast<int *>(nullptr), [&](TSQLQuery &q) {
-            const QString k = col(q, 0);
+            const QString k = TextoColuna(q, 0);
             if (!k.isEmpty() && !m.count(k))
-                m[k] = col(q, 1);
+                m[k] = TextoColuna(q, 1);
         });
         QStringList out;
         for (const auto &[k, d] : m)

@@ -1,5 +1,7 @@
 #include "exports/siconfi/ExecucaoDCA.h"
 
+#include "exports/siconfi/ConsultaSiconfi.h"
+
 #include "platform/data/ClientDataSet.h"
 #include "platform/report/ReportOutput.h"
 #include "platform/ui/Messages.h"
@@ -23,11 +25,6 @@ qint64 conta(TSQLConnection &c, const QString &sql)
     return n;
 }
 
-QString texto(TSQLQuery &q, int i)
-{
-    const TField *f = q.Fields().at(size_t(i)).get();
-    return f->IsNull() ? QString() : f->AsString().trimmed();
-}
 
 const QString kTituloFinalizacao = QStringLiteral("Geração Com Problemas!!!");
 
@@ -63,7 +60,7 @@ std::optional<Pendencia> VerificaFinalizacao(TSQLConnection &c, bool pcasp)
                             " (SELECT COUNT(*) FROM CONDIA_TCE C WHERE C.UG = E.EMPRESA)"
                             " FROM TABEMPRESA E"),
                      static_cast<int *>(nullptr), [&](TSQLQuery &q) {
-                         ents.push_back({texto(q, 0), q.Fields().at(1)->AsLargeInt(), q.Fields().at(2)->AsLargeInt(),
+                         ents.push_back({TextoColuna(q, 0), q.Fields().at(1)->AsLargeInt(), q.Fields().at(2)->AsLargeInt(),
                                          q.Fields().at(3)->AsLargeInt(), q.Fields().at(4)->AsLargeInt(),
                                          q.Fields().at(5)->AsLargeInt()});
                      });
@@ -114,12 +111,12 @@ CabecalhoDCA LeCabecalhoDCA(TSQLConnection &c, int *exercicio)
     CabecalhoDCA h;
     PercorreConsulta(c, QStringLiteral("SELECT FIRST 1 CLNT1, ESTADO, CID, MEXER FROM CADCLI"), static_cast<int *>(nullptr),
                      [&](TSQLQuery &q) {
-                         h.entidade = texto(q, 0);
-                         h.uf = QStringLiteral("UF: ") + texto(q, 1);
-                         h.municipio = QStringLiteral("Municipio: ") + texto(q, 2);
-                         h.exercicio = QStringLiteral("Exercício de ") + texto(q, 3);
+                         h.entidade = TextoColuna(q, 0);
+                         h.uf = QStringLiteral("UF: ") + TextoColuna(q, 1);
+                         h.municipio = QStringLiteral("Municipio: ") + TextoColuna(q, 2);
+                         h.exercicio = QStringLiteral("Exercício de ") + TextoColuna(q, 3);
                          if (exercicio)
-                             *exercicio = texto(q, 3).toInt();
+                             *exercicio = TextoColuna(q, 3).toInt();
                      });
     return h;
 }

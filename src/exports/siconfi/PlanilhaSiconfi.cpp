@@ -1,5 +1,6 @@
 #include "exports/siconfi/PlanilhaSiconfi.h"
 
+#include "exports/siconfi/ConsultaSiconfi.h"
 #include "exports/siconfi/Relacionamentos.h"
 #include "platform/workbook/Workbook.h"
 #include "rreo/frame/ConsultaSql.h"
@@ -43,10 +44,6 @@ QString corta(QString chave, const Mascara (&mascaras)[N])
     return chave;
 }
 
-QString dataSql(int dia, int mes, int ano)
-{
-    return QStringLiteral("'%1.%2.%3'").arg(dia, 2, 10, QLatin1Char('0')).arg(mes, 2, 10, QLatin1Char('0')).arg(ano);
-}
 
 double cel(TSQLQuery &q, int i)
 {
@@ -156,7 +153,7 @@ std::vector<Deducao> LeDeducoes(TSQLConnection &c, int ano)
         " JOIN RECDIS D ON D.FICHA = R.FICHA JOIN RECTAB T ON T.CODRE = R.CODRE"
         " WHERE D.EXTRA = 'N' AND SUBSTRING(R.CODRE_REF FROM 1 FOR 4) = '9510' AND T.VALIDO = 'S'"
         " AND E.DTLAN BETWEEN %1 AND %2 GROUP BY T.CONTA_SICONFI")
-                            .arg(dataSql(1, 1, ano), dataSql(31, 12, ano));
+                            .arg(DataSql(1, 1, ano), DataSql(31, 12, ano));
     rreo::PercorreConsulta(c, sql, static_cast<int *>(nullptr), [&](TSQLQuery &q) {
         const TField *s = q.Fields().at(0).get();
         out.push_back({s->IsNull() ? QString() : s->AsString().trimmed(), -cel(q, 1)});
@@ -167,7 +164,7 @@ std::vector<Deducao> LeDeducoes(TSQLConnection &c, int ano)
 SaldosRazao LeSaldosRazao(TSQLConnection &c, int ano)
 {
     SaldosRazao r;
-    const QString fim = dataSql(31, 12, ano);
+    const QString fim = DataSql(31, 12, ano);
     const QString ind = QStringLiteral("COALESCE(C.ISF, P.IDENTIFICADOR_SUP_FINAN)");
     // The four balances in one read: each a sum over its own accounts.
     const QString sql =
@@ -360,7 +357,7 @@ QString CaminhoCopiaPreenchida(const QString &modelo)
     const QFileInfo fi(modelo);
     const QString ext = fi.suffix().compare(QLatin1String("xlsm"), Qt::CaseInsensitive) == 0 ? QStringLiteral(".xlsm")
                                                                                            : QStringLiteral(".xlsx");
-    return fi.dir().filePath(fi.completeBaseName() + QStringLiteral("_preenchida") + ext);
+    return fi.dir().filePath(fi.completeBaseName() + QStringLiteral(" - preenchida") + ext);
 }
 
 QString MensagemPlanilhaAusente(const QString &caminho)

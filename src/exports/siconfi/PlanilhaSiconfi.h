@@ -68,7 +68,7 @@ struct ResultadoPlanilha {
 ResultadoPlanilha PreenchePlanilha(w284::workbook::Workbook &wb, const DadosPlanilha &dados,
                                    const std::function<void(const QString &, int)> &progresso = {});
 
-// The name of the filled copy beside the template: "NAME_preenchida.xlsx"
+// The name of the filled copy beside the template: "NAME - preenchida.xlsx"
 // (".xlsm" kept), never the template's own name.
 QString CaminhoCopiaPreenchida(const QString &modelo);
 

@@ -1,5 +1,7 @@
 #include "exports/siconfi/Relacionamentos.h"
 
+#include "exports/siconfi/ConsultaSiconfi.h"
+
 #include "rreo/frame/ConsultaSql.h"
 #include "shell/Rotinas.h"
 #include "shell/TextoFixo.h"
@@ -14,16 +16,7 @@ namespace {
 
 using rreo::PercorreConsulta;
 
-QString col(TSQLQuery &q, int i)
-{
-    const TField *f = q.Fields().at(size_t(i)).get();
-    return f->IsNull() ? QString() : f->AsString().trimmed();
-}
 
-QString dataSql(int dia, int mes, int ano)
-{
-    return QStringLiteral("'%1.%2.%3'").arg(dia, 2, 10, QLatin1Char('0')).arg(mes, 2, 10, QLatin1Char('0')).arg(ano);
-}
 
 int contagem(TSQLConnection &c, const QString &sql)
 {
@@ -65,7 +58,7 @@ void executa(TSQLConnection &c, const QString &sql)
 QString restosDoAno(int ano)
 {
     return QStringLiteral(" FROM CALCULA_SITUACAO_COM_ANULACAO(%1) S JOIN DESPES E ON E.PKEMP = S.PKEMP"
-                          " JOIN DESDIS D ON D.FICHA = E.FICHA").arg(dataSql(31, 12, ano));
+                          " JOIN DESDIS D ON D.FICHA = E.FICHA").arg(DataSql(31, 12, ano));
 }
 
 struct ParFuncao {
@@ -85,8 +78,8 @@ UsoRestos usoRestos(TSQLConnection &c, int ano)
                             restosDoAno(ano) + QStringLiteral(" WHERE D.BALCO LIKE '3211%'"),
                      static_cast<int *>(nullptr), [&](TSQLQuery &q) {
                          if (q.Fields().at(2)->AsInteger() > 0)
-                             u.naturezas.insert(col(q, 0));
-                         const QString cf = col(q, 1);
+                             u.naturezas.insert(TextoColuna(q, 0));
+                         const QString cf = TextoColuna(q, 1);
                          if (!cf.isEmpty())
                              u.pares.insert(cf.mid(0, 2) + u'.' + cf.mid(3, 3));
                      });
@@ -99,12 +92,12 @@ std::vector<ParFuncao> paresEmUso(TSQLConnection &c, const UsoRestos &restos)
 {
     QHash<QString, QString> funcoes, subfuncoes;
     PercorreConsulta(c, QStringLiteral("SELECT FUNCAO, NOME FROM TABFUNCAO"), static_cast<int *>(nullptr),
-                     [&](TSQLQuery &q) { funcoes.insert(col(q, 0), col(q, 1)); });
+                     [&](TSQLQuery &q) { funcoes.insert(TextoColuna(q, 0), TextoColuna(q, 1)); });
     PercorreConsulta(c, QStringLiteral("SELECT SUBFUNCAO, NOME FROM TABSUBFUNCAO"), static_cast<int *>(nullptr),
-                     [&](TSQLQuery &q) { subfuncoes.insert(col(q, 0), col(q, 1)); });
+                     [&](TSQLQuery &q) { subfuncoes.insert(TextoColuna(q, 0), TextoColuna(q, 1)); });
     QSet<QString> chaves = restos.pares;
     PercorreConsulta(c, QStringLiteral("SELECT DISTINCT FUNCAO, SUBFUNCAO FROM DESDIS WHERE FUNCAO IS NOT NULL"),
-                     static_cast<int *>(nullptr), [&](TSQLQuery &q) { chaves.insert(col(q, 0) + u'.' + col(q, 1)); });
+                     static_cast<int *>(nullptr), [&](TSQLQuery &q) { chaves.insert(TextoColuna(q, 0) + u'.' + TextoColuna(q, 1)); });
     QStringList ordem(chaves.begin(), chaves.end());
     ordem.sort();
     std::vector<ParFuncao> out;
@@ -157,8 +150,8 @@ QSet<QString> naturezasEmUso(TSQLConnection &c, int ano, const UsoRestos &restos
 {
     QSet<QString> s = restos.naturezas;
     PercorreConsulta(c, QStringLiteral("SELECT DISTINCT P.CATEC FROM DESPESA_NIVEL(%1, %2) P WHERE P.CATEC NOT LIKE '9%'")
-                            .arg(dataSql(1, 1, ano), dataSql(31, 12, ano)),
-                     static_cast<int *>(nullptr), [&](TSQLQuery &q) { s.insert(col(q, 0)); });
+                            .arg(DataSql(1, 1, ano), DataSql(31, 12, ano)),
+                     static_cast<int *>(nullptr), [&](TSQLQuery &q) { s.insert(TextoColuna(q, 0)); });
     s.remove(QString());
     return s;
 }
@@ -203,17 +196,19 @@ void TRelacionamentos::Carrega(AnexoLista pagina)
             linhas.push_back(std::move(l));
         });
     };
+    // Code, description, type and account, in that order.
+    const auto codigoNomeTipoConta = [](TSQLQuery &q, LinhaRelacao &l) {
+        l.codigo = TextoColuna(q, 0);
+        l.descricao = TextoColuna(q, 1);
+        l.tipo = TextoColuna(q, 2);
+        l.conta = TextoColuna(q, 3);
+    };
     switch (pagina) {
     case AnexoLista::AB:
     case AnexoLista::HI:
         le(QStringLiteral("SELECT T.BALCO, T.TITCO, T.TIPO, T.CONTA_SICONFI FROM CONPLA_TCE T WHERE ") +
                CondicaoContasTce(pagina) + QStringLiteral(" ORDER BY T.BALCO"),
-           [](TSQLQuery &q, LinhaRelacao &l) {
-               l.codigo = col(q, 0);
-               l.descricao = col(q, 1);
-               l.tipo = col(q, 2);
-               l.conta = col(q, 3);
-           });
+           codigoNomeTipoConta);
         break;
     case AnexoLista::C:
         // The parents of the budget revenue codes that collected anything, 9... left out.
@@ -221,22 +216,12 @@ void TRelacionamentos::Carrega(AnexoLista pagina)
                           " (SELECT T.CODRE_ORIGEM FROM RECDIS D JOIN RECTAB T ON T.CODRE = D.CODRE WHERE D.EXTRA = 'N'"
                           " AND T.CODRE_ORIGEM NOT LIKE '9%' AND EXISTS (SELECT 1 FROM RECEIT E WHERE E.FICHA = D.FICHA))"
                           " ORDER BY R.CODRE"),
-           [](TSQLQuery &q, LinhaRelacao &l) {
-               l.codigo = col(q, 0);
-               l.descricao = col(q, 1);
-               l.tipo = col(q, 2);
-               l.conta = col(q, 3);
-           });
+           codigoNomeTipoConta);
         break;
     case AnexoLista::DF: {
         const QSet<QString> emUso = NaturezasEmUso(m_c, m_ano);
         le(QStringLiteral("SELECT CATEC, NOME, TIPO_CAT, CONTA_SICONFI FROM TABCATEC WHERE VALIDO = 'S' ORDER BY CATEC"),
-           [](TSQLQuery &q, LinhaRelacao &l) {
-               l.codigo = col(q, 0);
-               l.descricao = col(q, 1);
-               l.tipo = col(q, 2);
-               l.conta = col(q, 3);
-           });
+           codigoNomeTipoConta);
         std::erase_if(linhas, [&](const LinhaRelacao &l) { return !emUso.contains(l.codigo); });
         break;
     }
@@ -244,11 +229,11 @@ void TRelacionamentos::Carrega(AnexoLista pagina)
         le(QStringLiteral("SELECT FUNCAO, SUBFUNCAO, NOMEFUNCAO, NOMESUBFUNCAO, CONTA_SICONFI FROM TABFUNCAOSUBFUNCAO"
                           " WHERE FUNCAO <> '99' ORDER BY FUNCAO, SUBFUNCAO"),
            [](TSQLQuery &q, LinhaRelacao &l) {
-               l.codigo = col(q, 0);
-               l.subfuncao = col(q, 1);
-               l.descricao = col(q, 2);
-               l.descricao2 = col(q, 3);
-               l.conta = col(q, 4);
+               l.codigo = TextoColuna(q, 0);
+               l.subfuncao = TextoColuna(q, 1);
+               l.descricao = TextoColuna(q, 2);
+               l.descricao2 = TextoColuna(q, 3);
+               l.conta = TextoColuna(q, 4);
            });
         break;
     }
@@ -403,21 +388,21 @@ ResultadoVerificacao VerificaRelacionamentos(TSQLConnection &c, int ano, bool pc
     if (contagem(c, QStringLiteral("SELECT COUNT(*) FROM RECEITA_NIVEL(%1, %2) N JOIN RECDIS D ON D.FICHA = N.FICHA"
                                    " JOIN RECTAB T ON T.CODRE = N.N1 WHERE T.CONTA_SICONFI IS NULL AND T.VALIDO = 'S'"
                                    " AND T.TIPO = 'A' AND T.CODRE NOT LIKE '9%'")
-                        .arg(dataSql(1, 1, ano), dataSql(31, 12, ano))) > 0)
+                        .arg(DataSql(1, 1, ano), DataSql(31, 12, ano))) > 0)
         return falha("C");
     // The natures in use, matched in memory: a year without any passes.
     const UsoRestos restos = usoRestos(c, ano);
     const QSet<QString> naturezas = naturezasEmUso(c, ano, restos);
     bool semNatureza = false;
     PercorreConsulta(c, QStringLiteral("SELECT CATEC FROM TABCATEC WHERE VALIDO = 'S' AND CONTA_SICONFI IS NULL"),
-                     static_cast<int *>(nullptr), [&](TSQLQuery &q) { semNatureza = semNatureza || naturezas.contains(col(q, 0)); });
+                     static_cast<int *>(nullptr), [&](TSQLQuery &q) { semNatureza = semNatureza || naturezas.contains(TextoColuna(q, 0)); });
     if (semNatureza)
         return falha("D/F");
     // Every pair in use needs its account, or its lines would drop out of I-E and I-G unseen.
     QSet<QString> semPar;
     PercorreConsulta(c, QStringLiteral("SELECT FUNCAO, SUBFUNCAO FROM TABFUNCAOSUBFUNCAO WHERE CONTA_SICONFI IS NULL"
                                        " OR TRIM(CONTA_SICONFI) = ''"),
-                     static_cast<int *>(nullptr), [&](TSQLQuery &q) { semPar.insert(col(q, 0) + u'.' + col(q, 1)); });
+                     static_cast<int *>(nullptr), [&](TSQLQuery &q) { semPar.insert(TextoColuna(q, 0) + u'.' + TextoColuna(q, 1)); });
     const std::vector<ParFuncao> pares = paresEmUso(c, restos);
     for (const ParFuncao &p : pares)
         if (semPar.contains(p.funcao + u'.' + p.subfuncao))
@@ -425,7 +410,7 @@ ResultadoVerificacao VerificaRelacionamentos(TSQLConnection &c, int ano, bool pc
     // A pair in use missing from the table altogether is unrelated as well.
     QSet<QString> existentes;
     PercorreConsulta(c, QStringLiteral("SELECT FUNCAO, SUBFUNCAO FROM TABFUNCAOSUBFUNCAO"), static_cast<int *>(nullptr),
-                     [&](TSQLQuery &q) { existentes.insert(col(q, 0) + u'.' + col(q, 1)); });
+                     [&](TSQLQuery &q) { existentes.insert(TextoColuna(q, 0) + u'.' + TextoColuna(q, 1)); });
     for (const ParFuncao &p : pares)
         if (!existentes.contains(p.funcao + u'.' + p.subfuncao))
             return falha("E/G");

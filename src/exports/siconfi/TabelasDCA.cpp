@@ -1,5 +1,7 @@
 #include "exports/siconfi/TabelasDCA.h"
 
+#include "exports/siconfi/ConsultaSiconfi.h"
+
 #include "platform/data/ClientDataSet.h"
 #include "rreo/frame/ConsultaSql.h"
 #include "sqlset/SQLConnection.h"
@@ -146,10 +148,6 @@ QString texto(const TField *f) { return f->IsNull() ? QString() : f->AsString();
 
 double quatroCasas(double v) { return std::round(v * 10000.0) / 10000.0; }
 
-QString dataSql(int dia, int mes, int ano)
-{
-    return QStringLiteral("'%1.%2.%3'").arg(dia, 2, 10, QLatin1Char('0')).arg(mes, 2, 10, QLatin1Char('0')).arg(ano);
-}
 
 // The name tables the lines take their descriptions from, each read once.
 struct Nomes {
@@ -211,7 +209,7 @@ void receitaPorNivel(TSQLConnection &c, int ano, const Nomes &nomes, std::vector
         "SELECT R.N1, R.N2, R.N3, R.N4, R.N5, R.N6, R.NOME1, R.NOME2, R.NOME3, R.NOME4, R.NOME5, R.NOME6,"
         " SUM(R.ATUAL) FROM RECEITA_NIVEL(%1, %2) R JOIN RECDIS D ON D.FICHA = R.FICHA"
         " GROUP BY R.N1, R.N2, R.N3, R.N4, R.N5, R.N6, R.NOME1, R.NOME2, R.NOME3, R.NOME4, R.NOME5, R.NOME6")
-                            .arg(dataSql(1, 1, ano), dataSql(31, 12, ano));
+                            .arg(DataSql(1, 1, ano), DataSql(31, 12, ano));
     PercorreConsulta(c, sql, est, [&](TSQLQuery &q) {
         std::optional<QString> n[6];
         for (int k = 0; k < 6; ++k)
@@ -319,7 +317,7 @@ void despesa(TSQLConnection &c, int ano, const Nomes &nomes, std::vector<LinhaDC
         "SELECT P.CATEC, D.FUNCAO, D.SUBFUNCAO, SUM(P.EMPATUAL), SUM(P.LIQATUAL), SUM(P.PAGOATUAL)"
         " FROM DESPESA_NIVEL(%1, %2) P JOIN DESDIS D ON D.FICHA = P.FICHA"
         " GROUP BY P.CATEC, D.FUNCAO, D.SUBFUNCAO")
-                            .arg(dataSql(1, 1, ano), dataSql(31, 12, ano));
+                            .arg(DataSql(1, 1, ano), DataSql(31, 12, ano));
     PercorreConsulta(c, sql, est, [&](TSQLQuery &q) {
         const Execucao e{centavos(col(q, 3)), centavos(col(q, 4)), centavos(col(q, 5))};
         if (!col(q, 0)->IsNull())
@@ -378,7 +376,7 @@ void restos(TSQLConnection &c, int ano, const Nomes &nomes, std::vector<LinhaDCA
         " FROM CALCULA_SITUACAO_COM_ANULACAO(%1) S JOIN DESPES E ON E.PKEMP = S.PKEMP"
         " JOIN DESDIS D ON D.FICHA = E.FICHA WHERE D.BALCO LIKE '3211%'"
         " GROUP BY 1, 2, 3")
-                            .arg(dataSql(31, 12, ano));
+                            .arg(DataSql(31, 12, ano));
     PercorreConsulta(c, sql, est, [&](TSQLQuery &q) {
         const QString marca = col(q, 2)->AsString();
         const qint64 pago = centavos(col(q, 3)), cancelado = centavos(col(q, 4));

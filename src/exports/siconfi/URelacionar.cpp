@@ -195,16 +195,22 @@ void TFRelacionar::mostraPagina(AnexoLista p)
 
 int TFRelacionar::mostraLista(TFListasiconfi &dlg) { return dlg.exec(); }
 
+std::optional<std::vector<ContaSiconfi>> TFRelacionar::listaParaAcao(AnexoLista p)
+{
+    if (!exigePcasp(p))
+        return std::nullopt;
+    auto l = lista(p);
+    if (!l)
+        w284::ui::informacao(MensagemListaAusente());
+    return l;
+}
+
 void TFRelacionar::PickF2()
 {
     const AnexoLista p = PaginaAtual();
-    if (!exigePcasp(p))
+    const auto l = listaParaAcao(p);
+    if (!l)
         return;
-    const auto l = lista(p);
-    if (!l) {
-        w284::ui::informacao(MensagemListaAusente());
-        return;
-    }
     const int r = Grade(p)->currentRow();
     if (r < 0 || r >= int(m_dados.Linhas(p).size()))
         return;
@@ -244,13 +250,9 @@ void TFRelacionar::LimparTodos()
 void TFRelacionar::BitRelacionarClick()
 {
     const AnexoLista p = PaginaAtual();
-    if (!exigePcasp(p))
+    const auto l = listaParaAcao(p);
+    if (!l)
         return;
-    const auto l = lista(p);
-    if (!l) {
-        w284::ui::informacao(MensagemListaAusente());
-        return;
-    }
     m_dados.RelacionaAutomatico(p, *l);
     mostraPagina(p);
     if (Grade(p)->rowCount() > 0)

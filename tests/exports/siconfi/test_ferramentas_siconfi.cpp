@@ -69,7 +69,7 @@ TEST(FerramentasSiconfi, WorkbookExportFillsACopyAndCountsEachSheet)
                                                 QStringLiteral("--saida"), saida.path()});
     ASSERT_TRUE(r.terminou);
     ASSERT_EQ(r.codigo, 0) << r.erros.toStdString();
-    EXPECT_TRUE(QFileInfo::exists(QDir(saida.path()).filePath(QStringLiteral("SICONFI_DCA_2014_preenchida.xlsx"))));
+    EXPECT_TRUE(QFileInfo::exists(QDir(saida.path()).filePath(QStringLiteral("SICONFI_DCA_2014 - preenchida.xlsx"))));
     for (const char *f : {"DCA-Anexo I-AB", "DCA-Anexo I-C", "DCA-Anexo I-D", "DCA-Anexo I-E", "DCA-Anexo I-F", "DCA-Anexo I-G",
                           "DCA-Anexo I-HI"}) {
         const QRegularExpression re(QRegularExpression::escape(QLatin1String(f)) + QStringLiteral(": ([0-9]+) células"));

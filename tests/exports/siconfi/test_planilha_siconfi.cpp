@@ -46,14 +46,6 @@ Demo &demo()
     return d;
 }
 
-const LinhaDCA *linhaDe(const std::vector<LinhaDCA> &linhas, const char *norde, const QString &siconfi)
-{
-    for (const LinhaDCA &l : linhas)
-        if (l.norde == QLatin1String(norde) && l.siconfi == siconfi)
-            return &l;
-    return nullptr;
-}
-
 // The row of a sheet whose column A begins with the text.
 int linhaDaConta(const w284::workbook::Sheet &s, const QString &inicio)
 {
@@ -103,7 +95,7 @@ TEST(PlanilhaSiconfi, DemoWorkbookOf2014FilledWithSignsTotalsAndFixedCells)
     const QByteArray antes = hash(modelo);
     const ExportacaoSiconfi r = ExportaPlanilhaSiconfi(*d.c, modelo, QString(), d.t, kAno, true);
     EXPECT_EQ(hash(modelo), antes);  // the template is never written
-    EXPECT_EQ(r.copia, dir.filePath(QStringLiteral("SICONFI_DCA_2014_preenchida.xlsx")));
+    EXPECT_EQ(r.copia, dir.filePath(QStringLiteral("SICONFI_DCA_2014 - preenchida.xlsx")));
     EXPECT_TRUE(r.resultado.modelo2014);
     EXPECT_FALSE(r.resultado.qdcc);
     ASSERT_EQ(r.resultado.celulas.size(), 7u);
