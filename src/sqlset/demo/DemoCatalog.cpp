@@ -17,6 +17,7 @@ const std::vector<LinkDef> &links()
     static const std::vector<LinkDef> v = {
         {"001", "000", "RECURSOS ORDINÁRIOS", "R", "1"},
         {"001", "110", "ENSINO - IMPOSTOS E TRANSFERÊNCIAS (25%)", "R", "2"},
+        {"001", "111", "ENSINO - RENDIMENTOS DE APLICAÇÃO FINANCEIRA", "R", "2"},
         {"001", "120", "SAÚDE - IMPOSTOS E TRANSFERÊNCIAS (15%)", "R", "3"},
         {"002", "118", "FUNDEB - MAGISTÉRIO (60%)", "U", "4"},
         {"002", "119", "FUNDEB - OUTRAS DESPESAS (40%)", "U", "5"},
@@ -36,13 +37,14 @@ const std::vector<LinkDef> &links()
 const std::vector<RevenueDef> &revenues()
 {
     static const std::vector<RevenueDef> v = {
-        // taxes
-        {"1112.02.00", "Imposto sobre a Propriedade Predial e Territorial Urbana - IPTU", 1, "NV", "001/000", 6200000, "9112.02.00", 3},
-        {"1112.04.31.01", "IRRF - Trabalho Assalariado - Ativos", 1, "NV", "001/000", 2300000, "", 0},
-        {"1112.04.31.02", "IRRF - Trabalho Assalariado - Inativos", 1, "NV", "001/000", 380000, "", 0},
-        {"1112.04.34.00", "IRRF - Outros Rendimentos", 1, "NV", "001/000", 260000, "", 0},
-        {"1112.08.00", "Imposto sobre Transmissão Inter Vivos - ITBI", 1, "NV", "001/000", 2150000, "", 0},
-        {"1113.05.00", "Imposto sobre Serviços de Qualquer Natureza - ISS", 1, "NV", "001/000", 8400000, "9113.05.00", 2},
+        // taxes; they and the constitutional transfers are of kind ED, the
+        // revenue the education statement takes as the base of its 25 %
+        {"1112.02.00", "Imposto sobre a Propriedade Predial e Territorial Urbana - IPTU", 1, "ED", "001/000", 6200000, "9112.02.00", 3},
+        {"1112.04.31.01", "IRRF - Trabalho Assalariado - Ativos", 1, "ED", "001/000", 2300000, "", 0},
+        {"1112.04.31.02", "IRRF - Trabalho Assalariado - Inativos", 1, "ED", "001/000", 380000, "", 0},
+        {"1112.04.34.00", "IRRF - Outros Rendimentos", 1, "ED", "001/000", 260000, "", 0},
+        {"1112.08.00", "Imposto sobre Transmissão Inter Vivos - ITBI", 1, "ED", "001/000", 2150000, "", 0},
+        {"1113.05.00", "Imposto sobre Serviços de Qualquer Natureza - ISS", 1, "ED", "001/000", 8400000, "9113.05.00", 2},
         {"1121.25.00", "Taxa de Licença para Funcionamento", 1, "NV", "001/000", 1100000, "", 0},
         {"1122.90.00", "Taxas pela Prestação de Serviços", 1, "NV", "001/000", 420000, "", 0},
         {"1131.00.00", "Contribuição de Melhoria", 1, "NV", "001/000", 180000, "", 0},
@@ -57,7 +59,9 @@ const std::vector<RevenueDef> &revenues()
         // patrimonial
         {"1311.01.00", "Aluguéis", 1, "NV", "001/000", 310000, "", 0},
         {"1325.01.01", "Receita de Remuneração de Depósitos Bancários", 1, "NV", "001/000", 1180000, "", 0},
-        {"1325.01.05", "Remuneração de Depósitos de Recursos Vinculados ao Ensino", 1, "ED", "001/110", 160000, "", 0},
+        // The yield of the education money has a link of its own: annex VIII
+        // keeps what it pays apart from the 25 %.
+        {"1325.01.05", "Remuneração de Depósitos de Recursos Vinculados ao Ensino", 1, "ED", "001/111", 160000, "", 0},
         {"1328.00.00", "Outras Receitas de Valores Mobiliários", 1, "NV", "001/000", 52000, "", 0},
         {"1322.00.00", "Rendimentos de Aplicações do RPPS", 3, "PR", "003/401", 3100000, "", 0},
         {"1330.01.00", "Receita de Concessões e Permissões", 1, "NV", "001/000", 98000, "", 0},
@@ -75,12 +79,12 @@ const std::vector<RevenueDef> &revenues()
         {"1600.13.00", "Serviços Administrativos", 1, "NV", "001/000", 640000, "", 0},
         {"1600.02.00", "Serviços de Previdência", 3, "PR", "003/401", 12000, "", 0},
         // current transfers
-        {"1721.01.02", "Cota-Parte do Fundo de Participação dos Municípios - FPM", 1, "NV", "001/000", 42500000, "9721.01.02", 20},
-        {"1721.01.05", "Cota-Parte do Imposto Territorial Rural - ITR", 1, "NV", "001/000", 310000, "9721.01.05", 20},
-        {"1721.36.00", "Transferência Financeira do ICMS - Desoneração - LC 87/96", 1, "NV", "001/000", 520000, "9721.36.00", 20},
-        {"1722.01.01", "Cota-Parte do ICMS", 1, "NV", "001/000", 38400000, "9722.01.01", 20},
-        {"1722.01.02", "Cota-Parte do IPVA", 1, "NV", "001/000", 6100000, "9722.01.02", 20},
-        {"1722.01.04", "Cota-Parte do IPI sobre Exportação", 1, "NV", "001/000", 610000, "9722.01.04", 20},
+        {"1721.01.02", "Cota-Parte do Fundo de Participação dos Municípios - FPM", 1, "ED", "001/000", 42500000, "9721.01.02", 20},
+        {"1721.01.05", "Cota-Parte do Imposto Territorial Rural - ITR", 1, "ED", "001/000", 310000, "9721.01.05", 20},
+        {"1721.36.00", "Transferência Financeira do ICMS - Desoneração - LC 87/96", 1, "ED", "001/000", 520000, "9721.36.00", 20},
+        {"1722.01.01", "Cota-Parte do ICMS", 1, "ED", "001/000", 38400000, "9722.01.01", 20},
+        {"1722.01.02", "Cota-Parte do IPVA", 1, "ED", "001/000", 6100000, "9722.01.02", 20},
+        {"1722.01.04", "Cota-Parte do IPI sobre Exportação", 1, "ED", "001/000", 610000, "9722.01.04", 20},
         {"1722.01.13", "Cota-Parte da CIDE", 1, "NV", "001/000", 105000, "", 0},
         {"1724.01.00", "Transferências de Recursos do FUNDEB", 1, "FU", "002/118", 28200000, "", 0},
         {"1721.33.00", "Transferências de Recursos do SUS - Fundo a Fundo", 1, "SD", "002/212", 14300000, "", 0},
@@ -92,10 +96,10 @@ const std::vector<RevenueDef> &revenues()
         {"1761.00.00", "Transferências de Convênios da União", 1, "NV", "002/230", 1820000, "", 0},
         {"1770.00.00", "Transferências para o Combate à Fome", 1, "NV", "002/230", 48000, "", 0},
         // other current revenue
-        {"1911.38.00", "Multas e Juros de Mora de Tributos", 1, "NV", "001/000", 410000, "", 0},
+        {"1911.38.00", "Multas e Juros de Mora de Tributos", 1, "ED", "001/000", 410000, "", 0},
         {"1922.99.00", "Outras Restituições", 1, "NV", "001/000", 190000, "", 0},
         {"1922.10.00", "Compensação Financeira entre o RGPS e o RPPS", 3, "CF", "003/401", 1210000, "", 0},
-        {"1931.11.00", "Receita da Dívida Ativa do IPTU", 1, "NV", "001/000", 1530000, "", 0},
+        {"1931.11.00", "Receita da Dívida Ativa do IPTU", 1, "ED", "001/000", 1530000, "", 0},
         {"1990.99.00", "Outras Receitas Correntes Diversas", 1, "NV", "001/000", 290000, "", 0},
         // capital revenue
         {"2114.01.00", "Operações de Crédito Internas para Programas de Educação", 1, "EF", "002/240", 2900000, "", 0},
@@ -161,18 +165,19 @@ const std::vector<ExpenseDef> &expenses()
         {1, "04", "12", "366", "0010", "", "3.1.90.11.00", "FM", "002/118", 820000, false},
         {1, "04", "12", "367", "0010", "", "3.3.90.39.00", "FO", "002/119", 410000, false},
         {1, "04", "12", "306", "0010", "", "3.3.90.30.00", "EF", "002/221", 1220000, false},
-        {1, "04", "12", "122", "0010", "", "3.3.90.39.00", "ED", "001/110", 610000, false},
-        // health
+        {1, "04", "12", "122", "0010", "", "3.3.90.39.00", "ED", "001/111", 610000, false},
+        // health: the town's own money (001/120) pays most of it, the SUS
+        // transfers (002/212) the family-health teams' payroll
         {1, "05", "10", "301", "0020", "", "3.1.90.11.00", "SD", "001/120", 8100000, false},
         {1, "05", "10", "301", "0020", "", "3.1.90.11.00", "SD", "002/212", 5050000, false},
         {1, "05", "10", "301", "0020", "", "3.1.91.13.00", "SD", "001/120", 1020000, false},
         {1, "05", "10", "301", "0020", "", "3.3.90.34.00", "SD", "001/120", 510000, false},
-        {1, "05", "10", "301", "0020", "", "4.4.90.52.00", "SD", "002/212", 820000, false},
-        {1, "05", "10", "302", "0021", "", "3.3.90.39.00", "SD", "002/212", 6050000, false},
+        {1, "05", "10", "301", "0020", "", "4.4.90.52.00", "SD", "001/120", 820000, false},
+        {1, "05", "10", "302", "0021", "", "3.3.90.39.00", "SD", "001/120", 6050000, false},
         {1, "05", "10", "302", "0021", "", "3.3.90.39.00", "SD", "001/120", 3020000, false},
-        {1, "05", "10", "303", "0020", "", "3.3.90.30.00", "SD", "002/212", 1510000, false},
+        {1, "05", "10", "303", "0020", "", "3.3.90.30.00", "SD", "001/120", 1510000, false},
         {1, "05", "10", "304", "0020", "", "3.3.90.39.00", "SD", "001/120", 305000, false},
-        {1, "05", "10", "305", "0020", "", "3.3.90.39.00", "SD", "002/212", 410000, false},
+        {1, "05", "10", "305", "0020", "", "3.3.90.39.00", "SD", "001/120", 410000, false},
         // works, urban services and other functions
         {1, "06", "15", "451", "0030", "", "4.4.90.51.00", "NV", "002/230", 5050000, false},
         {1, "06", "15", "451", "0030", "", "4.5.90.61.00", "NV", "001/000", 310000, false},

@@ -180,6 +180,18 @@ TEST_P(Anx8Linhas, RowsMatchSqlSumsAndTotalsFollowTheirFormulas)
 
 INSTANTIATE_TEST_SUITE_P(Bimestres, Anx8Linhas, ::testing::Values(1, 6));
 
+// The demo's taxes and constitutional transfers are of the kind the
+// statement reads, so its base and the 25 % index show real figures.
+TEST(Anx8Linhas, DemoShowsTheTaxBaseAndAPlausibleIndex)
+{
+    auto c = conecta();
+    const TAnx8Parametros p = parametros(6);
+    const ResultadoAnx8 r = TRREO_ANX8::Monta(TRREO_ANX8::Le(*c, p), p);
+    EXPECT_GT(r.loja[60][cAcumulado], 50e6);
+    EXPECT_GE(r.loja[145][cAcumulado], 25.0);
+    EXPECT_LE(r.loja[145][cAcumulado], 30.0);
+}
+
 TEST(Anx8Linhas, ParanaAddsSectionFifteenAndThousandsKeepThePercentages)
 {
     auto c = conecta();

@@ -461,6 +461,12 @@ TEST_P(Anx12Impressao, StoredTablesImportFilePdfAndSigapCopy)
     const double vi = b == 6 ? v[170].first : v[170].second;
     ASSERT_GT(vi, 0);
     EXPECT_NEAR(v[180].second, r2(vi / v[40].second * 100), 1e-6);
+    // Over the whole year the demo town spends a plausible share of its own
+    // money on health.
+    if (b == 6) {
+        EXPECT_GE(v[180].second, 15.0);
+        EXPECT_LE(v[180].second, 20.0);
+    }
     EXPECT_NEAR(v[190].second, r2(vi - r2(v[40].second * 0.15)), 1e-6);
 
     const QString arquivo = arquivoSemMomento(run.ultimoArquivoTexto());
