@@ -180,6 +180,7 @@ public:
     bool load(const QString &k, TClientDataSet &c) override { Mede m(*this); return m_s.load(k, c); }
     void save(const QString &k, TClientDataSet &c) override { Mede m(*this); m_s.save(k, c); }
     bool remove(const QString &k) override { Mede m(*this); return m_s.remove(k); }
+    void emTransacao(const std::function<void()> &f) override { m_s.emTransacao(f); }
     double segundos = 0;
 
 private:

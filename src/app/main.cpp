@@ -13,6 +13,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/MedicaoInicio.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/SinaisEncerramento.h"
 #include "rreo/anexo03/DigitacaoRCL.h"
 #include "rreo/frame/PlanilhaMA.h"
 #include "rreo/frame/UMenuRREO.h"
@@ -154,6 +155,12 @@ int executa(w284::ui::Application &app)
     // Start-up may decide that the program ends (database not found, the
     // handshake refused): the message loop then ends at its first turn.
     AoSolicitarFinalizacao = [] { QTimer::singleShot(0, qApp, &QCoreApplication::quit); };
+    // Asked to end from outside (a logout, kill, Ctrl+C): every message loop
+    // ends — an open dialog answers as if closed — and the program shuts
+    // down below as when its window closes. Run steps that were waiting on
+    // a dialog go on without the user and store their work whole, or not at
+    // all; nothing is stored half.
+    w284::ui::encerraAoReceberSinal([] { QCoreApplication::exit(0); });
 
     registraFormularios();
     auto tdm = std::make_unique<Tdm>();

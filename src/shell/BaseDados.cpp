@@ -386,25 +386,32 @@ void Tdm::abreXmlDb(const QString &chave)
 void Tdm::aplicaTransacaoCompartilhada(const std::function<void()> &confere)
 {
     m_errosAplicacao.clear();
-    // The store ends the shared transaction whoever began it: callers that
-    // write a stored table as their last step rely on it.
-    if (!Conexao.InTransaction())
+    // A caller that began a transaction keeps it: its other writes and ours
+    // are committed or rolled back together, when the caller says so. Only a
+    // transaction the store began is ended here.
+    const bool propria = !Conexao.InTransaction();
+    if (propria)
         Transacao = Conexao.BeginTransaction(xilREADCOMMITTED);
-    int falhas = 0;
-    try {
-        falhas = cdsXML_DB.ApplyUpdates(-1);
-    } catch (...) {
+    auto desfaz = [&] {
+        if (!propria)
+            return;
         try {
             if (Conexao.InTransaction())
                 Conexao.RollbackFreeAndNil(Transacao);
         } catch (...) {
         }
         Transacao = nullptr;
+    };
+    int falhas = 0;
+    try {
+        falhas = cdsXML_DB.ApplyUpdates(-1);
+    } catch (...) {
+        desfaz();
         cdsXML_DB.Close();
         throw;
     }
     if (falhas > 0 || cdsXML_DB.ChangeCount() > 0) {
-        Conexao.RollbackFreeAndNil(Transacao);
+        desfaz();
         cdsXML_DB.Close();
         throw EDatabaseError(m_errosAplicacao.isEmpty() ? QStringLiteral("cdsXML_DB: a gravação foi recusada pelo banco de dados")
                                                         : m_errosAplicacao.join(QStringLiteral("\r")));
@@ -413,17 +420,13 @@ void Tdm::aplicaTransacaoCompartilhada(const std::function<void()> &confere)
         try {
             confere();
         } catch (...) {
-            try {
-                if (Conexao.InTransaction())
-                    Conexao.RollbackFreeAndNil(Transacao);
-            } catch (...) {
-            }
-            Transacao = nullptr;
+            desfaz();
             cdsXML_DB.Close();
             throw;
         }
     }
-    Conexao.CommitFreeAndNil(Transacao);
+    if (propria)
+        Conexao.CommitFreeAndNil(Transacao);
     cdsXML_DB.Close();
 }
 
@@ -443,12 +446,10 @@ void Tdm::retiraArquivo(const QString &arquivo)
     }
 }
 
-namespace {
-
 // What another program's save of the same name does to ours: its write holds
 // the row until it commits, and ours then meets the changed row, the key it
 // has just added, or a row it removed.
-bool conflitoDeGravacao(const QString &erro)
+bool CONFLITO_DE_GRAVACAO(const QString &erro)
 {
     for (const char *sinal : {"update conflicts with concurrent update", "violation of PRIMARY or UNIQUE KEY constraint",
                               "deadlock", "Record not found or changed by another user"})
@@ -456,8 +457,6 @@ bool conflitoDeGravacao(const QString &erro)
             return true;
     return false;
 }
-
-} // namespace
 
 void Tdm::gravaPacote(const QString &chave, const QByteArray &pacote)
 {
@@ -498,7 +497,7 @@ void Tdm::gravaPacote(const QString &chave, const QByteArray &pacote)
             });
             return;
         } catch (const EDatabaseError &e) {
-            if (!transacaoPropria || tentativa >= 5 || !conflitoDeGravacao(e.message()))
+            if (!transacaoPropria || tentativa >= 5 || !CONFLITO_DE_GRAVACAO(e.message()))
                 throw;
         }
     }

@@ -32,6 +32,10 @@ extern QString TituloPortaria;     // "Portaria Nº 637 de 2012"
 extern bool TemBancoAnterior;      // the previous exercise's database opened in its test
 extern bool BancoAnteriorConfigurado;
 extern TDBXTransaction *Transacao; // the shared transaction of Conexao
+
+// Whether a database error is another program's save of the same stored
+// table meeting ours (the one that runs again ends last and wins).
+bool CONFLITO_DE_GRAVACAO(const QString &erro);
 extern QString VersaoModulo;       // set by the main window; read by the footer line
 extern QString EntidadeSelecionada; // a chamber chosen on the main window; empty = own entity
 
@@ -115,8 +119,10 @@ public:
     // themselves).
     bool LOAD_XML_DB_ESTRITO(TClientDataSet &cds, const QString &arquivo);
     // Stores the dataset's structure and rows (change log merged first) under
-    // the path's key, then retires a disk file at the path. Ends the shared
-    // transaction (committed, or rolled back on failure), whoever began it.
+    // the path's key, then retires a disk file at the path. Without an open
+    // transaction it stores in one of its own (committed, or rolled back on
+    // failure); in a caller's transaction it only writes, and the caller
+    // commits or rolls back (a failed save then leaves that to the caller).
     // When another program saves the same name at the same time, the save
     // that ends last wins (ours runs again over the other's, in a transaction
     // of the store's own). Throws EDatabaseError when the table was not stored.
@@ -195,11 +201,11 @@ private:
     bool carrega(TClientDataSet &cds, const QString &arquivo, Danificado modo);
     void importaArquivo(const QString &arquivo);
     void abreXmlDb(const QString &chave);
-    // Stores the packet under the key in the shared transaction (see SAVE_XML_DB).
+    // Stores the packet under the key (see SAVE_XML_DB for whose transaction).
     void gravaPacote(const QString &chave, const QByteArray &pacote);
-    // Applies cdsXML_DB in the shared transaction; throws with the errors.
-    // `confere` runs in the transaction before the commit; when it throws,
-    // everything is rolled back.
+    // Applies cdsXML_DB in the caller's transaction, else in one of its own
+    // that it ends; throws with the errors. `confere` runs before the commit;
+    // when it throws, the store's own transaction is rolled back.
     void aplicaTransacaoCompartilhada(const std::function<void()> &confere = {});
     void retiraArquivo(const QString &arquivo);
     QString guardaDanificado(const QString &chave);

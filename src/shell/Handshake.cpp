@@ -12,6 +12,8 @@
 #include <QStandardPaths>
 #include <QtEndian>
 
+#include <algorithm>
+
 namespace handshake {
 
 namespace {
@@ -178,6 +180,23 @@ QByteArray enquadra(const QByteArray &registro)
     return cabecalho + registro;
 }
 
+void QuadroRecebido::acrescenta(const QByteArray &bytes)
+{
+    // Nothing past the record is kept: a sender that goes on cannot grow it.
+    if (completo())
+        return;
+    m_recebido += bytes;
+    if (m_esperado < 0 && temCabecalho())
+        m_esperado = qFromBigEndian<quint32>(m_recebido.constData());
+}
+
+QByteArray QuadroRecebido::registro() const
+{
+    if (!temCabecalho())
+        return {};
+    return m_recebido.mid(4, qsizetype(std::min<qint64>(m_esperado, m_recebido.size() - 4)));
+}
+
 Transporte::Retorno TransporteLocal::envia(const QString &classe, const QByteArray &pedido)
 {
     Retorno ret;
@@ -194,30 +213,27 @@ Transporte::Retorno TransporteLocal::envia(const QString &classe, const QByteArr
     }
     // The reply: a length, then as many bytes, or what came before the main
     // module hung up or the wait ran out.
-    QByteArray recebido;
+    QuadroRecebido quadro;
     QElapsedTimer relogio;
     relogio.start();
-    qint64 esperado = -1;
     while (true) {
-        recebido += socket.readAll();
-        if (esperado < 0 && recebido.size() >= 4)
-            esperado = qFromBigEndian<quint32>(recebido.constData());
-        if (esperado >= 0 && recebido.size() - 4 >= esperado)
+        quadro.acrescenta(socket.readAll());
+        if (quadro.completo())
             break;
         const qint64 resta = m_esperaMs - relogio.elapsed();
         if (resta <= 0 || socket.state() != QLocalSocket::ConnectedState)
             break;
         if (!socket.waitForReadyRead(int(resta)) && socket.state() != QLocalSocket::ConnectedState) {
-            recebido += socket.readAll();
+            quadro.acrescenta(socket.readAll());
             break;
         }
     }
-    if (recebido.size() < 4) {
+    if (!quadro.temCabecalho()) {
         ret.estado = Estado::SemResposta;
         return ret;
     }
     ret.estado = Estado::Respondido;
-    ret.resposta = recebido.mid(4, esperado >= 0 ? esperado : -1);
+    ret.resposta = quadro.registro();
     return ret;
 }
 

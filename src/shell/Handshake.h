@@ -96,6 +96,24 @@ std::optional<Resposta> leResposta(const QByteArray &dados, const TEvCriptografa
 // Frames a record for the socket (4-byte big-endian length + bytes).
 QByteArray enquadra(const QByteArray &registro);
 
+// A framed record as it arrives on the socket, in pieces of any size.
+class QuadroRecebido
+{
+public:
+    void acrescenta(const QByteArray &bytes);
+    // The length came.
+    bool temCabecalho() const { return m_recebido.size() >= 4; }
+    // The length came and at least as many bytes after it (more are ignored).
+    bool completo() const { return m_esperado >= 0 && m_recebido.size() - 4 >= m_esperado; }
+    // The bytes after the length, at most as many as it says: the whole
+    // record when complete, what came when the sender hung up before.
+    QByteArray registro() const;
+
+private:
+    QByteArray m_recebido;
+    qint64 m_esperado = -1;
+};
+
 // How the request reaches the main module.
 class Transporte
 {

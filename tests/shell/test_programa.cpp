@@ -1,6 +1,7 @@
 // The whole program started by the family main-module stand-in on the demo
-// databases: accepted, refused for each reason (with its message) and run
-// without any main module. Needs the built W284 and w284-familia programs.
+// databases: accepted, refused for each reason (with its message), run
+// without any main module, and ended by a signal. Needs the built W284 and
+// w284-familia programs.
 
 #include "AmbienteShell.h"
 
@@ -8,9 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <csignal>
 #include <QProcessEnvironment>
 #include <QThread>
 #include <QRegularExpression>
@@ -87,6 +90,43 @@ TEST_F(Programa, StartsThroughTheMainModuleAndShowsTheWindow)
     QImage png(imagem);
     ASSERT_FALSE(png.isNull());
     EXPECT_GT(png.width(), 300);
+}
+
+// A logout, `kill` or Ctrl+C end the program as closing its window does:
+// it exits normally, with code 0, not killed by the signal.
+TEST_F(Programa, TermAndInterruptSignalsCloseTheProgramCleanly)
+{
+    for (const int sinal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(sinal);
+        AmbienteShell amb;
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("W284_CONFIG_DIR"), amb.config());
+        env.insert(QStringLiteral("W284_HANDSHAKE_DIR"), amb.canais());
+        env.insert(QStringLiteral("W284_MENSAGENS"), QStringLiteral("stderr"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        p.setProcessEnvironment(env);
+        p.start(familia, {QStringLiteral("--program"), w284});
+        ASSERT_TRUE(p.waitForStarted());
+        // W284 is the family module's child; its window is up well within
+        // the wait (the start-up takes under half a second).
+        const QString filhos = QStringLiteral("/proc/%1/task/%1/children").arg(p.processId());
+        pid_t modulo = 0;
+        for (int i = 0; i < 200 && modulo == 0; ++i) {
+            QFile f(filhos);
+            if (f.open(QIODevice::ReadOnly))
+                modulo = static_cast<pid_t>(f.readAll().trimmed().split(' ').value(0).toLongLong());
+            if (modulo == 0)
+                QThread::msleep(50);
+        }
+        ASSERT_GT(modulo, 0);
+        QThread::msleep(3000);
+        ASSERT_EQ(::kill(modulo, sinal), 0);
+        ASSERT_TRUE(p.waitForFinished(30000));
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        // The family module gives back W284's own code: 1 had it been killed.
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    }
 }
 
 TEST_F(Programa, RefusalsEndTheProgramWithTheirMessages)

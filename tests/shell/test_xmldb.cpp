@@ -293,26 +293,38 @@ TEST_F(XmlDb, RefusedSaveAndImportAreErrorsAndKeepTheFile)
     EXPECT_TRUE(modulo->XML_DB_EXISTE(pasta + "ACEITA.XML"));
 }
 
-TEST_F(XmlDb, SaveEndsTheCallersOpenTransaction)
+// The store ends only a transaction it began: in a caller's, the caller's
+// other writes and the saved table are committed or rolled back together.
+TEST_F(XmlDb, SaveInTheCallersTransactionIsTheCallersToEnd)
 {
     TClientDataSet cds;
     fill(cds, tres);
+    const QString antes = scalar("SELECT TRAVA FROM CADCLI");
 
-    // In the shared handle: committed with the caller's own change.
+    // Rolled back by the caller: neither the caller's change nor the table.
     Transacao = modulo->Conexao.BeginTransaction(xilREADCOMMITTED);
     modulo->Conexao.ExecuteDirect("UPDATE CADCLI SET TRAVA = 'DO CHAMADOR'");
     modulo->SAVE_XML_DB(cds, pasta + "RREO_TRANS.XML");
-    EXPECT_FALSE(modulo->Conexao.InTransaction());
-    EXPECT_EQ(Transacao, nullptr);
-    EXPECT_EQ(scalar("SELECT TRAVA FROM CADCLI"), "DO CHAMADOR");
+    EXPECT_TRUE(modulo->Conexao.InTransaction());
+    EXPECT_NE(Transacao, nullptr);
+    EXPECT_EQ(stored("RREO_TRANS.XML"), "<absent>"); // not visible outside before the commit
+    modulo->Conexao.RollbackFreeAndNil(Transacao);
+    EXPECT_EQ(scalar("SELECT TRAVA FROM CADCLI"), antes);
+    EXPECT_FALSE(modulo->XML_DB_EXISTE(pasta + "RREO_TRANS.XML"));
 
-    // In a handle of the caller's own: ended all the same.
+    // Committed by the caller, in a handle of its own: both.
     TDBXTransaction *propria = modulo->Conexao.BeginTransaction(xilREADCOMMITTED);
     ASSERT_NE(propria, nullptr);
     modulo->Conexao.ExecuteDirect("UPDATE CADCLI SET TRAVA = 'SEGUNDA'");
     modulo->SAVE_XML_DB(cds, pasta + "RREO_TRANS.XML");
-    EXPECT_FALSE(modulo->Conexao.InTransaction());
+    EXPECT_TRUE(modulo->Conexao.InTransaction());
+    modulo->Conexao.CommitFreeAndNil(propria);
     EXPECT_EQ(scalar("SELECT TRAVA FROM CADCLI"), "SEGUNDA");
+    EXPECT_NE(stored("RREO_TRANS.XML"), "<absent>");
+
+    // With nothing open, the store's own transaction is ended at once.
+    modulo->SAVE_XML_DB(cds, pasta + "RREO_TRANS.XML");
+    EXPECT_FALSE(modulo->Conexao.InTransaction());
 }
 
 TEST_F(XmlDb, EnginesInterfaceOverTheDatabase)
@@ -329,6 +341,36 @@ TEST_F(XmlDb, EnginesInterfaceOverTheDatabase)
     EXPECT_TRUE(armazem.remove("RREO_ANEXO03_TOT.XML"));
     EXPECT_FALSE(armazem.remove("RREO_ANEXO03_TOT.XML"));
     EXPECT_FALSE(armazem.load("RREO_ANEXO03_TOT.XML", lida));
+}
+
+// Several tables written as one: a failure after the first save leaves the
+// stored tables as they were; a completed write stores them all.
+TEST_F(XmlDb, TablesWrittenInOneTransactionAllOrNone)
+{
+    rreo::TTabelasTdm armazem;
+    TClientDataSet cds;
+    fill(cds, tres);
+    armazem.save("RREO_ANEXO01_REC.XML", cds);
+    const QByteArray antes = stored("RREO_ANEXO01_REC.XML");
+    TClientDataSet vazia;
+    fill(vazia, {});
+    EXPECT_THROW(armazem.emTransacao([&] {
+        armazem.save("RREO_ANEXO01_REC.XML", vazia);
+        armazem.save("RREO_ANEXO01_DES.XML", cds);
+        throw EDatabaseError("falha de teste");
+    }),
+                 EDatabaseError);
+    EXPECT_FALSE(modulo->Conexao.InTransaction());
+    EXPECT_EQ(stored("RREO_ANEXO01_REC.XML"), antes);
+    EXPECT_EQ(stored("RREO_ANEXO01_DES.XML"), "<absent>");
+
+    armazem.emTransacao([&] {
+        armazem.remove("RREO_ANEXO01_REC.XML");
+        armazem.save("RREO_ANEXO01_DES.XML", cds);
+    });
+    EXPECT_FALSE(modulo->Conexao.InTransaction());
+    EXPECT_EQ(stored("RREO_ANEXO01_REC.XML"), "<absent>");
+    EXPECT_NE(stored("RREO_ANEXO01_DES.XML"), "<absent>");
 }
 
 // A save that the database refused once, whose refusal then goes away (the

@@ -1,10 +1,11 @@
 #include "platform/data/DataPacket.h"
 
+#include "platform/io/AtomicFile.h"
+
 #include <QFile>
 #include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <pugixml.hpp>
@@ -892,9 +893,11 @@ DataPacket readPacket(const QByteArray &xml)
 void DataPacket::saveToFile(const QString &path) const
 {
     const QByteArray bytes = toXml();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw EDatabaseError(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2.").arg(path, file.errorString()));
+    try {
+        w284::io::writeFileAtomically(path, bytes);
+    } catch (const w284::io::FileWriteError &e) {
+        throw EDatabaseError(QString::fromUtf8(e.what()));
+    }
 }
 
 DataPacket DataPacket::loadFromFile(const QString &path)

@@ -1,5 +1,7 @@
 #include "platform/ini/IniFile.h"
 
+#include "platform/io/AtomicFile.h"
+
 #include "platform/text/Codecs.h"
 #include "platform/text/Convert.h"
 
@@ -8,7 +10,6 @@
 #include <QFileInfo>
 #include <QDateTime>
 #include <QHash>
-#include <QSaveFile>
 
 #include <mutex>
 #include <sys/stat.h>
@@ -292,9 +293,12 @@ void IniFile::save(const QStringList &lines)
     if (!lines.isEmpty())
         text += atual.eol;
     const QByteArray bytes = atual.utf8Bom ? QByteArray("\xEF\xBB\xBF") + text.toUtf8() : text::toCp1252(text);
-    QSaveFile f(m_path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-        throw IniError(QStringLiteral("Não foi possível gravar o arquivo de configuração: ") + m_path);
+    try {
+        io::writeFileAtomically(m_path, bytes);
+    } catch (const io::FileWriteError &e) {
+        throw IniError(QStringLiteral("Não foi possível gravar o arquivo de configuração: ") + m_path + QStringLiteral("\r") +
+                       QString::fromUtf8(e.what()));
+    }
     // What was written is the content now, for this object and every later
     // reader of the file.
     m_content = parse(bytes);

@@ -2,9 +2,16 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QDateTime>
+#include <QDir>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <mutex>
+#include <unistd.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -50,21 +57,111 @@ bool adoptTargetMode(const QString &temporary, const QString &target)
     return ::chmod(QFile::encodeName(temporary).constData(), modo) == 0;
 }
 
-void writeTextFileAtomically(const QString &path, const QByteArray &bytes)
+namespace {
+
+QString causa(int erro)
 {
-    const bool novo = !QFileInfo::exists(path);
-    QSaveFile f(path);
-    // Direct write-through would defeat the purpose on folders where the
-    // temporary cannot be created; fail instead.
-    f.setDirectWriteFallback(false);
-    if (!f.open(QIODevice::WriteOnly))
-        throw FileWriteError(QStringLiteral("Não foi possível criar o arquivo \"%1\": %2").arg(path, f.errorString()).toStdString());
-    if (f.write(bytes) != bytes.size() || !f.commit())
-        throw FileWriteError(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(path, f.errorString()).toStdString());
-    // The temporary's private mode came along with the rename; a new file
-    // gets what the user's umask gives (an existing one kept its own).
-    if (novo)
-        ::chmod(QFile::encodeName(path).constData(), mode_t(newFileMode()));
+    switch (erro) {
+    case ENOSPC:
+        return QStringLiteral("não há espaço livre no disco");
+    case EDQUOT:
+        return QStringLiteral("a cota de disco do usuário se esgotou");
+    case EFBIG:
+        return QStringLiteral("o arquivo excede o tamanho máximo permitido");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("sem permissão de gravação na pasta");
+    case EROFS:
+        return QStringLiteral("a pasta está num disco somente para leitura");
+    default:
+        return QString::fromLocal8Bit(std::strerror(erro));
+    }
 }
+
+[[noreturn]] void falha(const QString &path, const QString &motivo)
+{
+    throw FileWriteError(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(path, motivo).toStdString());
+}
+
+// "AN01-560.TXT.a1B2c3.tmp": the target's name, six letters or digits, ".tmp".
+bool ehTemporario(const QString &nome)
+{
+    if (!nome.endsWith(QLatin1String(".tmp")) || nome.size() < 12)
+        return false;
+    const QStringView meio = QStringView(nome).sliced(nome.size() - 11, 7);
+    if (meio.front() != u'.')
+        return false;
+    for (QChar c : meio.sliced(1))
+        if (!(c.isDigit() || (c.unicode() < 128 && c.isLetter())))
+            return false;
+    return true;
+}
+
+} // namespace
+
+int removeStaleTemporaries(const QString &folder, int minAgeSeconds)
+{
+    const QDir dir(folder);
+    const QDateTime limite = QDateTime::currentDateTimeUtc().addSecs(-minAgeSeconds);
+    int removidos = 0;
+    const QFileInfoList lista = dir.entryInfoList({QStringLiteral("*.tmp")}, QDir::Files | QDir::Hidden);
+    for (const QFileInfo &fi : lista)
+        if (ehTemporario(fi.fileName()) && fi.lastModified().toUTC() < limite && QFile::remove(fi.absoluteFilePath()))
+            ++removidos;
+    return removidos;
+}
+
+void writeFileAtomically(const QString &path, const QByteArray &bytes)
+{
+    const QFileInfo alvo(path);
+    const QString pasta = alvo.absolutePath();
+    if (!QFileInfo(pasta).isDir())
+        falha(path, QStringLiteral("a pasta não existe"));
+    removeStaleTemporaries(pasta);
+
+    QByteArray modelo = QFile::encodeName(alvo.absoluteFilePath()) + ".XXXXXX.tmp";
+    const int fd = ::mkstemps(modelo.data(), 4);
+    if (fd < 0)
+        falha(path, causa(errno));
+    const QByteArray temporario = modelo;
+    auto desiste = [&](int erro) {
+        ::unlink(temporario.constData());
+        falha(path, causa(erro));
+    };
+    const char *dados = bytes.constData();
+    qint64 restante = bytes.size();
+    while (restante > 0) {
+        const ssize_t n = ::write(fd, dados, size_t(restante));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            const int erro = n < 0 ? errno : ENOSPC;
+            ::close(fd);
+            desiste(erro);
+        }
+        dados += n;
+        restante -= n;
+    }
+    // The data on the disk before the name points at it: a disk that fills
+    // while the system writes its cache back fails here, not later.
+    struct stat st {};
+    if (::fsync(fd) != 0 || ::fstat(fd, &st) != 0) {
+        const int erro = errno;
+        ::close(fd);
+        desiste(erro);
+    }
+    if (::close(fd) != 0)
+        desiste(errno);
+    if (st.st_size != bytes.size())
+        desiste(ENOSPC);
+    // The temporary was made private; the result gets the mode of the file
+    // it replaces, or of any new file.
+    adoptTargetMode(QString::fromLocal8Bit(temporario), alvo.absoluteFilePath());
+    // rename() replaces an existing file in one step.
+    if (::rename(temporario.constData(), QFile::encodeName(alvo.absoluteFilePath()).constData()) != 0)
+        desiste(errno);
+}
+
+void writeTextFileAtomically(const QString &path, const QByteArray &bytes) { writeFileAtomically(path, bytes); }
 
 } // namespace w284::io

@@ -2,13 +2,12 @@
 
 #include "platform/io/AtomicFile.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QTemporaryFile>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
@@ -36,17 +35,15 @@ void writePdf(const Document &doc, const QString &path, int dpi)
     const QFileInfo fi(path);
     if (!fi.absoluteDir().exists())
         throw failure(path, QStringLiteral("a pasta não existe"));
-    QString tmpName;
-    {
-        QTemporaryFile tmp(fi.absoluteDir().filePath(fi.fileName() + QStringLiteral(".XXXXXX.tmp")));
-        tmp.setAutoRemove(false);
-        if (!tmp.open())
-            throw failure(path, tmp.errorString());
-        tmpName = tmp.fileName();
-    }
+    // The whole PDF is made in memory first: the disk then gets it through
+    // one checked write, so a full disk fails the print and keeps the
+    // previous file instead of leaving a truncated one in its place.
+    QByteArray pdf;
     bool ok = false;
     {
-        QPdfWriter w(tmpName);
+        QBuffer buffer(&pdf);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter w(&buffer);
         w.setResolution(dpi);
         w.setPageLayout(layoutFor(doc.pageSize));
         w.setTitle(doc.title);
@@ -70,18 +67,9 @@ void writePdf(const Document &doc, const QString &path, int dpi)
             ok = p.end();
         }
     }
-    if (!ok) {
-        QFile::remove(tmpName);
+    if (!ok || pdf.isEmpty())
         throw failure(path, QStringLiteral("erro ao gerar o PDF"));
-    }
-    // The temporary was made private; the PDF gets the mode of the file it
-    // replaces, or of any new file.
-    w284::io::adoptTargetMode(tmpName, fi.absoluteFilePath());
-    // rename() replaces an existing file in one step.
-    if (std::rename(QFile::encodeName(tmpName).constData(), QFile::encodeName(fi.absoluteFilePath()).constData()) != 0) {
-        QFile::remove(tmpName);
-        throw failure(path, QString::fromLocal8Bit(std::strerror(errno)));
-    }
+    w284::io::writeFileAtomically(fi.absoluteFilePath(), pdf);
 }
 
 void printDocument(const Document &doc, QPrinter &printer)

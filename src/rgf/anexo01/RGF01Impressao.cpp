@@ -432,7 +432,7 @@ bool TRGF01Impressao::BtnImprimirClick()
     m_pdf.clear();
     m_arquivoTexto.clear();
     m_consultas = 0;
-    return rreo::ExecutaImpressao(m_ui, Tag, 45, [&] {
+    return rreo::ExecutaImpressao(m_ctx, m_ui, Tag, 45, [&] {
         m_entidadeCamara = m_ctx.entidadeSelecionada().trimmed();
         m_poder = decidePoder(m_entidadeCamara);
         // A chamber chosen among the entities: its commitments only.

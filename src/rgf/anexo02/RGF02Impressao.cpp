@@ -216,7 +216,7 @@ bool TRGF02Impressao::BtnImprimirClick()
     m_quadro.clear();
     m_prev.clear();
     m_est = {};
-    return rreo::ExecutaImpressao(m_ui, Tag, 320, [&] { return imprime(*periodo); });
+    return rreo::ExecutaImpressao(m_ctx, m_ui, Tag, 320, [&] { return imprime(*periodo); });
 }
 
 bool TRGF02Impressao::imprime(const PeriodoRGF &p)

@@ -126,7 +126,7 @@ bool TRGF03Impressao::BtnImprimirClick()
     m_arquivoTexto.clear();
     m_quadro.clear();
     m_est = {};
-    return rreo::ExecutaImpressao(m_ui, Tag, 4, [&] { return imprime(*periodo); });
+    return rreo::ExecutaImpressao(m_ctx, m_ui, Tag, 4, [&] { return imprime(*periodo); });
 }
 
 bool TRGF03Impressao::imprime(const PeriodoRGF &p)

@@ -204,7 +204,7 @@ bool TRGF04Impressao::BtnImprimirClick()
     m_arquivoTexto.clear();
     m_consultas = 0;
     m_rcl.reset();
-    return rreo::ExecutaImpressao(m_ui, Tag, 100, [&] { return imprime(*periodo); });
+    return rreo::ExecutaImpressao(m_ctx, m_ui, Tag, 100, [&] { return imprime(*periodo); });
 }
 
 std::vector<LinhaAnx4> TRGF04Impressao::impressas() const

@@ -135,7 +135,7 @@ bool TRGF05Impressao::BtnImprimirClick()
     m_arquivoTexto.clear();
     m_consultas = 0;
     m_ui.mostraAguarde(QStringLiteral("Aguarde...\rCalculando Anexo 05"));
-    return rreo::ExecutaImpressao(m_ui, Tag, 100, [&] { return imprime(); });
+    return rreo::ExecutaImpressao(m_ctx, m_ui, Tag, 100, [&] { return imprime(); });
 }
 
 bool TRGF05Impressao::imprime()

@@ -129,7 +129,7 @@ bool TRGF06Impressao::BtnImprimirClick()
     m_ui.cursorOcupado(true);
     m_pdf.clear();
     m_linhas.clear();
-    return rreo::ExecutaImpressao(m_ui, Tag, 10, [&] { return imprime(); });
+    return rreo::ExecutaImpressao(m_ctx, m_ui, Tag, 10, [&] { return imprime(); });
 }
 
 bool TRGF06Impressao::imprime()

@@ -183,7 +183,7 @@ bool TRGF07Impressao::BtnImprimirClick()
     m_ui.cursorOcupado(true);
     m_pdf.clear();
     m_linhas.clear();
-    return rreo::ExecutaImpressao(m_ui, Tag, 30, [&] {
+    return rreo::ExecutaImpressao(m_ctx, m_ui, Tag, 30, [&] {
         bool concluido = false;
         rreo::IStoredTables &store = m_ctx.tabelas();
         TSQLConnection &con = m_ctx.conexao();

@@ -449,8 +449,8 @@ public:
     }
     ~LeituraAberta()
     {
-        // A store that ends the open transaction (as the program's does when
-        // it imports a table kept on disk) may have ended it already.
+        // Whoever else ended the transaction meanwhile (the store ends only
+        // its own), it is not ended twice.
         if (!m_t || !m_c.InTransaction() || m_c.currentTransaction() != m_tra)
             return;
         try {

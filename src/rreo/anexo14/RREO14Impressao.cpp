@@ -77,7 +77,7 @@ void TRREO14Impressao::calcula(const PeriodoBimestre &p)
     store.save(kAnx14Resumo, cdsAnx14);
     posicionaProgresso(27);
 
-    // The report needs annex VIII's education table; the summary stays stored.
+    // The report needs annex VIII's education table.
     bool mde = false;
     try {
         mde = TRREO_ANX14::CarregaMde(store, cdsMDE);

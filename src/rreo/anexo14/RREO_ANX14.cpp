@@ -152,18 +152,33 @@ int bimestreDaFonte(TClientDataSet &t, const QString &campo)
     return 0;
 }
 
+// "às Receitas ...", "à RCL", "ao Resultado ..."
+QString comArtigo(const QString &descricao)
+{
+    return descricao.startsWith(QLatin1String("Receitas")) || descricao.startsWith(QLatin1String("Despesas"))
+               ? QStringLiteral("às ") + descricao
+           : descricao.startsWith(QLatin1String("Receita")) || descricao == QLatin1String("RCL")
+               ? QStringLiteral("à ") + descricao
+               : QStringLiteral("ao ") + descricao;
+}
+
 QString mensagemOutroBimestre(const QString &descricao, int anexo, int doArquivo, int escolhido)
 {
     return QStringLiteral("O arquivo referente %1 (Anexo %2) foi calculado para o %3º bimestre e não para o %4º! "
                           "Recalcule o Anexo %2 referente ao periodo em questão!")
-        .arg(descricao.startsWith(QLatin1String("Receitas")) || descricao.startsWith(QLatin1String("Despesas"))
-                 ? QStringLiteral("às ") + descricao
-             : descricao.startsWith(QLatin1String("Receita")) || descricao == QLatin1String("RCL")
-                 ? QStringLiteral("à ") + descricao
-                 : QStringLiteral("ao ") + descricao)
+        .arg(comArtigo(descricao))
         .arg(anexo)
         .arg(doArquivo)
         .arg(escolhido);
+}
+
+// A source stored without rows (a run of its annex that stopped midway, in
+// an older version) would print as zeros.
+QString mensagemFonteVazia(const QString &descricao, int anexo)
+{
+    return QStringLiteral("O arquivo referente %1 (Anexo %2) está vazio! Recalcule o Anexo %2 referente ao periodo em questão!")
+        .arg(comArtigo(descricao))
+        .arg(anexo);
 }
 
 LinhaAnx14 *linha(std::vector<LinhaAnx14> &l, double ordem, int grupo = 0)
@@ -189,12 +204,13 @@ QString MensagemEstruturaAnx14(const QString &chave)
 QString TRREO_ANX14::VerificaFontes(IStoredTables &store, int exercicio, int bimestre)
 {
     for (const FonteAnx14 &f : fontes()) {
-        if (!store.exists(f.chave))
+        TClientDataSet t(QStringLiteral("cdsFonte"));
+        if (!store.load(f.chave, t))
             return f.ausente;
+        if (t.IsEmpty())
+            return mensagemFonteVazia(f.descricao, f.anexo);
         if (f.chave == kAnx3Tot) {
             // The net current revenue of the exercise's row in the bimester's column.
-            TClientDataSet t(QStringLiteral("cdsAnx03"));
-            store.load(f.chave, t);
             TField *ano = t.FindField(QStringLiteral("ANO"));
             TField *bim = t.FindField(QStringLiteral("BIM%1").arg(bimestre));
             if (!ano || !bim)

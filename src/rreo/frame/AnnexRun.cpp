@@ -347,7 +347,7 @@ bool TAnnexRun::BtnImprimirClick()
         return false;
     }
     m_ui.cursorOcupado(true);
-    const bool concluido = ExecutaImpressao(m_ui, Tag, partesProgresso(), [&] {
+    const bool concluido = ExecutaImpressao(m_ctx, m_ui, Tag, partesProgresso(), [&] {
         m_cab = m_ctx.cabecalho();
         const PeriodoBimestre p = PeriodoBimestre::de(texto, m_cab.exercicio.toInt(), periodoUnico());
         m_periodo = p;

@@ -106,7 +106,11 @@ public:
     TSQLConnection &conexao() { return m_atual; }
     // Null when the previous exercise's database is not available.
     TSQLConnection *conexaoAnterior() { return m_anterior; }
-    IStoredTables &tabelas() { return m_tabelas; }
+    // The store; while a print run lasts, the run's tables kept in memory
+    // over it (see TLoteTabelas and ExecutaImpressao).
+    IStoredTables &tabelas() { return m_lote ? *m_lote : m_tabelas; }
+    TLoteTabelas *lote() const { return m_lote; }
+    void usaLote(TLoteTabelas *lote) { m_lote = lote; }
 
     // The report header of the entity in use (a chosen chamber or the own entity).
     virtual CabecalhoAnexo cabecalho();
@@ -142,6 +146,7 @@ private:
     TSQLConnection &m_atual;
     TSQLConnection *m_anterior;
     IStoredTables &m_tabelas;
+    TLoteTabelas *m_lote = nullptr;
 };
 
 // ---------------------------------------------------------------- what a run shows

@@ -2,11 +2,21 @@
 
 #include "shell/BaseDados.h"
 #include "shell/ConfigPastas.h"
+#include "sqlset/SQLConnection.h"
 
 namespace rreo {
 
 namespace {
 QString caminho(const QString &key) { return RETORNA_DIRETORIO(QStringLiteral("D")) + key; }
+
+void desfaz(TSQLConnection &c, TDBXTransaction *&t)
+{
+    try {
+        if (c.InTransaction())
+            c.RollbackFreeAndNil(t);
+    } catch (...) {
+    }
+}
 } // namespace
 
 bool TTabelasTdm::exists(const QString &key) { return dm->XML_DB_EXISTE(caminho(key)); }
@@ -25,6 +35,35 @@ void TTabelasTdm::saveTogether(const std::vector<std::pair<QString, TClientDataS
     for (const auto &[key, cds] : tables)
         t.emplace_back(cds, caminho(key));
     dm->SAVE_XML_DB_JUNTOS(t);
+}
+
+void TTabelasTdm::emTransacao(const std::function<void()> &escreve)
+{
+    TSQLConnection &c = dm->Conexao;
+    if (c.InTransaction()) {
+        escreve();
+        return;
+    }
+    // As for a single save, the last save wins: when another program saved
+    // one of the tables at the same time, everything is written again over
+    // what it wrote.
+    for (int tentativa = 1;; ++tentativa) {
+        if (!c.Connected())
+            c.Open();
+        TDBXTransaction *t = c.BeginTransaction(xilREADCOMMITTED);
+        try {
+            escreve();
+            c.CommitFreeAndNil(t);
+            return;
+        } catch (const EDatabaseError &e) {
+            desfaz(c, t);
+            if (tentativa >= 5 || !CONFLITO_DE_GRAVACAO(e.message()))
+                throw;
+        } catch (...) {
+            desfaz(c, t);
+            throw;
+        }
+    }
 }
 
 TTabelasTdm &TContextoTdm::tabelasTdm()

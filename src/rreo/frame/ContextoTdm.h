@@ -15,6 +15,9 @@ public:
     bool remove(const QString &key) override;
     // One transaction of the connection for all the tables.
     void saveTogether(const std::vector<std::pair<QString, TClientDataSet *>> &tables) override;
+    // One transaction of the program's connection (or the caller's, when
+    // one is open: the caller ends it).
+    void emTransacao(const std::function<void()> &escreve) override;
 };
 
 class TContextoTdm : public TContextoAnexo {

@@ -44,6 +44,17 @@ public:
             if (!gravadas.contains(chaveTabela(t.first)))
                 gravadas << chaveTabela(t.first);
     }
+    // A write that is rolled back stored nothing, so names nothing.
+    void emTransacao(const std::function<void()> &escreve) override
+    {
+        const QStringList antes = gravadas;
+        try {
+            m_base.emTransacao(escreve);
+        } catch (...) {
+            gravadas = antes;
+            throw;
+        }
+    }
 
 private:
     IStoredTables &m_base;

@@ -13,11 +13,50 @@
 
 namespace rreo {
 
-bool ExecutaImpressao(IAnnexUi &ui, const int &tag, int partes, const std::function<bool()> &corpo)
+namespace {
+
+// The run's tables in memory while it lasts; the context's store again after.
+class LoteDaExecucao {
+public:
+    explicit LoteDaExecucao(TContextoAnexo &ctx) : m_ctx(ctx), m_lote(ctx.tabelas())
+    {
+        if (!ctx.lote())
+            ctx.usaLote(&m_lote);
+        else
+            m_interno = true;
+    }
+    ~LoteDaExecucao()
+    {
+        if (!m_interno)
+            m_ctx.usaLote(nullptr);
+    }
+    LoteDaExecucao(const LoteDaExecucao &) = delete;
+    LoteDaExecucao &operator=(const LoteDaExecucao &) = delete;
+
+    void grava()
+    {
+        if (!m_interno)
+            m_lote.grava();
+    }
+
+private:
+    TContextoAnexo &m_ctx;
+    TLoteTabelas m_lote;
+    bool m_interno = false;
+};
+
+} // namespace
+
+bool ExecutaImpressao(TContextoAnexo &ctx, IAnnexUi &ui, const int &tag, int partes, const std::function<bool()> &corpo)
 {
     bool concluido = false;
     try {
-        concluido = corpo();
+        LoteDaExecucao lote(ctx);
+        // Done only once its tables are stored.
+        if (corpo()) {
+            lote.grava();
+            concluido = true;
+        }
     } catch (const EAbort &) {
     } catch (const EDatabaseError &e) {
         ui.fechaAguarde();

@@ -14,12 +14,16 @@
 
 namespace rreo {
 
-// Runs `corpo`, the run's work (true when it completed). A cancelled run
-// ends quietly; a database or any other error closes the wait form and is
-// told through TRATA_ERRO_BANCO. Then the wait form closes, the bar goes
-// back to 0 of `partes`, the hourglass goes, and a completed run driven by
-// an export (`tag` 2, read once the work is done) closes its form.
-bool ExecutaImpressao(IAnnexUi &ui, const int &tag, int partes, const std::function<bool()> &corpo);
+// Runs `corpo`, the run's work (true when it completed), with the tables it
+// stores through `ctx` kept in memory and stored all at once, in one
+// transaction, when it completes: a run that fails, is cancelled or killed
+// leaves every stored table as it was (a run inside another's keeps the
+// outer run's tables). A cancelled run ends quietly; a database or any other
+// error closes the wait form and is told through TRATA_ERRO_BANCO. Then the
+// wait form closes, the bar goes back to 0 of `partes`, the hourglass goes,
+// and a completed run driven by an export (`tag` 2, read once the work is
+// done) closes its form.
+bool ExecutaImpressao(TContextoAnexo &ctx, IAnnexUi &ui, const int &tag, int partes, const std::function<bool()> &corpo);
 
 // What the portal is told of the PDF besides its path, exercise and entity.
 struct PortalPdf {

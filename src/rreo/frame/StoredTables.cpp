@@ -74,4 +74,94 @@ bool TMemoryStoredTables::remove(const QString &key)
     return packets.remove(chaveTabela(key)) > 0;
 }
 
+void TMemoryStoredTables::emTransacao(const std::function<void()> &escreve)
+{
+    const QMap<QString, QByteArray> antes = packets;
+    const int gravacoes = saveCount;
+    try {
+        escreve();
+    } catch (...) {
+        packets = antes;
+        saveCount = gravacoes;
+        throw;
+    }
+}
+
+// ---------------------------------------------------------------- a run's tables
+
+TLoteTabelas::Pendente *TLoteTabelas::pendente(const QString &chave)
+{
+    for (Pendente &p : m_pendentes)
+        if (p.chave == chave)
+            return &p;
+    return nullptr;
+}
+
+bool TLoteTabelas::exists(const QString &key)
+{
+    if (const Pendente *p = pendente(chaveTabela(key)))
+        return p->pacote.has_value();
+    return m_base.exists(key);
+}
+
+bool TLoteTabelas::load(const QString &key, TClientDataSet &cds)
+{
+    const Pendente *p = pendente(chaveTabela(key));
+    if (!p)
+        return m_base.load(key, cds);
+    if (!p->pacote)
+        return false;
+    cds.Close();
+    cds.SetXMLData(*p->pacote);
+    if (!cds.Active())
+        cds.Open();
+    return true;
+}
+
+void TLoteTabelas::save(const QString &key, TClientDataSet &cds)
+{
+    if (cds.State() == dsEdit || cds.State() == dsInsert)
+        cds.Post();
+    cds.MergeChangeLog();
+    const QString k = chaveTabela(key);
+    if (Pendente *p = pendente(k))
+        p->pacote = cds.XMLData();
+    else
+        m_pendentes.push_back({k, cds.XMLData()});
+}
+
+bool TLoteTabelas::remove(const QString &key)
+{
+    const QString k = chaveTabela(key);
+    if (Pendente *p = pendente(k)) {
+        const bool havia = p->pacote.has_value();
+        p->pacote.reset();
+        return havia;
+    }
+    if (!m_base.exists(key))
+        return false;
+    m_pendentes.push_back({k, std::nullopt});
+    return true;
+}
+
+void TLoteTabelas::grava()
+{
+    if (m_pendentes.empty())
+        return;
+    m_base.emTransacao([&] {
+        for (const Pendente &p : m_pendentes) {
+            if (!p.pacote) {
+                m_base.remove(p.chave);
+                continue;
+            }
+            TClientDataSet t(QStringLiteral("cdsLote"));
+            t.SetXMLData(*p.pacote);
+            if (!t.Active())
+                t.Open();
+            m_base.save(p.chave, t);
+        }
+    });
+    m_pendentes.clear();
+}
+
 } // namespace rreo

@@ -10,6 +10,8 @@
 #include <QString>
 
 #include <utility>
+#include <functional>
+#include <optional>
 #include <vector>
 
 class TClientDataSet;
@@ -35,6 +37,11 @@ public:
     // refuses any, none (the previous ones stay). This default saves one
     // after the other, for stores that cannot do better.
     virtual void saveTogether(const std::vector<std::pair<QString, TClientDataSet *>> &tables);
+    // Runs `escreve`, whose saves and removes take effect all together or
+    // not at all (the program's store: one database transaction). The
+    // default runs it as it is, for a store that has no transactions; a
+    // store that wraps another passes the call on.
+    virtual void emTransacao(const std::function<void()> &escreve) { escreve(); }
 };
 
 // The store's key for a caller's path or name: the file name without its
@@ -48,12 +55,46 @@ public:
     void save(const QString &key, TClientDataSet &cds) override;
     bool remove(const QString &key) override;
     void saveTogether(const std::vector<std::pair<QString, TClientDataSet *>> &tables) override;
+    // What `escreve` stored is taken back when it throws.
+    void emTransacao(const std::function<void()> &escreve) override;
 
     // The stored packets, for tests that damage or inspect them.
     QMap<QString, QByteArray> packets;
     // When set, save() throws for this key (a store that refuses a write).
     QString failSaveKey;
     int saveCount = 0;
+};
+
+// A print run's stored tables, kept in memory over the store until the run
+// ends: what the run saves and removes its own loads see at once, and the
+// store gets it only in grava(), every table in one transaction. A run that
+// fails, is cancelled or is killed before then leaves the store as it was;
+// a table deleted and written again is never missing in between.
+class TLoteTabelas : public IStoredTables {
+public:
+    explicit TLoteTabelas(IStoredTables &base) : m_base(base) {}
+
+    bool exists(const QString &key) override;
+    bool load(const QString &key, TClientDataSet &cds) override;
+    void save(const QString &key, TClientDataSet &cds) override;
+    bool remove(const QString &key) override;
+
+    // Hands every table kept to the store in one transaction (in the order
+    // they were first written) and forgets them; on failure nothing of them
+    // is stored and they are kept, so the caller may try again.
+    void grava();
+    // Forgets what was kept, storing nothing.
+    void descarta() { m_pendentes.clear(); }
+    bool vazio() const { return m_pendentes.empty(); }
+
+private:
+    struct Pendente {
+        QString chave;
+        std::optional<QByteArray> pacote; // none: removed
+    };
+    Pendente *pendente(const QString &chave);
+    IStoredTables &m_base;
+    std::vector<Pendente> m_pendentes;
 };
 
 } // namespace rreo

@@ -1,15 +1,22 @@
 // Results a user asked for (text files, PDFs) come out with the mode the
 // user's umask gives a new file, not the private mode of the temporary file
-// they were written through; a replaced file keeps its own mode.
+// they were written through; a replaced file keeps its own mode. A write
+// that the disk refuses midway keeps the previous file and says why, and
+// the temporaries of a killed write are cleared away.
 
 #include "platform/io/AtomicFile.h"
 #include "platform/report/ReportOutput.h"
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <csignal>
+#include <functional>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace {
@@ -33,7 +40,105 @@ private:
     mode_t m_antiga;
 };
 
+// A file-size limit on the process stands in for a full disk: the kernel
+// refuses a write past it (EFBIG) where a full disk refuses it (ENOSPC),
+// with no file system to mount. The whole run on a small full file system
+// is tested with the RREO runs.
+class LimiteTamanho
+{
+public:
+    explicit LimiteTamanho(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_antes);
+        m_sinal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit r = m_antes;
+        r.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &r);
+    }
+    ~LimiteTamanho()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_antes);
+        std::signal(SIGXFSZ, m_sinal);
+    }
+
+private:
+    rlimit m_antes{};
+    void (*m_sinal)(int) = nullptr;
+};
+
+QByteArray conteudo(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<ausente>");
+}
+
+QStringList temporarios(const QString &pasta) { return QDir(pasta).entryList({QStringLiteral("*.tmp")}, QDir::Files | QDir::Hidden); }
+
 } // namespace
+
+TEST(AtomicFile, WriteRefusedMidwayKeepsThePreviousFileAndSaysWhy)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    rpt::Document doc;
+    doc.pageSize = QSizeF(210, 297);
+    doc.pages.resize(3);
+    struct Caso {
+        const char *nome;
+        QString arquivo;
+        std::function<void(const QString &)> grava;
+    };
+    const std::vector<Caso> casos = {
+        {"text file", QStringLiteral("AN01-560.TXT"),
+         [](const QString &p) { w284::io::writeTextFileAtomically(p, QByteArray(64 * 1024, 'x')); }},
+        {"PDF", QStringLiteral("STN_RREO_ANX011.PDF"), [&](const QString &p) { rpt::writePdf(doc, p); }},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString path = dir.filePath(c.arquivo);
+        w284::io::writeFileAtomically(path, "anterior");
+        QString mensagem;
+        {
+            LimiteTamanho limite(16);
+            try {
+                c.grava(path);
+            } catch (const std::runtime_error &e) {
+                mensagem = QString::fromUtf8(e.what());
+            }
+        }
+        EXPECT_TRUE(mensagem.contains(path)) << mensagem.toStdString();
+        EXPECT_TRUE(mensagem.contains(QStringLiteral("excede o tamanho máximo"))) << mensagem.toStdString();
+        EXPECT_EQ(conteudo(path), "anterior");
+        EXPECT_TRUE(temporarios(dir.path()).isEmpty()) << temporarios(dir.path()).join(' ').toStdString();
+        // Without the limit the same write goes through.
+        c.grava(path);
+        EXPECT_NE(conteudo(path), "anterior");
+    }
+}
+
+TEST(AtomicFile, TemporariesOfAKilledWriteAreClearedAway)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    auto cria = [&](const QString &nome, int segundosAtras) {
+        QFile f(dir.filePath(nome));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("%PDF-1.4 meio");
+        f.flush();
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-segundosAtras), QFileDevice::FileModificationTime));
+    };
+    cria(QStringLiteral("STN_RREO_ANX011.PDF.a1B2c3.tmp"), 3600);   // a killed print, an hour ago
+    cria(QStringLiteral("AN01-560.TXT.Zz9x8Y.tmp"), 3600);          // a killed import file
+    cria(QStringLiteral("STN_RREO_ANX012.PDF.q1w2e3.tmp"), 5);      // another program writing now
+    cria(QStringLiteral("notas.tmp"), 3600);                        // not ours
+    cria(QStringLiteral("STN_RGF_ANX01.PDF.abc.tmp"), 3600);        // not our pattern
+    w284::io::writeFileAtomically(dir.filePath(QStringLiteral("AN02-560.TXT")), "x");
+    QStringList restam = temporarios(dir.path());
+    restam.sort();
+    EXPECT_EQ(restam, (QStringList{QStringLiteral("STN_RGF_ANX01.PDF.abc.tmp"), QStringLiteral("STN_RREO_ANX012.PDF.q1w2e3.tmp"),
+                                   QStringLiteral("notas.tmp")}))
+        << restam.join(QLatin1Char(' ')).toStdString();
+}
 
 TEST(AtomicFile, NewFilesFollowTheUmaskReplacedOnesKeepTheirMode)
 {

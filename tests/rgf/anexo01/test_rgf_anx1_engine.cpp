@@ -13,6 +13,7 @@
 #include "rreo/frame/ContextoTdm.h"
 
 #include "platform/data/ClientDataSet.h"
+#include "platform/ui/MessageRecorder.h"
 
 #include <QTemporaryDir>
 
@@ -161,9 +162,21 @@ TEST_F(Rgf01Motor, OlderRevenueTypedTableGetsAThirtyWideSigapColumn)
     rreo::TContextoTdm ctx;
     // An annex III typed table of an older layout, with a typed row.
     TClientDataSet velha;
+    // (every column of today's but the SIGAP code; a run stores its tables
+    // only when it completes).
+    velha.FieldDefs().Add("CODRE", ftString, 13);
+    velha.FieldDefs().Add("RECUR", ftString, 5);
+    velha.FieldDefs().Add("NOCAT", ftString, 55);
     velha.FieldDefs().Add("SEQ", ftInteger);
-    velha.FieldDefs().Add("NOCAT", ftString, 80);
-    velha.FieldDefs().Add("VALOR01", ftCurrency);
+    velha.FieldDefs().Add("TIPO", ftString, 2);
+    velha.FieldDefs().Add("TPEM", ftString, 2);
+    velha.FieldDefs().Add("IE", ftInteger);
+    velha.FieldDefs().Add("DTLAN", ftDate);
+    velha.FieldDefs().Add("CALCULO", ftString, 80);
+    for (int m = 1; m <= 24; ++m)
+        velha.FieldDefs().Add(QStringLiteral("VALOR%1").arg(m, 2, 10, QLatin1Char('0')), ftCurrency);
+    velha.FieldDefs().Add("TOTAL", ftCurrency);
+    velha.FieldDefs().Add("PREV_ATUAL", ftCurrency);
     velha.CreateDataSet();
     velha.Append();
     velha.FieldByName("SEQ")->SetAsInteger(45);
@@ -192,7 +205,9 @@ TEST_F(Rgf01Motor, OlderRevenueTypedTableGetsAThirtyWideSigapColumn)
     run.FormShow();
     run.c.op = 1;
     run.c.comboQ = 0;
-    run.BtnImprimirClick();
+    auto mensagens = std::make_shared<w284::ui::MessageRecorder>();
+    w284::ui::ScopedMessageSink sink{mensagens};
+    ASSERT_TRUE(run.BtnImprimirClick()) << mensagens->texts().join(QLatin1Char('\n')).toStdString();
     TClientDataSet lida;
     ASSERT_TRUE(ctx.tabelas().load(QStringLiteral("RREO_ANEXO03_DADOS.XML"), lida));
     const TFieldDef *d = lida.FieldDefs().Find(QStringLiteral("SIGAPLRF_RO"));

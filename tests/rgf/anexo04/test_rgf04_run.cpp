@@ -295,12 +295,14 @@ TEST_F(Rgf04Run, FourMonthPeriodsAndSemesterAgainstAnnexIIIsRevenueAndTheLimits)
 TEST_F(Rgf04Run, WithoutAnnexIIIsRevenueNothingIsSummarised)
 {
     ctx->tabelas().remove(QStringLiteral("RREO_ANEXO03_TOT.XML"));
+    const bool havia = ctx->tabelas().exists(kAnexo04);
     TRGF04Impressao &r = novoRun();
     r.c.comboQ = 1;
     EXPECT_FALSE(r.BtnImprimirClick());
     EXPECT_TRUE(recorder->texts().join('\n').contains(QStringLiteral("Favor Calcular o Anexo III da Portaria")));
-    // The engine's table is stored; the summary and the preview are not made.
-    EXPECT_TRUE(ctx->tabelas().exists(kAnexo04));
+    // A run that stops stores nothing: neither the engine's table nor the
+    // summary; no preview is made.
+    EXPECT_EQ(ctx->tabelas().exists(kAnexo04), havia);
     EXPECT_FALSE(ctx->tabelas().exists(kAnexo7));
     EXPECT_EQ(ui.visualizacoes, 0);
     // No period chosen: told, nothing runs.

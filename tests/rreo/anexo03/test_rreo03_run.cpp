@@ -424,14 +424,17 @@ TEST_F(Anx3Run, CancelReportsThirtyThree)
     EXPECT_EQ(run->Tag, 33);
 }
 
-TEST_F(Anx3Run, ErrorIsShownAndLaterStepsDoNotRun)
+// The tables are stored together at the end of the run: one that the store
+// refuses fails the run, told as an error, and none of them is stored.
+TEST_F(Anx3Run, RefusedTableFailsTheRunAndStoresNone)
 {
     store.failSaveKey = kAnx3Tot;
     EXPECT_FALSE(imprime(0));
     ASSERT_GE(mensagens->count(), 1u);
     EXPECT_EQ(mensagens->last().caption, QStringLiteral("Erro"));
-    EXPECT_EQ(ui.visualizacoes, 0);
-    EXPECT_FALSE(QFile::exists(dir.path() + QStringLiteral("/exporta/AN03-560.TXT")));
+    EXPECT_TRUE(mensagens->last().text.contains(kAnx3Tot)) << mensagens->last().text.toStdString();
+    for (const QString &chave : {kAnx3Rcl, kAnx3Print, kAnx3Tot})
+        EXPECT_FALSE(store.exists(chave)) << chave.toStdString();
     EXPECT_FALSE(FazAnexoRREO[3]);
 }
 

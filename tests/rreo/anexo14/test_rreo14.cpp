@@ -322,6 +322,16 @@ TEST(Anx14Verificacao, EachMissingSourceIsNamedInOrder)
         TMemoryStoredTables s;
         fontesCompletas(s, 2);
         ASSERT_EQ(TRREO_ANX14::VerificaFontes(s, kAno, 2), QString());
+        // Stored without rows (a run of its annex that stopped midway): refused too.
+        TClientDataSet t;
+        ASSERT_TRUE(s.load(chave, t));
+        while (!t.IsEmpty()) {
+            t.First();
+            t.Delete();
+        }
+        s.save(chave, t);
+        const QString vazia = TRREO_ANX14::VerificaFontes(s, kAno, 2);
+        EXPECT_TRUE(vazia.contains(QStringLiteral(") está vazio! Recalcule o Anexo "))) << vazia.toStdString();
         s.remove(chave);
         EXPECT_TRUE(TRREO_ANX14::VerificaFontes(s, kAno, 2).contains(mensagem)) << chave.toStdString();
     }
@@ -429,7 +439,7 @@ TEST(Anx14Impressao, StopsBeforeBuildingWhenASourceIsMissing)
     EXPECT_EQ(i.ui.visualizacoes, 0);
 }
 
-TEST(Anx14Impressao, WithoutTheEducationTableTheSummaryStaysStoredAndNothingIsPrinted)
+TEST(Anx14Impressao, WithoutTheEducationTableNothingIsStoredOrPrinted)
 {
     Impressao i;
     fontesCompletas(i.store, 2);
@@ -439,7 +449,7 @@ TEST(Anx14Impressao, WithoutTheEducationTableTheSummaryStaysStoredAndNothingIsPr
     ASSERT_EQ(i.ui.mensagens().size(), 2u);
     EXPECT_TRUE(i.ui.mensagens()[0].texto.startsWith(QStringLiteral("Atenção : Calcule o Anexo 08 da Portaria ")));
     EXPECT_EQ(i.ui.mensagens()[1].texto, QStringLiteral("Calculo cancelado"));
-    EXPECT_TRUE(i.store.exists(kAnx14Resumo));
+    EXPECT_FALSE(i.store.exists(kAnx14Resumo)); // a run that stops stores nothing
     EXPECT_EQ(i.ui.visualizacoes, 0);
 }
 
