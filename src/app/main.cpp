@@ -10,6 +10,7 @@
 #include "exports/tcems/ULRFTransparenciaMS.h"
 #include "inputs/digitacao/UDigita.h"
 #include "platform/ini/IniFile.h"
+#include "platform/io/AtomicFile.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/MedicaoInicio.h"
 #include "platform/ui/Messages.h"
@@ -22,6 +23,7 @@
 #include "rgf/frame/UMenuRGF.h"
 #include "rgf/ldo/UMenuLDO.h"
 #include "shell/BaseDados.h"
+#include "shell/ConexaoBanco.h"
 #include "shell/ConfigPastas.h"
 #include "shell/Exercicio.h"
 #include "shell/FrmPrincipalW284.h"
@@ -116,6 +118,23 @@ void registraFormularios()
         [] { return handshake::USUARIO_COM_DIREITOS(QCoreApplication::arguments().value(2)); });
 }
 
+// A print killed while it wrote a file left its temporary beside it: the
+// next write into that folder clears it, and so does the start, in the
+// exercise's publication folder and the export folder.
+void limpaTemporarios()
+{
+    try {
+        w284::io::removeStaleTemporaries(INCLUI_BARRA(RETORNA_DIRETORIO(QStringLiteral("AP"))) + QStringLiteral("PAGINA/") +
+                                         ConexaoBanco::anoConfigurado());
+        w284::ini::IniFile ini(PASTA_INI() + QStringLiteral("ZORV.INI"));
+        const QString exporta = ini.readString(QStringLiteral("EXPORTACAO"), QStringLiteral("PUBLICA")).trimmed();
+        if (!exporta.isEmpty())
+            w284::io::removeStaleTemporaries(CAMINHO_LOCAL(exporta));
+    } catch (...) {
+        // Clearing is a courtesy: it never stops the program.
+    }
+}
+
 void salvaImagem(QWidget *janela, const QString &arquivo)
 {
     QPixmap imagem;
@@ -170,6 +189,7 @@ int executa(w284::ui::Application &app)
     DMImg = dmimg.get();
 
     configuraAnalytics();
+    limpaTemporarios();
     analytics::TFormInterceptor interceptor;
     app.installEventFilter(&interceptor);
 

@@ -32,15 +32,23 @@ struct Execucao
     QString erro;
 };
 
-Execucao executa(const AmbienteShell &amb, const QString &programa, const QStringList &args,
-                 const QString &imagem = QString())
+// The environment of a headless run on the installation: its configuration
+// and handshake folders, message boxes written to the standard error.
+QProcessEnvironment ambiente(const AmbienteShell &amb)
 {
-    QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("W284_CONFIG_DIR"), amb.config());
     env.insert(QStringLiteral("W284_HANDSHAKE_DIR"), amb.canais());
     env.insert(QStringLiteral("W284_MENSAGENS"), QStringLiteral("stderr"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    return env;
+}
+
+Execucao executa(const AmbienteShell &amb, const QString &programa, const QStringList &args,
+                 const QString &imagem = QString())
+{
+    QProcess p;
+    QProcessEnvironment env = ambiente(amb);
     if (!imagem.isEmpty())
         env.insert(QStringLiteral("W284_SCREENSHOT"), imagem);
     p.setProcessEnvironment(env);
@@ -100,12 +108,7 @@ TEST_F(Programa, TermAndInterruptSignalsCloseTheProgramCleanly)
         SCOPED_TRACE(sinal);
         AmbienteShell amb;
         QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("W284_CONFIG_DIR"), amb.config());
-        env.insert(QStringLiteral("W284_HANDSHAKE_DIR"), amb.canais());
-        env.insert(QStringLiteral("W284_MENSAGENS"), QStringLiteral("stderr"));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        p.setProcessEnvironment(env);
+        p.setProcessEnvironment(ambiente(amb));
         p.start(familia, {QStringLiteral("--program"), w284});
         ASSERT_TRUE(p.waitForStarted());
         // W284 is the family module's child; its window is up well within

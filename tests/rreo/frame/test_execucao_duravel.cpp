@@ -4,6 +4,7 @@
 // and stored tables must be found whole, and a run that could not write its
 // files must say so and end non-zero.
 
+#include "support/DemoConexao.h"
 #include "support/DemoFixture.h"
 #include "support/ProgramaAnexo.h"
 
@@ -26,13 +27,9 @@ namespace {
 // Every stored table of annex I, read on a connection of the test's own.
 QMap<QString, QByteArray> tabelasAnexo1(const QString &banco)
 {
-    TSQLConnection c(QStringLiteral("Verifica"));
-    c.SetDriverName(QStringLiteral("Firebird"));
-    c.Params.SetValue(QStringLiteral("Database"), banco);
-    c.Params.SetValue(QStringLiteral("User_Name"), QStringLiteral("SYSDBA"));
-    c.LoginPrompt = false;
+    const std::unique_ptr<TSQLConnection> c = testsupport::conectaArquivo(banco, QStringLiteral("Verifica"));
     TSQLQuery q;
-    q.SetSQLConnection(&c);
+    q.SetSQLConnection(c.get());
     q.MaxBlobSize = -1;
     q.SQL.SetText(QStringLiteral("SELECT NOMEARQUIVO, ARQUIVO FROM XMLFORFILES WHERE NOMEARQUIVO LIKE 'RREO_ANEXO01%'"));
     q.Open();
@@ -40,7 +37,7 @@ QMap<QString, QByteArray> tabelasAnexo1(const QString &banco)
     for (; !q.Eof(); q.Next())
         r.insert(q.Fields()[0]->AsString().trimmed(), q.Fields()[1]->AsBytes());
     q.Close();
-    c.Close();
+    c->Close();
     return r;
 }
 
