@@ -13,6 +13,7 @@
 #include "support/DemoDatabases.h"
 #include "support/DemoFixture.h"
 #include "support/GoldenDump.h"
+#include "support/PlanilhaFalsa.h"
 
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/MessageRecorder.h"
@@ -541,21 +542,7 @@ TEST(Anx4Impressao, MissingPreviousDatabaseIsToldAndTheTypedFiguresPrint)
     EXPECT_EQ(linha(run.linhas, 6).v[a4AcumuladoAnt], 4321.0);
 }
 
-struct PlanilhaFalsa : IWorkbookFiller {
-    int folha = 0;
-    std::map<QString, QVariant> celulas;
-    void abre(const QString &) override {}
-    void selecionaPlanilha(int i) override { folha = i; }
-    void escreve(const QString &celula, const QVariant &v) override { celulas[celula] = v; }
-    void conclui() override {}
-};
-
-struct FormPlanilha : TInterfaceLote {
-    QString caminho;
-    PlanilhaFalsa p;
-    QString caminhoPlanilha() override { return caminho; }
-    IWorkbookFiller *planilha() override { return &p; }
-};
+using testsupport::FormPlanilha;
 
 TEST(Anx4Impressao, MaranhaoWorkbookSheet5)
 {

@@ -12,6 +12,7 @@
 #include "support/DemoDatabases.h"
 #include "support/DemoFixture.h"
 #include "support/GoldenDump.h"
+#include "support/PlanilhaFalsa.h"
 
 #include "inputs/tabelas/TabelasDigitadas.h"
 #include "platform/data/ClientDataSet.h"
@@ -518,21 +519,7 @@ TEST(Anx6Meta, StoredInReaisShownInTheUnitAndNonNumbersRefused)
     EXPECT_FALSE(run.painelMetaVisivel());
 }
 
-struct PlanilhaFalsa : IWorkbookFiller {
-    int folha = 0;
-    std::map<QString, QVariant> celulas;
-    void abre(const QString &) override {}
-    void selecionaPlanilha(int i) override { folha = i; }
-    void escreve(const QString &celula, const QVariant &v) override { celulas[celula] = v; }
-    void conclui() override {}
-};
-
-struct FormPlanilha : TInterfaceLote {
-    QString caminho;
-    PlanilhaFalsa p;
-    QString caminhoPlanilha() override { return caminho; }
-    IWorkbookFiller *planilha() override { return &p; }
-};
+using testsupport::FormPlanilha;
 
 TEST(Anx6Impressao, MaranhaoWorkbookSheet7)
 {

@@ -10,6 +10,7 @@
 #include "support/DemoDatabases.h"
 #include "support/DemoFixture.h"
 #include "support/GoldenDump.h"
+#include "support/PlanilhaFalsa.h"
 
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/MessageRecorder.h"
@@ -359,21 +360,7 @@ TEST(Anx7Impressao, CarriedCommitmentsWithoutCodesStopThePrintBeforeAnythingIsSt
     }
 }
 
-struct PlanilhaFalsa : IWorkbookFiller {
-    int folha = 0;
-    std::map<QString, QVariant> celulas;
-    void abre(const QString &) override {}
-    void selecionaPlanilha(int i) override { folha = i; }
-    void escreve(const QString &celula, const QVariant &v) override { celulas[celula] = v; }
-    void conclui() override {}
-};
-
-struct FormPlanilha : TInterfaceLote {
-    QString caminho;
-    PlanilhaFalsa p;
-    QString caminhoPlanilha() override { return caminho; }
-    IWorkbookFiller *planilha() override { return &p; }
-};
+using testsupport::FormPlanilha;
 
 TEST(Anx7Impressao, MaranhaoWorkbookSheet8)
 {

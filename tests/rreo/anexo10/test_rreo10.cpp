@@ -10,6 +10,7 @@
 #include "support/DemoDatabases.h"
 #include "support/DemoFixture.h"
 #include "support/GoldenDump.h"
+#include "support/PlanilhaFalsa.h"
 
 #include "platform/data/ClientDataSet.h"
 #include "rreo/anexo10/RREO10Impressao.h"
@@ -206,21 +207,7 @@ TEST_P(Anx10Impressao, StoredCopiesPdfAndTheNoticeInPlaceOfAnImportFile)
 INSTANTIATE_TEST_SUITE_P(Unidades, Anx10Impressao, ::testing::Values(CasoUnidade{0, "R1"}, CasoUnidade{1, "R1000"}),
                          [](const ::testing::TestParamInfo<CasoUnidade> &i) { return std::string(i.param.nome); });
 
-struct PlanilhaFalsa : IWorkbookFiller {
-    int folha = 0;
-    std::map<QString, QVariant> celulas;
-    void abre(const QString &) override {}
-    void selecionaPlanilha(int i) override { folha = i; }
-    void escreve(const QString &celula, const QVariant &v) override { celulas[celula] = v; }
-    void conclui() override {}
-};
-
-struct FormPlanilha : TInterfaceLote {
-    QString caminho;
-    PlanilhaFalsa p;
-    QString caminhoPlanilha() override { return caminho; }
-    IWorkbookFiller *planilha() override { return &p; }
-};
+using testsupport::FormPlanilha;
 
 // In Maranhão the projection is typed on the court's sheet: the annex asks
 // its own question, and on Yes fills sheet 12 (heading, the years from row 13,

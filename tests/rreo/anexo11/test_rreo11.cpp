@@ -12,6 +12,7 @@
 #include "support/DemoDatabases.h"
 #include "support/DemoFixture.h"
 #include "support/GoldenDump.h"
+#include "support/PlanilhaFalsa.h"
 
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/MessageRecorder.h"
@@ -337,21 +338,7 @@ INSTANTIATE_TEST_SUITE_P(Casos, Anx11Impressao,
                          ::testing::Values(CasoImpressao{"SP_R1", "", 0}, CasoImpressao{"GO_MIL", "GO", 1}),
                          [](const auto &info) { return std::string(info.param.nome); });
 
-struct PlanilhaFalsa : IWorkbookFiller {
-    int folha = 0;
-    std::map<QString, QVariant> celulas;
-    void abre(const QString &) override {}
-    void selecionaPlanilha(int i) override { folha = i; }
-    void escreve(const QString &celula, const QVariant &v) override { celulas[celula] = v; }
-    void conclui() override {}
-};
-
-struct FormPlanilha : TInterfaceLote {
-    QString caminho;
-    PlanilhaFalsa p;
-    QString caminhoPlanilha() override { return caminho; }
-    IWorkbookFiller *planilha() override { return &p; }
-};
+using testsupport::FormPlanilha;
 
 TEST(Anx11Impressao, MaranhaoSheet13CellsAndThePeriodLabel)
 {
