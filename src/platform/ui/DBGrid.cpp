@@ -306,6 +306,8 @@ void DataSetModel::refresh()
         }
         const int cur = CurrentRow();
         m_lastCurrent = cur;
+        if (n > 0)
+            emit headerDataChanged(Qt::Vertical, 0, n - 1); // the indicator follows the cursor
         emit currentRowChanged(cur);
     } while (m_refreshAgain);
     m_refreshing = false;
@@ -618,6 +620,14 @@ Qt::ItemFlags DataSetModel::flags(const QModelIndex &index) const
 
 QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
+    if (orientation == Qt::Vertical) {
+        // The indicator column: a chevron on the dataset's current row.
+        if (role == Qt::DisplayRole)
+            return section == CurrentRow() ? QStringLiteral("\u25B8") : QString();
+        if (role == Qt::TextAlignmentRole)
+            return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
+        return QVariant();
+    }
     if (orientation != Qt::Horizontal || section < 0 || section >= m_columns.size())
         return QAbstractTableModel::headerData(section, orientation, role);
     if (role == Qt::DisplayRole) {
@@ -787,7 +797,8 @@ DBGrid::DBGrid(QWidget *parent) : QTableView(parent), m_model(new DataSetModel(t
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
-    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setFixedWidth(kLarguraIndicador);
     horizontalHeader()->setHighlightSections(false);
     QPalette pal = palette();
     pal.setColor(QPalette::Base, kGridEvenRow);
@@ -873,6 +884,10 @@ void DBGrid::showSortOrder()
     if (column >= 0)
         horizontalHeader()->setSortIndicator(column, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
 }
+
+void DBGrid::SetIndicator(bool on) { verticalHeader()->setVisible(on); }
+
+bool DBGrid::Indicator() const { return !verticalHeader()->isHidden(); }
 
 void DBGrid::followDataSet(int row)
 {

@@ -237,6 +237,11 @@ public:
     // The column the dataset is ordered by (its index field names, or the
     // fields of its current index), and whether descending; -1 when none.
     int SortedColumn(bool *descending = nullptr) const;
+    // The indicator column at the left, with a chevron on the current row;
+    // shown unless a form hides it.
+    void SetIndicator(bool on);
+    bool Indicator() const;
+    static constexpr int kLarguraIndicador = 14;
     // A cell's editor is open.
     bool IsEditingCell() const { return state() == QAbstractItemView::EditingState; }
     // Writes an open cell editor into the record (which stays in edit) and

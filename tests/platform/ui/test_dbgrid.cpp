@@ -433,6 +433,27 @@ TEST_F(DBGridTest, CurrentRowFollowsTheCursorBothWays)
     EXPECT_EQ(scrolls, 1);
 }
 
+// The indicator column: shown by default, a chevron on the current row only,
+// following the cursor; a form may hide it.
+TEST_F(DBGridTest, IndicatorColumnMarksTheCurrentRow)
+{
+    EXPECT_TRUE(grid->Indicator());
+    auto marcas = [&] {
+        QList<int> r;
+        for (int i = 0; i < model().rowCount(); ++i)
+            if (!model().headerData(i, Qt::Vertical).toString().isEmpty())
+                r << i;
+        return r;
+    };
+    cds.SetRecNo(3);
+    EXPECT_EQ(marcas(), QList<int>{2});
+    QTest::keyClick(grid.get(), Qt::Key_Down);
+    EXPECT_EQ(marcas(), QList<int>{3});
+    EXPECT_EQ(model().headerData(3, Qt::Vertical).toString(), QStringLiteral("\u25B8"));
+    grid->SetIndicator(false);
+    EXPECT_FALSE(grid->Indicator());
+}
+
 TEST_F(DBGridTest, InsertionAndDeletionOnlyWhereAllowed)
 {
     grid->setCurrentIndex(cell(3, 1));
