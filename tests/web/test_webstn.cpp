@@ -2,9 +2,13 @@
 // records it once, follows the exercise's RGF menu page into the address box,
 // and goes back to the index selecting the item it had.
 
+#include "shell/ShellFixture.h"
+
 #include "exports/siconfi/ArquivosDemoSiconfi.h"
 #include "exports/siconfi/PaginasPublicacao.h"
 #include "platform/ui/MessageRecorder.h"
+#include "shell/ConfigPastas.h"
+#include "shell/RegistroFormularios.h"
 #include "web/WebStn.h"
 
 #include <QComboBox>
@@ -91,4 +95,32 @@ TEST(NavegadorStn, OpensTheSiteAndKeepsTheSitePagesInTheAddressBox)
     f.btnVoltaClick();
     ASSERT_TRUE(esperaAte([&] { return f.URLs->currentIndex() == 0; }));
     EXPECT_EQ(f.historico.itens.size(), 2);
+}
+
+namespace {
+class BotaoPaginas : public ShellFixture {};
+} // namespace
+
+TEST_F(BotaoPaginas, WritesTheSiteOfTheExerciseFromTheInstallationsTemplates)
+{
+    start();
+    auto rec = std::make_shared<w284::ui::MessageRecorder>();
+    w284::ui::ScopedMessageSink sink(rec);
+    const QString td = RETORNA_DIRETORIO(QStringLiteral("TD"));
+    const QString raiz = RETORNA_DIRETORIO(QStringLiteral("AP")) + QStringLiteral("PAGINA/");
+    siconfi::EscreveModelosPaginasDemo(td, 2014);
+    web::RegistraNavegador();
+    const formularios::Acao paginas = formularios::ACAO(QStringLiteral("BTN_NET"));
+    ASSERT_TRUE(bool(paginas));
+    // Before any statement printed its PDFs the exercise's folder is missing: told, no menu page.
+    paginas(nullptr);
+    EXPECT_TRUE(rec->last().text.startsWith(QStringLiteral("A pasta de publicação do exercício 2014")))
+        << rec->texts().join(u'\n').toStdString();
+    EXPECT_TRUE(QFile::exists(raiz + QStringLiteral("STN_INDEX.htm")));
+    QDir().mkpath(raiz + QStringLiteral("2014"));
+    rec->clear();
+    paginas(nullptr);
+    EXPECT_EQ(rec->count(), 0u) << rec->texts().join(u'\n').toStdString();
+    EXPECT_TRUE(QFile::exists(raiz + QStringLiteral("2014/RREO_MENUP.htm")));
+    formularios::LIMPA_REGISTRO();
 }

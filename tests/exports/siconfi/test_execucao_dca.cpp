@@ -2,12 +2,16 @@
 // both chart variants by a table of cases, the rebuild question, and the form
 // driven as the main window's print item drives it (preview, no export).
 
+#include "shell/ShellFixture.h"
 #include "support/DemoConexao.h"
 #include "support/VisualizadorFalso.h"
 
 #include "exports/siconfi/Anexo101siconfi.h"
 #include "exports/siconfi/ExecucaoDCA.h"
+#include "platform/data/ClientDataSet.h"
 #include "platform/ui/MessageRecorder.h"
+#include "shell/EstadoPrincipal.h"
+#include "shell/RegistroFormularios.h"
 #include "sqlset/SQLConnection.h"
 #include "sqlset/SQLDataSet.h"
 
@@ -129,4 +133,33 @@ TEST(ExecucaoDCA, PrintItemPreviewsWithoutExporting)
     EXPECT_FALSE(r.exportacao.has_value());
     EXPECT_TRUE(vis->texto.contains(QStringLiteral("BALANÇO PATRIMONIAL - ATIVO")));
     EXPECT_TRUE(f.btncalcula->isEnabled());
+}
+
+namespace {
+class ItensSiconfi : public ShellFixture {};
+} // namespace
+
+TEST_F(ItensSiconfi, PrintItemStoresTheThreeTablesInTheDatabaseAndPreviews)
+{
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        GTEST_SKIP() << "sem QApplication";
+    start();
+    auto rec = std::make_shared<MessageRecorder>();
+    w284::ui::ScopedMessageSink sink(rec);
+    auto vis = std::make_shared<testsupport::VisualizadorFalso>();
+    DEFINE_VISUALIZADOR_RELATORIO(vis);
+    RegistraSiconfi();
+    UsaPlanoTCE = QStringLiteral("S");
+    const formularios::Acao imprimir = formularios::ACAO(QStringLiteral("FrmAnexo101siconfi.Imprimir"));
+    ASSERT_TRUE(bool(imprimir));
+    imprimir(nullptr);
+    DEFINE_VISUALIZADOR_RELATORIO(nullptr);
+    EXPECT_EQ(vis->vezes, 1) << rec->texts().join(u'\n').toStdString();
+    // The three tables went into the store together, in the database.
+    for (const char *t : {"a1_101Re.XML", "a1_101De.XML", "a3_101Re.XML"})
+        EXPECT_TRUE(modulo->XML_DB_EXISTE(QString::fromLatin1(t))) << t;
+    TClientDataSet cds(QStringLiteral("cds"));
+    ASSERT_TRUE(modulo->LOAD_XML_DB(cds, QStringLiteral("a3_101Re.XML")));
+    EXPECT_GT(cds.RecordCount(), 0);
+    formularios::LIMPA_REGISTRO();
 }
