@@ -95,6 +95,16 @@ QString ChaveDoMapa(const MapaLinha (&mapa)[N], const QString &linha)
     return ChaveDoMapa(mapa, N, linha);
 }
 
+// A line map by ranges: lines de..ate take the keys chave, chave + 1, ...;
+// with `texto`, every line of the range takes that key. The line number is
+// matched as exact text ("05" is no line 5).
+struct FaixaLinha {
+    int de, ate;
+    int chave;
+    const char *texto = nullptr;
+};
+QString ChaveDaFaixa(const QList<FaixaLinha> &faixas, const QString &linha);
+
 // The RGF writers, in annex order.
 void CriaAnexoRGF01(EscritorMS &e);
 void CriaAnexoRGF02(EscritorMS &e);
@@ -103,6 +113,14 @@ void CriaAnexoRGF04(EscritorMS &e);
 void CriaAnexoRGF05(EscritorMS &e);
 void CriaAnexoRGF06(EscritorMS &e);
 void CriaAnexoRGF07(EscritorMS &e);
+
+// The RREO writers built so far, by annex number (null where none yet).
+using EscritorAnexo = void (*)(EscritorMS &);
+EscritorAnexo EscritorRREO(int anexo);
+void CriaAnexoRREO01(EscritorMS &e);
+void CriaAnexoRREO02(EscritorMS &e);
+void CriaAnexoRREO08(EscritorMS &e);
+void CriaAnexoRREO12(EscritorMS &e);
 
 // "ZerosEsquerda": left-padded with "0" to the length.
 QString ZerosEsquerda(const QString &texto, int tamanho);

@@ -104,8 +104,6 @@ int ExecutaExportacaoMS(const QStringList &argumentos, QTextStream &out, QTextSt
                                .arg(o.ref, QString::number(maxRef), o.tipo));
     if (o.populacao != QLatin1String("INF") && o.populacao != QLatin1String("SUP"))
         return falhaPedido(QStringLiteral("população inválida: \"%1\" (INF ou SUP).").arg(o.populacao));
-    if (o.tipo == QLatin1String("BIM"))
-        return falhaPedido(QStringLiteral("o arquivo bimestral (RREO) ainda não está disponível nesta versão do programa."));
 
     QString pasta = o.saida;
     if (pasta.isEmpty()) {
@@ -169,6 +167,16 @@ int ExecutaExportacaoMS(const QStringList &argumentos, QTextStream &out, QTextSt
         return 2;
     }
 
+    if (o.tipo == QLatin1String("BIM")) {
+        QStringList faltam;
+        for (int n : exigidos.anexos)
+            if (!AnexoRREOExportavel(n))
+                faltam << RomanoMS(n);
+        if (!faltam.isEmpty())
+            return falhaPedido(QStringLiteral("o arquivo bimestral pede os Anexos %1 do RREO, que esta versão do "
+                                              "programa ainda não exporta.")
+                                   .arg(faltam.join(QStringLiteral(", "))));
+    }
     const QString familia = o.tipo == QLatin1String("BIM") ? QStringLiteral("RREO") : QStringLiteral("RGF");
     QElapsedTimer relogio;
     relogio.start();

@@ -34,6 +34,45 @@ const char *const kTotaisRecursos =
     "L|26|TOTAL (III) = (I + II)\n"
     "L|27|REGIME PRÓPRIO DE PREVIDÊNCIA DOS SERVIDORES\n";
 
+// Lines de..ate of a demo layout, each named by the part and its number.
+QString linhasNumeradas(int de, int ate, const QString &parte)
+{
+    QString r;
+    for (int n = de; n <= ate; ++n)
+        r += QStringLiteral("L|%1|%2 - item %1\n").arg(n).arg(parte);
+    return r;
+}
+
+// The RREO layouts: the lines each writer's map names, numbered across the annex.
+void layoutsRREO(QList<LayoutDemoMS> &r)
+{
+    const QString receitas = QStringLiteral("Receitas Orçamentárias");
+    const QString despesas = QStringLiteral("Despesas Orçamentárias");
+    const QString despesasSemIntra = linhasNumeradas(81, 91, despesas) + linhasNumeradas(93, 103, despesas);
+    r.append({QStringLiteral("ID_ANX1_RREO_2013.XML"),
+              QStringLiteral("A|1|1|Anexo 1 - RREO - Balanço Orçamentário\nG|1|RECEITAS\n") + linhasNumeradas(1, 80, receitas) +
+                  QStringLiteral("G|2|DESPESAS\n") + linhasNumeradas(81, 103, despesas)});
+    r.append({QStringLiteral("ID_ANX1_RREO_2015.XML"),
+              QStringLiteral("A|1|1|Anexo 1 - RREO - Balanço Orçamentário\nG|1|RECEITAS\n") + linhasNumeradas(1, 80, receitas) +
+                  QStringLiteral("G|2|DESPESAS\n") + despesasSemIntra +
+                  QStringLiteral("G|3|RECEITAS INTRA-ORÇAMENTÁRIAS\n") +
+                  linhasNumeradas(104, 164, QStringLiteral("Receitas Intra-Orçamentárias")) +
+                  QStringLiteral("G|4|DESPESAS INTRA-ORÇAMENTÁRIAS\n") +
+                  linhasNumeradas(92, 92, QStringLiteral("Despesas Intra-Orçamentárias"))});
+    const QString mde = QStringLiteral("A|8|1|Anexo 8 - RREO - Demonstrativo das Receitas e Despesas com Manutenção e "
+                                       "Desenvolvimento do Ensino - MDE\nG|1|RECEITAS E DESPESAS COM MDE E FUNDEB\n");
+    const QString item = QStringLiteral("Educação");
+    r.append({QStringLiteral("ID_ANX8_RREO_2013.XML"), mde + linhasNumeradas(1, 114, item)});
+    r.append({QStringLiteral("ID_ANX8_RREO_2013_6B.XML"), mde + linhasNumeradas(1, 114, item)});
+    r.append({QStringLiteral("ID_ANX8_RREO_2014.XML"), mde + linhasNumeradas(1, 132, item)});
+    r.append({QStringLiteral("ID_ANX8_RREO_2014_6B.XML"), mde + linhasNumeradas(1, 128, item)});
+    const QString saude = QStringLiteral("A|12|1|Anexo 12 - RREO - Demonstrativo das Receitas e Despesas com Ações e "
+                                         "Serviços Públicos de Saúde\nG|1|RECEITAS E DESPESAS COM SAÚDE\n") +
+                          linhasNumeradas(1, 78, QStringLiteral("Saúde"));
+    r.append({QStringLiteral("ID_ANX12_RREO_2013.XML"), saude});
+    r.append({QStringLiteral("ID_ANX12_RREO_2013_6B.XML"), saude});
+}
+
 QList<LayoutDemoMS> monta()
 {
     QList<LayoutDemoMS> r;
@@ -222,6 +261,7 @@ QList<LayoutDemoMS> monta()
                              "L|3|Limite Prudencial (parágrafo único, art. 22 da LRF)\n"
                              "G|5|RESTOS A PAGAR\n"
                              "L|12|Valor Total\n")});
+    layoutsRREO(r);
     return r;
 }
 

@@ -13,6 +13,7 @@
 #include "rreo/frame/StoredTables.h"
 #include "sqlset/SQLConnection.h"
 #include "support/DemoConexao.h"
+#include "exports/tcems/EscritoresTeste.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,100 +27,8 @@ using namespace tcems;
 
 namespace {
 
-struct LinhaLida {
-    QString grupo, numero, descricao;
-    QStringList colunas;
-};
-struct AnexoLido {
-    QString numero, descricao;
-    QList<LinhaLida> linhas;
-};
 
-class EscritoresRGF : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { conexao = testsupport::conectaDemo(2014).release(); }
-    static void TearDownTestSuite()
-    {
-        delete conexao;
-        conexao = nullptr;
-    }
-    void SetUp() override
-    {
-        DMMS().LimpaFlags();
-        DMMS().TipoENT = QStringLiteral("PRE");
-        DMMS().TipoPOP = QStringLiteral("INF");
-        DMMS().TipoPER = QStringLiteral("QUA");
-        DMMS().TipoREF = QStringLiteral("3");
-        DMMS().CaminhoXML = saida.path() + QLatin1Char('/');
-    }
-    void TearDown() override { DMMS().LimpaFlags(); }
-
-    void layout(const char *arquivo, const QString &texto)
-    {
-        QFile f(QDir(td.path()).filePath(QLatin1String(arquivo)));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(LayoutComoPacote(LayoutDeTexto(QLatin1String(arquivo), texto)));
-    }
-    struct Campo {
-        const char *nome;
-        TFieldType tipo;
-    };
-    void tabela(const char *nome, const QList<Campo> &campos, const QList<QVariantList> &linhas)
-    {
-        TClientDataSet c;
-        for (const Campo &f : campos)
-            c.FieldDefs().Add(QLatin1String(f.nome), f.tipo, f.tipo == ftString ? 100 : 0);
-        c.CreateDataSet();
-        for (const QVariantList &l : linhas) {
-            c.Append();
-            for (int i = 0; i < l.size(); ++i)
-                c.Fields()[i]->SetValue(l[i]);
-            c.Post();
-        }
-        store.save(QLatin1String(nome), c);
-    }
-    // Runs the generation with the annexes given flagged.
-    ResultadoMS gera(const QList<int> &anexos)
-    {
-        for (int n : anexos)
-            DMMS().DefineFazAnexo(n, true);
-        FontesMS fontes{store, *conexao, td.path(), QStringLiteral("s.xsd"), {}};
-        return DMMS().Gera(fontes);
-    }
-    QList<AnexoLido> lidos(const ResultadoMS &r)
-    {
-        QList<AnexoLido> a;
-        pugi::xml_document doc;
-        EXPECT_TRUE(doc.load_file(QFile::encodeName(r.arquivo).constData())) << r.arquivo.toStdString();
-        for (pugi::xml_node x : doc.child("lrf").children("anexo")) {
-            AnexoLido an{QString::fromUtf8(x.child("numero").text().get()),
-                         QString::fromUtf8(x.child("descricao").text().get()), {}};
-            for (pugi::xml_node g : x.children("grupo"))
-                for (pugi::xml_node l : g.children("linha")) {
-                    LinhaLida li{QString::fromUtf8(g.child("numero").text().get()),
-                                 QString::fromUtf8(l.child("numero").text().get()),
-                                 QString::fromUtf8(l.child("descricao").text().get()), {}};
-                    for (pugi::xml_node c : l.children("coluna"))
-                        li.colunas << QString::fromUtf8(c.text().get());
-                    an.linhas << li;
-                }
-            a << an;
-        }
-        return a;
-    }
-
-    static TSQLConnection *conexao;
-    QTemporaryDir td, saida;
-    rreo::TMemoryStoredTables store;
-};
-TSQLConnection *EscritoresRGF::conexao = nullptr;
-
-QStringList zeros(int n)
-{
-    return QStringList(n, kZeroMS);
-}
-
-TEST_F(EscritoresRGF, AnnexITwoDecimalValuesByGroupAndLineMap)
+TEST_F(EscritoresMS, AnnexITwoDecimalValuesByGroupAndLineMap)
 {
     layout("ID_ANX1_RGF_2013.XML", QStringLiteral("A|1|2|Anexo 1\nG|1|Pessoal\nL|1|a\nL|10|b\nL|17|c\nL|01|d\n"
                                                   "G|2|Apuração\nL|2|e\nG|4|Outros\nL|1|f\n"));
@@ -140,7 +49,7 @@ TEST_F(EscritoresRGF, AnnexITwoDecimalValuesByGroupAndLineMap)
     EXPECT_TRUE(l[5].colunas.isEmpty());                      // group 4: no values
 }
 
-TEST_F(EscritoresRGF, AnnexIIRoutesAndTheLine29Queries)
+TEST_F(EscritoresMS, AnnexIIRoutesAndTheLine29Queries)
 {
     layout("ID_ANX2_RGF_2013.XML", QStringLiteral("A|2|2|Anexo 2\nG|1|Dívida\nL|1|a\nL|25|b\nL|26|c\nL|29|d\nL|36|e\n"
                                                   "L|37|f\nL|39|g\nL|44|h\nL|46|i\n"));
@@ -201,7 +110,7 @@ TEST_F(EscritoresRGF, AnnexIIRoutesAndTheLine29Queries)
     EXPECT_EQ(l[8].colunas, zeros(3));
 }
 
-TEST_F(EscritoresRGF, AnnexesIIIIVAndVIIKeysAndValueCounts)
+TEST_F(EscritoresMS, AnnexesIIIIVAndVIIKeysAndValueCounts)
 {
     layout("ID_ANX3_RGF_2013.XML", QStringLiteral("A|3|2|Anexo 3\nG|1|G\nL|1|a\nL|2|b\n"));
     layout("ID_ANX4_RGF_2013.XML", QStringLiteral("A|4|2|Anexo 4\nG|1|G\nL|3|a\nL|4|b\nL|17|c\nL|39|d\n"));
@@ -238,7 +147,7 @@ TEST_F(EscritoresRGF, AnnexesIIIIVAndVIIKeysAndValueCounts)
     EXPECT_EQ(a[1].descricao, QString::fromUtf8("Resumo da câmara"));
 }
 
-TEST_F(EscritoresRGF, AnnexesVAndVISumRowsByBranchAndResourceKind)
+TEST_F(EscritoresMS, AnnexesVAndVISumRowsByBranchAndResourceKind)
 {
     // Demo resource links and their court codes: 001/000 "1" (free), 001/110 "2",
     // 003/401 "12"; 009/999 is no link at all.
@@ -299,7 +208,7 @@ TEST_F(EscritoresRGF, AnnexesVAndVISumRowsByBranchAndResourceKind)
     EXPECT_TRUE(lidos(r).isEmpty());
 }
 
-TEST_F(EscritoresRGF, FlagsAndPeriodKindDecideWhichWritersRun)
+TEST_F(EscritoresMS, FlagsAndPeriodKindDecideWhichWritersRun)
 {
     layout("ID_ANX3_RGF_2013.XML", QStringLiteral("A|3|2|Anexo 3\nG|1|G\nL|1|a\n"));
     tabela("RGF_ANEXO03_MA.XML",
@@ -320,7 +229,7 @@ TEST_F(EscritoresRGF, FlagsAndPeriodKindDecideWhichWritersRun)
     EXPECT_TRUE(lidos(r).isEmpty());
 }
 
-TEST_F(EscritoresRGF, AMissingOrDamagedTableOrFieldEndsTheRunWithoutAFile)
+TEST_F(EscritoresMS, AMissingOrDamagedTableOrFieldEndsTheRunWithoutAFile)
 {
     layout("ID_ANX3_RGF_2013.XML", QStringLiteral("A|3|2|Anexo 3\nG|1|G\nL|1|a\n"));
     layout("ID_ANX4_RGF_2013.XML", QStringLiteral("A|4|2|Anexo 4\nG|1|G\nL|x|a\n"));

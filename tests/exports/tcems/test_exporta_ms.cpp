@@ -41,7 +41,7 @@ QByteArray le(const QString &caminho)
 // with the demo layouts in its table-definitions folder.
 class InstalacaoMS {
 public:
-    explicit InstalacaoMS(bool camara = false)
+    explicit InstalacaoMS(bool camara = false, int ano = 2014) : inst(ano)
     {
         {
             auto c = testsupport::conectaArquivo(inst.databasePath(inst.year()));
@@ -269,6 +269,75 @@ TEST(ExportaMS, ExecutiveFourMonthAndSemesterFiles)
     const QByteArray antes = le(saida.filePath(QStringLiteral("LRF_TRANSPARENCIA_SEMESTRAL.XML")));
     ASSERT_EQ(ms.exporta("SEM", 2, saida.path()).codigo, 0);
     EXPECT_EQ(le(saida.filePath(QStringLiteral("LRF_TRANSPARENCIA_SEMESTRAL.XML"))), antes);
+}
+
+// Annexes I, VIII and XII: lines read back against their stored rows.
+void confereBimestre(const InstalacaoMS &ms, const Valores &v)
+{
+    ASSERT_TRUE(v.count(1) && v.count(8) && v.count(12));
+    auto rec = ms.tabela(QStringLiteral("RREO_ANEXO01_REC.XML"));
+    for (int linha = 1; linha <= 4; ++linha) {
+        ASSERT_TRUE(posiciona(*rec, "ORDEM", QString::number(linha)));
+        QStringList esperado = plano(*rec, {QStringLiteral("PREV_INICIAL"), QStringLiteral("PREV_ATUAL"),
+                                            QStringLiteral("PERIODO"), QStringLiteral("PERC1"),
+                                            QStringLiteral("ACUMULADA"), QStringLiteral("PERC2")});
+        esperado << tcems::TextoMS(tcems::DecimalMS(rec->FieldByName(QStringLiteral("PREV_ATUAL"))->Value()) -
+                                   tcems::DecimalMS(rec->FieldByName(QStringLiteral("ACUMULADA"))->Value()));
+        EXPECT_EQ(v.at(1).at(QStringLiteral("1/%1").arg(linha)), esperado) << "RREO I " << linha;
+    }
+    auto des = ms.tabela(QStringLiteral("RREO_ANEXO01_DES.XML"));
+    for (int linha = 81; linha <= 85; ++linha) {
+        ASSERT_TRUE(posiciona(*des, "ORDEM", QString::number(linha - 80)));
+        QStringList esperado = plano(*des, {QStringLiteral("DOT_INICIAL"), QStringLiteral("CRED_ADD"),
+                                            QStringLiteral("DOT_ATUAL"), QStringLiteral("DEMP_PER"),
+                                            QStringLiteral("DEMP_ACUM"), QStringLiteral("DLIQ_PER"),
+                                            QStringLiteral("DLIQ_ACUM"), QStringLiteral("DLIQ_PERC")});
+        esperado << tcems::TextoMS(tcems::DecimalMS(des->FieldByName(QStringLiteral("DOT_ATUAL"))->Value()) -
+                                   tcems::DecimalMS(des->FieldByName(QStringLiteral("DLIQ_ACUM"))->Value()));
+        EXPECT_EQ(v.at(1).at(QStringLiteral("2/%1").arg(linha)), esperado) << "RREO I " << linha;
+    }
+    auto mde = ms.tabela(QStringLiteral("RREO_ANEXO08.XML"));
+    for (int linha = 1; linha <= 7; ++linha) {
+        ASSERT_TRUE(posiciona(*mde, "SEQ", QString::number(linha)));
+        EXPECT_EQ(v.at(8).at(QStringLiteral("1/%1").arg(linha)),
+                  plano(*mde, {QStringLiteral("PREV_INICIAL"), QStringLiteral("PREV_ATUAL"), QStringLiteral("PERIODO"),
+                               QStringLiteral("ACUMULADO"), QStringLiteral("PERCENTUAL")}))
+            << "RREO VIII " << linha;
+    }
+    auto saude = ms.tabela(QStringLiteral("RREO_ANEXO12_AUX.XML"));
+    for (int linha = 1; linha <= 9; ++linha) {
+        if (!posiciona(*saude, "ORDEM", QString::number(linha)))
+            continue;
+        EXPECT_EQ(v.at(12).at(QStringLiteral("1/%1").arg(linha)),
+                  plano(*saude, {QStringLiteral("PREV_INICIAL"), QStringLiteral("PREV_ATUAL"), QStringLiteral("ACUMULADA"),
+                                 QStringLiteral("PERC")}))
+            << "RREO XII " << linha;
+    }
+}
+
+TEST(ExportaMS, ExecutiveBimesterFilesOfTwoExercises)
+{
+    if (!QFileInfo(testsupport::ProgramaExporta()).isExecutable())
+        GTEST_SKIP() << "w284-exporta not built";
+    QTemporaryDir saida;
+    const QString arquivo = saida.filePath(QStringLiteral("LRF_TRANSPARENCIA_BIM.XML"));
+    for (const auto &[ano, ref] : {std::pair{2014, 1}, std::pair{2015, 5}}) {
+        SCOPED_TRACE(std::to_string(ano) + " " + std::to_string(ref));
+        InstalacaoMS ms(false, ano);
+        const SaidaFerramenta r = ms.exporta("BIM", ref, saida.path());
+        ASSERT_TRUE(r.terminou);
+        ASSERT_EQ(r.codigo, 0) << r.erros.toStdString() << r.saida.toStdString();
+        EXPECT_EQ(r.saida.count(QStringLiteral("Anexo: RREO")), 4) << r.saida.toStdString();
+        EXPECT_FALSE(r.erros.contains(QStringLiteral("Erro de Layout"))) << r.erros.toStdString();
+        confereGolden(arquivo, QStringLiteral("PRE_BIM_%1_%2.XML").arg(ano).arg(ref));
+        confereBimestre(ms, valoresDoArquivo(arquivo));
+        if (ano == 2014) {
+            // The third bimester asks for annexes this version does not write yet.
+            const SaidaFerramenta r3 = ms.exporta("BIM", 3, saida.path());
+            EXPECT_EQ(r3.codigo, 2);
+            EXPECT_TRUE(r3.erros.contains(QStringLiteral("III, IV, V, VI, VII, XIII, XIV"))) << r3.erros.toStdString();
+        }
+    }
 }
 
 TEST(ExportaMS, ChamberFileAndTheChoicesWithoutAnnexes)

@@ -1,0 +1,350 @@
+// The RREO annexes of the transparency document (bimester file): each walks
+// its court layout and takes each line's values from the stored tables of the
+// annex's print, by the line maps below.
+
+#include "exports/tcems/EscritorMS.h"
+
+#include "shell/Rotinas.h"
+
+namespace tcems {
+
+QString ChaveDaFaixa(const QList<FaixaLinha> &faixas, const QString &linha)
+{
+    bool ok = false;
+    const int n = linha.toInt(&ok);
+    if (!ok || QString::number(n) != linha)
+        return QString();
+    for (const FaixaLinha &f : faixas) {
+        if (n >= f.de && n <= f.ate)
+            return f.texto ? QString::fromLatin1(f.texto) : QString::number(f.chave + (n - f.de));
+    }
+    return QString();
+}
+
+EscritorAnexo EscritorRREO(int anexo)
+{
+    switch (anexo) {
+    case 1: return CriaAnexoRREO01;
+    case 2: return CriaAnexoRREO02;
+    case 8: return CriaAnexoRREO08;
+    case 12: return CriaAnexoRREO12;
+    default: return nullptr;
+    }
+}
+
+namespace {
+
+bool sextoBimestre(const EscritorMS &e)
+{
+    return e.dm.TipoREF == QLatin1String("6");
+}
+
+Bcd valor(const TabelaMS &t, int linha, const char *campo)
+{
+    return DecimalMS(t.valor(linha, QLatin1String(campo)));
+}
+
+void colunas(EscritorMS::Linha &l, const TabelaMS &t, int linha, std::initializer_list<const char *> campos)
+{
+    for (const char *c : campos)
+        l.coluna(valor(t, linha, c));
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- annex I
+// The budget balance: revenue lines from the revenue table, expense lines
+// from the expense table, chosen by the layout group; the amount still to be
+// realised and the expense balance computed here.
+void CriaAnexoRREO01(EscritorMS &e)
+{
+    static const QList<FaixaLinha> receita = {
+        {1, 4, 1},      {5, 8, 4001},   {9, 10, 5},     {11, 14, 10},  {15, 22, 20},    {23, 26, 30},
+        {27, 27, 40},   {28, 28, 0, "99999"},           {29, 31, 42},  {32, 32, 50},    {33, 38, 60},
+        {39, 39, 0, "99999"},           {40, 45, 70},   {46, 49, 80},  {50, 52, 90},    {53, 53, 100},
+        {54, 61, 110},  {62, 63, 120},  {64, 64, 0, "99999"},          {65, 65, 123},   {66, 66, 1001},
+        {67, 67, 140},  {68, 71, 150},  {72, 74, 160},  {75, 75, 170}, {76, 76, 180},   {77, 77, 190},
+        {78, 80, 200}};
+    static const QList<FaixaLinha> receita2015 = {
+        {104, 109, 1001}, {110, 112, 1010}, {113, 113, 0, "0000"}, {114, 118, 1020}, {119, 120, 0, "0000"},
+        {121, 121, 1025}, {122, 125, 1030}, {126, 130, 0, "0000"}, {131, 131, 1050}, {132, 137, 1060},
+        {138, 138, 0, "0000"}, {139, 142, 1070}, {143, 143, 0, "0000"}, {144, 144, 1074}, {145, 148, 1080},
+        {149, 151, 1090}, {152, 152, 1100}, {153, 160, 1110}, {161, 164, 1120}};
+    static const QList<FaixaLinha> despesa = {{81, 85, 1},  {86, 89, 10},  {90, 90, 20},   {91, 91, 30},
+                                              {92, 92, 1001}, {93, 93, 50}, {94, 97, 60},  {98, 100, 70},
+                                              {101, 101, 80}, {102, 102, 90}, {103, 103, 100}};
+    const bool layout2015 = e.dm.ExercicioMS >= QLatin1String("2015");
+    const LayoutMS layout = e.layout(layout2015 ? QStringLiteral("\\ID_ANX1_RREO_2015.XML")
+                                                : QStringLiteral("\\ID_ANX1_RREO_2013.XML"));
+    const QList<FaixaLinha> mapaReceita = layout2015 ? receita + receita2015 : receita;
+    const int valoresDespesa = sextoBimestre(e) ? 10 : 9;
+    Bcd soma1, soma2;
+    e.percorre(layout, EscritorMS::Descricao::ComoEsta, [&](EscritorMS::Linha &l) {
+        const bool ehReceita = l.grupo == QLatin1String("1") || (layout2015 && l.grupo == QLatin1String("3"));
+        if (ehReceita) {
+            TabelaMS &t = e.tabela(QStringLiteral("RREO_ANEXO01_REC.XML"));
+            t.exigeCampos({QStringLiteral("ORDEM"), QStringLiteral("PREV_INICIAL"), QStringLiteral("PREV_ATUAL"),
+                           QStringLiteral("PERIODO"), QStringLiteral("ACUMULADA"), QStringLiteral("PERC1"),
+                           QStringLiteral("PERC2")});
+            const QString chave = ChaveDaFaixa(mapaReceita, l.numero);
+            const int r = chave.isEmpty() ? -1 : t.procura(QStringLiteral("ORDEM"), chave);
+            if (r < 0) {
+                l.zeros(7);
+                return;
+            }
+            if (chave == QLatin1String("170")) {
+                soma1 = valor(t, r, "PERC1");
+                soma2 = valor(t, r, "PERC2");
+            } else if (chave == QLatin1String("180")) {
+                soma1 += valor(t, r, "PERC1");
+                soma2 += valor(t, r, "PERC2");
+            }
+            const bool total = chave == QLatin1String("190");
+            colunas(l, t, r, {"PREV_INICIAL", "PREV_ATUAL", "PERIODO"});
+            l.coluna(total ? soma1 : valor(t, r, "PERC1"));
+            colunas(l, t, r, {"ACUMULADA"});
+            l.coluna(total ? soma2 : valor(t, r, "PERC2"));
+            l.coluna(valor(t, r, "PREV_ATUAL") - valor(t, r, "ACUMULADA"));
+            return;
+        }
+        TabelaMS &t = e.tabela(QStringLiteral("RREO_ANEXO01_DES.XML"));
+        t.exigeCampos({QStringLiteral("ORDEM"), QStringLiteral("DOT_INICIAL"), QStringLiteral("CRED_ADD"),
+                       QStringLiteral("DOT_ATUAL"), QStringLiteral("DEMP_PER"), QStringLiteral("DEMP_ACUM"),
+                       QStringLiteral("DLIQ_PER"), QStringLiteral("DLIQ_ACUM"), QStringLiteral("RP_NAO_PROCESSADO"),
+                       QStringLiteral("DLIQ_PERC"), QStringLiteral("SALDO")});
+        const QString chave = ChaveDaFaixa(despesa, l.numero);
+        const int r = chave.isEmpty() ? -1 : t.procura(QStringLiteral("ORDEM"), chave);
+        if (r < 0) {
+            l.zeros(valoresDespesa - (layout2015 && l.grupo == QLatin1String("4") ? 1 : 0));
+            return;
+        }
+        colunas(l, t, r, {"DOT_INICIAL", "CRED_ADD", "DOT_ATUAL", "DEMP_PER", "DEMP_ACUM", "DLIQ_PER", "DLIQ_ACUM"});
+        if (sextoBimestre(e))
+            colunas(l, t, r, {"RP_NAO_PROCESSADO"});
+        colunas(l, t, r, {"DLIQ_PERC"});
+        if (chave == QLatin1String("80") || chave == QLatin1String("90") || chave == QLatin1String("100"))
+            colunas(l, t, r, {"SALDO"});
+        else
+            l.coluna(valor(t, r, "DOT_ATUAL") - valor(t, r, "DLIQ_ACUM"));
+    });
+}
+
+// ---------------------------------------------------------------- annex II
+// Expenses by function and subfunction: no layout; one line per subfunction
+// row, the intra-budget ones first.
+void CriaAnexoRREO02(EscritorMS &e)
+{
+    TabelaMS &t = e.tabela(QStringLiteral("RREO_ANEXO02_DES.XML"));
+    const bool sexto = sextoBimestre(e);
+    const int grupo = t.campo(QStringLiteral("GRUPO"));
+    const int funcao = t.campo(QStringLiteral("FUNCAO"));
+    const int codigo = t.campo(QStringLiteral("CODIGO"));
+    const int nome = t.campo(QStringLiteral("NOME"));
+    QStringList vazios{QStringLiteral("DOT_INICIAL"), QStringLiteral("CRED_ADD"),  QStringLiteral("DOT_ATUAL"),
+                       QStringLiteral("DEMP_PER"),    QStringLiteral("DEMP_ACUM"), QStringLiteral("DEMP_TPERC"),
+                       QStringLiteral("DLIQ_PER"),    QStringLiteral("DLIQ_ACUM"), QStringLiteral("DLIQ_TPERC"),
+                       QStringLiteral("SALDO")};
+    if (sexto)
+        vazios << QStringLiteral("RP_NAO_PROCESSADO");
+    t.exigeCampos(vazios + QStringList{QStringLiteral("RP_NAO_PROCESSADO")});
+    if (t.linhas() == 0)
+        return;
+    NoXml &anexo = e.doc.raiz().acrescenta(QStringLiteral("anexo"));
+    anexo.acrescenta(QStringLiteral("numero"), QStringLiteral("2"));
+    anexo.acrescenta(QStringLiteral("descricao"), QStringLiteral("Anexo 2 - RREO"));
+    anexo.acrescenta(QStringLiteral("tipo"), QStringLiteral("1"));
+    NoXml &g = anexo.acrescenta(QStringLiteral("grupo"));
+    g.acrescenta(QStringLiteral("numero"), QStringLiteral("1"));
+    g.acrescenta(QStringLiteral("descricao"), QStringLiteral("Grupo 1"));
+    auto inteiro = [&](int r, int c) {
+        bool ok = false;
+        const qint64 v = t.texto(r, c).trimmed().toLongLong(&ok);
+        if (!ok)
+            throw ErroMS(QStringLiteral("A tabela %1 tem um código que não é um número: \"%2\".").arg(t.nome(), t.texto(r, c)));
+        return QString::number(v);
+    };
+    for (const auto &[grupoPassada, tipoFuncao] : {std::pair{3, 1}, std::pair{1, 2}}) {
+        for (int r = 0; r < t.linhas(); ++r) {
+            if (t.texto(r, grupo) != QString::number(grupoPassada) || t.texto(r, funcao) == t.texto(r, codigo))
+                continue;
+            bool vazio = true;
+            for (const QString &c : vazios)
+                vazio = vazio && DecimalMS(t.valor(r, c)).isZero();
+            if (vazio)
+                continue;
+            NoXml &l = g.acrescenta(QStringLiteral("linha"));
+            l.acrescenta(QStringLiteral("tipofuncao"), QString::number(tipoFuncao));
+            l.acrescenta(QStringLiteral("funcao"), inteiro(r, funcao));
+            l.acrescenta(QStringLiteral("subfuncao"), inteiro(r, codigo));
+            l.acrescenta(QStringLiteral("descricao"), REMOVE_ACENTOS(t.texto(r, nome).trimmed()));
+            QStringList campos{QStringLiteral("DOT_INICIAL"), QStringLiteral("DOT_ATUAL"), QStringLiteral("DEMP_PER"),
+                               QStringLiteral("DEMP_ACUM"),   QStringLiteral("DLIQ_PER"),  QStringLiteral("DLIQ_ACUM")};
+            if (sexto)
+                campos << QStringLiteral("RP_NAO_PROCESSADO");
+            campos << QStringLiteral("DLIQ_TPERC") << QStringLiteral("DEMP_TPERC") << QStringLiteral("SALDO");
+            for (const QString &c : campos)
+                l.acrescenta(QStringLiteral("coluna"), TextoMS(t.valor(r, c)));
+        }
+    }
+}
+
+// ---------------------------------------------------------------- annex VIII
+// Education spending: the rows by SEQ; the part of the statement (QUADRO)
+// decides the values.
+void CriaAnexoRREO08(EscritorMS &e)
+{
+    static const QList<FaixaLinha> mapa2013 = {
+        {1, 7, 1},     {8, 13, 10},    {14, 19, 20},   {20, 25, 30},   {26, 31, 40},   {32, 45, 50},
+        {46, 46, 0, "SOMA46"},         {47, 47, 68},   {48, 53, 70},   {54, 65, 80},   {66, 67, 0, "99999"},
+        {68, 74, 92},  {75, 75, 100},  {76, 76, 105},  {77, 77, 108},  {78, 78, 111},  {79, 79, 115},
+        {80, 80, 116}, {81, 81, 118},  {82, 82, 120},  {83, 84, 122},  {85, 99, 127},  {100, 102, 143},
+        {103, 108, 150}, {109, 109, 160}, {110, 112, 165}, {113, 114, 170}};
+    static const QList<FaixaLinha> mapaDepois = {
+        {1, 7, 1},     {8, 13, 10},    {14, 19, 20},   {20, 25, 30},    {26, 31, 40},    {32, 50, 50},
+        {51, 56, 70},  {57, 68, 80},   {69, 70, 0, "99999"},            {71, 77, 92},    {78, 80, 100},
+        {81, 84, 105}, {85, 88, 110},  {89, 89, 115},  {90, 90, 116},   {91, 91, 118},   {92, 113, 120},
+        {114, 116, 143}, {117, 122, 150}, {123, 123, 160}, {124, 125, 161}, {126, 130, 165}, {131, 132, 170}};
+    static const QList<FaixaLinha> mapaDepois6 = mapaDepois.mid(0, mapaDepois.size() - 3) +
+                                                 QList<FaixaLinha>{{124, 126, 165}, {127, 128, 170}};
+    const bool ex2013 = e.dm.ExercicioMS == QLatin1String("2013");
+    const bool sexto = sextoBimestre(e);
+    const LayoutMS layout = e.layout(ex2013 ? (sexto ? QStringLiteral("\\ID_ANX8_RREO_2013_6B.XML")
+                                                     : QStringLiteral("\\ID_ANX8_RREO_2013.XML"))
+                                            : (sexto ? QStringLiteral("\\ID_ANX8_RREO_2014_6B.XML")
+                                                     : QStringLiteral("\\ID_ANX8_RREO_2014.XML")));
+    const QList<FaixaLinha> &mapa = ex2013 ? mapa2013 : (sexto ? mapaDepois6 : mapaDepois);
+    TabelaMS &t = e.tabela(QStringLiteral("RREO_ANEXO08.XML"));
+    t.exigeCampos({QStringLiteral("SEQ"), QStringLiteral("QUADRO"), QStringLiteral("PREV_INICIAL"),
+                   QStringLiteral("PREV_ATUAL"), QStringLiteral("PERIODO"), QStringLiteral("ACUMULADO"),
+                   QStringLiteral("RESTOS"), QStringLiteral("PERCENTUAL")});
+    e.percorre(layout, EscritorMS::Descricao::SemAcentos, [&](EscritorMS::Linha &l) {
+        const QString chave = ChaveDaFaixa(mapa, l.numero);
+        if (chave == QLatin1String("SOMA46")) {
+            QList<Bcd> s(5);
+            for (const char *seq : {"64", "65", "66", "67"}) {
+                const int r = t.procura(QStringLiteral("SEQ"), QLatin1String(seq));
+                if (r < 0)
+                    continue;
+                int i = 0;
+                for (const char *c : {"PREV_INICIAL", "PREV_ATUAL", "PERIODO", "ACUMULADO", "PERCENTUAL"})
+                    s[i++] += valor(t, r, c);
+            }
+            for (const Bcd &v : s)
+                l.coluna(v);
+            return;
+        }
+        const int r = chave.isEmpty() ? -1 : t.procura(QStringLiteral("SEQ"), chave);
+        if (r < 0) {
+            l.zeros(1);
+            return;
+        }
+        const QString quadro = ZerosEsquerda(t.texto(r, t.campo(QStringLiteral("QUADRO"))), 2);
+        auto em = [&](std::initializer_list<const char *> lista) {
+            for (const char *x : lista)
+                if (quadro == QLatin1String(x))
+                    return true;
+            return false;
+        };
+        const Bcd acumRestos = valor(t, r, "ACUMULADO") + valor(t, r, "RESTOS");
+        auto padrao = [&] { colunas(l, t, r, {"PREV_INICIAL", "PREV_ATUAL", "PERIODO", "ACUMULADO", "PERCENTUAL"}); };
+        if (em({"01", "03", "04", "05", "09"})) {
+            padrao();
+        } else if (em({"06", "10", "12"})) {
+            const QString p = ZerosEsquerda(l.numero, 3);
+            if (!sexto) {
+                if (ex2013 && l.numero == QLatin1String("106")) {
+                    colunas(l, t, r, {"PREV_INICIAL", "PREV_ATUAL", "PERIODO"});
+                    l.coluna(acumRestos);
+                    colunas(l, t, r, {"PERCENTUAL"});
+                } else {
+                    padrao();
+                }
+            } else if (ex2013 ? (l.numero == QLatin1String("74") || l.numero == QLatin1String("92")) : false) {
+                padrao();
+            } else if (ex2013 ? l.numero == QLatin1String("106")
+                              : (p == QLatin1String("077") || p == QLatin1String("106"))) {
+                colunas(l, t, r, {"PREV_INICIAL", "PREV_ATUAL", "PERIODO"});
+                l.coluna(acumRestos);
+                if (ex2013)
+                    colunas(l, t, r, {"RESTOS"});
+                colunas(l, t, r, {"PERCENTUAL"});
+            } else if (ex2013 ? (p == QLatin1String("107") || p == QLatin1String("108"))
+                              : (p == QLatin1String("121") || p == QLatin1String("122"))) {
+                colunas(l, t, r, {"PREV_INICIAL", "PREV_ATUAL"});
+                l.coluna(acumRestos);
+                colunas(l, t, r, {"PERCENTUAL"});
+            } else {
+                colunas(l, t, r, {"PREV_INICIAL", "PREV_ATUAL", "PERIODO", "ACUMULADO", "RESTOS", "PERCENTUAL"});
+            }
+        } else if (em({"07", "08", "11", "14", "02"})) {
+            colunas(l, t, r, {"ACUMULADO"});
+        } else if (quadro == QLatin1String("13")) {
+            colunas(l, t, r, {"PERIODO", "ACUMULADO"});
+        } else {
+            e.erroLayout(QStringLiteral("8"), l.numero, chave);
+        }
+    });
+}
+
+// ---------------------------------------------------------------- annex XII
+// Health spending: the rows by ORDEM; the statement block (GRUPO) decides the
+// values.
+void CriaAnexoRREO12(EscritorMS &e)
+{
+    static const QList<FaixaLinha> mapa = {
+        {1, 9, 1},     {10, 15, 20},  {16, 18, 30},  {19, 19, 40},  {20, 24, 50},  {25, 25, 60},
+        {26, 26, 70},  {27, 27, 80},  {28, 28, 90},  {29, 29, 100}, {30, 32, 101}, {33, 36, 110},
+        {37, 37, 124}, {38, 43, 130}, {44, 44, 140}, {45, 45, 145}, {46, 46, 150}, {47, 47, 155},
+        {48, 48, 160}, {49, 49, 170}, {50, 50, 180}, {51, 51, 190}, {52, 57, 201}, {58, 58, 250},
+        {59, 59, 260}, {60, 63, 261}, {64, 69, 300}, {70, 70, 350}, {71, 77, 401}, {78, 78, 450}};
+    const bool sexto = sextoBimestre(e);
+    const LayoutMS layout = e.layout(sexto ? QStringLiteral("\\ID_ANX12_RREO_2013_6B.XML")
+                                           : QStringLiteral("\\ID_ANX12_RREO_2013.XML"));
+    TabelaMS &t = e.tabela(QStringLiteral("RREO_ANEXO12_AUX.XML"));
+    t.exigeCampos({QStringLiteral("ORDEM"), QStringLiteral("GRUPO"), QStringLiteral("PREV_INICIAL"),
+                   QStringLiteral("PREV_ATUAL"), QStringLiteral("PERIODO"), QStringLiteral("ACUMULADA"),
+                   QStringLiteral("NPROCESSADO"), QStringLiteral("PERC"), QStringLiteral("PERC_EMP")});
+    e.percorre(layout, EscritorMS::Descricao::SemAcentos, [&](EscritorMS::Linha &l) {
+        const QString chave = ChaveDaFaixa(mapa, l.numero);
+        const int r = chave.isEmpty() ? -1 : t.procura(QStringLiteral("ORDEM"), chave);
+        if (r < 0) {
+            const QString k = ZerosEsquerda(chave, 3);
+            static const QStringList cinco{"201", "202", "203", "204", "205", "206"};
+            static const QStringList tres{"261", "262", "263", "264", "302", "303", "304", "305"};
+            if (cinco.contains(k))
+                l.zeros(5);
+            else if (tres.contains(k))
+                l.zeros(3);
+            else if (l.numero == QLatin1String("44"))
+                l.zeros(sexto ? 5 : 6);
+            else
+                e.erroLayout(QStringLiteral("12"), l.numero, chave);
+            return;
+        }
+        const QString g = ZerosEsquerda(t.texto(r, t.campo(QStringLiteral("GRUPO"))), 2);
+        auto em = [&](std::initializer_list<const char *> lista) {
+            for (const char *x : lista)
+                if (g == QLatin1String(x))
+                    return true;
+            return false;
+        };
+        if (em({"01", "02", "03", "04"}))
+            colunas(l, t, r, {"PREV_INICIAL", "PREV_ATUAL", "ACUMULADA", "PERC"});
+        else if (em({"06", "20", "81"}))
+            sexto ? colunas(l, t, r, {"PREV_INICIAL", "PREV_ATUAL", "PERIODO", "PERC"})
+                  : colunas(l, t, r, {"PREV_INICIAL", "PREV_ATUAL", "PERIODO", "PERC_EMP", "ACUMULADA", "PERC"});
+        else if (em({"05", "07", "08", "09", "10", "11", "12", "80"}))
+            sexto ? colunas(l, t, r, {"PREV_INICIAL", "PREV_ATUAL", "PERIODO", "ACUMULADA", "PERC"})
+                  : colunas(l, t, r, {"PREV_INICIAL", "PREV_ATUAL", "PERIODO", "PERC_EMP", "ACUMULADA", "PERC"});
+        else if (em({"30", "40"}))
+            colunas(l, t, r, {"ACUMULADA"});
+        else if (em({"50", "51"}))
+            colunas(l, t, r, {"PREV_INICIAL", "PREV_ATUAL", "PERIODO", "ACUMULADA", "NPROCESSADO"});
+        else if (em({"60", "61", "70", "71"}))
+            colunas(l, t, r, {"PREV_INICIAL", "PREV_ATUAL", "ACUMULADA"});
+        else
+            e.erroLayout(QStringLiteral("12"), l.numero, chave);
+    });
+}
+
+} // namespace tcems

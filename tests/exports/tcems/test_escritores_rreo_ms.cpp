@@ -1,0 +1,235 @@
+// The RREO writers of the transparency document over small stored tables and
+// layouts made for each case: layout choice by exercise and bimester, line
+// maps, computed values in exact decimal, value lists by statement part.
+
+#include "exports/tcems/EscritoresTeste.h"
+
+using namespace tcems;
+
+namespace {
+
+class EscritoresRREO : public EscritoresMS {
+protected:
+    void SetUp() override
+    {
+        EscritoresMS::SetUp();
+        DMMS().TipoPER = QStringLiteral("BIM");
+        DMMS().TipoREF = QStringLiteral("1");
+    }
+    // The demo database's exercise, as CriandoXML reads it.
+    void exercicio(const char *ano)
+    {
+        conexao->ExecuteDirect(QStringLiteral("UPDATE CADCLI SET MEXER = '%1'").arg(QLatin1String(ano)));
+    }
+    void TearDown() override
+    {
+        exercicio("2014");
+        EscritoresMS::TearDown();
+    }
+};
+
+TEST_F(EscritoresRREO, AnnexIRevenueAndExpenseByGroupWithComputedColumns)
+{
+    const QString linhas = QStringLiteral("G|1|Receitas\nL|5|a\nL|28|b\nL|75|c\nL|76|d\nL|77|e\nL|05|f\n"
+                                          "G|2|Despesas\nL|81|g\nL|103|h\nL|92|i\n");
+    layout("ID_ANX1_RREO_2013.XML", QStringLiteral("A|1|1|Anexo 1 de 2013\n") + linhas);
+    layout("ID_ANX1_RREO_2015.XML", QStringLiteral("A|1|1|Anexo 1 de 2015\n") + linhas +
+                                        QStringLiteral("G|3|Intra\nL|104|j\nG|4|Intra\nL|92|k\n"));
+    tabela("RREO_ANEXO01_REC.XML",
+           {{"ORDEM", ftInteger}, {"PREV_INICIAL", ftFloat}, {"PREV_ATUAL", ftFloat}, {"PERIODO", ftFloat},
+            {"ACUMULADA", ftFloat}, {"PERC1", ftFloat}, {"PERC2", ftFloat}},
+           {{4001, 1000.0, 1000.1, 1.0, 1000.05, 2.0, 3.0},
+            {170, 1.0, 1.0, 1.0, 1.0, 60.5, 10.0},
+            {180, 1.0, 1.0, 1.0, 1.0, 39.5, 0.25},
+            {190, 2.0, 2.0, 2.0, QVariant(), 7.0, 7.0},
+            {1001, 5.0, 5.0, 5.0, 5.0, 0.0, 0.0}});
+    tabela("RREO_ANEXO01_DES.XML",
+           {{"ORDEM", ftInteger}, {"DOT_INICIAL", ftFloat}, {"CRED_ADD", ftFloat}, {"DOT_ATUAL", ftFloat},
+            {"DEMP_PER", ftFloat}, {"DEMP_ACUM", ftFloat}, {"DLIQ_PER", ftFloat}, {"DLIQ_ACUM", ftFloat},
+            {"RP_NAO_PROCESSADO", ftFloat}, {"DLIQ_PERC", ftFloat}, {"SALDO", ftFloat}},
+           {{1, 10.0, 1.0, 11.0, 2.0, 3.0, 4.0, 5.5, 9.0, 50.0, 999.0},
+            {100, 10.0, 1.0, 11.0, 2.0, 3.0, 4.0, 5.5, 9.0, 50.0, 999.0}});
+    ResultadoMS r = gera({1});
+    ASSERT_TRUE(r.ok) << r.erro.toStdString();
+    QList<AnexoLido> a = lidos(r);
+    ASSERT_EQ(a.size(), 1);
+    EXPECT_EQ(a[0].descricao, QStringLiteral("Anexo 1 de 2013"));
+    const QList<LinhaLida> &l = a[0].linhas;
+    ASSERT_EQ(l.size(), 9);
+    // Line 5 reads ORDEM 4001; still to be realised 1000.1 - 1000.05, exactly.
+    EXPECT_EQ(l[0].colunas, (QStringList{"1000", "1000.1", "1", "2", "1000.05", "3", "0.05"}));
+    EXPECT_EQ(l[1].colunas, zeros(7));                                            // 28: key 99999
+    EXPECT_EQ(l[4].colunas, (QStringList{"2", "2", "2", "100", "0.00", "10.25", "2"})); // 77: sums of 170 and 180
+    EXPECT_EQ(l[5].colunas, zeros(7));                                            // "05" is no line 5
+    EXPECT_EQ(l[6].colunas, (QStringList{"10", "1", "11", "2", "3", "4", "5.5", "50", "5.5"})); // balance computed
+    EXPECT_EQ(l[7].colunas, (QStringList{"10", "1", "11", "2", "3", "4", "5.5", "50", "999"})); // key 100: stored
+    EXPECT_EQ(l[8].colunas, zeros(9));
+
+    // 2015 on: the 2015 layout, group 3 revenue, a missing group 4 expense one
+    // value fewer; the sixth bimester adds the unprocessed unpaid commitments.
+    exercicio("2015");
+    DMMS().TipoREF = QStringLiteral("6");
+    r = gera({1});
+    ASSERT_TRUE(r.ok) << r.erro.toStdString();
+    a = lidos(r);
+    EXPECT_EQ(a[0].descricao, QStringLiteral("Anexo 1 de 2015"));
+    EXPECT_EQ(a[0].linhas[6].colunas, (QStringList{"10", "1", "11", "2", "3", "4", "5.5", "9", "50", "5.5"}));
+    EXPECT_EQ(a[0].linhas[8].colunas, zeros(10));
+    EXPECT_EQ(a[0].linhas[9].colunas, (QStringList{"5", "5", "5", "0.00", "5", "0.00", "0.00"})); // 104: ORDEM 1001
+    EXPECT_EQ(a[0].linhas[10].colunas, zeros(9));
+}
+
+TEST_F(EscritoresRREO, AnnexIIOneLinePerSubfunctionIntraBudgetFirst)
+{
+    QList<Campo> campos{{"GRUPO", ftInteger}, {"FUNCAO", ftString}, {"CODIGO", ftString}, {"NOME", ftString}};
+    for (const char *c : {"DOT_INICIAL", "CRED_ADD", "DOT_ATUAL", "DEMP_PER", "DEMP_ACUM", "DEMP_TPERC", "DLIQ_PER",
+                          "DLIQ_ACUM", "DLIQ_TPERC", "RP_NAO_PROCESSADO", "SALDO"})
+        campos.append({c, ftFloat});
+    auto linha = [](int grupo, const char *f, const char *c, const char *nome, QList<double> v) {
+        QVariantList l{grupo, QString::fromLatin1(f), QString::fromLatin1(c), QString::fromUtf8(nome)};
+        for (double x : v)
+            l << x;
+        return l;
+    };
+    tabela("RREO_ANEXO02_DES.XML", campos,
+           {linha(1, "04", "04", "ADMINISTRAÇÃO", {1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1}),
+            linha(1, "04", "122", "   Administração Geral", {1, 0, 2, 3, 4, 5, 6, 7, 8, 9, 10}),
+            linha(1, "10", "301", "   Atenção Básica", {0, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0}),
+            linha(1, "10", "302", "   Só restos", {0, 0, 0, 0, 0, 0, 0, 0, 0, 7, 0}),
+            linha(3, "09", "272", "   Previdência Intra", {1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0})});
+    ResultadoMS r = gera({2});
+    ASSERT_TRUE(r.ok) << r.erro.toStdString();
+    QFile f(r.arquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray xml = f.readAll();
+    EXPECT_TRUE(xml.contains("    <descricao>Anexo 2 - RREO</descricao>\r\n    <tipo>1</tipo>\r\n"));
+    EXPECT_TRUE(xml.contains("      <linha>\r\n        <tipofuncao>1</tipofuncao>\r\n        <funcao>9</funcao>\r\n"
+                             "        <subfuncao>272</subfuncao>\r\n        <descricao>Previdencia Intra</descricao>\r\n"));
+    EXPECT_TRUE(xml.contains("<funcao>4</funcao>\r\n        <subfuncao>122</subfuncao>\r\n        <descricao>Administracao "
+                             "Geral</descricao>\r\n        <coluna>1</coluna>\r\n        <coluna>2</coluna>\r\n        "
+                             "<coluna>3</coluna>\r\n        <coluna>4</coluna>\r\n        <coluna>6</coluna>\r\n        "
+                             "<coluna>7</coluna>\r\n        <coluna>8</coluna>\r\n        <coluna>5</coluna>\r\n        "
+                             "<coluna>10</coluna>\r\n"))
+        << xml.constData();
+    EXPECT_EQ(xml.count("<linha>"), 3); // subtotal row and the row with only unpaid commitments left out
+    EXPECT_EQ(xml.indexOf("<numero>", xml.indexOf("<linha>")), -1);
+
+    DMMS().TipoREF = QStringLiteral("6");
+    r = gera({2});
+    ASSERT_TRUE(r.ok);
+    QFile f6(r.arquivo);
+    ASSERT_TRUE(f6.open(QIODevice::ReadOnly));
+    const QByteArray xml6 = f6.readAll();
+    EXPECT_EQ(xml6.count("<linha>"), 4);
+    EXPECT_EQ(xml6.count("<coluna>"), 40);
+
+    // A table without rows: no annex II at all.
+    tabela("RREO_ANEXO02_DES.XML", campos, {});
+    r = gera({2});
+    ASSERT_TRUE(r.ok);
+    EXPECT_TRUE(lidos(r).isEmpty());
+}
+
+TEST_F(EscritoresRREO, AnnexVIIIMapsByExerciseAndValuesByStatementPart)
+{
+    layout("ID_ANX8_RREO_2013.XML", QStringLiteral("A|8|1|2013\nG|1|G\nL|46|a\nL|66|b\nL|106|c\nL|1|d\n"));
+    layout("ID_ANX8_RREO_2013_6B.XML", QStringLiteral("A|8|1|2013 6B\nG|1|G\nL|106|a\nL|107|b\nL|94|c\nL|75|d\n"));
+    layout("ID_ANX8_RREO_2014.XML", QStringLiteral("A|8|1|2014\nG|1|G\nL|46|a\nL|124|b\nL|130|c\nL|94|d\n"));
+    layout("ID_ANX8_RREO_2014_6B.XML", QStringLiteral("A|8|1|2014 6B\nG|1|G\nL|124|a\nL|130|b\nL|106|c\nL|98|d\n"));
+    QList<QVariantList> rows{{1, 1, 1.0, 2.0, 3.0, 4.0, 0.0, 25.0},    {64, 3, 1.0, 1.0, 1.0, 1.0, 0.0, 0.1},
+                             {65, 3, 1.0, 1.0, 1.0, 1.0, 0.0, 0.2},    {67, 3, 1.0, 1.0, 1.0, 1.0, 0.0, 0.0},
+                             {100, 7, 1.0, 1.0, 1.0, 8.0, 0.0, 0.0},   {134, 10, 1.0, 2.0, 3.0, 100.1, 0.2, 9.0},
+                             {153, 12, 1.0, 2.0, 3.0, 4.0, 5.0, 6.0},  {154, 12, 1.0, 2.0, 3.0, 4.0, 5.0, 6.0},
+                             {161, 13, 1.0, 2.0, 3.0, 4.0, 0.0, 0.0},  {165, 14, 1.0, 2.0, 3.0, 4.0, 0.0, 0.0},
+                             {122, 15, 1.0, 2.0, 3.0, 4.0, 0.0, 0.0},  {126, 10, 1.0, 2.0, 3.0, 4.0, 5.0, 6.0}};
+    tabela("RREO_ANEXO08.XML",
+           {{"SEQ", ftInteger}, {"QUADRO", ftInteger}, {"PREV_INICIAL", ftFloat}, {"PREV_ATUAL", ftFloat},
+            {"PERIODO", ftFloat}, {"ACUMULADO", ftFloat}, {"RESTOS", ftFloat}, {"PERCENTUAL", ftFloat}},
+           rows);
+    exercicio("2013");
+    ResultadoMS r = gera({8});
+    ASSERT_TRUE(r.ok) << r.erro.toStdString();
+    QList<LinhaLida> l = lidos(r).value(0).linhas;
+    ASSERT_EQ(l.size(), 4);
+    EXPECT_EQ(l[0].colunas, (QStringList{"3", "3", "3", "3", "0.3"})); // SOMA46 over SEQ 64 to 67
+    EXPECT_EQ(l[1].colunas, zeros(1));                                  // 99999
+    EXPECT_EQ(l[2].colunas, (QStringList{"1", "2", "3", "9", "6"})); // 106 -> SEQ 153: ACUMULADO + RESTOS
+    EXPECT_EQ(l[3].colunas, (QStringList{"1", "2", "3", "4", "25"}));
+    EXPECT_EQ(l[3].descricao, QStringLiteral("d"));
+
+    DMMS().TipoREF = QStringLiteral("6");
+    r = gera({8});
+    ASSERT_TRUE(r.ok) << r.erro.toStdString();
+    l = lidos(r).value(0).linhas;
+    EXPECT_EQ(l[0].colunas, (QStringList{"1", "2", "3", "9", "5", "6"}));  // 106: with RESTOS in the sixth
+    EXPECT_EQ(l[1].colunas, (QStringList{"1", "2", "9", "6"}));            // 107 -> SEQ 154
+    EXPECT_EQ(l[2].colunas, zeros(1));                                     // 94 -> SEQ 136, absent
+    EXPECT_EQ(l[3].colunas, (QStringList{"8"}));                           // 75 -> SEQ 100, QUADRO 7
+
+    exercicio("2014");
+    DMMS().TipoREF = QStringLiteral("2");
+    r = gera({8});
+    ASSERT_TRUE(r.ok) << r.erro.toStdString();
+    l = lidos(r).value(0).linhas;
+    EXPECT_EQ(l[0].colunas, (QStringList{"1", "1", "1", "1", "0.1"})); // 46 -> SEQ 64 alone
+    EXPECT_EQ(l[1].colunas, (QStringList{"3", "4"}));                  // 124 -> SEQ 161, QUADRO 13
+    EXPECT_EQ(l[2].colunas, zeros(1));                                 // 130 -> SEQ 169, absent
+    EXPECT_TRUE(l[3].colunas.isEmpty());                               // 94 -> SEQ 122, QUADRO 15
+    EXPECT_EQ(r.avisos, QStringList{QStringLiteral("Erro de Layout. Contate o suporte para correção do Anexo 8 "
+                                                   "\rLinha/Ordem Inexistente: 94/122")});
+    DMMS().TipoREF = QStringLiteral("6");
+    r = gera({8});
+    ASSERT_TRUE(r.ok) << r.erro.toStdString();
+    l = lidos(r).value(0).linhas;
+    EXPECT_EQ(l[0].colunas, (QStringList{"4"}));                                // 124 -> SEQ 165, QUADRO 14
+    EXPECT_EQ(l[1].colunas, zeros(1));                                          // 130: no key in the sixth
+    EXPECT_EQ(l[2].colunas, (QStringList{"1", "2", "3", "100.3", "9"}));        // 106 -> SEQ 134
+    EXPECT_EQ(l[3].colunas, (QStringList{"1", "2", "3", "4", "5", "6"}));      // 98 -> SEQ 126
+}
+
+TEST_F(EscritoresRREO, AnnexXIIValuesByBlockAndTheLinesWithoutRows)
+{
+    const QString linhas = QStringLiteral("G|1|G\nL|1|a\nL|25|b\nL|44|c\nL|52|d\nL|60|e\nL|3|f\nL|79|g\nL|19|h\n");
+    layout("ID_ANX12_RREO_2013.XML", QStringLiteral("A|12|1|XII\n") + linhas);
+    layout("ID_ANX12_RREO_2013_6B.XML", QStringLiteral("A|12|1|XII 6B\n") + linhas);
+    tabela("RREO_ANEXO12_AUX.XML",
+           {{"ORDEM", ftInteger}, {"GRUPO", ftInteger}, {"PREV_INICIAL", ftFloat}, {"PREV_ATUAL", ftFloat},
+            {"PERIODO", ftFloat}, {"ACUMULADA", ftFloat}, {"NPROCESSADO", ftFloat}, {"PERC", ftFloat},
+            {"PERC_EMP", ftFloat}},
+           {{1, 1, 1.0, 2.0, 3.0, 4.0, 5.0, 15.27, 7.0},
+            {60, 5, 1.0, 2.0, 3.0, 4.0, 5.0, 6.0, 7.0},
+            {3, 13, 1.0, 2.0, 3.0, 4.0, 5.0, 6.0, 7.0},
+            {40, 30, 1.0, 2.0, 3.0, 1234.5, 5.0, 6.0, 7.0}});
+    ResultadoMS r = gera({12});
+    ASSERT_TRUE(r.ok) << r.erro.toStdString();
+    QList<LinhaLida> l = lidos(r).value(0).linhas;
+    ASSERT_EQ(l.size(), 8);
+    EXPECT_EQ(l[0].colunas, (QStringList{"1", "2", "4", "15.27"}));
+    EXPECT_EQ(l[1].colunas, (QStringList{"1", "2", "3", "7", "4", "6"}));
+    EXPECT_EQ(l[2].colunas, zeros(6));
+    EXPECT_EQ(l[3].colunas, zeros(5));
+    EXPECT_EQ(l[4].colunas, zeros(3));
+    EXPECT_TRUE(l[5].colunas.isEmpty()); // group 13: the layout message
+    EXPECT_TRUE(l[6].colunas.isEmpty()); // not in the map: the message with an empty key
+    EXPECT_EQ(l[7].colunas, QStringList{"1234.5"});
+    EXPECT_EQ(r.avisos, (QStringList{QStringLiteral("Erro de Layout. Contate o suporte para correção do Anexo 12 "
+                                                    "\rLinha/Ordem Inexistente: 3/3"),
+                                     QStringLiteral("Erro de Layout. Contate o suporte para correção do Anexo 12 "
+                                                    "\rLinha/Ordem Inexistente: 79/")}));
+
+    DMMS().TipoREF = QStringLiteral("6");
+    r = gera({12});
+    ASSERT_TRUE(r.ok) << r.erro.toStdString();
+    l = lidos(r).value(0).linhas;
+    EXPECT_EQ(l[1].colunas, (QStringList{"1", "2", "3", "4", "6"}));
+    EXPECT_EQ(l[2].colunas, zeros(5));
+}
+
+TEST_F(EscritoresRREO, AnAnnexThisVersionDoesNotWriteEndsTheRun)
+{
+    const ResultadoMS r = gera({3});
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.erro.contains(QStringLiteral("Anexo 3 do RREO"))) << r.erro.toStdString();
+}
+
+} // namespace
