@@ -107,8 +107,9 @@ QString TExportacaoMS::titulo() const
 bool TExportacaoMS::ClicaAnexo(int anexo)
 {
     if (periodo == 0) {
-        w284::ui::informacao(QStringLiteral("O arquivo bimestral (RREO) ainda não está disponível nesta versão do módulo."));
-        return false;
+        if (abreAnexoRREO)
+            abreAnexoRREO(anexo, fecharAutomaticamente, referencia);
+        return true;
     }
     if (anexo > 7) {
         w284::ui::message(w284::ui::MessageKind::Personalizada, periodo == 1
@@ -135,14 +136,22 @@ void TExportacaoMS::Gera()
             escolhePasta();
         return;
     }
-    if (periodo == 0) {
-        w284::ui::informacao(QStringLiteral("O arquivo bimestral (RREO) ainda não está disponível nesta versão do módulo."));
-        return;
-    }
     bool temAnexos = false;
     if (pular) {
         HabilitaAnexos();
         temAnexos = true;
+    }
+    if (periodo == 0) {
+        QStringList naoExportados;
+        for (int n : m_anexos.anexos)
+            if (!AnexoRREOExportavel(n))
+                naoExportados << RomanoMS(n);
+        if (!naoExportados.isEmpty()) {
+            w284::ui::informacao(QStringLiteral("O arquivo bimestral deste período pede os Anexos %1 do RREO, que "
+                                                "esta versão do módulo ainda não exporta.")
+                                     .arg(naoExportados.join(QStringLiteral(", "))));
+            return;
+        }
     }
     QString faltam;
     for (int n : m_anexos.anexos) {

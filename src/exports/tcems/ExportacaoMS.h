@@ -46,6 +46,9 @@ public:
     // Opens the annex form of link n for the export (the program's forms; a
     // test replaces it). Returns false when nothing was opened.
     std::function<bool(int anexo, int tag, int varMes)> abreAnexoRGF;
+    // The same for an RREO annex form in export mode (Tag 1), printing and
+    // closing by itself when `fechar`, with the bimester's index.
+    std::function<bool(int anexo, bool fechar, int bimestre)> abreAnexoRREO;
     // A link click: the RGF annex form of that number with the period fixed,
     // or the message that the annex does not exist in this period kind.
     // Returns true when the link is to be marked as visited.

@@ -10,6 +10,8 @@
 #include "rgf/anexo07/URGF07.h"
 #include "rgf/frame/FormRGFPeriodo.h"
 #include "rgf/frame/UMenuRGF.h"
+#include "rreo/frame/UFrmAnexoRREO.h"
+#include "rreo/frame/UMenuRREO.h"
 #include "shell/ConfigPastas.h"
 #include "shell/Dialogos.h"
 #include "shell/EstadoPrincipal.h"
@@ -149,6 +151,26 @@ TFrmLRFTransparenciaMS::TFrmLRFTransparenciaMS(QWidget *parent) : QDialog(parent
         if (!form)
             return false;
         preparaAnexoRGF(form, tag, varMes);
+        MOSTRA_MODAL_FUNDO(form);
+        delete form;
+        return true;
+    };
+    exportacao.abreAnexoRREO = [this](int anexo, bool fechar, int bimestre) {
+        QDialog *form = TFrmMenuRREO::CriaAnexo
+                            ? TFrmMenuRREO::CriaAnexo(QStringLiteral("FrmRREO%1").arg(anexo, 2, 10, QLatin1Char('0')), this)
+                            : nullptr;
+        if (!form)
+            return false;
+        if (auto *f = dynamic_cast<TFrmAnexoRREO *>(form)) {
+            f->Tag = 1;
+            f->FecharForm = fechar;
+            // Annex I takes the bimester as varMes; X and XI cover the
+            // exercise; the others have it chosen in their bimester box.
+            if (anexo == 1)
+                f->varMes = bimestre;
+            else if (anexo != 10 && anexo != 11 && f->combomes)
+                f->combomes->setCurrentIndex(bimestre);
+        }
         MOSTRA_MODAL_FUNDO(form);
         delete form;
         return true;

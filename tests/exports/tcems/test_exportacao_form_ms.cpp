@@ -131,6 +131,35 @@ TEST_F(ExportacaoMSTeste, LinksOpenTheRgfFormsInExportModeOrTellTheAnnexDoesNotE
     EXPECT_EQ(abertos.last(), QStringLiteral("1/1/1"));
 }
 
+TEST_F(ExportacaoMSTeste, BimesterLinksDriveTheRreoFormsAndTheFileNeedsEveryAnnexWritten)
+{
+    QStringList rreo;
+    e.abreAnexoRREO = [&](int anexo, bool fechar, int bimestre) {
+        rreo << QStringLiteral("%1/%2/%3").arg(anexo).arg(fechar).arg(bimestre);
+        return true;
+    };
+    e.caminho = saida.path();
+    e.periodo = 0;
+    e.referencia = 1; // 2nd bimester: I, II, VIII and XII
+    e.fecharAutomaticamente = true;
+    e.HabilitaAnexos();
+    EXPECT_EQ(e.anexos().anexos, (QList<int>{1, 2, 8, 12}));
+    EXPECT_TRUE(e.ClicaAnexo(8));
+    EXPECT_EQ(rreo, QStringList{QStringLiteral("8/1/1")});
+    for (int n : {1, 2, 8, 12})
+        DMMS().DefineFazAnexo(n, true);
+    e.Gera();
+    EXPECT_EQ(geracoes, 1);
+    EXPECT_EQ(DMMS().TipoPER, QStringLiteral("BIM"));
+
+    // The third bimester asks for annexes this version does not write yet.
+    e.referencia = 2;
+    e.pular = true;
+    e.Gera();
+    EXPECT_EQ(geracoes, 1);
+    EXPECT_TRUE(msgs->last().text.contains(QStringLiteral("III, IV, V, VI, VII, XIII, XIV"))) << msgs->last().text.toStdString();
+}
+
 TEST_F(ExportacaoMSTeste, FormShowsTheSavedChoicesAndSavesThemOnClose)
 {
     e.caminho = saida.path();
