@@ -1,6 +1,7 @@
 #include "rgf/anexo06/ClasseRGFRestosPagar.h"
 
 #include "platform/data/ClientDataSet.h"
+#include "rreo/anexo07/RREO_ANX7.h"
 #include "shell/Rotinas.h"
 #include "shell/TextoFixo.h"
 #include "sqlset/SQLConnection.h"
@@ -51,10 +52,16 @@ Fragmentos fragmentos(TSQLConnection &con, const OpcoesRestos &o, int &consultas
     return f;
 }
 
+// The exercise of a commitment against the connected one, by the rule RREO
+// annex VII uses for the same question (a carried commitment belongs to the
+// exercise it was inscribed in).
+const QString kAnoEmpenho = rreo::AnoDoEmpenho(QStringLiteral("DESPES"));
+const QString kExercicio = QStringLiteral("CAST((SELECT MEXER FROM CADCLI) AS VARCHAR(4))");
+
 // A commitment of an earlier exercise (ANT 1 in the derived table X); those
 // of the exercise have ANT 0.
-const QString kAnterior =
-    QStringLiteral("CASE WHEN EXTRACT(YEAR FROM DESPES.DATAE) < (SELECT MEXER FROM CADCLI) THEN 1 ELSE 0 END");
+const QString kAnterior = QStringLiteral("CASE WHEN ") + kAnoEmpenho + QStringLiteral(" < ") + kExercicio +
+                          QStringLiteral(" THEN 1 ELSE 0 END");
 
 // The unpaid commitments at the exercise's end with the columns each variant
 // keys on, as a derived table X (the pension regime's entity kind in TIPOEMP,
@@ -129,9 +136,9 @@ QString consulta(bool porFonte, const Fragmentos &f)
         porFonte ? QStringLiteral("LEFT JOIN FONCODIGO ON FONCODIGO.FONCODIGO = X.FC LEFT JOIN FONRO ON FONRO.FONRO = X.FR ")
                  : QStringLiteral("LEFT JOIN VINCODIGO ON VINCODIGO.VINGRUPO = X.VG AND VINCODIGO.VINCODIGO = X.VC ");
     const QString filtro =
-        QStringLiteral("((EXTRACT(YEAR FROM DESPES.DATAE) = (SELECT MEXER FROM CADCLI)) AND (DESDIS.EXTRA = 'N')") +
-        condicoesEntidade(f, true) +
-        QStringLiteral(") OR ((DESDIS.BALCO LIKE '3211%' AND EXTRACT(YEAR FROM DESPES.DATAE) < (SELECT MEXER FROM CADCLI))") +
+        QStringLiteral("((") + kAnoEmpenho + QStringLiteral(" = ") + kExercicio + QStringLiteral(") AND (DESDIS.EXTRA = 'N')") +
+        condicoesEntidade(f, true) + QStringLiteral(") OR ((DESDIS.BALCO LIKE '3211%' AND ") + kAnoEmpenho +
+        QStringLiteral(" < ") + kExercicio + QStringLiteral(")") +
         condicoesEntidade(f, false) + QStringLiteral(")");
     return QStringLiteral("SELECT X.ANT AS ANTERIOR, X.VG AS VINGRUPO, X.VC AS VINCODIGO, ") + nome +
            QStringLiteral(" AS VINCODIGONOME, ") + vinculado +

@@ -13,6 +13,15 @@
 
 namespace rreo {
 
+QString AnoDoEmpenho(const QString &alias)
+{
+    return QStringLiteral("CASE WHEN %1.PKEMPA IS NULL AND TRIM(COALESCE(%1.ANO_RESTO, '')) <> '' "
+                          "THEN CAST(TRIM(%1.ANO_RESTO) AS VARCHAR(4)) "
+                          "ELSE CAST(EXTRACT(YEAR FROM %1.DATAE) AS VARCHAR(4)) END")
+        .arg(alias);
+}
+
+
 const std::array<const char *, kValoresAnx7> kCamposValorAnx7 = {
     "RP_ANT", "RP_EXER", "RP_CANC", "RP_PAGO", "RP_APAGAR", "RPN_ANT",
     "RPN_EXER", "RPN_LIQUIDADO", "RPN_PAGO", "RPN_CANC", "RPN_APAGAR"};
@@ -170,9 +179,7 @@ std::vector<LinhaAnx7> TRREO_ANX7::Calcula(TSQLConnection &conexao, const TAnx7P
     // The exercise a carried commitment was inscribed in: ANO_RESTO, which the
     // commitment keeps while it is dated on the first day of the exercise that
     // carries it; a cancellation counts in the year it was made.
-    const QString ano = QStringLiteral(
-        "CASE WHEN E.PKEMPA IS NULL AND TRIM(COALESCE(E.ANO_RESTO, '')) <> '' THEN CAST(TRIM(E.ANO_RESTO) AS VARCHAR(4))"
-        " ELSE CAST(EXTRACT(YEAR FROM E.DATAE) AS VARCHAR(4)) END");
+    const QString ano = AnoDoEmpenho(QStringLiteral("E"));
     // One pass over the carried commitments: their own amounts by year and
     // sign, and per commitment its payments, liquidations and what is left to
     // pay at the period's end (the balance CALCULA_APAGAR gives: amount and

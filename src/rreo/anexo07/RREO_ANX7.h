@@ -24,6 +24,13 @@ class TSQLConnection;
 namespace rreo {
 
 inline const QString kAnx7 = QStringLiteral("RREO_ANEXO07.XML");
+
+// The exercise a commitment belongs to, as SQL over the commitment's alias
+// (a 4-character text): a carried commitment is dated on the first day of
+// the exercise that carries it and keeps the exercise it was inscribed in
+// in ANO_RESTO; a cancellation counts in the year it was made. Every
+// statement that asks whether a commitment is of an earlier exercise uses it.
+QString AnoDoEmpenho(const QString &alias);
 inline const QString kAnx7Aux = QStringLiteral("RREO_ANEXO07_AUX.XML");
 inline const QString kSufixoSigapAnx7 = QStringLiteral("_RREO_ANEXO07_SIGAP.XML");
 

@@ -32,6 +32,12 @@ namespace {
 
 QString golden(const QString &nome) { return QStringLiteral(W284_SOURCE_DIR "/tests/rgf/anexo06/golden/") + nome; }
 
+// The exercise of a commitment: a carried one is dated at the opening of the
+// exercise that carries it and keeps the one it was inscribed in.
+const QString kAnoDoEmpenho = QStringLiteral(
+    "(CASE WHEN DESPES.PKEMPA IS NULL AND TRIM(COALESCE(DESPES.ANO_RESTO, '')) <> '' THEN TRIM(DESPES.ANO_RESTO) "
+    "ELSE CAST(EXTRACT(YEAR FROM DESPES.DATAE) AS VARCHAR(4)) END)");
+
 struct Totais {
     double inscPR = 0, inscNP = 0, antPR = 0, antNP = 0, disp = 0;
 };
@@ -117,10 +123,8 @@ protected:
 TEST_F(Rgf06Run, ExecutiveByApplicationCodeAndBySourceAgainstSql)
 {
     const QString semCamara = QStringLiteral(" AND DESDIS.EMPRESA <> 2");
-    const auto exercicio =
-        somaApagar(QStringLiteral("EXTRACT(YEAR FROM DESPES.DATAE) = 2014 AND DESDIS.EXTRA = 'N'") + semCamara);
-    const auto anteriores =
-        somaApagar(QStringLiteral("EXTRACT(YEAR FROM DESPES.DATAE) < 2014 AND DESDIS.BALCO LIKE '3211%'") + semCamara);
+    const auto exercicio = somaApagar(kAnoDoEmpenho + QStringLiteral(" = '2014' AND DESDIS.EXTRA = 'N'") + semCamara);
+    const auto anteriores = somaApagar(kAnoDoEmpenho + QStringLiteral(" < '2014' AND DESDIS.BALCO LIKE '3211%'") + semCamara);
     ASSERT_GT(exercicio.second, 0);
     for (const int grupo : {0, 1}) {
         SCOPED_TRACE(grupo);
@@ -175,6 +179,31 @@ TEST_F(Rgf06Run, ExecutiveByApplicationCodeAndBySourceAgainstSql)
     }
     EXPECT_FALSE(ctx->tabelas().exists(kAnexo6Sigap));
     EXPECT_EQ(ctx->publicacoes, 2);
+}
+
+// Annex V subtracts from the cash what the commitments leave to pay at the
+// year's end (the earlier exercises' whole balance, the exercise's
+// liquidated part); annex VI must show those same commitments, the carried
+// ones of the demo (dated at the exercise's opening) among the earlier ones.
+TEST_F(Rgf06Run, AnnexVObligationsFromCommitmentsAreWhatAnnexVIAccountsFor)
+{
+    const double depositos =
+        scalar(QStringLiteral("SELECT SUM(A.CREDI - A.DEBIT) FROM CONDIA_TCE A INNER JOIN CONPLA_TCE P ON P.BALCO = A.BALCO "
+                              "INNER JOIN TABEMPRESA T ON T.EMPRESA = A.UG WHERE A.UG <> 2 AND A.BALCO LIKE '2188%' "
+                              "AND COALESCE(A.ISF, P.IDENTIFICADOR_SUP_FINAN) = 'F'"))
+            .toDouble();
+    OpcoesDispCaixa o;
+    o.DispCaixa_EmpresaExcluida = QStringLiteral("2");
+    double obrigacoes = 0;
+    for (const LinhaDispCaixa &l : TRGFDispCaixa::Calcula(ctx->conexao(), o))
+        obrigacoes += l.obrigacoes;
+
+    TRGF06Impressao &r = novoRun();
+    r.btnPoderClick();
+    ASSERT_TRUE(r.BitImpCAClick()) << recorder->texts().join(" | ").toStdString();
+    const Totais t = somaLinhas(r.linhas());
+    ASSERT_GT(t.antPR + t.antNP, 0);
+    EXPECT_NEAR(obrigacoes - depositos, t.antPR + t.antNP + t.inscPR, 0.01);
 }
 
 // Who is reported: the consolidated run leaves nobody out; a chosen chamber
