@@ -104,7 +104,9 @@ rpt::Document secao(const Secao &s, const std::vector<LinhaDCA> &linhas, const C
             g.keepWithDetail();
             auto &gh = g.header(kLinha);
             gh.field(QString::fromLatin1(niveis[n][0]), {1 + n * 2.0, 0, kCodigo, kLinha}).font(kFonte, 7.5, true);
-            gh.field(QString::fromLatin1(niveis[n][1]), {kCodigo + 2, 0, xValores - kCodigo - 4, kLinha}).font(kFonte, 7.5, true);
+            gh.field(QString::fromLatin1(niveis[n][1]), {kCodigo + 2, 0, xValores - kCodigo - 4, kLinha})
+                .font(kFonte, 7.5, true)
+                .stretch();
             somas(gh, 0, kLinha, true);
             if (n == 0)
                 g.footer(1).hline(0, kW, 0.5);
@@ -114,12 +116,12 @@ rpt::Document secao(const Secao &s, const std::vector<LinhaDCA> &linhas, const C
         g.keepWithDetail();
         auto &gh = g.header(kLinha);
         gh.field(QStringLiteral("CODIGO"), {1, 0, kCodigo, kLinha}).font(kFonte, 7.5, true);
-        gh.field(QStringLiteral("CATEGORIA"), {kCodigo + 2, 0, xValores - kCodigo - 4, kLinha}).font(kFonte, 7.5, true);
+        gh.field(QStringLiteral("CATEGORIA"), {kCodigo + 2, 0, xValores - kCodigo - 4, kLinha}).font(kFonte, 7.5, true).stretch();
         somas(gh, 0, kLinha, true);
     }
     auto &det = r.detail(kLinha);
     det.field(QString::fromLatin1(s.codigo), {1, 0, kCodigo, kLinha}).font(kFonte, 7.5);
-    det.field(QStringLiteral("NOCAT"), {kCodigo + 2, 0, xValores - kCodigo - 4, kLinha}).font(kFonte, 7.5);
+    det.field(QStringLiteral("NOCAT"), {kCodigo + 2, 0, xValores - kCodigo - 4, kLinha}).font(kFonte, 7.5).stretch();
     for (int c = 0; c < nv; ++c)
         det.field(QString::fromLatin1(kCampos[c]), {xValores + c * larguraValor, 0, larguraValor - 1, kLinha})
             .font(kFonte, 7.5)

@@ -296,3 +296,33 @@ TEST(PlanilhaSiconfi, RevenueDeductionsOfTheYearGoToColumnC)
     EXPECT_NEAR(*ic.number(20, 3), ic.number(21, 3).value_or(0) + ic.number(212, 3).value_or(0) +
                                        ic.number(276, 3).value_or(0) + ic.number(302, 3).value_or(0), 0.005);
 }
+
+TEST(PlanilhaSiconfi, LaterModelPutsTheBalanceSheetFixedCellsInTheirOwnPlaces)
+{
+    Demo &d = demo();
+    QTemporaryDir dir;
+    const QString arq = dir.filePath(QStringLiteral("m2015.xlsx"));
+    auto folhas = FolhasDemo(*d.c, 2015, false);
+    folhas[6].numeros = {{QStringLiteral("B428"), 1000.0}, {QStringLiteral("B703"), 7.0}};
+    EscrevePlanilha(arq, folhas);
+    Workbook wb(arq);
+    DadosPlanilha dados = d.dados();
+    dados.exercicio = 2015;
+    dados.razao.gruposHI = {{1, 11.5}, {3, -2.25}};  // groups 2 and 4 without rows
+    const ResultadoPlanilha r = PreenchePlanilha(wb, dados);
+    EXPECT_FALSE(r.modelo2014);
+    EXPECT_FALSE(r.qdcc);
+    auto &ab = wb.sheet(QStringLiteral("DCA-Anexo I-AB"));
+    const SaldosRazao &s = dados.razao;
+    EXPECT_NEAR(*ab.number(QStringLiteral("B667")), s.ativoFinanceiro, 0.005);
+    EXPECT_NEAR(*ab.number(QStringLiteral("B670")), s.passivoPermanente, 0.005);
+    EXPECT_NEAR(*ab.number(QStringLiteral("B671")),
+                (s.ativoFinanceiro + s.ativoPermanente) - (s.passivoFinanceiro + s.passivoPermanente), 0.005);
+    EXPECT_FALSE(ab.number(QStringLiteral("B684")).has_value());
+    auto &hi = wb.sheet(QStringLiteral("DCA-Anexo I-HI"));
+    EXPECT_NEAR(*hi.number(QStringLiteral("B694")), 1000.0 - hi.number(QStringLiteral("B21")).value_or(0), 0.005);
+    EXPECT_EQ(*hi.number(QStringLiteral("B697")), 11.5);
+    EXPECT_FALSE(hi.number(QStringLiteral("B698")).has_value());  // a group without rows leaves its cell
+    EXPECT_EQ(*hi.number(QStringLiteral("B699")), -2.25);
+    EXPECT_EQ(*hi.number(QStringLiteral("B703")), 7.0);           // the 2014 model's cells are not touched
+}
