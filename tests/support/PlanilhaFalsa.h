@@ -25,8 +25,9 @@ struct PlanilhaFalsa : rreo::IWorkbookFiller {
 struct FormPlanilha : rreo::TInterfaceLote {
     QString caminho;
     PlanilhaFalsa p;
+    bool semPlanilha = false; // no spreadsheet program
     QString caminhoPlanilha() override { return caminho; }
-    rreo::IWorkbookFiller *planilha() override { return &p; }
+    rreo::IWorkbookFiller *planilha() override { return semPlanilha ? nullptr : &p; }
 };
 
 } // namespace testsupport

@@ -8,6 +8,7 @@
 #include "support/DemoConexao.h"
 #include "support/DemoDatabases.h"
 #include "support/GoldenDump.h"
+#include "support/PlanilhaFalsa.h"
 
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/MessageRecorder.h"
@@ -39,14 +40,7 @@ std::unique_ptr<TSQLConnection> conecta()
     return testsupport::conectaArquivo(testsupport::demoDatabasePath(kAno));
 }
 
-struct PlanilhaFalsa : IWorkbookFiller {
-    int folha = 0;
-    std::map<QString, QVariant> celulas;
-    void abre(const QString &) override {}
-    void selecionaPlanilha(int i) override { folha = i; }
-    void escreve(const QString &celula, const QVariant &v) override { celulas[celula] = v; }
-    void conclui() override {}
-};
+using testsupport::PlanilhaFalsa;
 
 struct FormFalso : IAnnexUi {
     QString planilhaCaminho;

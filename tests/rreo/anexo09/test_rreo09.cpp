@@ -10,6 +10,7 @@
 #include "support/DemoDatabases.h"
 #include "support/DemoFixture.h"
 #include "support/GoldenDump.h"
+#include "support/PlanilhaFalsa.h"
 
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/MessageRecorder.h"
@@ -274,22 +275,7 @@ TEST_P(Anx9Impressao, StoredTablesImportFilePdfAndSigapCopies)
 
 INSTANTIATE_TEST_SUITE_P(Bimestres, Anx9Impressao, ::testing::Values(1, 6));
 
-struct PlanilhaFalsa : IWorkbookFiller {
-    int folha = 0;
-    std::map<QString, QVariant> celulas;
-    void abre(const QString &) override {}
-    void selecionaPlanilha(int i) override { folha = i; }
-    void escreve(const QString &celula, const QVariant &v) override { celulas[celula] = v; }
-    void conclui() override {}
-};
-
-struct FormPlanilha : TInterfaceLote {
-    QString caminho;
-    PlanilhaFalsa p;
-    bool semPlanilha = false;
-    QString caminhoPlanilha() override { return caminho; }
-    IWorkbookFiller *planilha() override { return semPlanilha ? nullptr : &p; }
-};
+using testsupport::FormPlanilha;
 
 QString criaPlanilha(const QTemporaryDir &raiz)
 {

@@ -14,6 +14,7 @@
 #include "support/DemoDatabases.h"
 #include "support/DemoFixture.h"
 #include "support/GoldenDump.h"
+#include "support/PlanilhaFalsa.h"
 
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/MessageRecorder.h"
@@ -453,14 +454,7 @@ TEST(Anx14Impressao, WithoutTheEducationTableNothingIsStoredOrPrinted)
     EXPECT_EQ(i.ui.visualizacoes, 0);
 }
 
-struct PlanilhaFalsa : IWorkbookFiller {
-    int folha = 0;
-    std::map<QString, QVariant> celulas;
-    void abre(const QString &) override {}
-    void selecionaPlanilha(int f) override { folha = f; }
-    void escreve(const QString &celula, const QVariant &v) override { celulas[celula] = v; }
-    void conclui() override {}
-};
+using testsupport::PlanilhaFalsa;
 
 struct UiPlanilha : TInterfaceLote {
     QString caminho;
