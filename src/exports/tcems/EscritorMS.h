@@ -119,6 +119,8 @@ using EscritorAnexo = void (*)(EscritorMS &);
 EscritorAnexo EscritorRREO(int anexo);
 void CriaAnexoRREO01(EscritorMS &e);
 void CriaAnexoRREO02(EscritorMS &e);
+void CriaAnexoRREO03(EscritorMS &e);
+void CriaAnexoRREO04(EscritorMS &e);
 void CriaAnexoRREO08(EscritorMS &e);
 void CriaAnexoRREO12(EscritorMS &e);
 

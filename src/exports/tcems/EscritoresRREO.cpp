@@ -26,6 +26,8 @@ EscritorAnexo EscritorRREO(int anexo)
     switch (anexo) {
     case 1: return CriaAnexoRREO01;
     case 2: return CriaAnexoRREO02;
+    case 3: return CriaAnexoRREO03;
+    case 4: return CriaAnexoRREO04;
     case 8: return CriaAnexoRREO08;
     case 12: return CriaAnexoRREO12;
     default: return nullptr;
@@ -186,6 +188,99 @@ void CriaAnexoRREO02(EscritorMS &e)
                 l.acrescenta(QStringLiteral("coluna"), TextoMS(t.valor(r, c)));
         }
     }
+}
+
+// ---------------------------------------------------------------- annex III
+// Net current revenue: the twelve months that end with the bimester, their
+// total and the updated forecast.
+void CriaAnexoRREO03(EscritorMS &e)
+{
+    static const QList<FaixaLinha> mapa = {{1, 22, 1}, {23, 23, 30}, {24, 24, 34}, {25, 25, 37}, {26, 26, 38}, {27, 27, 45}};
+    const LayoutMS layout = e.layout(QStringLiteral("\\ID_ANX3_RREO_2013.XML"));
+    const bool sexto = sextoBimestre(e);
+    TabelaMS &t = e.tabela(sexto ? QStringLiteral("RREO_ANEXO03_RCL.XML") : QStringLiteral("RREO_ANEXO03_PRINT.XML"));
+    // The window's value fields, oldest first.
+    QStringList campos;
+    const int primeiro = sexto ? 1 : 2 * e.dm.TipoREF.toInt() + 1;
+    for (int m = primeiro; m < primeiro + 12; ++m)
+        campos << (sexto ? QStringLiteral("VALOR%1").arg(m) : QStringLiteral("VALOR%1").arg(m, 2, 10, QLatin1Char('0')));
+    t.exigeCampos(campos + QStringList{QStringLiteral("SEQ"), QStringLiteral("PREV_ATUAL")});
+    e.percorre(layout, EscritorMS::Descricao::SemAcentos, [&](EscritorMS::Linha &l) {
+        const QString chave = ChaveDaFaixa(mapa, l.numero);
+        const int r = chave.isEmpty() ? -1 : t.procura(QStringLiteral("SEQ"), chave);
+        if (r < 0) {
+            l.zeros(14);
+            return;
+        }
+        Bcd soma;
+        for (const QString &c : campos) {
+            const Bcd v = DecimalMS(t.valor(r, c));
+            soma += v;
+            l.coluna(v);
+        }
+        l.coluna(soma);
+        colunas(l, t, r, {"PREV_ATUAL"});
+    });
+}
+
+// ---------------------------------------------------------------- annex IV
+// The pension regime: the rows by SEQ, the values by statement block. The
+// total expenses (row 47) are written as rows 30 plus 46, the stored table
+// left as the annex stored it.
+void CriaAnexoRREO04(EscritorMS &e)
+{
+    static const QList<FaixaLinha> mapa = {{1, 27, 1},  {28, 45, 30}, {46, 46, 50},  {47, 55, 60},
+                                           {56, 56, 70}, {57, 60, 75}, {61, 82, 80}, {83, 86, 110}};
+    TabelaMS &t = e.tabela(QStringLiteral("RREO_ANEXO04.XML"));
+    t.exigeCampos({QStringLiteral("SEQ"), QStringLiteral("QUADRO"), QStringLiteral("PREV_INICIAL"),
+                   QStringLiteral("PREV_ATUAL"), QStringLiteral("PERIODO"), QStringLiteral("ACUMULADO"),
+                   QStringLiteral("ACUMULADO_ANT"), QStringLiteral("RP_NAO_PROCESSADO"),
+                   QStringLiteral("RP_NAO_PROCESSADO_ANT")});
+    auto soma = [&](const char *campo) {
+        Bcd s;
+        for (const char *seq : {"30", "46"}) {
+            const int r = t.procura(QStringLiteral("SEQ"), QLatin1String(seq));
+            if (r >= 0)
+                s += valor(t, r, campo);
+        }
+        return s;
+    };
+    const Bcd acumulado47 = soma("ACUMULADO"), anterior47 = soma("ACUMULADO_ANT");
+    const LayoutMS layout = e.layout(QStringLiteral("\\ID_ANX4_RREO_2013.XML"));
+    const bool sexto = sextoBimestre(e);
+    e.percorre(layout, EscritorMS::Descricao::SemAcentos, [&](EscritorMS::Linha &l) {
+        const QString chave = ChaveDaFaixa(mapa, l.numero);
+        const int r = chave.isEmpty() ? -1 : t.procura(QStringLiteral("SEQ"), chave);
+        if (r < 0) {
+            e.erroLayout(QStringLiteral("4"), l.numero, chave);
+            return;
+        }
+        const bool total = chave == QLatin1String("47");
+        auto v = [&](const char *campo) {
+            if (total && QLatin1String(campo) == QLatin1String("ACUMULADO"))
+                return acumulado47;
+            if (total && QLatin1String(campo) == QLatin1String("ACUMULADO_ANT"))
+                return anterior47;
+            return valor(t, r, campo);
+        };
+        auto escreve = [&](std::initializer_list<const char *> campos) {
+            for (const char *c : campos)
+                l.coluna(v(c));
+        };
+        const QString quadro = t.texto(r, t.campo(QStringLiteral("QUADRO")));
+        if (quadro == QLatin1String("1") || quadro == QLatin1String("4") || quadro == QLatin1String("7"))
+            escreve({"PREV_INICIAL", "PREV_ATUAL", "PERIODO", "ACUMULADO", "ACUMULADO_ANT"});
+        else if (quadro == QLatin1String("2") || quadro == QLatin1String("3") || quadro == QLatin1String("8"))
+            sexto ? escreve({"PREV_INICIAL", "PREV_ATUAL", "PERIODO", "ACUMULADO", "RP_NAO_PROCESSADO", "ACUMULADO_ANT",
+                             "RP_NAO_PROCESSADO_ANT"})
+                  : escreve({"PREV_INICIAL", "PREV_ATUAL", "PERIODO", "ACUMULADO", "ACUMULADO_ANT"});
+        else if (quadro == QLatin1String("5"))
+            escreve({"ACUMULADO"});
+        else if (quadro == QLatin1String("6"))
+            escreve({"PREV_ATUAL", "ACUMULADO_ANT", "ACUMULADO"});
+        else
+            e.erroLayout(QStringLiteral("4"), l.numero, chave);
+    });
 }
 
 // ---------------------------------------------------------------- annex VIII

@@ -59,6 +59,16 @@ void layoutsRREO(QList<LayoutDemoMS> &r)
                   linhasNumeradas(104, 164, QStringLiteral("Receitas Intra-Orçamentárias")) +
                   QStringLiteral("G|4|DESPESAS INTRA-ORÇAMENTÁRIAS\n") +
                   linhasNumeradas(92, 92, QStringLiteral("Despesas Intra-Orçamentárias"))});
+    r.append({QStringLiteral("ID_ANX3_RREO_2013.XML"),
+              QStringLiteral("A|3|1|Anexo 3 - RREO - Demonstrativo da Receita Corrente Líquida\nG|1|RECEITA CORRENTE LÍQUIDA\n") +
+                  linhasNumeradas(1, 27, QStringLiteral("Receita Corrente Líquida"))});
+    r.append({QStringLiteral("ID_ANX4_RREO_2013.XML"),
+              QStringLiteral("A|4|1|Anexo 4 - RREO - Demonstrativo das Receitas e Despesas Previdenciárias do RPPS\n"
+                             "G|1|RECEITAS PREVIDENCIÁRIAS\n") +
+                  linhasNumeradas(1, 27, QStringLiteral("Receitas Previdenciárias")) +
+                  QStringLiteral("G|2|DESPESAS PREVIDENCIÁRIAS\n") + linhasNumeradas(28, 46, QStringLiteral("Despesas Previdenciárias")) +
+                  QStringLiteral("G|3|APORTES, RESERVA E BENS\n") + linhasNumeradas(47, 60, QStringLiteral("Aportes e Bens")) +
+                  QStringLiteral("G|4|INTRA-ORÇAMENTÁRIAS\n") + linhasNumeradas(61, 86, QStringLiteral("Intra-Orçamentárias"))});
     const QString mde = QStringLiteral("A|8|1|Anexo 8 - RREO - Demonstrativo das Receitas e Despesas com Manutenção e "
                                        "Desenvolvimento do Ensino - MDE\nG|1|RECEITAS E DESPESAS COM MDE E FUNDEB\n");
     const QString item = QStringLiteral("Educação");

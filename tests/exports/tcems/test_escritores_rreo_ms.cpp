@@ -225,11 +225,88 @@ TEST_F(EscritoresRREO, AnnexXIIValuesByBlockAndTheLinesWithoutRows)
     EXPECT_EQ(l[2].colunas, zeros(5));
 }
 
+TEST_F(EscritoresRREO, AnnexIIITwelveMonthsEndingWithTheBimesterTheirTotalAndTheForecast)
+{
+    layout("ID_ANX3_RREO_2013.XML", QStringLiteral("A|3|1|III\nG|1|G\nL|1|a\nL|27|b\nL|28|c\n"));
+    QList<Campo> impresso{{"SEQ", ftInteger}, {"PREV_ATUAL", ftFloat}};
+    QVariantList seq1{1, 5000.0}, seq45{45, 7.0};
+    static const QByteArray nomes = [] {
+        QByteArray b;
+        for (int m = 1; m <= 24; ++m)
+            b += QStringLiteral("VALOR%1").arg(m, 2, 10, QLatin1Char('0')).toLatin1() + '\0';
+        return b;
+    }();
+    for (int m = 1; m <= 24; ++m) {
+        impresso.append({nomes.constData() + (m - 1) * 8, ftFloat});
+        seq1 << (m >= 3 && m <= 14 ? 100.25 : 1.0);
+        seq45 << double(m);
+    }
+    tabela("RREO_ANEXO03_PRINT.XML", impresso, {seq1, seq45});
+    ResultadoMS r = gera({3});
+    ASSERT_TRUE(r.ok) << r.erro.toStdString();
+    QList<LinhaLida> l = lidos(r).value(0).linhas;
+    ASSERT_EQ(l.size(), 3);
+    QStringList esperado(12, QStringLiteral("100.25"));
+    esperado << QStringLiteral("1203") << QStringLiteral("5000");
+    EXPECT_EQ(l[0].colunas, esperado); // March of the previous exercise to February
+    EXPECT_EQ(l[1].colunas.mid(0, 2), (QStringList{"3", "4"}));
+    EXPECT_EQ(l[1].colunas.at(12), QStringLiteral("102")); // 3 + ... + 14
+    EXPECT_EQ(l[2].colunas, zeros(14));
+
+    // The sixth bimester reads the twelve months of the exercise only.
+    DMMS().TipoREF = QStringLiteral("6");
+    QList<Campo> rcl{{"SEQ", ftInteger}, {"PREV_ATUAL", ftFloat}};
+    static const char *const meses[] = {"VALOR1", "VALOR2", "VALOR3", "VALOR4",  "VALOR5",  "VALOR6",
+                                        "VALOR7", "VALOR8", "VALOR9", "VALOR10", "VALOR11", "VALOR12"};
+    QVariantList linha1{1, 9.0};
+    for (const char *m : meses) {
+        rcl.append({m, ftFloat});
+        linha1 << 0.1;
+    }
+    store.packets.remove(QStringLiteral("RREO_ANEXO03_PRINT.XML"));
+    tabela("RREO_ANEXO03_RCL.XML", rcl, {linha1});
+    r = gera({3});
+    ASSERT_TRUE(r.ok) << r.erro.toStdString();
+    l = lidos(r).value(0).linhas;
+    EXPECT_EQ(l[0].colunas.at(12), QStringLiteral("1.2"));
+    EXPECT_EQ(l[0].colunas.at(13), QStringLiteral("9"));
+}
+
+TEST_F(EscritoresRREO, AnnexIVBlocksAndTheTotalExpensesAsRows30Plus46)
+{
+    layout("ID_ANX4_RREO_2013.XML", QStringLiteral("A|4|1|IV\nG|1|G\nL|1|a\nL|45|b\nL|56|c\nL|57|d\nL|87|e\n"));
+    tabela("RREO_ANEXO04.XML",
+           {{"SEQ", ftInteger}, {"QUADRO", ftInteger}, {"PREV_INICIAL", ftFloat}, {"PREV_ATUAL", ftFloat},
+            {"PERIODO", ftFloat}, {"ACUMULADO", ftFloat}, {"ACUMULADO_ANT", ftFloat}, {"RP_NAO_PROCESSADO", ftFloat},
+            {"RP_NAO_PROCESSADO_ANT", ftFloat}},
+           {{1, 1, 1.0, 2.0, 3.0, 4.0, 5.0, 0.0, 0.0},
+            {30, 2, 0.0, 0.0, 0.0, 800.0, 10.0, 50.0, 0.0},
+            {46, 2, 0.0, 0.0, 0.0, 200.0, 0.5, 0.0, 0.0},
+            {47, 2, 1.0, 2.0, 3.0, 1050.0, 99.0, 50.0, 1.0},
+            {70, 5, 1.0, 2.0, 3.0, 4.0, 5.0, 0.0, 0.0},
+            {75, 6, 1.0, 2.0, 3.0, 4.0, 5.0, 0.0, 0.0}});
+    const QByteArray antes = store.packets.value(QStringLiteral("RREO_ANEXO04.XML"));
+    DMMS().TipoREF = QStringLiteral("6");
+    ResultadoMS r = gera({4});
+    ASSERT_TRUE(r.ok) << r.erro.toStdString();
+    QList<LinhaLida> l = lidos(r).value(0).linhas;
+    ASSERT_EQ(l.size(), 5);
+    EXPECT_EQ(l[0].colunas, (QStringList{"1", "2", "3", "4", "5"}));
+    EXPECT_EQ(l[1].colunas, (QStringList{"1", "2", "3", "1000", "50", "10.5", "1"}));
+    EXPECT_EQ(l[2].colunas, QStringList{"4"});
+    EXPECT_EQ(l[3].colunas, (QStringList{"2", "5", "4"}));
+    EXPECT_TRUE(l[4].colunas.isEmpty());
+    EXPECT_EQ(r.avisos, QStringList{QStringLiteral("Erro de Layout. Contate o suporte para correção do Anexo 4 "
+                                                   "\rLinha/Ordem Inexistente: 87/")});
+    // The annex's stored table is left as it was.
+    EXPECT_EQ(store.packets.value(QStringLiteral("RREO_ANEXO04.XML")), antes);
+}
+
 TEST_F(EscritoresRREO, AnAnnexThisVersionDoesNotWriteEndsTheRun)
 {
-    const ResultadoMS r = gera({3});
+    const ResultadoMS r = gera({5});
     EXPECT_FALSE(r.ok);
-    EXPECT_TRUE(r.erro.contains(QStringLiteral("Anexo 3 do RREO"))) << r.erro.toStdString();
+    EXPECT_TRUE(r.erro.contains(QStringLiteral("Anexo 5 do RREO"))) << r.erro.toStdString();
 }
 
 } // namespace
