@@ -75,7 +75,7 @@ public:
     // the lines of each group, `porLinha` for each line after its numero and
     // descricao. A numero that is not an integer ends the run.
     void percorre(const LayoutMS &layout, Descricao descricao, const std::function<void(Linha &)> &porLinha,
-                  const std::function<void(const QString &grupo)> &aoComecarGrupo = {});
+                  const std::function<void(const QString &grupo, NoXml &no)> &aoComecarGrupo = {});
     // Tells a line its writer cannot place.
     void erroLayout(const QString &anexo, const QString &linha, const QString &chave);
 
@@ -121,6 +121,10 @@ void CriaAnexoRREO01(EscritorMS &e);
 void CriaAnexoRREO02(EscritorMS &e);
 void CriaAnexoRREO03(EscritorMS &e);
 void CriaAnexoRREO04(EscritorMS &e);
+void CriaAnexoRREO05(EscritorMS &e);
+void CriaAnexoRREO09(EscritorMS &e);
+void CriaAnexoRREO10(EscritorMS &e);
+void CriaAnexoRREO11(EscritorMS &e);
 void CriaAnexoRREO08(EscritorMS &e);
 void CriaAnexoRREO12(EscritorMS &e);
 

@@ -365,7 +365,7 @@ void CriaAnexoRGF05(EscritorMS &e)
                 escreve(l, somas.soma(QStringLiteral("E"), QStringLiteral("A"), Regra::IgualLinha, l.numero));
             }
         },
-        [&](const QString &) { totais = QList<Bcd>(3); });
+        [&](const QString &, NoXml &) { totais = QList<Bcd>(3); });
 }
 
 // Unpaid commitments: five sums by branch and kind of resource, then "0.00".

@@ -28,6 +28,10 @@ EscritorAnexo EscritorRREO(int anexo)
     case 2: return CriaAnexoRREO02;
     case 3: return CriaAnexoRREO03;
     case 4: return CriaAnexoRREO04;
+    case 5: return CriaAnexoRREO05;
+    case 9: return CriaAnexoRREO09;
+    case 10: return CriaAnexoRREO10;
+    case 11: return CriaAnexoRREO11;
     case 8: return CriaAnexoRREO08;
     case 12: return CriaAnexoRREO12;
     default: return nullptr;
@@ -280,6 +284,124 @@ void CriaAnexoRREO04(EscritorMS &e)
             escreve({"PREV_ATUAL", "ACUMULADO_ANT", "ACUMULADO"});
         else
             e.erroLayout(QStringLiteral("4"), l.numero, chave);
+    });
+}
+
+// ---------------------------------------------------------------- annex V
+// The nominal result: the debt rows by SEQ, the goal from its own table.
+void CriaAnexoRREO05(EscritorMS &e)
+{
+    static const QList<FaixaLinha> mapa = {{1, 10, 1}, {11, 11, 0, "99"}, {12, 12, 20}, {13, 14, 0, "99999"}, {15, 22, 23}};
+    const LayoutMS layout = e.layout(QStringLiteral("\\ID_ANX5_RREO_2013.XML"));
+    TabelaMS &t = e.tabela(QStringLiteral("RREO_ANEXO05_AUX.XML"));
+    t.exigeCampos({QStringLiteral("SEQ"), QStringLiteral("GRUPO"), QStringLiteral("EXER_ANT"), QStringLiteral("BIM_ANT"),
+                   QStringLiteral("BIM_ATUAL")});
+    TabelaMS &meta = e.tabela(QStringLiteral("RREO_ANEXO05_METAFISCAL.XML"));
+    meta.campo(QStringLiteral("VALOR"));
+    e.percorre(layout, EscritorMS::Descricao::SemAcentos, [&](EscritorMS::Linha &l) {
+        const QString chave = ChaveDaFaixa(mapa, l.numero);
+        if (chave == QLatin1String("99")) {
+            l.coluna(meta.linhas() > 0 ? TextoMS(meta.valor(0, meta.campo(QStringLiteral("VALOR")))) : kZeroMS);
+            return;
+        }
+        const int r = chave.isEmpty() ? -1 : t.procura(QStringLiteral("SEQ"), chave);
+        if (r < 0) {
+            l.zeros(3);
+            return;
+        }
+        const QString grupo = t.texto(r, t.campo(QStringLiteral("GRUPO")));
+        if (grupo == QLatin1String("1") || grupo == QLatin1String("3"))
+            colunas(l, t, r, {"EXER_ANT", "BIM_ANT", "BIM_ATUAL"});
+        else if (grupo == QLatin1String("2"))
+            colunas(l, t, r, {"BIM_ANT", "BIM_ATUAL"});
+        else
+            e.erroLayout(QStringLiteral("5"), l.numero, chave);
+    });
+}
+
+// ---------------------------------------------------------------- annex IX
+// Credit operations against capital expenses: the layout group decides the
+// table; the revenue and the result are one row each.
+void CriaAnexoRREO09(EscritorMS &e)
+{
+    const LayoutMS layout = e.layout(QStringLiteral("\\ID_ANX9_RREO_2013.XML"));
+    e.percorre(layout, EscritorMS::Descricao::SemAcentos, [&](EscritorMS::Linha &l) {
+        if (l.grupo == QLatin1String("1") || l.grupo == QLatin1String("3")) {
+            TabelaMS &t = e.tabela(l.grupo == QLatin1String("1") ? QStringLiteral("RREO_ANEXO09_R.XML")
+                                                                 : QStringLiteral("RREO_ANEXO09_A.XML"));
+            t.exigeCampos({QStringLiteral("PREV_ATUAL"), QStringLiteral("ACUMULADA"), QStringLiteral("SALDO")});
+            if (t.linhas() == 0)
+                l.zeros(3);
+            else
+                colunas(l, t, 0, {"PREV_ATUAL", "ACUMULADA", "SALDO"});
+        } else if (l.grupo == QLatin1String("2")) {
+            TabelaMS &t = e.tabela(QStringLiteral("RREO_ANEXO09_D.XML"));
+            t.exigeCampos({QStringLiteral("ORDEM"), QStringLiteral("PREV_ATUAL"), QStringLiteral("PERIODO"),
+                           QStringLiteral("ACUMULADA"), QStringLiteral("SALDO")});
+            const int r = t.procura(QStringLiteral("ORDEM"), l.numero);
+            if (r >= 0)
+                colunas(l, t, r, {"PREV_ATUAL", "PERIODO", "ACUMULADA", "SALDO"});
+        } else {
+            e.erroLayout(QStringLiteral("9"), l.numero, QString());
+        }
+    });
+}
+
+// ---------------------------------------------------------------- annex X
+// The actuarial projection: under each layout group, one line per projected
+// year up to 2087, with the year's result computed here.
+void CriaAnexoRREO10(EscritorMS &e)
+{
+    LayoutMS layout = e.layout(sextoBimestre(e) ? QStringLiteral("\\ID_ANX10_RREO_2013_6B.XML")
+                                                : QStringLiteral("\\ID_ANX10_RREO_2013.XML"));
+    // The lines are the table's, not the layout's.
+    for (AnexoLayout &a : layout.anexos)
+        for (GrupoLayout &g : a.grupos)
+            g.linhas.clear();
+    TabelaMS &t = e.tabela(QStringLiteral("RREO_ANEXO10_MS.XML"));
+    t.exigeCampos({QStringLiteral("ANO"), QStringLiteral("RECEITA"), QStringLiteral("DESPESA"), QStringLiteral("SALDO")});
+    const int ano = t.campo(QStringLiteral("ANO"));
+    const QList<int> anos = t.ordenadas(QStringLiteral("ANO"));
+    e.percorre(
+        layout, EscritorMS::Descricao::ComoEsta, [](EscritorMS::Linha &) {},
+        [&](const QString &, NoXml &grupo) {
+            for (int r : anos) {
+                if (t.valor(r, ano).isNull() || t.valor(r, ano).toLongLong() > 2087)
+                    continue;
+                NoXml &z = grupo.acrescenta(QStringLiteral("linha"));
+                z.acrescenta(QStringLiteral("exercicio"), QString::number(t.valor(r, ano).toLongLong()));
+                for (const char *c : {"RECEITA", "DESPESA", "SALDO"})
+                    z.acrescenta(QStringLiteral("coluna"), TextoMS(valor(t, r, c)));
+                z.acrescenta(QStringLiteral("coluna"), TextoMS(valor(t, r, "RECEITA") - valor(t, r, "DESPESA")));
+            }
+        });
+}
+
+// ---------------------------------------------------------------- annex XI
+// Sale of assets and the application of its resources; the court's layout
+// takes a literal "0" where the statement has no value.
+void CriaAnexoRREO11(EscritorMS &e)
+{
+    static const QList<FaixaLinha> mapa = {{1, 1, 1},  {2, 3, 3},  {4, 9, 6}, {10, 10, 0, "99999"},
+                                           {11, 11, 12}, {12, 12, 14}};
+    const LayoutMS layout = e.layout(QStringLiteral("\\ID_ANX11_RREO_2013.XML"));
+    TabelaMS &t = e.tabela(QStringLiteral("RREO_ANEXO11.XML"));
+    t.exigeCampos({QStringLiteral("ORDEM"), QStringLiteral("GRUPO"), QStringLiteral("PREV_ATUAL"),
+                   QStringLiteral("ACUMULADA"), QStringLiteral("SALDO")});
+    const QString zero = QStringLiteral("0");
+    e.percorre(layout, EscritorMS::Descricao::SemAcentos, [&](EscritorMS::Linha &l) {
+        const QString chave = ChaveDaFaixa(mapa, l.numero);
+        const int r = chave.isEmpty() ? -1 : t.procura(QStringLiteral("ORDEM"), chave);
+        if (r < 0) {
+            for (int i = 0; i < 4; ++i)
+                l.coluna(zero);
+            return;
+        }
+        colunas(l, t, r, {"PREV_ATUAL", "ACUMULADA"});
+        l.coluna(zero);
+        const QString grupo = t.texto(r, t.campo(QStringLiteral("GRUPO")));
+        if (!QStringLiteral("1,5").contains(grupo) || grupo.isEmpty())
+            colunas(l, t, r, {"SALDO"});
     });
 }
 

@@ -69,6 +69,25 @@ void layoutsRREO(QList<LayoutDemoMS> &r)
                   QStringLiteral("G|2|DESPESAS PREVIDENCIÁRIAS\n") + linhasNumeradas(28, 46, QStringLiteral("Despesas Previdenciárias")) +
                   QStringLiteral("G|3|APORTES, RESERVA E BENS\n") + linhasNumeradas(47, 60, QStringLiteral("Aportes e Bens")) +
                   QStringLiteral("G|4|INTRA-ORÇAMENTÁRIAS\n") + linhasNumeradas(61, 86, QStringLiteral("Intra-Orçamentárias"))});
+    r.append({QStringLiteral("ID_ANX5_RREO_2013.XML"),
+              QStringLiteral("A|5|1|Anexo 5 - RREO - Demonstrativo do Resultado Nominal\nG|1|DÍVIDA FISCAL LÍQUIDA\n") +
+                  linhasNumeradas(1, 11, QStringLiteral("Resultado Nominal")) +
+                  QStringLiteral("G|2|REGIME PREVIDENCIÁRIO\n") + linhasNumeradas(12, 22, QStringLiteral("Regime Previdenciário"))});
+    r.append({QStringLiteral("ID_ANX9_RREO_2013.XML"),
+              QStringLiteral("A|9|1|Anexo 9 - RREO - Demonstrativo das Receitas de Operações de Crédito e Despesas de Capital\n"
+                             "G|1|RECEITAS\nL|1|RECEITAS DE OPERAÇÃO DE CRÉDITO (I)\n"
+                             "G|2|DESPESAS\nL|2|DESPESAS DE CAPITAL\nL|3|(-) Incentivos Fiscais a Contribuinte\n"
+                             "L|4|(-) Incentivos Fiscais a Contribuinte por Instituições Financeiras\n"
+                             "L|5|DESPESAS DE CAPITAL LÍQUIDA (II)\n"
+                             "G|3|RESULTADO\nL|6|RESULTADO PARA APURAÇÃO DA REGRA DE OURO (III) = (I - II)\n")});
+    for (const char *nome : {"ID_ANX10_RREO_2013.XML", "ID_ANX10_RREO_2013_6B.XML"})
+        r.append({QString::fromLatin1(nome),
+                  QStringLiteral("A|10|1|Anexo 10 - RREO - Demonstrativo da Projeção Atuarial do Regime Próprio de "
+                                 "Previdência dos Servidores\nG|1|PROJEÇÃO ATUARIAL\n")});
+    r.append({QStringLiteral("ID_ANX11_RREO_2013.XML"),
+              QStringLiteral("A|11|1|Anexo 11 - RREO - Demonstrativo da Receita de Alienação de Ativos e Aplicação dos "
+                             "Recursos\nG|1|RECEITAS E APLICAÇÃO\n") +
+                  linhasNumeradas(1, 12, QStringLiteral("Alienação de Ativos"))});
     const QString mde = QStringLiteral("A|8|1|Anexo 8 - RREO - Demonstrativo das Receitas e Despesas com Manutenção e "
                                        "Desenvolvimento do Ensino - MDE\nG|1|RECEITAS E DESPESAS COM MDE E FUNDEB\n");
     const QString item = QStringLiteral("Educação");

@@ -131,7 +131,7 @@ QString inteiro(const QString &texto, const QString &arquivo)
 } // namespace
 
 void EscritorMS::percorre(const LayoutMS &layout, Descricao descricao, const std::function<void(Linha &)> &porLinha,
-                          const std::function<void(const QString &)> &aoComecarGrupo)
+                          const std::function<void(const QString &, NoXml &)> &aoComecarGrupo)
 {
     for (const AnexoLayout &a : layout.anexos) {
         NoXml &y = doc.raiz().acrescenta(QStringLiteral("anexo"));
@@ -143,7 +143,7 @@ void EscritorMS::percorre(const LayoutMS &layout, Descricao descricao, const std
             x.acrescenta(QStringLiteral("numero"), inteiro(g.numero, layout.arquivo));
             x.acrescenta(QStringLiteral("descricao"), g.descricao);
             if (aoComecarGrupo)
-                aoComecarGrupo(g.numero);
+                aoComecarGrupo(g.numero, x);
             for (const LinhaLayout &l : g.linhas) {
                 NoXml &z = x.acrescenta(QStringLiteral("linha"));
                 z.acrescenta(QStringLiteral("numero"), inteiro(l.numero, layout.arquivo));

@@ -302,11 +302,70 @@ TEST_F(EscritoresRREO, AnnexIVBlocksAndTheTotalExpensesAsRows30Plus46)
     EXPECT_EQ(store.packets.value(QStringLiteral("RREO_ANEXO04.XML")), antes);
 }
 
+TEST_F(EscritoresRREO, AnnexesVIXXAndXIKeysGroupsAndComputedYears)
+{
+    layout("ID_ANX5_RREO_2013.XML", QStringLiteral("A|5|1|V\nG|1|G\nL|1|a\nL|10|b\nL|11|c\nL|13|d\nL|15|e\nL|2|f\n"));
+    tabela("RREO_ANEXO05_AUX.XML",
+           {{"SEQ", ftInteger}, {"GRUPO", ftInteger}, {"EXER_ANT", ftFloat}, {"BIM_ANT", ftFloat}, {"BIM_ATUAL", ftFloat}},
+           {{1, 1, 1.0, 2.0, 3.0}, {10, 2, 1.0, 2.0, 3.0}, {23, 3, 4.0, 5.0, 6.0}, {2, 7, 1.0, 1.0, 1.0}});
+    tabela("RREO_ANEXO05_METAFISCAL.XML", {{"VALOR", ftCurrency}}, {{-1500.5}});
+    layout("ID_ANX9_RREO_2013.XML", QStringLiteral("A|9|1|IX\nG|1|R\nL|1|a\nG|2|D\nL|5|b\nL|4|c\nG|3|A\nL|6|d\nG|4|X\nL|7|e\n"));
+    tabela("RREO_ANEXO09_R.XML", {{"PREV_ATUAL", ftFloat}, {"ACUMULADA", ftFloat}, {"SALDO", ftFloat}}, {{1.0, 2.0, 3.0}});
+    tabela("RREO_ANEXO09_D.XML",
+           {{"ORDEM", ftInteger}, {"PREV_ATUAL", ftFloat}, {"PERIODO", ftFloat}, {"ACUMULADA", ftFloat}, {"SALDO", ftFloat}},
+           {{5, 1.0, 2.0, 3.0, 4.0}});
+    tabela("RREO_ANEXO09_A.XML", {{"PREV_ATUAL", ftFloat}, {"ACUMULADA", ftFloat}, {"SALDO", ftFloat}}, {});
+    layout("ID_ANX10_RREO_2013.XML", QStringLiteral("A|10|1|X\nG|1|Projeção\nL|1|ignorada\n"));
+    tabela("RREO_ANEXO10_MS.XML", {{"ANO", ftInteger}, {"RECEITA", ftCurrency}, {"DESPESA", ftCurrency}, {"SALDO", ftCurrency}},
+           {{2088, 1.0, 1.0, 1.0}, {2015, 1000.1, 1000.05, 7.0}, {2014, 10.0, 20.0, -10.0}});
+    layout("ID_ANX11_RREO_2013.XML", QStringLiteral("A|11|1|XI\nG|1|G\nL|1|a\nL|2|b\nL|10|c\n"));
+    tabela("RREO_ANEXO11.XML",
+           {{"ORDEM", ftInteger}, {"GRUPO", ftInteger}, {"PREV_ATUAL", ftFloat}, {"ACUMULADA", ftFloat}, {"SALDO", ftFloat}},
+           {{1, 1, 10.0, 5.0, 5.0}, {3, 3, 10.0, 4.0, 6.0}});
+    ResultadoMS r = gera({5, 9, 10, 11});
+    ASSERT_TRUE(r.ok) << r.erro.toStdString();
+    const QList<AnexoLido> a = lidos(r);
+    ASSERT_EQ(a.size(), 4);
+    const QList<LinhaLida> &v = a[0].linhas;
+    EXPECT_EQ(v[0].colunas, (QStringList{"1", "2", "3"}));
+    EXPECT_EQ(v[1].colunas, (QStringList{"2", "3"}));      // nominal result: two values
+    EXPECT_EQ(v[2].colunas, QStringList{"-1500.5"});       // the goal
+    EXPECT_EQ(v[3].colunas, zeros(3));                     // 99999
+    EXPECT_EQ(v[4].colunas, (QStringList{"4", "5", "6"})); // 15 -> SEQ 23
+    EXPECT_TRUE(v[5].colunas.isEmpty());                   // GRUPO 7: layout message
+    const QList<LinhaLida> &ix = a[1].linhas;
+    EXPECT_EQ(ix[0].colunas, (QStringList{"1", "2", "3"}));
+    EXPECT_EQ(ix[1].colunas, (QStringList{"1", "2", "3", "4"}));
+    EXPECT_TRUE(ix[2].colunas.isEmpty()); // ORDEM 4 absent: nothing, no message
+    EXPECT_EQ(ix[3].colunas, zeros(3));
+    EXPECT_TRUE(ix[4].colunas.isEmpty());
+    EXPECT_EQ(r.avisos, (QStringList{QStringLiteral("Erro de Layout. Contate o suporte para correção do Anexo 5 "
+                                                    "\rLinha/Ordem Inexistente: 2/2"),
+                                     QStringLiteral("Erro de Layout. Contate o suporte para correção do Anexo 9 "
+                                                    "\rLinha/Ordem Inexistente: 7/")}));
+    // Annex X: the years up to 2087 in order, without numero nor descricao.
+    QFile f(r.arquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray xml = f.readAll();
+    EXPECT_TRUE(xml.contains("      <linha>\r\n        <exercicio>2014</exercicio>\r\n        <coluna>10</coluna>\r\n"
+                             "        <coluna>20</coluna>\r\n        <coluna>-10</coluna>\r\n        <coluna>-10</coluna>\r\n"
+                             "      </linha>\r\n      <linha>\r\n        <exercicio>2015</exercicio>\r\n"
+                             "        <coluna>1000.1</coluna>\r\n        <coluna>1000.05</coluna>\r\n        <coluna>7</coluna>\r\n"
+                             "        <coluna>0.05</coluna>\r\n      </linha>\r\n    </grupo>"))
+        << xml.constData();
+    EXPECT_FALSE(xml.contains("2088"));
+    EXPECT_FALSE(xml.contains("ignorada"));
+    const QList<LinhaLida> &xi = a[3].linhas;
+    EXPECT_EQ(xi[0].colunas, (QStringList{"10", "5", "0"}));      // GRUPO 1: three values
+    EXPECT_EQ(xi[1].colunas, (QStringList{"10", "4", "0", "6"})); // 2 -> ORDEM 3
+    EXPECT_EQ(xi[2].colunas, (QStringList{"0", "0", "0", "0"}));
+}
+
 TEST_F(EscritoresRREO, AnAnnexThisVersionDoesNotWriteEndsTheRun)
 {
-    const ResultadoMS r = gera({5});
+    const ResultadoMS r = gera({6});
     EXPECT_FALSE(r.ok);
-    EXPECT_TRUE(r.erro.contains(QStringLiteral("Anexo 5 do RREO"))) << r.erro.toStdString();
+    EXPECT_TRUE(r.erro.contains(QStringLiteral("Anexo 6 do RREO"))) << r.erro.toStdString();
 }
 
 } // namespace
