@@ -122,6 +122,8 @@ void CriaAnexoRREO02(EscritorMS &e);
 void CriaAnexoRREO03(EscritorMS &e);
 void CriaAnexoRREO04(EscritorMS &e);
 void CriaAnexoRREO05(EscritorMS &e);
+void CriaAnexoRREO06(EscritorMS &e);
+void CriaAnexoRREO13(EscritorMS &e);
 void CriaAnexoRREO09(EscritorMS &e);
 void CriaAnexoRREO10(EscritorMS &e);
 void CriaAnexoRREO11(EscritorMS &e);

@@ -29,6 +29,8 @@ EscritorAnexo EscritorRREO(int anexo)
     case 3: return CriaAnexoRREO03;
     case 4: return CriaAnexoRREO04;
     case 5: return CriaAnexoRREO05;
+    case 6: return CriaAnexoRREO06;
+    case 13: return CriaAnexoRREO13;
     case 9: return CriaAnexoRREO09;
     case 10: return CriaAnexoRREO10;
     case 11: return CriaAnexoRREO11;
@@ -317,6 +319,107 @@ void CriaAnexoRREO05(EscritorMS &e)
         else
             e.erroLayout(QStringLiteral("5"), l.numero, chave);
     });
+}
+
+// ---------------------------------------------------------------- annex VI
+// The primary result: the bimester's copy of the statement by ORDEM, the
+// values by block; the goal typed when the statement has none.
+void CriaAnexoRREO06(EscritorMS &e)
+{
+    static const QList<FaixaLinha> mapa = {{1, 12, 1},   {13, 15, 20},  {16, 24, 30},  {25, 27, 40},
+                                           {28, 31, 50}, {32, 34, 60},  {35, 35, 70},  {36, 36, 80},
+                                           {37, 37, 90}, {38, 51, 150}, {52, 52, 165}, {53, 53, 170},
+                                           {54, 54, 180}, {55, 55, 190}, {56, 56, 200}};
+    const QString ref = e.dm.TipoREF;
+    const bool sexto = sextoBimestre(e);
+    const LayoutMS layout = e.layout(sexto ? QStringLiteral("\\ID_ANX6_RREO_2013_6B.XML")
+                                     : ref == QLatin1String("3") ? QStringLiteral("\\ID_ANX6_RREO_2013_3B.XML")
+                                                                 : QStringLiteral("\\ID_ANX6_RREO_2013.XML"));
+    TabelaMS &t = e.tabela(QStringLiteral("BIM") + ref + QStringLiteral("_RREO_ANEXO06_SIGAP.XML"));
+    t.exigeCampos({QStringLiteral("ORDEM"), QStringLiteral("GRUPO"), QStringLiteral("PREV_ATUAL"), QStringLiteral("PERIODO"),
+                   QStringLiteral("ACUMULADA"), QStringLiteral("ACUM_ANTER"), QStringLiteral("RP_NAO_PROCESSADO"),
+                   QStringLiteral("RP_NAO_PROCESSADO_ANTER")});
+    e.percorre(layout, EscritorMS::Descricao::SemAcentos, [&](EscritorMS::Linha &l) {
+        const QString chave = ChaveDaFaixa(mapa, l.numero);
+        const int r = chave.isEmpty() ? -1 : t.procura(QStringLiteral("ORDEM"), chave);
+        if (r < 0) {
+            e.erroLayout(QStringLiteral("6"), l.numero, chave);
+            return;
+        }
+        const QString grupo = t.texto(r, t.campo(QStringLiteral("GRUPO")));
+        if (grupo == QLatin1String("7")) {
+            const QString meta = TextoMS(t.valor(r, QStringLiteral("PREV_ATUAL")));
+            if (meta != kZeroMS) {
+                l.coluna(meta);
+                return;
+            }
+            TabelaMS &dig = e.tabela(QStringLiteral("RREO_ANEXO06_DIG.XML"));
+            const int d = dig.procura(QStringLiteral("SEQ"), QStringLiteral("200"));
+            l.coluna(d < 0 ? kZeroMS : TextoMS(dig.valor(d, QStringLiteral("VALOR01"))));
+        } else if (grupo == QLatin1String("1") || (!sexto && (grupo == QLatin1String("3") || grupo == QLatin1String("4") ||
+                                                              grupo == QLatin1String("5") || grupo == QLatin1String("6")))) {
+            colunas(l, t, r, {"PREV_ATUAL", "PERIODO", "ACUMULADA", "ACUM_ANTER"});
+        } else if (grupo == QLatin1String("3")) {
+            colunas(l, t, r, {"PREV_ATUAL", "PERIODO", "ACUMULADA", "RP_NAO_PROCESSADO", "ACUM_ANTER", "RP_NAO_PROCESSADO_ANTER"});
+        } else if (grupo == QLatin1String("4") || grupo == QLatin1String("5") || grupo == QLatin1String("6")) {
+            colunas(l, t, r, {"PREV_ATUAL", "PERIODO", "RP_NAO_PROCESSADO", "ACUM_ANTER", "RP_NAO_PROCESSADO_ANTER"});
+        } else {
+            e.erroLayout(QStringLiteral("6"), l.numero, chave);
+        }
+    });
+}
+
+// ---------------------------------------------------------------- annex XIII
+// Public-private partnerships: balances by SEQ, the expense group as the two
+// entities' lines, the totals by title.
+void CriaAnexoRREO13(EscritorMS &e)
+{
+    LayoutMS layout = e.layout(QStringLiteral("\\ID_ANX13_RREO_2013.XML"));
+    auto grupoDespesas = [](const QString &numero) { return numero.trimmed().toInt() == 2; };
+    // The expense group's lines are the two entities', not the layout's.
+    for (AnexoLayout &a : layout.anexos)
+        for (GrupoLayout &g : a.grupos)
+            if (grupoDespesas(g.numero))
+                g.linhas.clear();
+    static const QStringList anos{"COLUNA00", "COLUNA01", "COLUNA02", "COLUNA03", "COLUNA04", "COLUNA05",
+                                  "COLUNA06", "COLUNA07", "COLUNA08", "COLUNA09", "COLUNA10"};
+    auto onze = [&](auto &&coluna, const QString &titulo) {
+        TabelaMS &d = e.tabela(QStringLiteral("RREO_ANEXO13_DES.XML"));
+        d.exigeCampos(anos + QStringList{QStringLiteral("TITULO")});
+        const int r = d.procura(QStringLiteral("TITULO"), titulo);
+        for (const QString &c : anos)
+            coluna(r < 0 ? kZeroMS : TextoMS(d.valor(r, c)));
+    };
+    e.percorre(
+        layout, EscritorMS::Descricao::SemAcentos,
+        [&](EscritorMS::Linha &l) {
+            if (l.grupo == QLatin1String("1")) {
+                TabelaMS &t = e.tabela(QStringLiteral("RREO_ANEXO13_ESP.XML"));
+                t.exigeCampos({QStringLiteral("SEQ"), QStringLiteral("SALDO_INICIAL"), QStringLiteral("BIMESTRE"),
+                               QStringLiteral("ACUMULADA"), QStringLiteral("SALDO")});
+                const int r = t.procura(QStringLiteral("SEQ"), l.numero);
+                if (r < 0)
+                    l.zeros(4);
+                else
+                    colunas(l, t, r, {"SALDO_INICIAL", "BIMESTRE", "ACUMULADA", "SALDO"});
+            } else if (l.grupo == QLatin1String("3")) {
+                const QString titulo = l.numero == QLatin1String("18")   ? QStringLiteral("TOTAL DAS DESPESAS")
+                                       : l.numero == QLatin1String("19") ? QStringLiteral("RECEITA CORRENTE LÍQUIDA (RCL)")
+                                       : l.numero == QLatin1String("20") ? QStringLiteral("TOTAL DAS DESPESAS / RCL (%)")
+                                                                         : QString();
+                if (!titulo.isEmpty())
+                    onze([&](const QString &v) { l.coluna(v); }, titulo);
+            }
+        },
+        [&](const QString &numero, NoXml &grupo) {
+            if (!grupoDespesas(numero))
+                return;
+            for (const QString ente : {QStringLiteral("Do Ente Federado"), QStringLiteral("Das Estatais Não-Dependentes")}) {
+                NoXml &z = grupo.acrescenta(QStringLiteral("linha"));
+                z.acrescenta(QStringLiteral("ente"), ente);
+                onze([&](const QString &v) { z.acrescenta(QStringLiteral("coluna"), v); }, ente);
+            }
+        });
 }
 
 // ---------------------------------------------------------------- annex IX

@@ -73,6 +73,18 @@ void layoutsRREO(QList<LayoutDemoMS> &r)
               QStringLiteral("A|5|1|Anexo 5 - RREO - Demonstrativo do Resultado Nominal\nG|1|DÍVIDA FISCAL LÍQUIDA\n") +
                   linhasNumeradas(1, 11, QStringLiteral("Resultado Nominal")) +
                   QStringLiteral("G|2|REGIME PREVIDENCIÁRIO\n") + linhasNumeradas(12, 22, QStringLiteral("Regime Previdenciário"))});
+    for (const char *nome : {"ID_ANX6_RREO_2013.XML", "ID_ANX6_RREO_2013_3B.XML", "ID_ANX6_RREO_2013_6B.XML"})
+        r.append({QString::fromLatin1(nome),
+                  QStringLiteral("A|6|1|Anexo 6 - RREO - Demonstrativo do Resultado Primário\nG|1|RECEITAS PRIMÁRIAS\n") +
+                      linhasNumeradas(1, 37, QStringLiteral("Receitas Primárias")) +
+                      QStringLiteral("G|2|DESPESAS PRIMÁRIAS\n") + linhasNumeradas(38, 52, QStringLiteral("Despesas Primárias")) +
+                      QStringLiteral("G|3|RESULTADO PRIMÁRIO\n") + linhasNumeradas(53, 56, QStringLiteral("Resultado Primário"))});
+    r.append({QStringLiteral("ID_ANX13_RREO_2013.XML"),
+              QStringLiteral("A|13|1|Anexo 13 - RREO - Demonstrativo das Parcerias Público-Privadas\nG|1|IMPACTOS NO BALANÇO\n") +
+                  linhasNumeradas(1, 17, QStringLiteral("Parcerias")) +
+                  QStringLiteral("G|2|DESPESAS DE PPP\nL|1|Do Ente Federado\nG|3|TOTAIS\n"
+                                 "L|18|TOTAL DAS DESPESAS\nL|19|RECEITA CORRENTE LÍQUIDA (RCL)\n"
+                                 "L|20|TOTAL DAS DESPESAS / RCL (%)\n")});
     r.append({QStringLiteral("ID_ANX9_RREO_2013.XML"),
               QStringLiteral("A|9|1|Anexo 9 - RREO - Demonstrativo das Receitas de Operações de Crédito e Despesas de Capital\n"
                              "G|1|RECEITAS\nL|1|RECEITAS DE OPERAÇÃO DE CRÉDITO (I)\n"

@@ -361,11 +361,91 @@ TEST_F(EscritoresRREO, AnnexesVIXXAndXIKeysGroupsAndComputedYears)
     EXPECT_EQ(xi[2].colunas, (QStringList{"0", "0", "0", "0"}));
 }
 
+TEST_F(EscritoresRREO, AnnexVIBlocksByBimesterAndTheGoalsFallback)
+{
+    const QString linhas = QStringLiteral("G|1|G\nL|1|a\nL|38|b\nL|53|c\nL|56|d\nL|57|e\n");
+    layout("ID_ANX6_RREO_2013.XML", QStringLiteral("A|6|1|VI\n") + linhas);
+    layout("ID_ANX6_RREO_2013_3B.XML", QStringLiteral("A|6|1|VI 3B\n") + linhas);
+    layout("ID_ANX6_RREO_2013_6B.XML", QStringLiteral("A|6|1|VI 6B\n") + linhas);
+    const QList<Campo> campos{{"ORDEM", ftInteger},     {"GRUPO", ftInteger},
+                              {"PREV_ATUAL", ftFloat},  {"PERIODO", ftFloat},
+                              {"ACUMULADA", ftFloat},   {"ACUM_ANTER", ftFloat},
+                              {"RP_NAO_PROCESSADO", ftFloat}, {"RP_NAO_PROCESSADO_ANTER", ftFloat}};
+    const QList<QVariantList> rows{{1, 1, 1.0, 2.0, 3.0, 4.0, 5.0, 6.0},
+                                   {150, 3, 1.0, 2.0, 3.0, 4.0, 5.0, 6.0},
+                                   {170, 4, 1.0, 2.0, 3.0, 4.0, 5.0, 6.0},
+                                   {200, 7, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0}};
+    tabela("BIM3_RREO_ANEXO06_SIGAP.XML", campos, rows);
+    tabela("BIM6_RREO_ANEXO06_SIGAP.XML", campos, rows);
+    tabela("RREO_ANEXO06_DIG.XML", {{"SEQ", ftInteger}, {"VALOR01", ftCurrency}}, {{200, -250000.5}});
+    DMMS().TipoREF = QStringLiteral("3");
+    ResultadoMS r = gera({6});
+    ASSERT_TRUE(r.ok) << r.erro.toStdString();
+    QList<AnexoLido> a = lidos(r);
+    EXPECT_EQ(a[0].descricao, QStringLiteral("VI 3B"));
+    QList<LinhaLida> l = a[0].linhas;
+    EXPECT_EQ(l[0].colunas, (QStringList{"1", "2", "3", "4"}));
+    EXPECT_EQ(l[1].colunas, (QStringList{"1", "2", "3", "4"}));
+    EXPECT_EQ(l[2].colunas, (QStringList{"1", "2", "3", "4"}));
+    EXPECT_EQ(l[3].colunas, QStringList{"-250000.5"}); // no goal in the statement: the typed one
+    EXPECT_TRUE(l[4].colunas.isEmpty());
+    EXPECT_EQ(r.avisos, QStringList{QStringLiteral("Erro de Layout. Contate o suporte para correção do Anexo 6 "
+                                                   "\rLinha/Ordem Inexistente: 57/")});
+    DMMS().TipoREF = QStringLiteral("6");
+    r = gera({6});
+    ASSERT_TRUE(r.ok) << r.erro.toStdString();
+    l = lidos(r).value(0).linhas;
+    EXPECT_EQ(l[1].colunas, (QStringList{"1", "2", "3", "5", "4", "6"}));
+    EXPECT_EQ(l[2].colunas, (QStringList{"1", "2", "5", "4", "6"}));
+    // The bimester's own copy is required.
+    DMMS().TipoREF = QStringLiteral("2");
+    r = gera({6});
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.erro.contains(QStringLiteral("BIM2_RREO_ANEXO06_SIGAP.XML"))) << r.erro.toStdString();
+}
+
+TEST_F(EscritoresRREO, AnnexXIIIBalancesTheTwoEntitiesAndTheTotals)
+{
+    layout("ID_ANX13_RREO_2013.XML", QStringLiteral("A|13|1|XIII\nG|1|Saldos\nL|1|a\nL|2|b\nG|02|Despesas\nL|1|x\n"
+                                                    "G|3|Totais\nL|19|c\nL|21|d\n"));
+    tabela("RREO_ANEXO13_ESP.XML",
+           {{"SEQ", ftInteger}, {"SALDO_INICIAL", ftFloat}, {"BIMESTRE", ftFloat}, {"ACUMULADA", ftFloat}, {"SALDO", ftFloat}},
+           {{1, 1.0, 2.0, 3.0, 4.0}});
+    QList<Campo> des{{"TITULO", ftString}};
+    static const char *const cols[] = {"COLUNA00", "COLUNA01", "COLUNA02", "COLUNA03", "COLUNA04", "COLUNA05",
+                                       "COLUNA06", "COLUNA07", "COLUNA08", "COLUNA09", "COLUNA10"};
+    QVariantList ente{QStringLiteral("Do Ente Federado")}, rcl{QStringLiteral("RECEITA CORRENTE LÍQUIDA (RCL)")};
+    for (int i = 0; i < 11; ++i) {
+        des.append({cols[i], ftFloat});
+        ente << double(i);
+        rcl << 1000.5;
+    }
+    tabela("RREO_ANEXO13_DES.XML", des, {ente, rcl});
+    ResultadoMS r = gera({13});
+    ASSERT_TRUE(r.ok) << r.erro.toStdString();
+    QFile f(r.arquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray xml = f.readAll();
+    EXPECT_TRUE(xml.contains("      <linha>\r\n        <ente>Do Ente Federado</ente>\r\n        <coluna>0.00</coluna>\r\n"
+                             "        <coluna>1</coluna>\r\n"));
+    EXPECT_TRUE(xml.contains("        <ente>Das Estatais N\xe3o-Dependentes</ente>\r\n        <coluna>0.00</coluna>\r\n"));
+    EXPECT_FALSE(xml.contains("<descricao>x</descricao>"));
+    const QList<LinhaLida> l = lidos(r).value(0).linhas;
+    ASSERT_EQ(l.size(), 6);
+    EXPECT_EQ(l[0].colunas, (QStringList{"1", "2", "3", "4"}));
+    EXPECT_EQ(l[1].colunas, zeros(4));
+    EXPECT_EQ(l[2].colunas.size(), 11);
+    EXPECT_EQ(l[3].colunas, zeros(11));
+    EXPECT_EQ(l[4].colunas, QStringList(11, QStringLiteral("1000.5")));
+    EXPECT_TRUE(l[5].colunas.isEmpty());
+    EXPECT_TRUE(r.avisos.isEmpty());
+}
+
 TEST_F(EscritoresRREO, AnAnnexThisVersionDoesNotWriteEndsTheRun)
 {
-    const ResultadoMS r = gera({6});
+    const ResultadoMS r = gera({7});
     EXPECT_FALSE(r.ok);
-    EXPECT_TRUE(r.erro.contains(QStringLiteral("Anexo 6 do RREO"))) << r.erro.toStdString();
+    EXPECT_TRUE(r.erro.contains(QStringLiteral("Anexo 7 do RREO"))) << r.erro.toStdString();
 }
 
 } // namespace
