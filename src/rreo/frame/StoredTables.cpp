@@ -1,6 +1,9 @@
 #include "rreo/frame/StoredTables.h"
 
 #include "platform/data/ClientDataSet.h"
+#include "platform/data/DataPacket.h"
+
+#include <optional>
 
 namespace rreo {
 
@@ -89,11 +92,22 @@ void TMemoryStoredTables::emTransacao(const std::function<void()> &escreve)
 
 // ---------------------------------------------------------------- a run's tables
 
+struct TLoteTabelas::Pendente {
+    QString chave;
+    std::optional<DataPacket> pacote; // none: removed
+};
+
+TLoteTabelas::TLoteTabelas(IStoredTables &base) : m_base(base) {}
+TLoteTabelas::~TLoteTabelas() = default;
+
+void TLoteTabelas::descarta() { m_pendentes.clear(); }
+bool TLoteTabelas::vazio() const { return m_pendentes.empty(); }
+
 TLoteTabelas::Pendente *TLoteTabelas::pendente(const QString &chave)
 {
-    for (Pendente &p : m_pendentes)
-        if (p.chave == chave)
-            return &p;
+    for (const std::unique_ptr<Pendente> &p : m_pendentes)
+        if (p->chave == chave)
+            return p.get();
     return nullptr;
 }
 
@@ -112,7 +126,8 @@ bool TLoteTabelas::load(const QString &key, TClientDataSet &cds)
     if (!p->pacote)
         return false;
     cds.Close();
-    cds.SetXMLData(*p->pacote);
+    cds.FileName.clear();
+    cds.SetData(*p->pacote);
     if (!cds.Active())
         cds.Open();
     return true;
@@ -123,11 +138,12 @@ void TLoteTabelas::save(const QString &key, TClientDataSet &cds)
     if (cds.State() == dsEdit || cds.State() == dsInsert)
         cds.Post();
     cds.MergeChangeLog();
+    // The packet as it is, not its text: the store encodes it once, at the end.
     const QString k = chaveTabela(key);
     if (Pendente *p = pendente(k))
-        p->pacote = cds.XMLData();
+        p->pacote = cds.Data();
     else
-        m_pendentes.push_back({k, cds.XMLData()});
+        m_pendentes.push_back(std::make_unique<Pendente>(Pendente{k, cds.Data()}));
 }
 
 bool TLoteTabelas::remove(const QString &key)
@@ -140,7 +156,7 @@ bool TLoteTabelas::remove(const QString &key)
     }
     if (!m_base.exists(key))
         return false;
-    m_pendentes.push_back({k, std::nullopt});
+    m_pendentes.push_back(std::make_unique<Pendente>(Pendente{k, std::nullopt}));
     return true;
 }
 
@@ -149,16 +165,16 @@ void TLoteTabelas::grava()
     if (m_pendentes.empty())
         return;
     m_base.emTransacao([&] {
-        for (const Pendente &p : m_pendentes) {
-            if (!p.pacote) {
-                m_base.remove(p.chave);
+        for (const std::unique_ptr<Pendente> &p : m_pendentes) {
+            if (!p->pacote) {
+                m_base.remove(p->chave);
                 continue;
             }
             TClientDataSet t(QStringLiteral("cdsLote"));
-            t.SetXMLData(*p.pacote);
+            t.SetData(*p->pacote);
             if (!t.Active())
                 t.Open();
-            m_base.save(p.chave, t);
+            m_base.save(p->chave, t);
         }
     });
     m_pendentes.clear();

@@ -9,9 +9,9 @@
 #include <QMap>
 #include <QString>
 
-#include <utility>
 #include <functional>
-#include <optional>
+#include <memory>
+#include <utility>
 #include <vector>
 
 class TClientDataSet;
@@ -72,7 +72,8 @@ public:
 // a table deleted and written again is never missing in between.
 class TLoteTabelas : public IStoredTables {
 public:
-    explicit TLoteTabelas(IStoredTables &base) : m_base(base) {}
+    explicit TLoteTabelas(IStoredTables &base);
+    ~TLoteTabelas() override;
 
     bool exists(const QString &key) override;
     bool load(const QString &key, TClientDataSet &cds) override;
@@ -84,17 +85,14 @@ public:
     // is stored and they are kept, so the caller may try again.
     void grava();
     // Forgets what was kept, storing nothing.
-    void descarta() { m_pendentes.clear(); }
-    bool vazio() const { return m_pendentes.empty(); }
+    void descarta();
+    bool vazio() const;
 
 private:
-    struct Pendente {
-        QString chave;
-        std::optional<QByteArray> pacote; // none: removed
-    };
+    struct Pendente;
     Pendente *pendente(const QString &chave);
     IStoredTables &m_base;
-    std::vector<Pendente> m_pendentes;
+    std::vector<std::unique_ptr<Pendente>> m_pendentes;
 };
 
 } // namespace rreo
