@@ -123,7 +123,22 @@ TEST_F(Programa, TermAndInterruptSignalsCloseTheProgramCleanly)
                 QThread::msleep(50);
         }
         ASSERT_GT(modulo, 0);
-        QThread::msleep(3000);
+        // A signal that comes before the program has taken it over would kill
+        // it, which is not what this test is about: wait, however loaded the
+        // machine, until the program catches it (its SigCgt mask says so).
+        const auto pega = [modulo, sinal] {
+            QFile st(QStringLiteral("/proc/%1/status").arg(modulo));
+            if (!st.open(QIODevice::ReadOnly))
+                return false;
+            for (const QByteArray &linha : st.readAll().split('\n'))
+                if (linha.startsWith("SigCgt:"))
+                    return ((linha.mid(7).trimmed().toULongLong(nullptr, 16) >> (sinal - 1)) & 1ULL) != 0;
+            return false;
+        };
+        for (int i = 0; i < 1200 && !pega(); ++i)
+            QThread::msleep(50);
+        ASSERT_TRUE(pega());
+        QThread::msleep(500);
         ASSERT_EQ(::kill(modulo, sinal), 0);
         ASSERT_TRUE(p.waitForFinished(30000));
         EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
