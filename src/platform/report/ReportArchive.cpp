@@ -1,8 +1,10 @@
 #include "platform/report/ReportArchive.h"
 
+#include "platform/io/AtomicFile.h"
+
+#include <QBuffer>
 #include <QDataStream>
 #include <QFile>
-#include <QSaveFile>
 #include <stdexcept>
 
 namespace rpt {
@@ -35,10 +37,12 @@ void readFont(QDataStream &in, FontSpec &f)
 
 void writeArchive(const Document &doc, const QString &path)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw failure(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(path, file.errorString()));
-    QDataStream out(&file);
+    // Made in memory, then written through one checked write: a full disk
+    // keeps the previous archive.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QDataStream out(&buffer);
     out.setVersion(QDataStream::Qt_6_0);
     const bool ownSizes = doc.mixedPageSizes();
     out << kMagic << (ownSizes ? kFormat : kFormatOneSize) << doc.pageSize << doc.title << doc.author
@@ -55,8 +59,9 @@ void writeArchive(const Document &doc, const QString &path)
                 out << op.image;
         }
     }
-    if (out.status() != QDataStream::Ok || !file.commit())
-        throw failure(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(path, file.errorString()));
+    if (out.status() != QDataStream::Ok)
+        throw failure(QStringLiteral("Não foi possível gravar o arquivo \"%1\": erro ao montar o relatório arquivado").arg(path));
+    w284::io::writeFileAtomically(path, bytes);
 }
 
 Document readArchive(const QString &path)
