@@ -18,7 +18,6 @@ namespace testsupport {
 
 namespace {
 
-const QString kState = QStringLiteral("SP");
 constexpr int kScale = 1;
 
 QString cacheRoot()
@@ -60,15 +59,15 @@ void copyPair(const QString &from, const QString &to, int year)
 
 }  // namespace
 
-QString cachedDemoDatabaseDir(int year)
+QString cachedDemoDatabaseDir(int year, const QString &state)
 {
-    static std::map<int, QString> made;
-    if (auto it = made.find(year); it != made.end())
+    static std::map<std::pair<int, QString>, QString> made;
+    if (auto it = made.find({year, state}); it != made.end())
         return it->second;
 
     QString program;
     const QString stamp = programStamp(&program);
-    const QString prefix = QStringLiteral("%1-%2-%3-s%4-").arg(program).arg(year).arg(kState).arg(kScale);
+    const QString prefix = QStringLiteral("%1-%2-%3-s%4-").arg(program).arg(year).arg(state).arg(kScale);
     const QDir root(cacheRoot());
     if (!QDir().mkpath(root.path()))
         throw std::runtime_error("cannot create the demo database cache folder");
@@ -87,7 +86,7 @@ QString cachedDemoDatabaseDir(int year)
             QDir(work).removeRecursively();
             QDir(dir).removeRecursively();
             QDir().mkpath(work);
-            sqlset::demo::createDemoDatabases(work, year, kScale, kState);
+            sqlset::demo::createDemoDatabases(work, year, kScale, state);
             if (!QDir().rename(work, dir))
                 throw std::runtime_error("cannot store a demo database set in the cache");
             // Sets of earlier builds of this program are of no further use.
@@ -100,20 +99,20 @@ QString cachedDemoDatabaseDir(int year)
             }
         }
     }
-    made.emplace(year, dir);
+    made.emplace(std::make_pair(year, state), dir);
     return dir;
 }
 
-QString demoDatabaseDir(int year)
+QString demoDatabaseDir(int year, const QString &state)
 {
-    static std::map<int, std::unique_ptr<QTemporaryDir>> dirs;
-    auto it = dirs.find(year);
+    static std::map<std::pair<int, QString>, std::unique_ptr<QTemporaryDir>> dirs;
+    auto it = dirs.find({year, state});
     if (it == dirs.end()) {
         auto dir = std::make_unique<QTemporaryDir>();
         if (!dir->isValid())
             throw std::runtime_error("temporary folder not available");
-        copyPair(cachedDemoDatabaseDir(year), dir->path(), year);
-        it = dirs.emplace(year, std::move(dir)).first;
+        copyPair(cachedDemoDatabaseDir(year, state), dir->path(), year);
+        it = dirs.emplace(std::make_pair(year, state), std::move(dir)).first;
     }
     return it->second->path();
 }

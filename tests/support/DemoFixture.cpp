@@ -10,7 +10,7 @@
 
 namespace testsupport {
 
-DemoInstallation::DemoInstallation(int year, bool withPrevious) : m_year(year)
+DemoInstallation::DemoInstallation(int year, bool withPrevious, const QString &state) : m_year(year), m_state(state)
 {
     if (!m_dir.isValid())
         throw std::runtime_error("temporary folder not available");
@@ -59,7 +59,7 @@ void DemoInstallation::installDatabase(int y)
     // The shared demo set is made for the exercise that has y as its own or
     // as its previous year.
     const int set = y == m_year ? m_year : y + 1;
-    const QString source = QDir(cachedDemoDatabaseDir(set)).filePath(QStringLiteral("ZORV%1.FDB").arg(y));
+    const QString source = QDir(cachedDemoDatabaseDir(set, m_state)).filePath(QStringLiteral("ZORV%1.FDB").arg(y));
     QDir().mkpath(dataDir(y));
     QFile::remove(databasePath(y));
     if (!QFile::copy(source, databasePath(y)))

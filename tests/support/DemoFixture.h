@@ -14,7 +14,8 @@ class DemoInstallation {
 public:
     // Copies the cached demo databases (made once per build of the tests) into the
     // folders; withPrevious false leaves the previous exercise out.
-    explicit DemoInstallation(int year = 2014, bool withPrevious = true);
+    // `state`: the entity's state in the demo databases (SP unless told).
+    explicit DemoInstallation(int year = 2014, bool withPrevious = true, const QString &state = QStringLiteral("SP"));
     ~DemoInstallation();
     DemoInstallation(const DemoInstallation &) = delete;
     DemoInstallation &operator=(const DemoInstallation &) = delete;
@@ -37,6 +38,7 @@ public:
 
 private:
     int m_year;
+    QString m_state;
     QTemporaryDir m_dir;
     QByteArray m_previousConfigDir;
     bool m_hadConfigDir = false;

@@ -5,6 +5,7 @@
 #include "sqlset/demo/DemoGarantias.h"
 #include "sqlset/demo/DemoSiconfi.h"
 #include "sqlset/demo/DemoLDO.h"
+#include "sqlset/demo/DemoSigap.h"
 #include "sqlset/demo/DemoAnexo11.h"
 #include "sqlset/demo/DemoCatalog.h"
 #include "sqlset/demo/DemoOperacoesCredito.h"
@@ -1097,6 +1098,8 @@ DemoCounts writeDatabase(const QString &path, const YearModel &m, const DemoOpti
         if (m.year == o.year)
             writeAnexo11(att, m.year, o.scale, o.state);
         writeSiconfi(att);
+        if (m.year == o.year)
+            writeSigapRO(att, m.year, o.state);
         att.detach();
         setForcedWrites(path, true);
     } catch (...) {

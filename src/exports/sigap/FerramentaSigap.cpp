@@ -1,0 +1,343 @@
+#include "exports/sigap/FerramentaSigap.h"
+
+#include "exports/sigap/ConfiguracaoSigap.h"
+#include "exports/sigap/EntidadeSigap.h"
+#include "exports/sigap/GeracaoSigap.h"
+#include "platform/data/DataSet.h"
+#include "platform/ui/MessageRecorder.h"
+#include "rreo/frame/ContextoTdm.h"
+#include "rreo/frame/InterfaceLote.h"
+#include "rreo/frame/RegistroAnexos.h"
+#include "shell/BaseDados.h"
+#include "shell/ConexaoBanco.h"
+#include "shell/ConfigPastas.h"
+#include "shell/Rotinas.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTextStream>
+
+#include <memory>
+#include <optional>
+
+namespace sigap {
+
+namespace {
+
+struct Opcoes {
+    QString tipo, ref, saida;
+    bool ajuda = false;
+};
+
+std::optional<Opcoes> leOpcoes(const QStringList &args, QString &erro)
+{
+    Opcoes o;
+    for (int i = 0; i < args.size(); ++i) {
+        QString nome = args.at(i), valor;
+        const bool temIgual = nome.startsWith(QLatin1String("--")) && nome.contains(QLatin1Char('='));
+        if (temIgual) {
+            valor = nome.mid(nome.indexOf(QLatin1Char('=')) + 1);
+            nome = nome.left(nome.indexOf(QLatin1Char('=')));
+        }
+        if (nome == QLatin1String("--help") || nome == QLatin1String("-h")) {
+            o.ajuda = true;
+            continue;
+        }
+        QString *destino = nome == QLatin1String("--tipo")    ? &o.tipo
+                           : nome == QLatin1String("--ref")   ? &o.ref
+                           : nome == QLatin1String("--saida") ? &o.saida
+                                                              : nullptr;
+        if (!destino) {
+            erro = QStringLiteral("opção desconhecida: \"%1\".").arg(args.at(i));
+            return std::nullopt;
+        }
+        if (!temIgual) {
+            if (i + 1 >= args.size()) {
+                erro = QStringLiteral("falta o valor de %1.").arg(nome);
+                return std::nullopt;
+            }
+            valor = args.at(++i);
+        }
+        *destino = valor;
+    }
+    return o;
+}
+
+// The period the options name, or the reason they do not.
+std::optional<Periodo> periodoDasOpcoes(const Opcoes &o, QString &erro)
+{
+    const QString tipo = o.tipo.trimmed().toUpper();
+    Periodo p;
+    if (tipo == QLatin1String("BIM"))
+        p.tipo = TipoReferencia::Bimestre;
+    else if (tipo == QLatin1String("QUA"))
+        p.tipo = TipoReferencia::Quadrimestre;
+    else if (tipo == QLatin1String("SEM"))
+        p.tipo = TipoReferencia::Semestre;
+    else if (tipo == QLatin1String("MES"))
+        p.tipo = TipoReferencia::Mensal;
+    else {
+        erro = o.tipo.trimmed().isEmpty() ? QStringLiteral("informe o tipo do período (--tipo BIM, QUA, SEM ou MES).")
+                                          : QStringLiteral("tipo de período inválido: \"%1\" (use BIM, QUA, SEM ou MES).").arg(o.tipo);
+        return std::nullopt;
+    }
+    bool ok = false;
+    const int ref = o.ref.trimmed().toInt(&ok);
+    const int n = int(ListaPeriodos(p.tipo).size());
+    if (!ok || ref < 1 || ref > n) {
+        erro = QStringLiteral("período inválido: \"%1\" (para %2 use 1 a %3).").arg(o.ref, tipo).arg(n);
+        return std::nullopt;
+    }
+    p.indice = ref - 1;
+    return p;
+}
+
+// The annexes a period enables on the export form, in the run's order.
+QList<Anexo> anexosDoPeriodo(const Periodo &p)
+{
+    QList<Anexo> r;
+    if (p.tipo == TipoReferencia::Bimestre) {
+        for (int a = int(Anexo::RREO1); a <= int(Anexo::RREO14); ++a) {
+            const Anexo anexo = Anexo(a);
+            if (anexo == Anexo::RREO13)
+                continue; // its button is never enabled
+            if ((anexo == Anexo::RREO10 || anexo == Anexo::RREO11) && p.numero() != 6)
+                continue;
+            r << anexo;
+        }
+        return r;
+    }
+    r << Anexo::RGF1;
+    if (p.tipo != TipoReferencia::Mensal)
+        r << Anexo::RGF2 << Anexo::RGF3 << Anexo::RGF4;
+    if (p.tipo != TipoReferencia::Mensal && p.terminaEmDezembro())
+        r << Anexo::RGF5 << Anexo::RGF6;
+    if (p.tipo != TipoReferencia::Mensal)
+        r << Anexo::RGF7;
+    return r;
+}
+
+std::optional<rreo::PeriodoAnexo> periodoDoAnexo(const rreo::DescricaoAnexo &d, const Periodo &p)
+{
+    using T = rreo::TipoPeriodo;
+    T tipo = T::Bimestre;
+    int numero = p.numero();
+    switch (p.tipo) {
+    case TipoReferencia::Bimestre: tipo = T::Bimestre; break;
+    case TipoReferencia::Quadrimestre: tipo = T::Quadrimestre; break;
+    case TipoReferencia::Semestre: tipo = T::Semestre; break;
+    case TipoReferencia::Mensal: tipo = T::Mes; break;
+    }
+    if (d.periodos.contains(tipo))
+        return rreo::PeriodoAnexo{tipo, numero};
+    if (d.periodos.contains(T::Exercicio))
+        return rreo::PeriodoAnexo{T::Exercicio, 1};
+    return std::nullopt;
+}
+
+// W284_CONFIG_DIR for the run, as it was afterwards.
+class PastaConfiguracao {
+public:
+    explicit PastaConfiguracao(const QString &pasta)
+        : m_tinha(qEnvironmentVariableIsSet("W284_CONFIG_DIR")), m_antes(qgetenv("W284_CONFIG_DIR"))
+    {
+        if (!pasta.isEmpty())
+            qputenv("W284_CONFIG_DIR", QFile::encodeName(pasta));
+    }
+    ~PastaConfiguracao()
+    {
+        if (m_tinha)
+            qputenv("W284_CONFIG_DIR", m_antes);
+        else
+            qunsetenv("W284_CONFIG_DIR");
+    }
+
+private:
+    bool m_tinha;
+    QByteArray m_antes;
+};
+
+// The generation run's messages on the error output (a batch answers every
+// question with its default).
+class MensagensNaSaida : public w284::ui::MessageSink {
+public:
+    explicit MensagensNaSaida(QTextStream &err) : m_err(err) {}
+    int show(const w284::ui::MessageRequest &r) override
+    {
+        QString t = r.text;
+        t.replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(QLatin1Char('\r'), QLatin1Char(' '));
+        m_err << r.caption << ": " << t.simplified() << "\n";
+        m_err.flush();
+        return r.defaultButton != w284::ui::mrNone ? r.defaultButton : w284::ui::mrOk;
+    }
+
+private:
+    QTextStream &m_err;
+};
+
+int executa(const QString &config, const QStringList &argumentos, QTextStream &out, QTextStream &err,
+            MedidasSigap *medidas)
+{
+    auto falhaPedido = [&](const QString &msg) {
+        err << "w284-exporta sigap: " << msg << "\n" << kUsoFerramentaSigap << "\n";
+        err.flush();
+        return 2;
+    };
+    auto falhaExecucao = [&](const QString &msg) {
+        err << "w284-exporta sigap: " << msg << "\n";
+        err.flush();
+        return 1;
+    };
+    QString erro;
+    const std::optional<Opcoes> o = leOpcoes(argumentos, erro);
+    if (!o)
+        return falhaPedido(erro);
+    if (o->ajuda) {
+        out << kUsoFerramentaSigap << "\n";
+        return 0;
+    }
+    const std::optional<Periodo> periodo = periodoDasOpcoes(*o, erro);
+    if (!periodo)
+        return falhaPedido(erro);
+    if (!config.isEmpty() && !QFileInfo(config).isDir())
+        return falhaPedido(QStringLiteral("a pasta de configuração \"%1\" não existe.").arg(config));
+
+    PastaConfiguracao pastaConfig(config.isEmpty() ? QString() : QFileInfo(config).absoluteFilePath());
+    const QString ini = PASTA_INI() + QStringLiteral("ZORV.INI");
+    if (!QFileInfo(ini).isFile())
+        return falhaPedido(QStringLiteral("arquivo de configuração não encontrado: %1").arg(ini));
+
+    if (dm)
+        return falhaExecucao(QStringLiteral("o módulo de dados do programa já está em uso neste processo."));
+    std::unique_ptr<Tdm> modulo;
+    try {
+        rreo::TInterfaceLote silencio; // start-up messages are the connection's
+        modulo = std::make_unique<Tdm>();
+    } catch (const std::exception &e) {
+        return falhaExecucao(QString::fromUtf8(e.what()));
+    }
+    if (!modulo->Conexao.Connected())
+        return falhaExecucao(QStringLiteral("não foi possível conectar com a base de dados do exercício %1.")
+                                 .arg(ConexaoBanco::anoConfigurado()));
+    try {
+        rreo::TInterfaceLote silencio;
+        modulo->ConexaoAnt.Open();
+    } catch (...) {
+    }
+
+    const EntidadeSigap entidade = LeEntidadeSigap(modulo->Conexao, EntidadeSelecionada);
+    ContextoSigap ctx;
+    ctx.layout = LayoutDoExercicio(entidade.Exercicio.toInt());
+    ctx.CodEntidade = entidade.CodEntidade;
+    ctx.Exercicio = entidade.Exercicio;
+    ctx.camara = entidade.camara;
+    rreo::TTabelasTdm tabelas;
+    ctx.tabelas = &tabelas;
+
+    QString pastaBase = o->saida;
+    if (!pastaBase.isEmpty())
+        pastaBase = QFileInfo(pastaBase).absoluteFilePath();
+    else
+        pastaBase = LePastaSigap(ctx.layout).trimmed();
+    if (pastaBase.isEmpty())
+        return falhaPedido(QStringLiteral("informe a pasta de saída (--saida) ou grave-a no formulário do SIGAP."));
+
+    const bool rreoRun = periodo->tipo == TipoReferencia::Bimestre;
+    if (rreoRun && ctx.layout == Layout::De2014 && ctx.camara)
+        return falhaExecucao(kMensagemCamara);
+
+    // The annex runs, each with the SIGAP copies on; a failed one is told and
+    // leaves its annex not ready.
+    QElapsedTimer relogio;
+    relogio.start();
+    bool anexoFalhou = false;
+    for (const Anexo anexo : anexosDoPeriodo(*periodo)) {
+        const rreo::DescricaoAnexo *d = rreo::ProcuraAnexo(CodigoAnexo(anexo));
+        const std::optional<rreo::PeriodoAnexo> pa = d ? periodoDoAnexo(*d, *periodo) : std::nullopt;
+        if (!d || !d->construido() || !pa) {
+            err << "w284-exporta sigap: o " << CodigoAnexo(anexo) << " não está disponível; seu arquivo não será gerado.\n";
+            continue;
+        }
+        rreo::PedidoAnexo pedido;
+        pedido.periodo = *pa;
+        pedido.geraSigap = true;
+        rreo::TInterfaceLote ui;
+        bool concluido = false;
+        try {
+            rreo::TContextoTdm contexto(tabelas);
+            concluido = d->executa(pedido, contexto, ui).concluido && ui.erros().isEmpty();
+        } catch (const EDatabaseError &e) {
+            err << "w284-exporta sigap: " << e.message() << "\n";
+        } catch (const std::exception &e) {
+            err << "w284-exporta sigap: " << QString::fromUtf8(e.what()) << "\n";
+        } catch (...) {
+        }
+        if (!concluido) {
+            for (const auto &m : ui.mensagens())
+                err << rreo::TInterfaceLote::linha(m) << "\n";
+            err << "w284-exporta sigap: a impressão do " << CodigoAnexo(anexo) << " não foi concluída.\n";
+            anexoFalhou = true;
+            continue;
+        }
+        out << "Anexo: " << CodigoAnexo(anexo) << " (" << pa->descricao() << ")\n";
+    }
+    GeraSIGAP = false;
+    if (medidas)
+        medidas->anexos = relogio.nsecsElapsed() / 1e9;
+    out.flush();
+
+    // Ready is what the store holds for the period.
+    PedidoGeracao pedido;
+    pedido.rreo = rreoRun;
+    pedido.pastaBase = pastaBase;
+    pedido.periodo = *periodo;
+    for (int a = 0; a < kNumAnexos; ++a) {
+        const QStringList chaves = ChavesProntidao(Anexo(a), *periodo, ctx.layout);
+        bool pronto = !chaves.isEmpty();
+        for (const QString &k : chaves)
+            pronto = pronto && tabelas.exists(k);
+        pedido.prontos[a] = pronto;
+    }
+    relogio.restart();
+    ResultadoGeracao r;
+    {
+        w284::ui::ScopedMessageSink mensagens(std::make_shared<MensagensNaSaida>(err));
+        r = GeraArquivosSigap(ctx, pedido);
+    }
+    if (medidas)
+        medidas->escrita = relogio.nsecsElapsed() / 1e9;
+    for (const ResultadoArquivo &a : r.arquivos)
+        if (a.gerado)
+            out << "Arquivo: " << QDir::toNativeSeparators(a.caminho) << "\n";
+    for (const QString &n : r.indisponiveis)
+        err << "w284-exporta sigap: o arquivo do " << n << " ainda não está disponível nesta versão.\n";
+    out.flush();
+    if (!r.executada)
+        return falhaExecucao(QStringLiteral("nenhum arquivo foi gerado."));
+    if (!r.falhas().isEmpty())
+        return falhaExecucao(QStringLiteral("arquivos não gerados: %1.").arg(r.falhas().join(QStringLiteral(", "))));
+    if (anexoFalhou)
+        return falhaExecucao(QStringLiteral("algum anexo não foi concluído; seu arquivo não foi gerado."));
+    return 0;
+}
+
+} // namespace
+
+int ExecutaFerramentaSigap(const QString &config, const QStringList &argumentos, QTextStream &saida, QTextStream &erros,
+                           MedidasSigap *medidas)
+{
+    try {
+        return executa(config, argumentos, saida, erros, medidas);
+    } catch (const EDatabaseError &e) {
+        erros << "w284-exporta sigap: " << e.message() << "\n";
+    } catch (const std::exception &e) {
+        erros << "w284-exporta sigap: " << QString::fromUtf8(e.what()) << "\n";
+    } catch (...) {
+        erros << "w284-exporta sigap: erro inesperado.\n";
+    }
+    erros.flush();
+    return 1;
+}
+
+} // namespace sigap

@@ -1,0 +1,14 @@
+// Which writer (or writers) each annex of a generation run calls, in the
+// run's order. A writer unit adds its annex's line here.
+#include "exports/sigap/EscritorSigap.h"
+#include "exports/sigap/EscritoresRREO.h"
+
+namespace sigap {
+
+void RegistraEscritoresSigap()
+{
+    RegistraEtapas(Anexo::RREO10, {{QStringLiteral("Gerando Anexo X"), {}, RREOprojecaoatuarial, true}});
+    RegistraEtapas(Anexo::RREO13, {{QStringLiteral("Gerando Anexo XIII"), {}, RREOparcpublicprivada, true}});
+}
+
+} // namespace sigap

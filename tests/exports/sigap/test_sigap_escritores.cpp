@@ -1,0 +1,223 @@
+// The side files and the RREO X and XIII files, from stored tables.
+#include "exports/sigap/ArquivosLaterais.h"
+#include "exports/sigap/EscritoresRREO.h"
+#include "platform/data/ClientDataSet.h"
+#include "rreo/frame/StoredTables.h"
+
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace sigap;
+
+namespace {
+
+struct Cenario {
+    QTemporaryDir dir;
+    rreo::TMemoryStoredTables tabelas;
+    ContextoSigap ctx;
+
+    Cenario(TipoReferencia tipo, int indice, const QString &exercicio = QStringLiteral("2014"),
+            Layout layout = Layout::De2014)
+    {
+        ctx.layout = layout;
+        ctx.CodEntidade = QStringLiteral("12");
+        ctx.Exercicio = exercicio;
+        ctx.periodo = Periodo{tipo, indice};
+        ctx.PastaSIGAP = dir.path() + QLatin1Char('/');
+        ctx.DataReferencia = DataReferencia(exercicio, ctx.periodo);
+        ctx.tabelas = &tabelas;
+    }
+
+    // Stores a table of these columns and rows under the key.
+    void guarda(const QString &chave, const QList<DefCampo> &campos, const QList<QVariantList> &linhas)
+    {
+        TClientDataSet t;
+        for (const DefCampo &c : campos)
+            t.FieldDefs().Add(c.nome, c.tipo, c.tamanho);
+        t.CreateDataSet();
+        for (const QVariantList &l : linhas) {
+            t.Append();
+            for (int i = 0; i < l.size(); ++i)
+                t.Fields().at(i)->SetValue(l.at(i));
+            t.Post();
+        }
+        tabelas.save(chave, t);
+    }
+
+    QString arquivo(const QString &nome) const
+    {
+        QFile f(dir.filePath(nome));
+        return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
+    }
+};
+
+QString linhas(const QStringList &l) { return l.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"); }
+
+const QString kDecl = QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>");
+
+} // namespace
+
+TEST(SigapLaterais, PublicidadeWritesTheEntitysRecordsOfThePeriod)
+{
+    Cenario c(TipoReferencia::Bimestre, 0);
+    c.ctx.CodEntidade = QStringLiteral("12345"); // five digits: never cut
+    c.guarda(kTabelaPublicacao, CamposPublicacao(),
+             {{12345, QDate(2014, 2, 28), QStringLiteral("RREO 1º bim"), QStringLiteral("2014"), QDate(2014, 3, 20),
+               QStringLiteral("9"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("http://x/a?b=1&c=2")},
+              {12345, QDate(2014, 2, 27), QStringLiteral("dia errado"), QStringLiteral("2014"), QVariant(),
+               QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"), QString()},
+              {999, QDate(2014, 2, 28), QStringLiteral("outra entidade"), QStringLiteral("2014"), QVariant(),
+               QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"), QString()},
+              {12345, QDate(2014, 2, 28), QStringLiteral("sem escolhas"), QStringLiteral("2014"), QVariant(), QString(),
+               QString(), QString(), QString()}});
+    ASSERT_TRUE(Publicidade(c.ctx).gerado);
+    EXPECT_EQ(c.arquivo(QStringLiteral("Publicidade.xml")),
+              linhas({kDecl, QStringLiteral("<Publicidade>"), QStringLiteral("<ElemPublicidade>"),
+                      QStringLiteral("<pubCodigoEntidade>12345</pubCodigoEntidade>"),
+                      QStringLiteral("<pubMesAnoMovimento>2014-02-28</pubMesAnoMovimento>"),
+                      QStringLiteral("<pubDescricao>RREO 1º bim</pubDescricao>"), QStringLiteral("<pubExercicio>2014</pubExercicio>"),
+                      QStringLiteral("<pubDataPublicacao>2014-03-20</pubDataPublicacao>"),
+                      QStringLiteral("<pubTipoMeioComunicacao>09</pubTipoMeioComunicacao>"),
+                      QStringLiteral("<pubTipoRelatorioFiscal>01</pubTipoRelatorioFiscal>"),
+                      QStringLiteral("<pubPeriodo>01</pubPeriodo>"),
+                      QStringLiteral("<pubLinkTransparencia>http://x/a?b=1&amp;c=2</pubLinkTransparencia>"),
+                      QStringLiteral("</ElemPublicidade>"), QStringLiteral("<ElemPublicidade>"),
+                      QStringLiteral("<pubCodigoEntidade>12345</pubCodigoEntidade>"),
+                      QStringLiteral("<pubMesAnoMovimento>2014-02-28</pubMesAnoMovimento>"),
+                      QStringLiteral("<pubDescricao>sem escolhas</pubDescricao>"), QStringLiteral("<pubExercicio>2014</pubExercicio>"),
+                      QStringLiteral("<pubDataPublicacao></pubDataPublicacao>"),
+                      QStringLiteral("<pubTipoMeioComunicacao>00</pubTipoMeioComunicacao>"),
+                      QStringLiteral("<pubTipoRelatorioFiscal>00</pubTipoRelatorioFiscal>"),
+                      QStringLiteral("<pubPeriodo>00</pubPeriodo>"), QStringLiteral("<pubLinkTransparencia></pubLinkTransparencia>"),
+                      QStringLiteral("</ElemPublicidade>"), QStringLiteral("</Publicidade>")}));
+}
+
+TEST(SigapLaterais, ProjecaoAtuarialAndChamberFigures)
+{
+    Cenario c(TipoReferencia::Quadrimestre, 2);
+    // No valuation table yet: no file, and that is no failure.
+    const ResultadoArquivo semTabela = ProjecaoAtuarial(c.ctx);
+    EXPECT_TRUE(semTabela.dispensado);
+    EXPECT_FALSE(semTabela.falhou());
+    c.guarda(kTabelaProjecao, CamposProjecao(),
+             {{12, QDate(2014, 12, 31), QStringLiteral("9"), QDate(2014, 3, 31), QVariant(), QStringLiteral("Ana"),
+               QStringLiteral("12.345"), QStringLiteral("juros 6%"), 1234567.899}});
+    ASSERT_TRUE(ProjecaoAtuarial(c.ctx).gerado);
+    const QString p = c.arquivo(QStringLiteral("ProjecaoAtuarial.xml"));
+    EXPECT_TRUE(p.contains(QStringLiteral("<prtCodigoEntidade>12</prtCodigoEntidade>\r\n<prtMesAnoMovimento>2014-12-31</prtMesAnoMovimento>\r\n"
+                                          "<prtPeriodo>9</prtPeriodo>\r\n<prtDataAvaliacao>2014-03-31</prtDataAvaliacao>\r\n"
+                                          "<prtDataEnvioaoMPS></prtDataEnvioaoMPS>\r\n<prtProfResponsavel>Ana</prtProfResponsavel>\r\n"
+                                          "<prtRegProfissional>012345</prtRegProfissional>\r\n<prtHipotese>juros 6%</prtHipotese>\r\n"
+                                          "<prtValor>1234567.89</prtValor>\r\n")))
+        << p.toStdString();
+
+    // A chamber that never typed its figures: a file without rows.
+    ASSERT_TRUE(ArqContCM(c.ctx).gerado);
+    EXPECT_EQ(c.arquivo(QStringLiteral("ArqContCM.xml")), linhas({kDecl, QStringLiteral("<ArqContCM>"), QStringLiteral("</ArqContCM>")}));
+}
+
+TEST(SigapLaterais, ArqContCMPeriodElementsByKind)
+{
+    struct Caso {
+        TipoReferencia tipo;
+        int indice;
+        QDate data;
+        const char *quad, *sem, *ref;
+    };
+    const Caso casos[] = {{TipoReferencia::Quadrimestre, 0, QDate(2015, 4, 30), "1", "0", "2015-04-30"},
+                          {TipoReferencia::Semestre, 0, QDate(2015, 6, 30), "0", "1", "2015-06-30"},
+                          {TipoReferencia::Mensal, 3, QDate(2015, 4, 30), "", "", "2015-04-30"}};
+    for (const Caso &k : casos) {
+        Cenario c(k.tipo, k.indice, QStringLiteral("2015"));
+        c.guarda(kTabelaGastosCamara, CamposGastosCamara(),
+                 {{12, QVariant(), QVariant(), k.data, 1500000.555, QVariant(), 10.0, 0.5}});
+        ASSERT_TRUE(ArqContCM(c.ctx).gerado);
+        EXPECT_EQ(c.arquivo(QStringLiteral("ArqContCM.xml")),
+                  linhas({kDecl, QStringLiteral("<ArqContCM>"), QStringLiteral("<ElemArqContCM>"),
+                          QStringLiteral("<incCodigoEntidade>12</incCodigoEntidade>"),
+                          QStringLiteral("<incQuadrimestre>%1</incQuadrimestre>").arg(QLatin1String(k.quad)),
+                          QStringLiteral("<incSemestre>%1</incSemestre>").arg(QLatin1String(k.sem)),
+                          QStringLiteral("<incMesAnoMovimento>%1</incMesAnoMovimento>").arg(QLatin1String(k.ref)),
+                          QStringLiteral("<incDotFinal>1500000.55</incDotFinal>"),
+                          QStringLiteral("<incRecDevolvidos>0.00</incRecDevolvidos>"),
+                          QStringLiteral("<incGastFoPag>10.00</incGastFoPag>"),
+                          QStringLiteral("<incDespInativos>0.50</incDespInativos>"), QStringLiteral("</ElemArqContCM>"),
+                          QStringLiteral("</ArqContCM>")}));
+    }
+}
+
+TEST(SigapRREO, ProjectionOneRowPerYearInYearOrder)
+{
+    Cenario c(TipoReferencia::Bimestre, 5);
+    const QList<DefCampo> campos = {{QStringLiteral("ANO"), ftInteger, 0},     {QStringLiteral("RECEITA"), ftFloat, 0},
+                                    {QStringLiteral("DESPESA"), ftFloat, 0},   {QStringLiteral("SALDO"), ftFloat, 0},
+                                    {QStringLiteral("RECALCULADO"), ftFloat, 0}};
+    QList<QVariantList> anos;
+    for (int a = 2088; a >= 2014; --a) // 75 years, stored last year first
+        anos.append({a, 100.0, 50.0, a == 2015 ? QVariant() : QVariant(10.0), a == 2014 ? -1234.567 : 50.0});
+    c.guarda(QStringLiteral("RREO_ANEXO10.XML"), campos, anos);
+    ASSERT_TRUE(RREOprojecaoatuarial(c.ctx).gerado);
+    const QString t = c.arquivo(QStringLiteral("RREOProjecaoAtuarial.xml"));
+    EXPECT_EQ(t.count(QStringLiteral("<ElemRREOProjecaoAtuarial>")), 75);
+    EXPECT_LT(t.indexOf(QStringLiteral("<proExercicio>2014</proExercicio>")), t.indexOf(QStringLiteral("<proExercicio>2088</proExercicio>")));
+    EXPECT_TRUE(t.contains(QStringLiteral("<proCodigoEntidade>12</proCodigoEntidade>\r\n<proBimestre>6</proBimestre>\r\n"
+                                          "<proMesAnoMovimento>2014-12-31</proMesAnoMovimento>\r\n<proExercicio>2014</proExercicio>\r\n"
+                                          "<proRecPrevidenciaria>100.00</proRecPrevidenciaria>\r\n"
+                                          "<proDespPrevidenciaria>50.00</proDespPrevidenciaria>\r\n"
+                                          "<proResultadoPrevidenciario>-1234.56</proResultadoPrevidenciario>\r\n"
+                                          "<proSaldoFinExercicio>10.00</proSaldoFinExercicio>\r\n")));
+    EXPECT_TRUE(t.contains(QStringLiteral("<proExercicio>2015</proExercicio>\r\n<proRecPrevidenciaria>100.00</proRecPrevidenciaria>\r\n"
+                                          "<proDespPrevidenciaria>50.00</proDespPrevidenciaria>\r\n"
+                                          "<proResultadoPrevidenciario>50.00</proResultadoPrevidenciario>\r\n"
+                                          "<proSaldoFinExercicio>0.00</proSaldoFinExercicio>")));
+
+    // The older layout: five fixed rows at zero, whatever the annex holds.
+    Cenario v(TipoReferencia::Bimestre, 5, QStringLiteral("2013"), Layout::Ate2013);
+    ASSERT_TRUE(RREOprojecaoatuarial(v.ctx).gerado);
+    const QString antigo = v.arquivo(QStringLiteral("RREOProjecaoAtuarial.xml"));
+    EXPECT_EQ(antigo.count(QStringLiteral("<ElemRREOProjecaoAtuarial>")), 5);
+    EXPECT_TRUE(antigo.contains(QString::fromUtf8("<proContaLRF>0113010400000000</proContaLRF>\r\n<proDescricaoContaLRF>SALDO FINANCEIRO "
+                                                  "DO EXERCÍCIO (d)= \"d\" do exercício anterior + c</proDescricaoContaLRF>\r\n"
+                                                  "<proExercicio>2013</proExercicio>\r\n<proRecPrevidenciaria>0.00</proRecPrevidenciaria>")));
+
+    // Without the annex's table the file fails and says why.
+    Cenario semTabela(TipoReferencia::Bimestre, 5);
+    EXPECT_THROW(RREOprojecaoatuarial(semTabela.ctx), ErroArquivoSigap);
+}
+
+TEST(SigapRREO, PartnershipsLinesThenHeadings)
+{
+    Cenario c(TipoReferencia::Bimestre, 1);
+    QList<DefCampo> esp = {{QStringLiteral("SEQ"), ftInteger, 0},        {QStringLiteral("TITULO"), ftString, 120},
+                           {QStringLiteral("SALDO_INICIAL"), ftFloat, 0}, {QStringLiteral("BIMESTRE"), ftFloat, 0},
+                           {QStringLiteral("ACUMULADA"), ftFloat, 0},     {QStringLiteral("SALDO"), ftFloat, 0},
+                           {QStringLiteral("SIGAPLRF_RO"), ftString, 30}};
+    c.guarda(QStringLiteral("RREO_ANEXO13_ESP.XML"), esp,
+             {{2, QStringLiteral("   Direitos Futuros"), 1.0, 2.0, 3.0, 4.999, QStringLiteral("0117010102000000")},
+              {1, QStringLiteral("TOTAL DE ATIVOS"), 0.0, 0.0, 0.0, 0.0, QStringLiteral("  ")}});
+    QList<DefCampo> des = {{QStringLiteral("SEQ"), ftInteger, 0}, {QStringLiteral("TITULO"), ftString, 120}};
+    for (int i = 0; i <= 10; ++i)
+        des.append({QStringLiteral("COLUNA%1").arg(i, 2, 10, QLatin1Char('0')), ftFloat, 0});
+    des.append({QStringLiteral("SIGAPLRF_RO"), ftString, 30});
+    QVariantList linha = {5, QStringLiteral("TOTAL DAS DESPESAS / RCL (%)"), 0.0, 12.345};
+    for (int i = 2; i <= 10; ++i)
+        linha << double(i);
+    linha << QStringLiteral("0117020400000000");
+    c.guarda(QStringLiteral("RREO_ANEXO13_DES.XML"), des, {linha});
+    ASSERT_TRUE(RREOparcpublicprivada(c.ctx).gerado);
+    const QString t = c.arquivo(QStringLiteral("RREOParcPublicPrivada.xml"));
+    EXPECT_EQ(t.count(QStringLiteral("<ElemRREOParcPublicPrivada>")), 5);
+    const int espLinha = t.indexOf(QStringLiteral("<pppContaLRF>0117010102000000</pppContaLRF>"));
+    const int desLinha = t.indexOf(QStringLiteral("<pppContaLRF>0117020400000000</pppContaLRF>"));
+    const int cabecalho = t.indexOf(QStringLiteral("<pppContaLRF>0117000000000000</pppContaLRF>"));
+    EXPECT_TRUE(espLinha > 0 && espLinha < desLinha && desLinha < cabecalho);
+    EXPECT_TRUE(t.contains(QStringLiteral("<pppDescricaoContaLRF>   Direitos Futuros</pppDescricaoContaLRF>\r\n<pppExercicio>2014</pppExercicio>\r\n"
+                                          "<pppExercAnterior>1.00</pppExercAnterior>\r\n<pppRegBimestre>2.00</pppRegBimestre>\r\n"
+                                          "<pppRegateBimestre>3.00</pppRegateBimestre>\r\n<pppSaldoTotal>4.99</pppSaldoTotal>\r\n"
+                                          "<pppDepExercAnterior>0.00</pppDepExercAnterior>")));
+    EXPECT_TRUE(t.contains(QStringLiteral("<pppDepExercCorrente>12.34</pppDepExercCorrente>\r\n<pppEC1>2.00</pppEC1>")));
+    EXPECT_TRUE(t.contains(QString::fromUtf8("<pppContaLRF>0117010000000000</pppContaLRF>\r\n<pppDescricaoContaLRF>ESPECIFICAÇÃO</pppDescricaoContaLRF>")));
+}
