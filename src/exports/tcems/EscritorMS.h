@@ -123,6 +123,25 @@ void CriaAnexoRREO03(EscritorMS &e);
 void CriaAnexoRREO04(EscritorMS &e);
 void CriaAnexoRREO05(EscritorMS &e);
 void CriaAnexoRREO06(EscritorMS &e);
+void CriaAnexoRREO07(EscritorMS &e);
+
+// Annex VII's 26 lines (ORDEM 1 to 26) of unpaid commitments by branch,
+// administration and expense group, at the end of the bimester, from one
+// grouped read of the commitments, their payments and liquidations. Each line
+// holds, in this order, PR_INSCANTERIOR, PR_INSCDEZ, PR_PAGO, PR_CANC,
+// PR_APAGAR, NP_INSCANTERIOR, NP_INSCDEZ, NP_LIQUIDADO, NP_PAGO, NP_CANC,
+// NP_APAGAR.
+struct LinhaAnexo7 {
+    int ordem = 0;
+    QString descricao;
+    QList<Bcd> valores; // 11
+};
+QList<LinhaAnexo7> CalculaAnexo7(TSQLConnection &conexao, int exercicio, int bimestre);
+inline const QStringList kCamposAnexo7 = {
+    QStringLiteral("PR_INSCANTERIOR"), QStringLiteral("PR_INSCDEZ"),      QStringLiteral("PR_PAGO"),
+    QStringLiteral("PR_CANC"),         QStringLiteral("PR_APAGAR"),       QStringLiteral("NP_INSCANTERIOR"),
+    QStringLiteral("NP_INSCDEZ"),      QStringLiteral("NP_LIQUIDADO"),    QStringLiteral("NP_PAGO"),
+    QStringLiteral("NP_CANC"),         QStringLiteral("NP_APAGAR")};
 void CriaAnexoRREO13(EscritorMS &e);
 void CriaAnexoRREO09(EscritorMS &e);
 void CriaAnexoRREO10(EscritorMS &e);

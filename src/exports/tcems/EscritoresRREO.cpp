@@ -4,7 +4,12 @@
 
 #include "exports/tcems/EscritorMS.h"
 
+#include "rreo/frame/StoredTables.h"
 #include "shell/Rotinas.h"
+#include "sqlset/SQLDataSet.h"
+
+#include <QDate>
+#include <QMap>
 
 namespace tcems {
 
@@ -30,6 +35,7 @@ EscritorAnexo EscritorRREO(int anexo)
     case 4: return CriaAnexoRREO04;
     case 5: return CriaAnexoRREO05;
     case 6: return CriaAnexoRREO06;
+    case 7: return CriaAnexoRREO07;
     case 13: return CriaAnexoRREO13;
     case 9: return CriaAnexoRREO09;
     case 10: return CriaAnexoRREO10;
@@ -414,12 +420,175 @@ void CriaAnexoRREO13(EscritorMS &e)
         [&](const QString &numero, NoXml &grupo) {
             if (!grupoDespesas(numero))
                 return;
-            for (const QString ente : {QStringLiteral("Do Ente Federado"), QStringLiteral("Das Estatais Não-Dependentes")}) {
+            for (const QString &ente : {QStringLiteral("Do Ente Federado"), QStringLiteral("Das Estatais Não-Dependentes")}) {
                 NoXml &z = grupo.acrescenta(QStringLiteral("linha"));
                 z.acrescenta(QStringLiteral("ente"), ente);
                 onze([&](const QString &v) { z.acrescenta(QStringLiteral("coluna"), v); }, ente);
             }
         });
+}
+
+// ---------------------------------------------------------------- annex VII
+QList<LinhaAnexo7> CalculaAnexo7(TSQLConnection &conexao, int exercicio, int bimestre)
+{
+    const QDate fim = QDate(exercicio, 2 * bimestre, 1).addMonths(1).addDays(-1);
+    const QString data = QLatin1Char('\'') + fim.toString(QStringLiteral("dd.MM.yyyy")) + QLatin1Char('\'');
+    const QString anterior = QString::number(exercicio - 1);
+    // The class of an allocation: intra-budget (any group), or executive
+    // direct, executive indirect, legislative direct by the entity, with the
+    // expense group 1 to 6.
+    const QString intra = QStringLiteral("SUBSTRING(B.CATEC_ANT FROM 8 FOR 2) = '91'");
+    const QString classe = QStringLiteral(
+        "CASE WHEN %1 THEN 'I' WHEN D.ADM = 'I' THEN 'E' WHEN D.TIPO = 2 THEN 'L' ELSE 'E' END AS TIPO, "
+        "CASE WHEN %1 THEN '' WHEN D.ADM = 'I' THEN 'I' ELSE 'D' END AS ADM, "
+        "CASE WHEN %1 THEN '0' ELSE SUBSTRING(B.CATEC_ANT FROM 3 FOR 1) END AS GRUPO, ")
+                               .arg(intra);
+    const QString np = QStringLiteral("(C.RPROC = 'N' OR C.RPROC IS NULL)");
+    const QString pr = QStringLiteral("C.RPROC = 'S'");
+    const QString juncao = QStringLiteral(" INNER JOIN DESDIS C ON C.FICHA = B.FICHA INNER JOIN TABEMPRESA D ON D.EMPRESA = C.EMPRESA "
+                                          "WHERE C.BALCO LIKE '3211%' AND (%1 OR ((D.ADM = 'D' OR D.ADM = 'I' OR D.ADM IS NULL) "
+                                          "AND SUBSTRING(B.CATEC_ANT FROM 3 FOR 1) IN ('1','2','3','4','5','6')))")
+                                 .arg(intra);
+    auto se = [](const QString &cond, const QString &valor) {
+        return QStringLiteral("CASE WHEN %1 THEN %2 ELSE 0 END").arg(cond, valor);
+    };
+    const QString antes = QStringLiteral("EXTRACT(YEAR FROM B.DATAE) < ") + anterior;
+    const QString dez = QStringLiteral("EXTRACT(YEAR FROM B.DATAE) = ") + anterior;
+    const QString canc = QStringLiteral("B.TPEM = 'AN' AND B.DATAE <= ") + data;
+    const QString sql =
+        QStringLiteral("SELECT K.TIPO, K.ADM, K.GRUPO, SUM(K.V1) AS NP_INSCANTERIOR, SUM(K.V2) AS NP_INSCDEZ, "
+                       "SUM(K.V3) AS NP_CANC, SUM(K.V4) AS NP_PAGO, SUM(K.V5) AS PROC_INSCANTERIOR, "
+                       "SUM(K.V6) AS PROC_INSCDEZ, SUM(K.V7) AS PROC_CANC, SUM(K.V8) AS PROC_PAGO, SUM(K.V9) AS NP_LIQUIDADO "
+                       "FROM (") +
+        QStringLiteral("SELECT ") + classe + se(np + QStringLiteral(" AND ") + antes, QStringLiteral("B.VADEM")) +
+        QStringLiteral(" AS V1, ") + se(np + QStringLiteral(" AND ") + dez, QStringLiteral("B.VADEM")) + QStringLiteral(" AS V2, ") +
+        se(np + QStringLiteral(" AND ") + canc, QStringLiteral("-B.VADEM")) + QStringLiteral(" AS V3, CAST(0 AS NUMERIC(15,2)) AS V4, ") +
+        se(pr + QStringLiteral(" AND ") + antes, QStringLiteral("B.VADEM")) + QStringLiteral(" AS V5, ") +
+        se(pr + QStringLiteral(" AND ") + dez, QStringLiteral("B.VADEM")) + QStringLiteral(" AS V6, ") +
+        se(pr + QStringLiteral(" AND ") + canc, QStringLiteral("-B.VADEM")) +
+        QStringLiteral(" AS V7, CAST(0 AS NUMERIC(15,2)) AS V8, CAST(0 AS NUMERIC(15,2)) AS V9 FROM DESPES B") + juncao +
+        QStringLiteral(" UNION ALL SELECT ") + classe +
+        QStringLiteral("0, 0, 0, ") + se(np, QStringLiteral("R.VALOR")) + QStringLiteral(", 0, 0, 0, ") + se(pr, QStringLiteral("R.VALOR")) +
+        QStringLiteral(", 0 FROM RATEIO_PAGAMENTO R INNER JOIN DESPES B ON B.PKEMP = R.PKEMP") + juncao +
+        QStringLiteral(" AND R.DTLAN <= ") + data + QStringLiteral(" UNION ALL SELECT ") + classe +
+        QStringLiteral("0, 0, 0, 0, 0, 0, 0, 0, V.VADEM FROM VIEWLIQ V INNER JOIN DESPES B ON B.PKEMP = V.PKEMP") + juncao +
+        QStringLiteral(" AND C.RPROC = 'N' AND V.VADEM <> 0 AND V.DATAE <= ") + data +
+        QStringLiteral(") K GROUP BY K.TIPO, K.ADM, K.GRUPO");
+
+    // Amounts by class: NP_INSCANTERIOR, NP_INSCDEZ, NP_CANC, NP_PAGO, PROC_...x4, NP_LIQUIDADO.
+    QMap<QString, QList<Bcd>> somas;
+    TSQLQuery q;
+    q.SetSQLConnection(&conexao);
+    q.SQL.SetText(sql);
+    q.Open();
+    static const char *const colunasQuery[] = {"NP_INSCANTERIOR", "NP_INSCDEZ",  "NP_CANC",   "NP_PAGO",      "PROC_INSCANTERIOR",
+                                               "PROC_INSCDEZ",    "PROC_CANC",   "PROC_PAGO", "NP_LIQUIDADO"};
+    while (!q.Eof()) {
+        const QString k = q.FieldByName(QStringLiteral("TIPO"))->AsString().trimmed() + QLatin1Char('|') +
+                          q.FieldByName(QStringLiteral("ADM"))->AsString().trimmed() + QLatin1Char('|') +
+                          q.FieldByName(QStringLiteral("GRUPO"))->AsString().trimmed();
+        QList<Bcd> v;
+        for (const char *c : colunasQuery)
+            v << DecimalMS(q.FieldByName(QLatin1String(c))->Value());
+        somas.insert(k, v);
+        q.Next();
+    }
+    q.Close();
+    QList<QPair<QString, QString>> grupos; // GRUPO, NOME of the expense groups 1 to 6
+    q.SQL.SetText(QStringLiteral("SELECT GRUPO, NOME FROM TABGRUPO WHERE GRUPO IN ('1','2','3','4','5','6') ORDER BY GRUPO"));
+    q.Open();
+    while (!q.Eof()) {
+        grupos.append({q.FieldByName(QStringLiteral("GRUPO"))->AsString().trimmed(),
+                       q.FieldByName(QStringLiteral("NOME"))->AsString()});
+        q.Next();
+    }
+    q.Close();
+
+    // A line from the classes that pass `filtro` (over TIPO|ADM|GRUPO).
+    auto linha = [&](int ordem, const QString &descricao, const std::function<bool(const QString &)> &filtro) {
+        QList<Bcd> v(9);
+        for (auto it = somas.cbegin(); it != somas.cend(); ++it) {
+            // Only the groups the statement lists (and the intra-budget row when it has any group).
+            const QString grupo = it.key().section(QLatin1Char('|'), 2);
+            const bool listado = grupo == QLatin1String("0")
+                                     ? !grupos.isEmpty()
+                                     : std::any_of(grupos.cbegin(), grupos.cend(), [&](const auto &g) { return g.first == grupo; });
+            if (!listado || !filtro(it.key()))
+                continue;
+            for (int i = 0; i < 9; ++i)
+                v[i] += it.value().at(i);
+        }
+        LinhaAnexo7 l;
+        l.ordem = ordem;
+        l.descricao = descricao;
+        const Bcd prAnt = v[4], prDez = v[5], prCanc = v[6], prPago = v[7];
+        const Bcd npAnt = v[0], npDez = v[1], npCanc = v[2], npPago = v[3], npLiq = v[8];
+        l.valores = {prAnt, prDez, prPago, prCanc, ((prAnt + prDez) - (prCanc + prPago)).rescaled(2),
+                     npAnt, npDez, npLiq, npPago, npCanc, (npAnt + npDez) - (npCanc + npPago)};
+        return l;
+    };
+    auto tipo = [](const QString &k) { return k.section(QLatin1Char('|'), 0, 0); };
+    auto adm = [](const QString &k) { return k.section(QLatin1Char('|'), 1, 1); };
+    QList<LinhaAnexo7> r;
+    r << linha(1, QStringLiteral("RESTOS A PAGAR (Exceto Intra-Orçamentários) (I)"),
+               [&](const QString &k) { return tipo(k) == QLatin1String("E") || tipo(k) == QLatin1String("L"); });
+    r << linha(2, QStringLiteral("EXECUTIVO (Exceto Intra)"), [&](const QString &k) { return tipo(k) == QLatin1String("E"); });
+    r << linha(3, QStringLiteral("Administração Direta"),
+               [&](const QString &k) { return tipo(k) == QLatin1String("E") && adm(k) == QLatin1String("D"); });
+    r << linha(10, QStringLiteral("Administração Indireta"),
+               [&](const QString &k) { return tipo(k) == QLatin1String("E") && adm(k) == QLatin1String("I"); });
+    r << linha(17, QStringLiteral("LEGISLATIVO (Exceto Intra)"), [&](const QString &k) { return tipo(k) == QLatin1String("L"); });
+    r << linha(18, QStringLiteral("Administracao Direta"), [&](const QString &k) { return tipo(k) == QLatin1String("L"); });
+    r << linha(25, QStringLiteral("INTRA ORÇAMENTARIO"), [&](const QString &k) { return tipo(k) == QLatin1String("I"); });
+    for (const auto &[base, t, a] : {std::tuple{3, "E", "D"}, std::tuple{10, "E", "I"}, std::tuple{18, "L", "D"}}) {
+        for (const auto &g : grupos) {
+            const QString chave = QLatin1String(t) + QLatin1Char('|') + QLatin1String(a) + QLatin1Char('|') + g.first;
+            r << linha(base + g.first.toInt(), g.second, [&](const QString &k) { return k == chave; });
+        }
+    }
+    r << linha(26, QStringLiteral("TOTAL"), [](const QString &) { return true; });
+    return r;
+}
+
+// Unpaid commitments by branch: computed here for the bimester (a failure
+// ends the run, never a file without the annex), kept in the store as
+// "ANX7_MS.XML", and written by the line's ORDEM.
+void CriaAnexoRREO07(EscritorMS &e)
+{
+    QList<LinhaAnexo7> linhas;
+    try {
+        linhas = CalculaAnexo7(e.fontes.conexao, e.dm.ExercicioMS.toInt(), e.dm.TipoREF.toInt());
+        TClientDataSet cds;
+        cds.FieldDefs().Add(QStringLiteral("ORDEM"), ftInteger);
+        cds.FieldDefs().Add(QStringLiteral("DESCRICAO"), ftString, 100);
+        for (const QString &c : kCamposAnexo7)
+            cds.FieldDefs().Add(c, ftFloat);
+        cds.CreateDataSet();
+        for (const LinhaAnexo7 &l : linhas) {
+            cds.Append();
+            cds.Fields()[0]->SetValue(l.ordem);
+            cds.Fields()[1]->SetValue(l.descricao);
+            for (int i = 0; i < l.valores.size(); ++i)
+                cds.Fields()[2 + i]->SetValue(l.valores.at(i).toDouble());
+            cds.Post();
+        }
+        e.fontes.tabelas.save(QStringLiteral("ANX7_MS.XML"), cds);
+    } catch (const EDatabaseError &x) {
+        throw ErroMS(QStringLiteral("Erro ao Calcular o Anexo 7: %1").arg(x.message()));
+    } catch (const std::exception &x) {
+        throw ErroMS(QStringLiteral("Erro ao Calcular o Anexo 7: %1").arg(QString::fromUtf8(x.what())));
+    }
+    const LayoutMS layout = e.layout(QStringLiteral("\\ID_ANX7_RREO_2013.XML"));
+    e.percorre(layout, EscritorMS::Descricao::SemAcentos, [&](EscritorMS::Linha &l) {
+        for (const LinhaAnexo7 &a : linhas) {
+            if (QString::number(a.ordem) == l.numero) {
+                for (const Bcd &v : a.valores)
+                    l.coluna(v);
+                return;
+            }
+        }
+        l.zeros(11);
+    });
 }
 
 // ---------------------------------------------------------------- annex IX

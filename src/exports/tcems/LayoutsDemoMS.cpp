@@ -79,6 +79,9 @@ void layoutsRREO(QList<LayoutDemoMS> &r)
                       linhasNumeradas(1, 37, QStringLiteral("Receitas Primárias")) +
                       QStringLiteral("G|2|DESPESAS PRIMÁRIAS\n") + linhasNumeradas(38, 52, QStringLiteral("Despesas Primárias")) +
                       QStringLiteral("G|3|RESULTADO PRIMÁRIO\n") + linhasNumeradas(53, 56, QStringLiteral("Resultado Primário"))});
+    r.append({QStringLiteral("ID_ANX7_RREO_2013.XML"),
+              QStringLiteral("A|7|1|Anexo 7 - RREO - Demonstrativo dos Restos a Pagar por Poder e Órgão\nG|1|RESTOS A PAGAR\n") +
+                  linhasNumeradas(1, 26, QStringLiteral("Restos a Pagar"))});
     r.append({QStringLiteral("ID_ANX13_RREO_2013.XML"),
               QStringLiteral("A|13|1|Anexo 13 - RREO - Demonstrativo das Parcerias Público-Privadas\nG|1|IMPACTOS NO BALANÇO\n") +
                   linhasNumeradas(1, 17, QStringLiteral("Parcerias")) +

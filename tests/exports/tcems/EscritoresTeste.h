@@ -16,6 +16,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <map>
+
 #include <pugixml.hpp>
 
 #include <gtest/gtest.h>

@@ -3,6 +3,7 @@
 // maps, computed values in exact decimal, value lists by statement part.
 
 #include "exports/tcems/EscritoresTeste.h"
+#include "exports/tcems/EscritorMS.h"
 
 using namespace tcems;
 
@@ -443,9 +444,53 @@ TEST_F(EscritoresRREO, AnnexXIIIBalancesTheTwoEntitiesAndTheTotals)
 
 TEST_F(EscritoresRREO, AnAnnexThisVersionDoesNotWriteEndsTheRun)
 {
-    const ResultadoMS r = gera({7});
+    const ResultadoMS r = gera({14});
     EXPECT_FALSE(r.ok);
-    EXPECT_TRUE(r.erro.contains(QStringLiteral("Anexo 7 do RREO"))) << r.erro.toStdString();
+    EXPECT_TRUE(r.erro.contains(QStringLiteral("Anexo 14 do RREO"))) << r.erro.toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// Annex VII's lines on the demo database: the sums of the 26 lines hold
+// their identities, and the totals match sums read directly in SQL.
+TEST(Anexo7MS, TwentySixLinesFromOneGroupedReadAgainstDirectSums)
+{
+    auto c = testsupport::conectaDemo(2014);
+    const QList<LinhaAnexo7> linhas = CalculaAnexo7(*c, 2014, 3);
+    ASSERT_EQ(linhas.size(), 26);
+    std::map<int, QList<Bcd>> v;
+    for (const LinhaAnexo7 &l : linhas)
+        v[l.ordem] = l.valores;
+    for (int ordem = 1; ordem <= 26; ++ordem)
+        ASSERT_TRUE(v.count(ordem)) << ordem;
+    for (int i = 0; i < 11; ++i) {
+        EXPECT_EQ(v[1][i], v[2][i] + v[17][i]) << "coluna " << i;
+        EXPECT_EQ(v[2][i], v[3][i] + v[10][i]) << "coluna " << i;
+        EXPECT_EQ(v[26][i], v[1][i] + v[25][i]) << "coluna " << i;
+        Bcd grupos;
+        for (int o = 4; o <= 9; ++o)
+            grupos += v[o][i];
+        EXPECT_EQ(v[3][i], grupos) << "coluna " << i;
+    }
+    const QString base = QStringLiteral(" INNER JOIN DESDIS C ON C.FICHA = B.FICHA INNER JOIN TABEMPRESA D ON D.EMPRESA = C.EMPRESA "
+                                        "WHERE C.BALCO LIKE '3211%' AND (SUBSTRING(B.CATEC_ANT FROM 8 FOR 2) = '91' OR "
+                                        "(COALESCE(D.ADM, 'D') IN ('D', 'I') AND SUBSTRING(B.CATEC_ANT FROM 3 FOR 1) IN "
+                                        "('1','2','3','4','5','6')))");
+    auto sql = [&](const QString &s) { return DecimalMS(testsupport::escalar(*c, s)); };
+    EXPECT_EQ(v[26][2], sql(QStringLiteral("SELECT SUM(R.VALOR) FROM RATEIO_PAGAMENTO R INNER JOIN DESPES B ON B.PKEMP = R.PKEMP") +
+                            base + QStringLiteral(" AND C.RPROC = 'S' AND R.DTLAN <= '30.06.2014'")));
+    EXPECT_EQ(v[26][6], sql(QStringLiteral("SELECT SUM(B.VADEM) FROM DESPES B") + base +
+                            QStringLiteral(" AND COALESCE(C.RPROC, 'N') = 'N' AND EXTRACT(YEAR FROM B.DATAE) = 2013")));
+    EXPECT_EQ(v[26][7], sql(QStringLiteral("SELECT SUM(V.VADEM) FROM VIEWLIQ V INNER JOIN DESPES B ON B.PKEMP = V.PKEMP") + base +
+                            QStringLiteral(" AND C.RPROC = 'N' AND V.VADEM <> 0 AND V.DATAE <= '30.06.2014'")));
+    // The demo has unpaid commitments to show.
+    bool algum = false;
+    for (const Bcd &x : v[26])
+        algum = algum || !x.isZero();
+    EXPECT_TRUE(algum);
+
 }
 
 } // namespace

@@ -335,7 +335,7 @@ TEST(ExportaMS, ExecutiveBimesterFilesOfTwoExercises)
             // The third bimester asks for annexes this version does not write yet.
             const SaidaFerramenta r3 = ms.exporta("BIM", 3, saida.path());
             EXPECT_EQ(r3.codigo, 2);
-            EXPECT_TRUE(r3.erros.contains(QStringLiteral("VII, XIV"))) << r3.erros.toStdString();
+            EXPECT_TRUE(r3.erros.contains(QStringLiteral("XIV"))) << r3.erros.toStdString();
         }
     }
 }

@@ -157,7 +157,7 @@ TEST_F(ExportacaoMSTeste, BimesterLinksDriveTheRreoFormsAndTheFileNeedsEveryAnne
     e.pular = true;
     e.Gera();
     EXPECT_EQ(geracoes, 1);
-    EXPECT_TRUE(msgs->last().text.contains(QStringLiteral("VII, XIV"))) << msgs->last().text.toStdString();
+    EXPECT_TRUE(msgs->last().text.contains(QStringLiteral("XIV"))) << msgs->last().text.toStdString();
 }
 
 TEST_F(ExportacaoMSTeste, FormShowsTheSavedChoicesAndSavesThemOnClose)
