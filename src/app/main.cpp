@@ -8,6 +8,7 @@
 // and end (the benchmark's figure).
 
 #include "exports/tcems/ULRFTransparenciaMS.h"
+#include "exports/sigap/USIGAP_RO.h"
 #include "inputs/digitacao/UDigita.h"
 #include "platform/ini/IniFile.h"
 #include "platform/io/AtomicFile.h"
@@ -111,6 +112,7 @@ void registraFormularios()
     rreo::InstalaPlanilhaMA();
     rreo::RegistraDigitacaoRCL();
     tcems::RegistraExportacaoMS();
+    sigap::RegistraFormulariosSigap();
     formularios::REGISTRA_MDI(QStringLiteral("FrmDigita"), inputs::CriaFrmDigita);
     siconfi::RegistraSiconfi();
     web::RegistraNavegador();

@@ -1,5 +1,6 @@
 #include "exports/sigap/FerramentaSigap.h"
 
+#include "exports/sigap/AnexosSigap.h"
 #include "exports/sigap/ConfiguracaoSigap.h"
 #include "exports/sigap/EntidadeSigap.h"
 #include "exports/sigap/GeracaoSigap.h"
@@ -7,7 +8,6 @@
 #include "platform/ui/MessageRecorder.h"
 #include "rreo/frame/ContextoTdm.h"
 #include "rreo/frame/InterfaceLote.h"
-#include "rreo/frame/RegistroAnexos.h"
 #include "shell/BaseDados.h"
 #include "shell/ConexaoBanco.h"
 #include "shell/ConfigPastas.h"
@@ -91,49 +91,6 @@ std::optional<Periodo> periodoDasOpcoes(const Opcoes &o, QString &erro)
     }
     p.indice = ref - 1;
     return p;
-}
-
-// The annexes a period enables on the export form, in the run's order.
-QList<Anexo> anexosDoPeriodo(const Periodo &p)
-{
-    QList<Anexo> r;
-    if (p.tipo == TipoReferencia::Bimestre) {
-        for (int a = int(Anexo::RREO1); a <= int(Anexo::RREO14); ++a) {
-            const Anexo anexo = Anexo(a);
-            if (anexo == Anexo::RREO13)
-                continue; // its button is never enabled
-            if ((anexo == Anexo::RREO10 || anexo == Anexo::RREO11) && p.numero() != 6)
-                continue;
-            r << anexo;
-        }
-        return r;
-    }
-    r << Anexo::RGF1;
-    if (p.tipo != TipoReferencia::Mensal)
-        r << Anexo::RGF2 << Anexo::RGF3 << Anexo::RGF4;
-    if (p.tipo != TipoReferencia::Mensal && p.terminaEmDezembro())
-        r << Anexo::RGF5 << Anexo::RGF6;
-    if (p.tipo != TipoReferencia::Mensal)
-        r << Anexo::RGF7;
-    return r;
-}
-
-std::optional<rreo::PeriodoAnexo> periodoDoAnexo(const rreo::DescricaoAnexo &d, const Periodo &p)
-{
-    using T = rreo::TipoPeriodo;
-    T tipo = T::Bimestre;
-    int numero = p.numero();
-    switch (p.tipo) {
-    case TipoReferencia::Bimestre: tipo = T::Bimestre; break;
-    case TipoReferencia::Quadrimestre: tipo = T::Quadrimestre; break;
-    case TipoReferencia::Semestre: tipo = T::Semestre; break;
-    case TipoReferencia::Mensal: tipo = T::Mes; break;
-    }
-    if (d.periodos.contains(tipo))
-        return rreo::PeriodoAnexo{tipo, numero};
-    if (d.periodos.contains(T::Exercicio))
-        return rreo::PeriodoAnexo{T::Exercicio, 1};
-    return std::nullopt;
 }
 
 // W284_CONFIG_DIR for the run, as it was afterwards.
@@ -252,37 +209,21 @@ int executa(const QString &config, const QStringList &argumentos, QTextStream &o
     QElapsedTimer relogio;
     relogio.start();
     bool anexoFalhou = false;
-    for (const Anexo anexo : anexosDoPeriodo(*periodo)) {
-        const rreo::DescricaoAnexo *d = rreo::ProcuraAnexo(CodigoAnexo(anexo));
-        const std::optional<rreo::PeriodoAnexo> pa = d ? periodoDoAnexo(*d, *periodo) : std::nullopt;
-        if (!d || !d->construido() || !pa) {
+    for (const Anexo anexo : AnexosDoPeriodo(*periodo)) {
+        const ResultadoAnexoSigap ra = ExecutaAnexoSigap(anexo, *periodo, tabelas);
+        if (!ra.disponivel) {
             err << "w284-exporta sigap: o " << CodigoAnexo(anexo) << " não está disponível; seu arquivo não será gerado.\n";
             continue;
         }
-        rreo::PedidoAnexo pedido;
-        pedido.periodo = *pa;
-        pedido.geraSigap = true;
-        rreo::TInterfaceLote ui;
-        bool concluido = false;
-        try {
-            rreo::TContextoTdm contexto(tabelas);
-            concluido = d->executa(pedido, contexto, ui).concluido && ui.erros().isEmpty();
-        } catch (const EDatabaseError &e) {
-            err << "w284-exporta sigap: " << e.message() << "\n";
-        } catch (const std::exception &e) {
-            err << "w284-exporta sigap: " << QString::fromUtf8(e.what()) << "\n";
-        } catch (...) {
-        }
-        if (!concluido) {
-            for (const auto &m : ui.mensagens())
-                err << rreo::TInterfaceLote::linha(m) << "\n";
+        if (!ra.concluido) {
+            for (const QString &m : ra.mensagens)
+                err << m << "\n";
             err << "w284-exporta sigap: a impressão do " << CodigoAnexo(anexo) << " não foi concluída.\n";
             anexoFalhou = true;
             continue;
         }
-        out << "Anexo: " << CodigoAnexo(anexo) << " (" << pa->descricao() << ")\n";
+        out << "Anexo: " << CodigoAnexo(anexo) << " (" << ra.periodo << ")\n";
     }
-    GeraSIGAP = false;
     if (medidas)
         medidas->anexos = relogio.nsecsElapsed() / 1e9;
     out.flush();
@@ -292,13 +233,8 @@ int executa(const QString &config, const QStringList &argumentos, QTextStream &o
     pedido.rreo = rreoRun;
     pedido.pastaBase = pastaBase;
     pedido.periodo = *periodo;
-    for (int a = 0; a < kNumAnexos; ++a) {
-        const QStringList chaves = ChavesProntidao(Anexo(a), *periodo, ctx.layout);
-        bool pronto = !chaves.isEmpty();
-        for (const QString &k : chaves)
-            pronto = pronto && tabelas.exists(k);
-        pedido.prontos[a] = pronto;
-    }
+    for (int a = 0; a < kNumAnexos; ++a)
+        pedido.prontos[a] = ProntoNoArmazem(Anexo(a), *periodo, ctx.layout, tabelas);
     relogio.restart();
     ResultadoGeracao r;
     {

@@ -1,0 +1,36 @@
+#pragma once
+// The annex runs of the SIGAP export: which annexes a period enables, and
+// one annex's print run in SIGAP mode (its copies stored for the period).
+
+#include "exports/sigap/ContextoSigap.h"
+
+#include <QStringList>
+
+namespace rreo {
+class IStoredTables;
+}
+
+namespace sigap {
+
+// The annexes a period enables on the export form, in the run's order:
+// RREO I-XIV but XIII (X and XI only in the sixth bimester); RGF I, and II,
+// III, IV, VII by four-month period or semester, V and VI in the periods
+// that end in December.
+QList<Anexo> AnexosDoPeriodo(const Periodo &p);
+
+struct ResultadoAnexoSigap {
+    bool disponivel = true;  // the statement can be printed in this version
+    bool concluido = false;  // its print reached its end
+    QStringList mensagens;   // what the run told ("Erro: ...")
+    QString periodo;         // "6º bimestre", "exercício"
+};
+
+// Runs the annex's print headless, with the SIGAP copies on, over the
+// program's data module and this store. Never throws.
+ResultadoAnexoSigap ExecutaAnexoSigap(Anexo anexo, const Periodo &p, rreo::IStoredTables &tabelas);
+
+// Whether the store holds the annex's copies for the period (false when the
+// store decides nothing for it).
+bool ProntoNoArmazem(Anexo anexo, const Periodo &p, Layout layout, rreo::IStoredTables &tabelas);
+
+} // namespace sigap
