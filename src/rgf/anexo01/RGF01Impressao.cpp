@@ -393,20 +393,30 @@ TAnx1Parametros TRGF01Impressao::parametrosMotor(int ano, int mesFinal, bool ant
     return p;
 }
 
+// The PASEP and AUDESP choices, which the engine reads back from CADCLI.
+void TRGF01Impressao::gravaOpcoesCadCli(TSQLConnection &con)
+{
+    con.ExecuteDirect(QStringLiteral("UPDATE CADCLI SET RGF_DP_PASEP = '") +
+                      (c.chPasep ? QStringLiteral("S") : QStringLiteral("N")) + QLatin1Char('\''));
+    con.ExecuteDirect(QStringLiteral("UPDATE CADCLI SET DP_APURACAO_AUDESP = '") +
+                      (c.chApuracao ? QStringLiteral("S") : QStringLiteral("N")) + QLatin1Char('\''));
+}
+
+// A chamber that is the exercise's own entity, with none chosen: its own
+// allocations only, as that database registers the entity.
+TAnx1Parametros TRGF01Impressao::entidadeDoMotor(TSQLConnection &con, const TAnx1Parametros &parametros)
+{
+    TAnx1Parametros p = parametros;
+    if (p.Anx1_Poder == QLatin1String("C") && p.EntidadeSelecionada.trimmed().isEmpty())
+        p.EntidadeSelecionada = UmTexto(con, QStringLiteral("SELECT EMPRESA FROM CADCLI"));
+    return p;
+}
+
 std::vector<LinhaAnx1> TRGF01Impressao::rodaMotor(TSQLConnection &con, const TAnx1Parametros &parametros,
                                                   bool guardaRestos)
 {
-    TAnx1Parametros p = parametros;
-    // A chamber that is the exercise's own entity, with none chosen: its own
-    // allocations only, as that database registers the entity.
-    if (p.Anx1_Poder == QLatin1String("C") && p.EntidadeSelecionada.trimmed().isEmpty())
-        p.EntidadeSelecionada = UmTexto(con, QStringLiteral("SELECT EMPRESA FROM CADCLI"));
-    const QString pasep = QStringLiteral("UPDATE CADCLI SET RGF_DP_PASEP = '") +
-                          (c.chPasep ? QStringLiteral("S") : QStringLiteral("N")) + QLatin1Char('\'');
-    const QString audesp = QStringLiteral("UPDATE CADCLI SET DP_APURACAO_AUDESP = '") +
-                           (c.chApuracao ? QStringLiteral("S") : QStringLiteral("N")) + QLatin1Char('\'');
-    con.ExecuteDirect(pasep);
-    con.ExecuteDirect(audesp);
+    const TAnx1Parametros p = entidadeDoMotor(con, parametros);
+    gravaOpcoesCadCli(con);
     Anx1Estatisticas est;
     TClientDataSet cds(QStringLiteral("cdsTDP"));
     const std::vector<LinhaAnx1> linhas = TRGF_ANX1::Calcula(con, p, nullptr, &est);
@@ -415,6 +425,17 @@ std::vector<LinhaAnx1> TRGF01Impressao::rodaMotor(TSQLConnection &con, const TAn
     m_ctx.tabelas().save(kAnx1Engine, cds);
     if (guardaRestos)
         m_ctx.tabelas().save(kAnx1Restos, cds);
+    return linhas;
+}
+
+std::vector<LinhaAnx1> TRGF01Impressao::rodaMotorMensal(TSQLConnection &con, const TAnx1Parametros &parametros,
+                                                        const QDate &inicioJanela)
+{
+    const TAnx1Parametros p = entidadeDoMotor(con, parametros);
+    gravaOpcoesCadCli(con);
+    Anx1Estatisticas est;
+    std::vector<LinhaAnx1> linhas = TRGF_ANX1::CalculaMensal(con, p, inicioJanela, &est);
+    m_consultas += est.consultas;
     return linhas;
 }
 
@@ -713,16 +734,19 @@ bool TRGF01Impressao::imprimeMes(const PeriodoRGF &p)
                     m_rclMesesAnt[size_t(i)] = f->IsNull() ? 0.0 : f->AsFloat();
     }
 
+    // The analysis's own sums over the twelve months: the previous
+    // exercise's months on its database, the current ones on this one.
+    const QDate inicioJanela = M < 12 ? QDate(ano - 1, M + 1, 1) : QDate(ano, 1, 1);
     std::vector<LinhaAnx1> anterior;
     TSQLConnection *conAnt = m_ctx.conexaoAnterior();
     if (conAnt && M < 12) {
         const QString salvo = m_entidadeCamara;
         if (!m_entidadeCamara.isEmpty())
             m_entidadeCamara = UmTexto(*conAnt, QStringLiteral("SELECT FIRST 1 EMPRESA FROM TABEMPRESA WHERE TIPO = 2"));
-        anterior = rodaMotor(*conAnt, parametrosMotor(ano - 1, M, true), false);
+        anterior = rodaMotorMensal(*conAnt, parametrosMotor(ano - 1, M, true), inicioJanela);
         m_entidadeCamara = salvo;
     }
-    const std::vector<LinhaAnx1> atual = rodaMotor(m_ctx.conexao(), parametrosMotor(ano, M, false), false);
+    const std::vector<LinhaAnx1> atual = rodaMotorMensal(m_ctx.conexao(), parametrosMotor(ano, M, false), inicioJanela);
 
     EntradaMensal e;
     e.mes = M;

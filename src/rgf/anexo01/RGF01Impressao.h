@@ -119,6 +119,9 @@ private:
     QuadroAnx1 digitado(const QString &entidade, const QString &entidadeLinhas);
     TAnx1Parametros parametrosMotor(int ano, int mesFinal, bool anterior);
     std::vector<LinhaAnx1> rodaMotor(TSQLConnection &con, const TAnx1Parametros &p, bool guardaRestos);
+    std::vector<LinhaAnx1> rodaMotorMensal(TSQLConnection &con, const TAnx1Parametros &p, const QDate &inicioJanela);
+    void gravaOpcoesCadCli(TSQLConnection &con);
+    static TAnx1Parametros entidadeDoMotor(TSQLConnection &con, const TAnx1Parametros &p);
     void prepararVinculos(const PeriodoRGF &p);
     QString filtroVinculoReceita() const;
     bool imprimePeriodo(const PeriodoRGF &p);

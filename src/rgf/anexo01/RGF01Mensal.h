@@ -5,9 +5,8 @@
 // expense, the RCL of the chosen month with the expense's share and the
 // limits; the monthly RCL and the monthly share.
 //
-// The expense lines come from the personnel-expense engine run on both
-// exercises (the same line conditions as the four-month statement), so the
-// monthly and the four-month statements of a period agree.
+// The expense lines come from the analysis's own sums on both exercises
+// (TRGF_ANX1::CalculaMensal), each line with its own conditions.
 
 #include "rgf/anexo01/RGF01Quadro.h"
 #include "rgf/anexo01/RGF_ANX1.h"

@@ -47,8 +47,10 @@ using Meses = std::array<double, 12>;
 struct Grupo {
     int mes = 0, ano = 0;
     QString catec, catecAnt, tipoFicha, extra, tpem, vinculo;
+    QString tipoEmpenho; // DESPES.TIPO
     std::optional<int> empresa;
     bool reversao = false;
+    bool vencido = false; // fell due before the monthly window
     double valor = 0;
 };
 
@@ -105,6 +107,7 @@ public:
     }
 
     std::vector<LinhaAnx1> executa();
+    std::vector<LinhaAnx1> executaMensal(const QDate &inicioJanela);
 
 private:
     void leContexto();
@@ -113,6 +116,9 @@ private:
     void leAPagar();
     void leRazaoSP();
     void leReceitas();
+    void leLiquidacoesMensal(const QDate &inicioJanela);
+    void leAPagarMensal();
+    void leReceitasMensal();
 
     // The entity condition of the run (none for a consolidated run; the
     // executive leaves out every chamber entity; a chosen chamber only itself).
@@ -138,6 +144,10 @@ private:
     Anx1Estatisticas *est;
     Contexto ctx;
     std::vector<Grupo> liquidacoes, empenhos, apagar, razao, receitasPR, receitasRO, receitasVinculo;
+    bool previdenciaEntidade(const Grupo &g) const
+    {
+        return g.empresa && ctx.tipoEntidade.value(*g.empresa) == QLatin1String("8");
+    }
     std::vector<LinhaAnx1> linhas;
 };
 
@@ -193,6 +203,9 @@ Grupo grupoDe(TSQLQuery &q)
     g.extra = s("EXTRA");
     g.tpem = s("TPEM");
     g.vinculo = s("VINCULO");
+    g.tipoEmpenho = s("TIPO_EMP");
+    if (const TField *f = q.FindField(QStringLiteral("VENCIDO")))
+        g.vencido = f->AsInteger() != 0;
     if (const TField *f = q.FindField(QStringLiteral("EMPRESA")); f && !f->IsNull())
         g.empresa = f->AsInteger();
     if (const TField *f = q.FindField(QStringLiteral("REVERSAO")))
@@ -547,7 +560,265 @@ std::vector<LinhaAnx1> Calculo::executa()
     return linhas;
 }
 
+
+// ------------------------------------------------------------- monthly analysis
+
+void Calculo::leLiquidacoesMensal(const QDate &inicioJanela)
+{
+    const QString vinculo =
+        par.Anx1_ApuracaoTCE ? QStringLiteral("B.VINGRUPO || B.VINCODIGO") : QStringLiteral("CAST('' AS VARCHAR(6))");
+    PercorreConsulta(
+        con,
+        QStringLiteral("SELECT EXTRACT(MONTH FROM L.DATAE) AS MES, EXTRACT(YEAR FROM L.DATAE) AS ANO, B.CATEC, "
+                       "C.TIPO, B.TIPO AS TIPO_EMP, C.EMPRESA, C.EXTRA, B.TPEM, "
+                       "CASE WHEN B.VADEM < 0 AND Y.TPEM = 'RD' THEN 1 ELSE 0 END AS REVERSAO, ") +
+            vinculo +
+            QStringLiteral(" AS VINCULO, CASE WHEN L.VENCI < '") + inicioJanela.toString(QStringLiteral("dd.MM.yyyy")) +
+            QStringLiteral("' THEN 1 ELSE 0 END AS VENCIDO, CAST(SUM(L.VADEM) AS DOUBLE PRECISION) AS VALOR "
+                           "FROM VIEWLIQ L INNER JOIN DESPES B ON B.PKEMP = L.PKEMP "
+                           "INNER JOIN DESDIS C ON C.FICHA = B.FICHA LEFT JOIN DESPES Y ON Y.PKEMP = B.PKEMPA "
+                           "WHERE B.CATEC LIKE '3.%' GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11"),
+        est, [&](TSQLQuery &q) { liquidacoes.push_back(grupoDe(q)); });
+}
+
+void Calculo::leAPagarMensal()
+{
+    PercorreConsulta(con,
+                     QStringLiteral("SELECT 12 AS MES, B.CATEC, B.CATEC_ANT, C.TIPO, B.TIPO AS TIPO_EMP, C.EMPRESA, C.EXTRA, "
+                                    "B.TPEM, CASE WHEN B.VADEM < 0 AND Y.TPEM = 'RD' THEN 1 ELSE 0 END AS REVERSAO, "
+                                    "CAST(SUM(A.NPROCESSADO) AS DOUBLE PRECISION) AS VALOR "
+                                    "FROM CALCULA_APAGAR('31.12.' || (SELECT MEXER FROM CADCLI)) A "
+                                    "INNER JOIN DESPES B ON B.PKEMP = A.PKEMP INNER JOIN DESDIS C ON C.FICHA = B.FICHA "
+                                    "LEFT JOIN DESPES Y ON Y.PKEMP = B.PKEMPA "
+                                    "WHERE COALESCE(B.CATEC, B.CATEC_ANT) LIKE '3.%' GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9"),
+                     est, [&](TSQLQuery &q) { apagar.push_back(grupoDe(q)); });
+}
+
+void Calculo::leReceitasMensal()
+{
+    // Line 11's withheld income tax (RO) and line 12's linked revenue, each
+    // with the entity of its revenue allocation.
+    PercorreConsulta(con,
+                     QStringLiteral("SELECT EXTRACT(MONTH FROM RECEIT.DTLAN) AS MES, EXTRACT(YEAR FROM RECEIT.DTLAN) AS ANO, "
+                                    "R.EMPRESA, R.CODRE AS CATEC, R.EXTRA, R.VINGRUPO || R.VINCODIGO AS VINCULO, "
+                                    "CAST(SUM(RECEIT.VAREC) AS DOUBLE PRECISION) AS VALOR "
+                                    "FROM RECEIT INNER JOIN RECDIS R ON R.FICHA = RECEIT.FICHA GROUP BY 1, 2, 3, 4, 5, 6"),
+                     est, [&](TSQLQuery &q) { receitasVinculo.push_back(grupoDe(q)); });
+}
+
+std::vector<LinhaAnx1> Calculo::executaMensal(const QDate &inicioJanela)
+{
+    leContexto();
+    leLiquidacoesMensal(inicioJanela);
+    // The unpaid commitments count only when this exercise's December is in
+    // the window: the current exercise's at December, the previous one's otherwise.
+    const bool dezembro = par.Anx1_ExercicioAnterior || par.Anx1_MesFinal == 12;
+    if (dezembro)
+        leAPagarMensal();
+    const bool sp = ctx.uf == QLatin1String("SP");
+    const bool ro = ctx.uf == QLatin1String("RO");
+    const bool pi = ctx.uf == QLatin1String("PI");
+    const bool tce = par.Anx1_ApuracaoTCE && (ro || pi);
+    const bool audesp = sp && par.Anx1_AUDESP;
+    if (audesp)
+        leRazaoSP();
+    if (tce)
+        leReceitasMensal();
+    const int ano = par.Anx1_Ano;
+
+    // Element 34 and the outsourcing fragment T (over the category) and T*
+    // (over the category or the earlier exercise's category).
+    Conjunto t, tEstrela;
+    QString sufixo;
+    const QString f2 = QStringLiteral("3.3.90.34"), f3 = QStringLiteral("3.3.__.34");
+    if (!sp) {
+        if (!ctx.elemento34Desconsiderado)
+            t.padroes << f3;
+    } else if (!ctx.pasep) {
+        if (!ctx.elemento34Desconsiderado)
+            t.padroes << f2;
+    } else {
+        if (!ctx.elemento34Desconsiderado)
+            t.padroes << f2;
+        t.padroes << listaPasep(ano);
+        sufixo = QStringLiteral(" (PASEP)");
+    }
+    if (!ctx.elemento34Desconsiderado)
+        tEstrela.padroes << f3;
+
+    auto cat = [](const Grupo &g) { return g.catec.isEmpty() ? g.catecAnt : g.catec; };
+    auto ex = [](const Grupo &g) { return g.extra == QLatin1String("N"); };
+    auto rdx = [&](const Grupo &g) { return tpemValido(g) && !g.reversao; };
+    const Conjunto c01030509{{QStringLiteral("3.1.__.01"), QStringLiteral("3.1.__.03"), QStringLiteral("3.1.__.05"),
+                              QStringLiteral("3.1.__.09")}};
+    const Conjunto c0103050809{{QStringLiteral("3.1.__.01"), QStringLiteral("3.1.__.03"), QStringLiteral("3.1.__.05"),
+                                QStringLiteral("3.1.__.08"), QStringLiteral("3.1.__.09")}};
+    const Conjunto c34{{QStringLiteral("3.1.__.34")}};
+
+    // Each line: its liquidations by month of the exercise, its unpaid
+    // commitments (December in the window), and, in the previous exercise,
+    // those added to December.
+    auto linhaMensal = [&](int ordem, const QString &nome, const QString &exportar, const QString &sigap,
+                           const std::function<bool(const Grupo &)> &liq, const std::function<bool(const Grupo &)> &rp,
+                           bool somaDezembro = true) {
+        Meses m = somaGrupos(liquidacoes, [&](const Grupo &g) {
+            return g.ano == ano && entidadeValida(g.empresa) && liq && liq(g);
+        });
+        double restos = 0;
+        if (dezembro && rp)
+            for (const Grupo &g : apagar)
+                if (entidadeValida(g.empresa) && rp(g))
+                    restos += g.valor;
+        if (par.Anx1_ExercicioAnterior && somaDezembro)
+            m[11] = ARREDONDA(2, m[11] + restos);
+        linha(1, 1, ordem, nome, exportar, sigap, m, restos);
+    };
+
+    linhaMensal(2, QStringLiteral("   Pessoal Ativo"), QStringLiteral("PESS-ATIVO"), QStringLiteral("0201010101000000"),
+                [&](const Grupo &g) {
+                    const QString &c = g.catec;
+                    return ComoLike(c, QStringLiteral("3.1%")) && !c01030509.contem(c) &&
+                           !(k08.contem(c) && g.tipoFicha == QLatin1String("PR")) && !t.contem(c);
+                },
+                [&](const Grupo &g) {
+                    if (audesp)
+                        return ComoLike(g.catec, QStringLiteral("3.1%")) && !c34.contem(g.catec) &&
+                               !c0103050809.contem(g.catec) && ex(g) && !tEstrela.contem(cat(g)) && rdx(g);
+                    const QString c = cat(g);
+                    return ComoLike(c, QStringLiteral("3.1%")) && !c0103050809.contem(c) && !tEstrela.contem(c);
+                });
+    linhaMensal(3, QStringLiteral("   Pessoal Inativo e Pensionistas"), QStringLiteral("PESS-INATI"),
+                QStringLiteral("0201010102000000"),
+                [&](const Grupo &g) {
+                    return ex(g) && rdx(g) &&
+                           (c01030509.contem(g.catec) || (k08.contem(g.catec) && g.tipoEmpenho == QLatin1String("PR")));
+                },
+                [&](const Grupo &g) {
+                    const QString c = cat(g);
+                    return c01030509.contem(c) || (k08.contem(c) && g.tipoEmpenho == QLatin1String("PR"));
+                });
+    linhaMensal(4, QStringLiteral("   Outras desp. de pessoal decorrentes de contratos de terceirização ") + sufixo,
+                QStringLiteral("OUTRASDESP"), QStringLiteral("0201010103000000"),
+                [&](const Grupo &g) { return !t.padroes.isEmpty() && rdx(g) && t.contem(g.catec); },
+                [&](const Grupo &g) { return !tEstrela.padroes.isEmpty() && tEstrela.contem(cat(g)); });
+
+    const Conjunto indenizacoes = sp ? Conjunto{{QStringLiteral("3.1.90.94.16"), QStringLiteral("3.1.90.13.11"),
+                                                 QStringLiteral("3.1.90.94.15")}}
+                                     : Conjunto{{QStringLiteral("3.1.__.94")}};
+    const Conjunto c94{{QStringLiteral("3.1.__.94")}};
+    linhaMensal(6, QStringLiteral("   Indenizações por Demissão e Incentivos à Demissão Voluntária"),
+                QStringLiteral("INDDEMISSA"), QStringLiteral("0201010201000000"),
+                [&](const Grupo &g) {
+                    return indenizacoes.contem(g.catec) && ex(g) && rdx(g) && g.tpem != QLatin1String("CE");
+                },
+                [&](const Grupo &g) { return c94.contem(cat(g)); });
+    const Conjunto c91{{QStringLiteral("3.1.__.91")}};
+    linhaMensal(7, QStringLiteral("   Decorrentes Decisão Judicial de período anterior ao da apuração"),
+                QStringLiteral("PRECATORIO"), QStringLiteral("0201010202000000"),
+                [&](const Grupo &g) { return c91.contem(g.catec) && ex(g) && rdx(g); },
+                [&](const Grupo &g) { return c91.contem(g.catec); });
+    // Line 8 has no unpaid-commitment sum of its own: what is left unpaid of
+    // an earlier exercise's expense is already of an earlier exercise.
+    const Conjunto c92{{QStringLiteral("3.1.__.92")}};
+    linhaMensal(8, QStringLiteral("   Despesas de Exercícios Anteriores de período anterior ao da apuração"),
+                QStringLiteral("DESPEXANTE"), QStringLiteral("0201010203000000"),
+                [&](const Grupo &g) { return c92.contem(g.catec) && g.vencido && rdx(g); }, {});
+
+    std::function<bool(const Grupo &)> liq9 = [&](const Grupo &g) {
+        return c0103050809.contem(g.catec) && previdenciaEntidade(g) && !g.tipoFicha.isEmpty() &&
+               g.tipoFicha != QLatin1String("NV") && ex(g) && rdx(g);
+    };
+    const Conjunto categoriasSP{{QStringLiteral("3.1.90.01"), QStringLiteral("3.1.90.03"), QStringLiteral("3.1.90.05"),
+                                 QStringLiteral("3.1.90.91.23"), QStringLiteral("3.3.90.91.36"),
+                                 QStringLiteral("3.3.90.91.45"), QStringLiteral("3.3.90.91.47"),
+                                 QStringLiteral("3.3.90.91.53"), QStringLiteral("3.3.90.91.54"),
+                                 QStringLiteral("3.3.90.91.56"), QStringLiteral("3.3.90.91.57"),
+                                 QStringLiteral("3.3.90.92.02"), QStringLiteral("3.3.90.92.06"),
+                                 QStringLiteral("3.3.90.92.12")}};
+    if (audesp)
+        liq9 = [&](const Grupo &g) {
+            return categoriasSP.contem(g.catec) && previdencia(g) && ex(g) && rdx(g);
+        };
+    linhaMensal(9, QStringLiteral("   Inativos e Pensionistas com Recursos Vinculados"), QStringLiteral("INATRECVIN"),
+                QStringLiteral("0201010204000000"), liq9,
+                [&](const Grupo &g) { return c0103050809.contem(g.catec) && previdenciaEntidade(g); });
+    if (audesp) {
+        // L - R: the ledger's pension-regime revenue of the month.
+        const Meses r = somaGrupos(razao, [&](const Grupo &g) { return g.ano == ano && entidadeValida(g.empresa); });
+        for (LinhaAnx1 &l : linhas)
+            if (l.ordem == 9)
+                for (size_t i = 0; i < 12; ++i)
+                    l.valores[i] = ARREDONDA(2, l.valores[i] - r[i]);
+    }
+
+    if (par.Anx1_Poder == QLatin1String("C")) {
+        const Conjunto convocacao{{QStringLiteral("3.1.__.11"), QStringLiteral("3.1.__.13"), QStringLiteral("3.1.__.94")}};
+        auto elementos = [&](const Grupo &g, const QString &c) {
+            return ComoLike(c, QStringLiteral("3.1%")) && convocacao.contem(c) && g.tipoFicha == QLatin1String("CE");
+        };
+        linhaMensal(10, QStringLiteral("   Convocação Extraordinária (inciso II, § 6º, art. 57 da CF)"),
+                    QStringLiteral("CONVOCACAO"), QStringLiteral("0000000000000000"),
+                    [&](const Grupo &g) { return elementos(g, g.catec) && ex(g) && rdx(g); },
+                    [&](const Grupo &g) { return elementos(g, g.catec) && rdx(g); });
+    }
+
+    if (tce) {
+        auto noVinculo = [&](const QString &v) {
+            for (const QString &p : par.Anx1_Vinculos)
+                if (!p.trimmed().isEmpty() && v.startsWith(p.trimmed()))
+                    return true;
+            return false;
+        };
+        if (ro) {
+            const QStringList codigos2013 = {QStringLiteral("1112.04.31.01"), QStringLiteral("1112.04.31.02"),
+                                             QStringLiteral("1112.04.31.03"), QStringLiteral("1112.04.31.04"),
+                                             QStringLiteral("1112.04.31.05")};
+            linha(1, 1, 13, QStringLiteral("   IRRF Pessoal ativo(Parecer Prévio nº056/2002/TCE-RO)"), {},
+                  QStringLiteral("0201010205000000"), somaGrupos(receitasVinculo, [&](const Grupo &g) {
+                      if (g.ano != ano || g.extra != QLatin1String("N") || !entidadeValida(g.empresa))
+                          return false;
+                      if (g.ano < 2013)
+                          return g.catec.startsWith(QLatin1String("1112.04.31"));
+                      for (const QString &c : codigos2013)
+                          if (g.catec.startsWith(c))
+                              return true;
+                      return false;
+                  }));
+        }
+        Meses m12{};
+        if (par.IndicadorRD == QLatin1String("D"))
+            m12 = somaGrupos(liquidacoes, [&](const Grupo &g) {
+                return g.ano == ano && entidadeValida(g.empresa) && ComoLike(g.catec, QStringLiteral("3.1%")) && ex(g) &&
+                       noVinculo(g.vinculo) && rdx(g);
+            });
+        else
+            m12 = somaGrupos(receitasVinculo, [&](const Grupo &g) {
+                return g.ano == ano && entidadeValida(g.empresa) && noVinculo(g.vinculo);
+            });
+        linha(1, 1, 14,
+              pi ? QStringLiteral("   Programas com Saúde(Acordão 1.153/2014 TCE-PI)")
+                 : QStringLiteral("   PACS/PSF (Parecer Prévio nº177/2003/TCE-RO)"),
+              {}, QStringLiteral("0201010206000000"), m12);
+        if (ro) {
+            const Conjunto verbas{{QStringLiteral("3.1.90.11.42"), QStringLiteral("3.1.90.11.44"),
+                                   QStringLiteral("3.1.90.11.45"), QStringLiteral("3.1.90.11.47")}};
+            linhaMensal(19, QStringLiteral("   Verbas Indenizadoras(férias, abonos, etc)"), {},
+                        QStringLiteral("0201010207000000"),
+                        [&](const Grupo &g) { return verbas.contem(g.catec) && ex(g) && rdx(g); },
+                        [&](const Grupo &g) { return verbas.contem(g.catec); });
+        }
+    }
+    return linhas;
+}
+
 } // namespace
+
+std::vector<LinhaAnx1> TRGF_ANX1::CalculaMensal(TSQLConnection &conexao, const TAnx1Parametros &p,
+                                               const QDate &inicioJanela, Anx1Estatisticas *est)
+{
+    Calculo c(conexao, p, nullptr, est);
+    return c.executaMensal(inicioJanela);
+}
 
 std::vector<LinhaAnx1> TRGF_ANX1::Calcula(TSQLConnection &conexao, const TAnx1Parametros &p,
                                           rreo::IProgresso *progresso, Anx1Estatisticas *est)

@@ -15,6 +15,7 @@
 #include "rreo/anexo03/RREO_ANX3_RCL.h"
 #include "rreo/frame/StoredTables.h"
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
@@ -67,6 +68,17 @@ public:
     // stores it as "RGF_ANEXO01.XML".
     static void GeraQuadro(TSQLConnection &conexao, rreo::IStoredTables &store, const TAnx1Parametros &p,
                            TClientDataSet &CDS, rreo::IProgresso *progresso = nullptr, Anx1Estatisticas *est = nullptr);
+    // The monthly analysis's own sums over one exercise, month by month, as
+    // lines of the same numbers (2, 3, 4, 6 ... 10; 13, 14 and 19 the court
+    // lines of RO and PI): each line's own conditions (the commitments'
+    // kinds, extra-budget allocations and reversals apply line by line),
+    // line 8 only for what fell due before `inicioJanela` (the first day of
+    // the twelve months), and the unpaid commitments at the year's end
+    // (RESTOS) when the exercise's December lies in the window. With
+    // `Anx1_ExercicioAnterior` those are also added to December, as the
+    // previous exercise closed with them executed.
+    static std::vector<LinhaAnx1> CalculaMensal(TSQLConnection &conexao, const TAnx1Parametros &p, const QDate &inicioJanela,
+                                                Anx1Estatisticas *est = nullptr);
     static void DefineCampos(TClientDataSet &cds);
     static void Preenche(TClientDataSet &cds, const std::vector<LinhaAnx1> &linhas);
 

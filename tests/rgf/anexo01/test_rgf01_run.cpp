@@ -27,6 +27,7 @@
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <numeric>
 #include <map>
 
 using namespace rgf;
@@ -576,6 +577,49 @@ TEST_F(Rgf01Run, ChamberThatIsTheExercisesEntityCountsOnlyItsAllocations)
 
     ASSERT_TRUE(imprime(0, 5)) << recorder->texts().join(" | ").toStdString();
     EXPECT_NEAR(run->quadroMensal().linha(1)->valores[11], r2(camara[5]), 0.01);
+}
+
+} // namespace
+
+namespace {
+
+// The monthly analysis sums each line with its own conditions, not the
+// four-month statement's: indemnities of kind 'CE' stay out of line 6, and
+// line 8 counts only the earlier exercises' expense that fell due before the
+// twelve months began.
+TEST_F(Rgf01Run, MonthlyAnalysisSumsEachLineWithItsOwnConditions)
+{
+    // Two of the city hall's commitments of each kind, liquidated in the first half of the year.
+    const QString doisEmpenhos = QStringLiteral(
+        "(SELECT FIRST 2 B.PKEMP FROM DESPES B JOIN DESDIS C ON C.FICHA = B.FICHA WHERE B.CATEC LIKE '%1%' AND "
+        "C.EMPRESA = 1 AND EXISTS (SELECT 1 FROM DESLIQ L WHERE L.PKEMP = B.PKEMP AND L.DATAE < '01.07.2014') "
+        "ORDER BY B.PKEMP)");
+    exec(QStringLiteral("UPDATE DESPES SET CATEC = '3.1.90.94.01', TPEM = 'CE' WHERE PKEMP IN ") +
+         doisEmpenhos.arg(QLatin1String("3.1.90.13")));
+    exec(QStringLiteral("UPDATE DESPES SET CATEC = '3.1.90.92.01' WHERE PKEMP IN ") +
+         doisEmpenhos.arg(QLatin1String("3.1.90.11")));
+    exec(QStringLiteral("UPDATE DESLIQ SET VENCI = DATAE WHERE PKEMP IN (SELECT PKEMP FROM DESPES WHERE CATEC LIKE '3.1.90.92%')"));
+    exec(QStringLiteral("UPDATE DESLIQ SET VENCI = '01.01.2013' WHERE PKEMP = (SELECT MIN(PKEMP) FROM DESPES WHERE CATEC LIKE "
+                        "'3.1.90.92%')"));
+    const QString executivo = QStringLiteral(" AND C.EMPRESA NOT IN (SELECT Z.EMPRESA FROM TABEMPRESA Z WHERE Z.TIPO = 2)");
+    // The fixture has such expense: the lines' other conditions alone would count it.
+    const std::array<double, 12> indenizacoes = somaMeses(modulo->Conexao, QStringLiteral("B.CATEC LIKE '3.1.__.94%'") + executivo);
+    const std::array<double, 12> anteriores = somaMeses(modulo->Conexao, QStringLiteral("B.CATEC LIKE '3.1.__.92%'") + executivo);
+    const std::array<double, 12> vencidas = somaMeses(
+        modulo->Conexao, QStringLiteral("B.CATEC LIKE '3.1.__.92%' AND L.VENCI < '01.07.2013' AND B.TPEM <> 'RD'") + executivo);
+    ASSERT_GT(std::accumulate(indenizacoes.begin(), indenizacoes.begin() + 6, 0.0), 0);
+    ASSERT_GT(std::accumulate(anteriores.begin(), anteriores.begin() + 6, 0.0),
+              std::accumulate(vencidas.begin(), vencidas.begin() + 6, 0.0));
+
+    ASSERT_TRUE(imprime(0, 5)) << recorder->texts().join(" | ").toStdString();
+    const QuadroMensal &q = run->quadroMensal();
+    // Columns 6 .. 11 are January .. June of the exercise.
+    for (int m = 0; m < 6; ++m) {
+        SCOPED_TRACE(m + 1);
+        EXPECT_EQ(q.linha(6)->valores[size_t(6 + m)], 0);
+        EXPECT_NEAR(q.linha(8)->valores[size_t(6 + m)], r2(vencidas[size_t(m)]), 0.005);
+    }
+    EXPECT_NEAR(q.total(5), q.total(6) + q.total(7) + q.total(8) + q.total(9), 0.01);
 }
 
 } // namespace
