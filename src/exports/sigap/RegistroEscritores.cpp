@@ -2,12 +2,14 @@
 // run's order. A writer unit adds its annex's line here.
 #include "exports/sigap/EscritorSigap.h"
 #include "exports/sigap/EscritoresRREO.h"
+#include "exports/sigap/rreo/EscritoresRREOAnexos.h"
 
 namespace sigap {
 
 void RegistraEscritoresSigap()
 {
     RegistraEtapas(Anexo::RREO10, {{QStringLiteral("Gerando Anexo X"), {}, RREOprojecaoatuarial, true}});
+    RegistraEscritoresRREOAnexos();
     RegistraEtapas(Anexo::RREO13, {{QStringLiteral("Gerando Anexo XIII"), {}, RREOparcpublicprivada, true}});
 }
 

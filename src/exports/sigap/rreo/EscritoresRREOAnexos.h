@@ -1,0 +1,25 @@
+#pragma once
+// The RREO annex files read from the annexes' SIGAP copies of the run's
+// bimester: budget balance (I), expenses by function (II), net current
+// revenue (III), pension regime (IV), nominal result (V), primary
+// result (VI) and unpaid commitments (VII).
+
+#include "exports/sigap/EscritorSigap.h"
+
+namespace sigap {
+
+ResultadoArquivo RREObalancoorcamentario(ContextoSigap &ctx);
+ResultadoArquivo RREObalancofuncao(ContextoSigap &ctx);
+ResultadoArquivo RREOreccorrenteliquida(ContextoSigap &ctx);
+ResultadoArquivo RREOdespesareceitarpps(ContextoSigap &ctx);
+ResultadoArquivo RREOresultadonominal(ContextoSigap &ctx);
+ResultadoArquivo RREOresultadoprimario(ContextoSigap &ctx);
+// Also stores the bimester's summary of unpaid commitments by branch.
+ResultadoArquivo RREOrestosapagar(ContextoSigap &ctx);
+QList<DefCampo> CamposResumoRP();
+QString ChaveResumoRP(const ContextoSigap &ctx);
+
+// Adds these writers' steps to the generation runs.
+void RegistraEscritoresRREOAnexos();
+
+} // namespace sigap

@@ -1,0 +1,95 @@
+#include "exports/sigap/rreo/SaidaRREO.h"
+
+#include "exports/sigap/FormatoSigap.h"
+
+namespace sigap {
+
+SaidaRREO::SaidaRREO(ContextoSigap &ctx, const QString &nomeDataset, const QString &prefixo, const QStringList &valores,
+                     const QList<DefCampo> &extras, const QString &prefixoValores)
+    : m_ctx(ctx), m_prefixo(prefixo), m_prefixoValores(prefixoValores.isEmpty() ? prefixo : prefixoValores),
+      m_saida(nomeDataset)
+{
+    for (const QString &v : valores)
+        m_valores << m_prefixoValores + v;
+    QList<DefCampo> campos = CamposComunsRREO(prefixo);
+    campos += extras;
+    campos += CamposValor(m_prefixoValores, valores);
+    PreparaSaida(m_saida, campos);
+}
+
+void SaidaRREO::nova(const QString &conta, const QString &descricao)
+{
+    m_saida.Append();
+    ZeraValores(m_saida, m_valores);
+    PreencheComunsRREO(m_saida, m_prefixo, m_ctx, conta, descricao);
+}
+
+void SaidaRREO::valor(const QString &elemento, const QVariant &armazenado)
+{
+    m_saida.FieldByName(m_prefixoValores + elemento)->SetAsString(RetValor(armazenado));
+}
+
+void SaidaRREO::calculado(const QString &elemento, double valor)
+{
+    m_saida.FieldByName(m_prefixoValores + elemento)->SetAsString(RetCalculado(valor));
+}
+
+void SaidaRREO::texto(const QString &elemento, const QString &texto)
+{
+    m_saida.FieldByName(m_prefixoValores + elemento)->SetAsString(texto);
+}
+
+void SaidaRREO::grava() { m_saida.Post(); }
+
+void SaidaRREO::cabecalho(const QString &conta, const QString &descricao)
+{
+    nova(conta, descricao);
+    grava();
+}
+
+bool SaidaRREO::temConta(const QString &conta)
+{
+    TField *f = m_saida.FieldByName(m_prefixo + QStringLiteral("ContaLRF"));
+    for (m_saida.First(); !m_saida.Eof(); m_saida.Next())
+        if (f->AsString() == conta)
+            return true;
+    return false;
+}
+
+ResultadoArquivo SaidaRREO::gera(const QString &xml)
+{
+    m_saida.SetIndexFieldNames(m_prefixo + QStringLiteral("ContaLRF"));
+    return GerarXML(m_ctx, xml, m_saida);
+}
+
+QVariant Coluna(TClientDataSet &fonte, const QString &coluna, const QString &chave)
+{
+    TField *f = fonte.FindField(coluna);
+    if (!f)
+        throw ErroArquivoSigap(QStringLiteral("A tabela \"%1\" está danificada: falta a coluna %2. Visualize o anexo "
+                                              "novamente pela exportação do SIGAP.")
+                                   .arg(chave, coluna)
+                                   .toStdString());
+    return f->Value();
+}
+
+double ColunaNumero(TClientDataSet &fonte, const QString &coluna, const QString &chave)
+{
+    const QVariant v = Coluna(fonte, coluna, chave);
+    return v.isNull() ? 0.0 : fonte.FieldByName(coluna)->AsFloat();
+}
+
+QString RetInvertido(const QVariant &valor)
+{
+    const QString r = RetValor(valor);
+    if (r.startsWith(QLatin1Char('-')))
+        return r.mid(1);
+    return QStringLiteral("-") + r;
+}
+
+QString ChaveBimestre(const ContextoSigap &ctx, const char *sufixo)
+{
+    return ctx.periodo.parte() + QString::fromLatin1(sufixo);
+}
+
+} // namespace sigap

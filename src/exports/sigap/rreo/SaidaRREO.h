@@ -1,0 +1,65 @@
+#pragma once
+// The output dataset of an RREO annex file: the frame's common elements, the
+// file's value elements (each row starts with all of them at "0.00"), and the
+// few operations every RREO writer repeats.
+
+#include "exports/sigap/EscritorSigap.h"
+#include "platform/data/ClientDataSet.h"
+
+namespace sigap {
+
+class SaidaRREO {
+public:
+    // `valores` are the value elements' names without the prefix.
+    // `extras` come between the common elements and the values; value
+    // elements take `prefixoValores` when the file gives them their own.
+    SaidaRREO(ContextoSigap &ctx, const QString &nomeDataset, const QString &prefixo, const QStringList &valores,
+              const QList<DefCampo> &extras = {}, const QString &prefixoValores = {});
+
+    // Appends a row with the common elements, this code and description and
+    // every value at "0.00"; the row stays open until `grava`.
+    void nova(const QString &conta, const QString &descricao);
+    // A stored amount into a value element (cut to cents).
+    void valor(const QString &elemento, const QVariant &armazenado);
+    // An amount the writer computed itself (rounded to cents).
+    void calculado(const QString &elemento, double valor);
+    // Text already formatted.
+    void texto(const QString &elemento, const QString &texto);
+    void grava();
+    // A heading row: code, description, all values "0.00".
+    void cabecalho(const QString &conta, const QString &descricao);
+    // Whether a row has exactly this code (untrimmed, case-sensitive).
+    bool temConta(const QString &conta);
+
+    // Orders the rows by account code and writes the file.
+    ResultadoArquivo gera(const QString &xml);
+
+    TClientDataSet &dataset() { return m_saida; }
+
+private:
+    ContextoSigap &m_ctx;
+    QString m_prefixo;
+    QString m_prefixoValores;
+    QStringList m_valores;
+    TClientDataSet m_saida;
+};
+
+struct LinhaFixa {
+    const char *conta;
+    const char *descricao; // UTF-8
+};
+
+// A column of the current source row; a column the copy lacks is a damaged
+// copy and fails the file, naming the copy.
+QVariant Coluna(TClientDataSet &fonte, const QString &coluna, const QString &chave);
+double ColunaNumero(TClientDataSet &fonte, const QString &coluna, const QString &chave);
+
+// A deduction the court wants with the opposite sign: a stored 1500 is
+// written "-1500.00", zero or empty "-0.00"; a stored negative amount is
+// negated like any other ("1500.00"), never "--1500.00".
+QString RetInvertido(const QVariant &valor);
+
+// Key of a copy of the run's bimester: "BIM3" + suffix.
+QString ChaveBimestre(const ContextoSigap &ctx, const char *sufixo);
+
+} // namespace sigap
