@@ -1,0 +1,89 @@
+// Whole RREO runs of the headless export on the demo databases of an entity
+// of Rondônia: every annex file the run reaches, against golden copies.
+#include "support/DemoFixture.h"
+#include "support/GoldenDump.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+namespace {
+
+const QString kGolden = QStringLiteral(W284_SOURCE_DIR "/tests/exports/sigap/golden/");
+
+QString programa() { return QStringLiteral(W284_BINARY_DIR "/tools/w284-exporta"); }
+
+int roda(const testsupport::DemoInstallation &inst, int bimestre, const QString &saida, QString *erros)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("W284_CONFIG_DIR"));
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(programa(), {QStringLiteral("--config"), inst.configDir(), QStringLiteral("sigap"), QStringLiteral("--tipo"),
+                         QStringLiteral("BIM"), QStringLiteral("--ref"), QString::number(bimestre),
+                         QStringLiteral("--saida"), saida});
+    if (!p.waitForFinished(600000) || p.exitStatus() != QProcess::NormalExit)
+        return -1;
+    *erros = QString::fromUtf8(p.readAllStandardError()) + QString::fromUtf8(p.readAllStandardOutput());
+    return p.exitCode();
+}
+
+QMap<QString, QByteArray> arquivos(const QString &pasta)
+{
+    QMap<QString, QByteArray> r;
+    for (const QString &nome : QDir(pasta).entryList({QStringLiteral("RREO*.xml")}, QDir::Files, QDir::Name)) {
+        QFile f(QDir(pasta).filePath(nome));
+        if (f.open(QIODevice::ReadOnly))
+            r.insert(nome, f.readAll());
+    }
+    return r;
+}
+
+void confere(int ano, int bimestre, const QString &mes, const QStringList &esperados)
+{
+    if (!QFileInfo(programa()).isExecutable())
+        GTEST_SKIP() << "w284-exporta not built";
+    testsupport::DemoInstallation inst(ano, true, QStringLiteral("RO"));
+    QTemporaryDir saida;
+    QString erros;
+    ASSERT_EQ(roda(inst, bimestre, saida.path(), &erros), 0) << erros.toStdString();
+    const QString pasta = saida.filePath(mes);
+    const auto gerados = arquivos(pasta);
+    QStringList nomes = esperados;
+    nomes.sort();
+    EXPECT_EQ(gerados.keys(), nomes) << erros.toStdString();
+    const QString dir = kGolden + QStringLiteral("%1-bim%2/").arg(ano).arg(bimestre);
+    for (auto it = gerados.cbegin(); it != gerados.cend(); ++it) {
+        // The files are Latin-1 with CR LF; the golden copies keep the text.
+        EXPECT_FALSE(it.value().contains("\n\n") || it.value().count('\n') != it.value().count("\r\n")) << it.key().toStdString();
+        QString texto = QString::fromLatin1(it.value());
+        texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        EXPECT_TRUE(testsupport::matchesGolden(texto, dir + it.key() + QStringLiteral(".txt")));
+    }
+
+    // A second run writes the same bytes.
+    ASSERT_EQ(roda(inst, bimestre, saida.path(), &erros), 0) << erros.toStdString();
+    EXPECT_EQ(arquivos(pasta), gerados);
+}
+
+} // namespace
+
+TEST(SigapRREOGolden, SixthBimester2014)
+{
+    confere(2014, 6, QStringLiteral("Dezembro"),
+            {"RREOBalancoFuncao.xml", "RREOBalancoOrcamentario.xml", "RREODespesaReceitaRPPS.xml",
+             "RREOProjecaoAtuarial.xml", "RREORecCorrenteLiquida.xml", "RREOResultadoNominal.xml",
+             "RREOResultadoPrimario.xml", "RREORestosAPagar.xml"});
+}
+
+TEST(SigapRREOGolden, SecondBimester2013)
+{
+    confere(2013, 2, QStringLiteral("Abril"),
+            {"RREOBalancoFuncao.xml", "RREOBalancoOrcamentario.xml", "RREODespesaReceitaRPPS.xml",
+             "RREORecCorrenteLiquida.xml", "RREOResultadoNominal.xml", "RREOResultadoPrimario.xml",
+             "RREORestosAPagar.xml"});
+}
