@@ -533,3 +533,111 @@ TEST(SigapRREO7, OlderLayoutSumsEachLineKindPerPhase)
     ASSERT_TRUE(c.tabelas.load(QStringLiteral("BIM6_RREO_ANEXO14_RESUMO_RP.XML"), res));
     EXPECT_EQ(res.RecordCount(), 4);
 }
+
+TEST(SigapRREO8, SectionsSignsFundebHeadingAndTheOlderLayout)
+{
+    const QStringList colunas = {"QUADRO:i", "SEQ:i", "SIGAPLRF_RO", "NOME", "PREV_INICIAL:f", "PREV_ATUAL:f",
+                                 "PERIODO:f", "ACUMULADO:f", "PERCENTUAL:f", "RESTOS:f"};
+    const QList<QVariantList> linhas = {
+        {1, 1, "0110010101000000", "RECEITA DE IMPOSTOS", 10.0, 20.0, 30.0, 40.0, 999.0, 0.0},
+        {1, 2, "0110010101110500", "(-) Dedução", 1500.0, -1500.0, QVariant(), 0.0, 12.5, 0.0},
+        {5, 3, "0110020112000000", "RESULTADO LÍQUIDO", -7.0, -8.0, -9.0, -10.5, 998.999, 0.0},
+        {2, 4, "0110050100000000", "INDICADOR", 1.0, 2.0, 3.0, 61.237, 0.0, 0.0},
+        {6, 5, "0110030100000000", "PAGAMENTO DO MAGISTÉRIO", 5.0, 6.0, 7.0, 1000.50, 1500.0, 200.25},
+        {13, 6, "0110130100000000", "RP DE MDE", 1.0, 1.0, 300.0, 44.0, 0.0, 0.0},
+        {14, 7, "0110144900000000", "PAGAMENTOS", 0.0, 0.0, 250.0, 500.0, 0.0, 0.0},
+        {14, 8, "0110144800000000", "RECEBIMENTOS", 0.0, 0.0, 250.0, 500.0, 0.0, 0.0},
+        {15, 9, "0110150000000000", "AJUSTE", 9.0, 9.0, 9.0, 9.0, 9.0, 9.0},
+        {10, 10, "0110114500000000", "TOTAL GERAL MDE", 1.0, 1.0, 1.0, 1.0, 1.0, 1.0},
+        {11, 11, "0000000000000000", "sem código", 1.0, 1.0, 1.0, 1.0, 1.0, 1.0}};
+    Cenario c(6);
+    c.guarda(QStringLiteral("BIM6_RREO_ANEXO08_SIGAP.XML"), colunas, linhas);
+    ASSERT_TRUE(RREOreceitasedespesasmde(c.ctx).gerado);
+    const auto l = c.linhas(QStringLiteral("RREOReceitasEDespesasMDE.xml"));
+    EXPECT_EQ(l.size(), 20 + 10);
+    struct Caso {
+        const char *conta, *elemento, *esperado;
+    } casos[] = {
+        {"0110010101000000", "mdePercReceitaRealateBim", "0.00"},
+        {"0110010101000000", "mdeReceitaRealateBim", "40.00"},
+        {"0110010101110500", "mdePrevisaoInicial", "-1500.00"},
+        {"0110010101110500", "mdePrevisaoAtualizada", "1500.00"}, // negative deduction: a number, never "--"
+        {"0110010101110500", "mdeReceitaRealnoBim", "-0.00"},
+        {"0110010101110500", "mdePercReceitaRealateBim", "12.50"},
+        {"0110020112000000", "mdePercReceitaRealateBim", "998.99"},
+        {"0110020112010000", "mdePrevisaoInicial", "-7.00"},      // copied whatever the sign
+        {"0110020112010000", "mdeReceitaRealateBim", "-10.50"},
+        {"0110020112010000", "mdePercReceitaRealateBim", "998.99"},
+        {"0110020112020000", "mdeReceitaRealateBim", "0.00"},
+        {"0110050100000000", "mdeValorUnico", "61.23"},
+        {"0110050100000000", "mdePrevisaoInicial", "0.00"},
+        {"0110030100000000", "mdeDespLiqateBim", "1000.50"},
+        {"0110030100000000", "mdePercDespLiqateBim", "1500.00"},
+        {"0110030100000000", "mdeDespInscRAPNProcessados", "200.25"},
+        {"0110030100000000", "mdeValorUnico", "1200.75"},
+        {"0110130100000000", "mdeSaldoateBim", "300.00"},
+        {"0110130100000000", "mdeRAPCancelados", "44.00"},
+        {"0110144900000000", "mdeValorFundeb", "-500.00"},
+        {"0110144900000000", "mdeValorFundef", "-250.00"},
+        {"0110144800000000", "mdeValorFundeb", "500.00"},
+        {"0110150000000000", "mdeValorUnico", "0.00"},
+        {"0110060000000000", "mdeDescricaoContaLRF", "CONTROLE DA UTILIZAÇÃO DE RECURSOS NO EXERCÍCIO SUBSEQÜENTE"},
+    };
+    for (const Caso &k : casos)
+        EXPECT_EQ(porConta(l, "mde", k.conta).value(k.elemento), QString::fromUtf8(k.esperado)) << k.conta << " " << k.elemento;
+
+    Cenario d(6, QStringLiteral("2013"));
+    d.guarda(QStringLiteral("BIM6_RREO_ANEXO08_SIGAP.XML"), colunas, linhas);
+    ASSERT_TRUE(RREOreceitasedespesasmde(d.ctx).gerado);
+    const auto m = d.linhas(QStringLiteral("RREOReceitasEDespesasMDE.xml"));
+    EXPECT_EQ(m.size(), 20 + 9); // the general MDE total is left out
+    EXPECT_FALSE(contas(m, "mde").contains("0110114500000000"));
+    EXPECT_EQ(porConta(m, "mde", "0110030100000000").value("mdeValorUnico"), "0.00");
+}
+
+TEST(SigapRREO9, ThreePartsTwelveRowsAndAMissingPartFailsTheFile)
+{
+    const QStringList colunas = {"SIGAPLRF_RO", "NOME", "PREV_ATUAL:f", "PERIODO:f", "ACUMULADA:f", "SALDO:f"};
+    Cenario c(2);
+    c.guarda(QStringLiteral("BIM2_RREO_ANEXO09_SIGAP_R.XML"), colunas,
+             {{"0111010100000000", "RECEITAS DE OPERAÇÃO DE CRÉDITO (I)", 1000.0, 5.0, 400.0, 600.0}});
+    c.guarda(QStringLiteral("BIM2_RREO_ANEXO09_SIGAP_D.XML"), colunas,
+             {{"0111020200000000", "DESPESAS DE CAPITAL", 5000.0, 1200.0, 300.0, 3500.0},
+              {"0111020201000000", " ( - ) Incentivos Fiscais a Contribuinte", 0.0, 0.0, 0.0, 0.0},
+              {"0111020202000000", " ( - ) Incentivos Fiscais a Contribuinte por Instituições Financeiras", 0.0, 0.0, 0.0, 0.0},
+              {"0111020300000000", "DESPESAS DE CAPITAL LÍQUIDA (II)", 5000.0, 1200.0, 300.0, 3500.0}});
+    // Without the result part the file fails, naming it.
+    EXPECT_THROW(
+        {
+            try {
+                RREOoperacdecreditodespcapital(c.ctx);
+            } catch (const ErroArquivoSigap &e) {
+                EXPECT_TRUE(QString::fromUtf8(e.what()).contains("BIM2_RREO_ANEXO09_SIGAP_A.XML")) << e.what();
+                throw;
+            }
+        },
+        ErroArquivoSigap);
+    EXPECT_FALSE(QFile::exists(c.dir.filePath(QStringLiteral("RREOOperacDeCreditoDespCapital.xml"))));
+
+    c.guarda(QStringLiteral("BIM2_RREO_ANEXO09_SIGAP_A.XML"), colunas,
+             {{"0111020400000000", "RESULTADO", -4000.0, 0.0, -1100.555, -2900.0}});
+    ASSERT_TRUE(RREOoperacdecreditodespcapital(c.ctx).gerado);
+    const auto l = c.linhas(QStringLiteral("RREOOperacDeCreditoDespCapital.xml"));
+    EXPECT_EQ(contas(l, "cdc"), (QStringList{"0111000000000000", "0111010000000000", "0111010100000000",
+                                             "0111020000000000", "0111020200000000", "0111020201000000",
+                                             "0111020202000000", "0111020300000000", "0111020400000000",
+                                             "0111020401000000", "0111020402000000", "0111020403000000"}));
+    const Linha r = porConta(l, "cdc", "0111010100000000");
+    EXPECT_EQ(r.value("cdcReceitaRealateBim"), "400.00");
+    EXPECT_EQ(r.value("cdcSaldonaoRealizado"), "600.00");
+    EXPECT_EQ(r.value("cdcDotacaoAtual"), "0.00");
+    const Linha d = porConta(l, "cdc", "0111020200000000");
+    EXPECT_EQ(d.value("cdcDespLiqateBim"), "1200.00");
+    EXPECT_EQ(d.value("cdcDespInscRAPNProcessados"), "300.00");
+    EXPECT_EQ(d.value("cdcPrevisaoAtual"), "0.00");
+    EXPECT_EQ(porConta(l, "cdc", "0111020401000000").value("cdcValorUnico"), "-4000.00");
+    EXPECT_EQ(porConta(l, "cdc", "0111020402000000").value("cdcValorUnico"), "-1100.55");
+    EXPECT_EQ(porConta(l, "cdc", "0111020403000000").value("cdcDescricaoContaLRF"),
+              QString::fromUtf8("RESULTADO PARA APURAÇÃO DA REGRA DE OURO (III) = (c - g))"));
+    EXPECT_EQ(porConta(l, "cdc", "0111020400000000").value("cdcValorUnico"), "0.00");
+}

@@ -431,6 +431,8 @@ void RegistraEscritoresRREOAnexos()
     RegistraEtapas(Anexo::RREO5, {{QStringLiteral("Gerando Anexo V"), {}, RREOresultadonominal, true}});
     RegistraEtapas(Anexo::RREO6, {{QStringLiteral("Gerando Anexo VI"), {}, RREOresultadoprimario, true}});
     RegistraEtapas(Anexo::RREO7, {{QStringLiteral("Gerando Anexo VII"), {}, RREOrestosapagar, true}});
+    RegistraEtapas(Anexo::RREO8, {{QStringLiteral("Gerando Anexo VIII"), {}, RREOreceitasedespesasmde, true}});
+    RegistraEtapas(Anexo::RREO9, {{QStringLiteral("Gerando Anexo IX"), {}, RREOoperacdecreditodespcapital, true}});
 }
 
 } // namespace sigap

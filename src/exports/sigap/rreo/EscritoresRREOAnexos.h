@@ -2,7 +2,8 @@
 // The RREO annex files read from the annexes' SIGAP copies of the run's
 // bimester: budget balance (I), expenses by function (II), net current
 // revenue (III), pension regime (IV), nominal result (V), primary
-// result (VI) and unpaid commitments (VII).
+// result (VI), unpaid commitments (VII), education
+// (VIII) and credit operations against capital expenses (IX).
 
 #include "exports/sigap/EscritorSigap.h"
 
@@ -17,6 +18,8 @@ ResultadoArquivo RREOresultadoprimario(ContextoSigap &ctx);
 // Also stores the bimester's summary of unpaid commitments by branch.
 ResultadoArquivo RREOrestosapagar(ContextoSigap &ctx);
 QList<DefCampo> CamposResumoRP();
+ResultadoArquivo RREOreceitasedespesasmde(ContextoSigap &ctx);
+ResultadoArquivo RREOoperacdecreditodespcapital(ContextoSigap &ctx);
 QString ChaveResumoRP(const ContextoSigap &ctx);
 
 // Adds these writers' steps to the generation runs.
