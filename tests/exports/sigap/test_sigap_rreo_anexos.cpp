@@ -641,3 +641,40 @@ TEST(SigapRREO9, ThreePartsTwelveRowsAndAMissingPartFailsTheFile)
               QString::fromUtf8("RESULTADO PARA APURAÇÃO DA REGRA DE OURO (III) = (c - g))"));
     EXPECT_EQ(porConta(l, "cdc", "0111020400000000").value("cdcValorUnico"), "0.00");
 }
+
+TEST(SigapRREO11, RevenueExpenseLinesBalanceRowsAndHeadings)
+{
+    const QStringList colunas = {"GRUPO:i", "ORDEM:i", "SIGAPLRF_RO", "NOME", "PREV_ATUAL:f", "ACUMULADA:f", "SALDO:f"};
+    QList<QVariantList> linhas;
+    const char *const receitas[] = {"0114010000000000", "0114010100000000", "0114010101000000", "0114010102000000"};
+    int ordem = 0;
+    for (const char *r : receitas)
+        linhas.append({1, ++ordem, r, "receita", 100.0, 40.0, 60.0});
+    linhas.append({2, ++ordem, "0000000000000000", "TOTAL", 100.0, 40.0, 60.0});
+    const char *const despesas[] = {"0114020100000000", "0114020101000000", "0114020101010000", "0114020101020000",
+                                    "0114020101030000", "0114020102000000", "0114020102020000"};
+    for (const char *d : despesas)
+        linhas.append({3, ++ordem, d, "despesa", 80.0, 30.0, 50.0});
+    linhas.append({4, ++ordem, "0114030100000000", "TOTAL", 80.0, 30.0, 50.0});
+    linhas.append({5, ++ordem, "0114030000000000", "SALDO FINANCEIRO A APLICAR", 12.5, 10.0, 22.5});
+    linhas.append({5, ++ordem, "0114030000000000", "segunda linha de saldo", 9.0, 9.0, 9.0});
+    Cenario c(6);
+    c.guarda(QStringLiteral("BIM6_RREO_ANEXO11_SIGAP.XML"), colunas, linhas);
+    ASSERT_TRUE(RREOalienacaoativoaplicrecursos(c.ctx).gerado);
+    const auto l = c.linhas(QStringLiteral("RREOAlienacaoAtivoAplicRecursos.xml"));
+    ASSERT_EQ(l.size(), 18);
+    EXPECT_EQ(contas(l, "aar").mid(12), (QStringList{"0114020102010000", "0114020102020000", "0114030100000000",
+                                                     "0114030101000000", "0114030102000000", "0114030103000000"}));
+    const Linha r = porConta(l, "aar", "0114010101000000");
+    EXPECT_EQ(r.value("aarReceitaRealizada"), "40.00");
+    EXPECT_EQ(r.value("aarDotacaoAtual"), "0.00");
+    const Linha t = porConta(l, "aar", "0114030100000000");
+    EXPECT_EQ(t.value("aarDespLiqateBim"), "30.00");
+    EXPECT_EQ(t.value("aarSaldoaExecutar"), "50.00");
+    EXPECT_EQ(t.value("aarDespInscRAPNProcessados"), "0.00");
+    EXPECT_EQ(t.value("aarPrevisaoAtual"), "0.00");
+    EXPECT_EQ(porConta(l, "aar", "0114030101000000").value("aarValorUnico"), "12.50");
+    EXPECT_EQ(porConta(l, "aar", "0114030102000000").value("aarDescricaoContaLRF"), QString::fromUtf8("Exercício"));
+    EXPECT_EQ(porConta(l, "aar", "0114030103000000").value("aarValorUnico"), "22.50");
+    EXPECT_FALSE(contas(l, "aar").contains("0114030000000000"));
+}

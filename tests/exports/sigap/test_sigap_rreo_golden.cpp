@@ -55,7 +55,7 @@ void confere(int ano, int bimestre, const QString &mes, const QStringList &esper
     const auto gerados = arquivos(pasta);
     QStringList nomes = esperados;
     nomes.sort();
-    EXPECT_EQ(gerados.keys(), nomes) << erros.toStdString();
+    EXPECT_EQ(QStringList(gerados.keys()).join(QLatin1Char(' ')), nomes.join(QLatin1Char(' '))) << erros.toStdString();
     const QString dir = kGolden + QStringLiteral("%1-bim%2/").arg(ano).arg(bimestre);
     for (auto it = gerados.cbegin(); it != gerados.cend(); ++it) {
         // The files are Latin-1 with CR LF; the golden copies keep the text.
@@ -75,7 +75,8 @@ void confere(int ano, int bimestre, const QString &mes, const QStringList &esper
 TEST(SigapRREOGolden, SixthBimester2014)
 {
     confere(2014, 6, QStringLiteral("Dezembro"),
-            {"RREOBalancoFuncao.xml", "RREOBalancoOrcamentario.xml", "RREODespesaReceitaRPPS.xml",
+            {"RREOAlienacaoAtivoAplicRecursos.xml", "RREOBalancoFuncao.xml", "RREOBalancoOrcamentario.xml",
+             "RREODespesaReceitaRPPS.xml", "RREOOperacDeCreditoDespCapital.xml", "RREOReceitasEDespesasMDE.xml",
              "RREOProjecaoAtuarial.xml", "RREORecCorrenteLiquida.xml", "RREOResultadoNominal.xml",
              "RREOResultadoPrimario.xml", "RREORestosAPagar.xml"});
 }
@@ -84,6 +85,6 @@ TEST(SigapRREOGolden, SecondBimester2013)
 {
     confere(2013, 2, QStringLiteral("Abril"),
             {"RREOBalancoFuncao.xml", "RREOBalancoOrcamentario.xml", "RREODespesaReceitaRPPS.xml",
-             "RREORecCorrenteLiquida.xml", "RREOResultadoNominal.xml", "RREOResultadoPrimario.xml",
-             "RREORestosAPagar.xml"});
+             "RREOOperacDeCreditoDespCapital.xml", "RREOReceitasEDespesasMDE.xml", "RREORecCorrenteLiquida.xml",
+             "RREOResultadoNominal.xml", "RREOResultadoPrimario.xml", "RREORestosAPagar.xml"});
 }

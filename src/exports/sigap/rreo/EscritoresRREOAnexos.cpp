@@ -433,6 +433,7 @@ void RegistraEscritoresRREOAnexos()
     RegistraEtapas(Anexo::RREO7, {{QStringLiteral("Gerando Anexo VII"), {}, RREOrestosapagar, true}});
     RegistraEtapas(Anexo::RREO8, {{QStringLiteral("Gerando Anexo VIII"), {}, RREOreceitasedespesasmde, true}});
     RegistraEtapas(Anexo::RREO9, {{QStringLiteral("Gerando Anexo IX"), {}, RREOoperacdecreditodespcapital, true}});
+    RegistraEtapas(Anexo::RREO11, {{QStringLiteral("Gerando Anexo XI"), {}, RREOalienacaoativoaplicrecursos, true}});
 }
 
 } // namespace sigap

@@ -3,7 +3,8 @@
 // bimester: budget balance (I), expenses by function (II), net current
 // revenue (III), pension regime (IV), nominal result (V), primary
 // result (VI), unpaid commitments (VII), education
-// (VIII) and credit operations against capital expenses (IX).
+// (VIII) credit operations against capital expenses (IX) and
+// asset sales (XI).
 
 #include "exports/sigap/EscritorSigap.h"
 
@@ -20,6 +21,7 @@ ResultadoArquivo RREOrestosapagar(ContextoSigap &ctx);
 QList<DefCampo> CamposResumoRP();
 ResultadoArquivo RREOreceitasedespesasmde(ContextoSigap &ctx);
 ResultadoArquivo RREOoperacdecreditodespcapital(ContextoSigap &ctx);
+ResultadoArquivo RREOalienacaoativoaplicrecursos(ContextoSigap &ctx);
 QString ChaveResumoRP(const ContextoSigap &ctx);
 
 // Adds these writers' steps to the generation runs.

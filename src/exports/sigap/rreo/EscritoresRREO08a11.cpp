@@ -1,6 +1,7 @@
 // Annex VIII: education (MDE and FUNDEB), "RREOReceitasEDespesasMDE.xml";
 // annex IX: credit operations against capital expenses,
-// "RREOOperacDeCreditoDespCapital.xml".
+// "RREOOperacDeCreditoDespCapital.xml"; annex XI: asset sales and the use of
+// their proceeds, "RREOAlienacaoAtivoAplicRecursos.xml".
 #include "exports/sigap/rreo/EscritoresRREOAnexos.h"
 
 #include "exports/sigap/FormatoSigap.h"
@@ -178,6 +179,59 @@ ResultadoArquivo RREOoperacdecreditodespcapital(ContextoSigap &ctx)
     s.cabecalho(L("0111010000000000"), U("RECEITAS"));
     s.cabecalho(L("0111020000000000"), U("DESPESAS"));
     return s.gera(QStringLiteral("RREOOperacDeCreditoDespCapital"));
+}
+
+ResultadoArquivo RREOalienacaoativoaplicrecursos(ContextoSigap &ctx)
+{
+    CRIAR_ARQ(ctx, QStringLiteral("RREOAlienacaoAtivoAplicRecursos.xml"));
+    SaidaRREO s(ctx, QStringLiteral("cdsRREO11_sigap"), QStringLiteral("aar"),
+                {L("PrevisaoAtual"), L("ReceitaRealizada"), L("SaldoaRealizar"), L("DotacaoAtual"), L("DespLiqateBim"),
+                 L("DespInscRAPNProcessados"), L("SaldoaExecutar"), L("ValorUnico")});
+    const QString chave = ChaveBimestre(ctx, "_RREO_ANEXO11_SIGAP.XML");
+    TClientDataSet fonte(QStringLiteral("cdsRREO11"));
+    CarregaCopia(ctx, chave, fonte, QStringLiteral("ORDEM"));
+    const int total = fonte.RecordCount() + 1;
+    int n = 0;
+    bool temSaldo = false;
+    QVariant saldo[3];
+    const char *const colunas[] = {"PREV_ATUAL", "ACUMULADA", "SALDO"};
+    for (fonte.First(); !fonte.Eof(); fonte.Next(), Progresso(ctx, ++n, total)) {
+        auto c = [&](const char *coluna) { return Coluna(fonte, L(coluna), chave); };
+        const int grupo = c("GRUPO").toInt();
+        if (grupo == 5) {
+            // The first balance line gives the three balance rows.
+            if (!temSaldo)
+                for (int i = 0; i < 3; ++i)
+                    saldo[i] = c(colunas[i]);
+            temSaldo = true;
+            continue;
+        }
+        if (grupo > 5)
+            continue;
+        const QVariant codigo = c("SIGAPLRF_RO");
+        if (!LinhaSelecionada(codigo))
+            continue;
+        s.nova(codigo.toString(), c("NOME").toString());
+        const char *const receita[] = {"PrevisaoAtual", "ReceitaRealizada", "SaldoaRealizar"};
+        const char *const despesa[] = {"DotacaoAtual", "DespLiqateBim", "SaldoaExecutar"};
+        if (grupo == 1 || grupo == 2 || grupo == 3 || grupo == 4)
+            for (int i = 0; i < 3; ++i)
+                s.valor(L(grupo <= 2 ? receita[i] : despesa[i]), c(colunas[i]));
+        s.grava();
+    }
+    const LinhaFixa saldos[] = {{"0114030101000000", "Exercício anterior"},
+                                {"0114030102000000", "Exercício"},
+                                {"0114030103000000", "Saldo Atual"}};
+    for (int i = 0; i < 3; ++i) {
+        s.nova(L(saldos[i].conta), U(saldos[i].descricao));
+        s.valor(L("ValorUnico"), saldo[i]);
+        s.grava();
+    }
+    Progresso(ctx, total, total);
+    s.cabecalho(L("0114000000000000"), U("DEMONSTRATIVO DA RECEITA DE ALIENAÇÃO DE ATIVOS E APLICAÇÃO DOS RECURSOS"));
+    s.cabecalho(L("0114020000000000"), U("DESPESAS"));
+    s.cabecalho(L("0114020102010000"), U("     Regime Geral da Previdência Social"));
+    return s.gera(QStringLiteral("RREOAlienacaoAtivoAplicRecursos"));
 }
 
 } // namespace sigap
