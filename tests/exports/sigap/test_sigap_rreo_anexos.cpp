@@ -678,3 +678,86 @@ TEST(SigapRREO11, RevenueExpenseLinesBalanceRowsAndHeadings)
     EXPECT_EQ(porConta(l, "aar", "0114030103000000").value("aarValorUnico"), "22.50");
     EXPECT_FALSE(contas(l, "aar").contains("0114030000000000"));
 }
+
+TEST(SigapRREO12, SectionsPercentagesOtherSubfunctionsAndFixedRows)
+{
+    const QStringList colunas = {"GRUPO:i", "ORDEM:i", "SIGAPLRF_RO", "NOME", "PREV_INICIAL:f", "PREV_ATUAL:f",
+                                 "PERIODO:f", "ACUMULADA:f", "NPROCESSADO:f", "PERC:f", "PERC_EMP:f"};
+    const QList<QVariantList> linhas = {
+        {1, 1, "0116010100000000", "RECEITA DE IMPOSTOS", 100.0, 200.0, 0.0, 150.0, 0.0, 1000.0, 0.0},
+        {2, 1, "0116010300000000", "TOTAL (III)", 0.0, 0.0, 0.0, 10000.004, 0.0, 50.0, 0.0},
+        {3, 1, "", "linha sem código", 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0},
+        {5, 1, "0116020100000000", "DESPESAS CORRENTES", 10.0, 300.0, 250.0, 200.0, 50.0, 66.66, 83.33},
+        {5, 2, "0116020200000000", "DESPESAS DE CAPITAL", 10.0, 0.0, 5.0, 100.0, 0.0, 12.0, 7.0},
+        {20, 1, "0116040000000000", "TOTAL (VI)", 0.0, 0.0, 0.0, 1500.0, 0.75, 0.0, 0.0},
+        {30, 1, "0116050000000000", "PERCENTUAL (VII%)", 0.0, 0.0, 0.0, 99.0, 0.0, 0.0, 0.0},
+        {40, 1, "0116060000000000", "DIFERENÇA", 0.0, 0.0, 0.0, -12.345, 0.0, 0.0, 0.0},
+        {50, 1, "0116070100000000", "Inscritos em 2014", 11.0, 12.0, 13.0, 14.0, 15.0, 0.0, 0.0},
+        {60, 1, "0116080600000000", "TOTAL (VIII)", 21.0, 22.0, 23.0, 24.0, 25.0, 0.0, 0.0},
+        {80, 1, "0116100100000000", "Atenção Básica", 1.0, 2.0, 3.0, 1000.50, 200.25, 4.0, 5.0},
+        {80, 2, "0116100700000000", "Vigilância Sanitária", 100.0, 200.0, 50.0, 40.0, 10.0, 0.0, 0.0},
+        {80, 3, "0116100700000000", "Alimentação", 0.004, 100.0, 25.0, 20.0, 5.0, 0.0, 0.0},
+        {8, 1, "0000000000000000", "contribuição patronal", 0.0, 0.0, 0.0, 0.125, 0.0, 0.0, 0.0},
+        {81, 1, "0116100800000000", "TOTAL", 0.0, 0.0, 100.0, 2000.0, 0.0, 0.0, 0.0}};
+    Cenario c(6);
+    c.guarda(QStringLiteral("BIM6_RREO_ANEXO12_SIGAP.XML"), colunas, linhas);
+    ASSERT_TRUE(RREOreceitasedespesasSaude(c.ctx).gerado);
+    const auto l = c.linhas(QStringLiteral("RREOReceitasEDespesasSaude.xml"));
+    // 12 written lines + "Outras Subfunções" + 10 headings + 12 fixed rows (one came from the copy).
+    EXPECT_EQ(l.size(), 12 + 1 + 10 + 12);
+    EXPECT_EQ(l.first().value("assContaLRF"), QString());
+    EXPECT_EQ(contas(l, "ass").count("0116100700000000"), 1);
+    struct Caso {
+        const char *conta, *elemento, *esperado;
+    } casos[] = {
+        {"0116010100000000", "assPercReceitaRealateBim", "1000.00"}, // no 999 rule from 2014
+        {"0116010100000000", "assPrevisaoAtualizada", "200.00"},
+        {"0116020100000000", "assVlrPerc01", "66.66"},                // nature rule: PERC
+        {"0116020100000000", "assVlrPerc02", "66.67"},                // 200 / 300, rounded
+        {"0116020100000000", "assDespEmpateBim", "250.00"},
+        {"0116020100000000", "assValorUnico", "250.00"},
+        {"0116020200000000", "assVlrPerc02", "12.00"},                // no base: keeps PERC
+        {"0116050000000000", "assValorUnico", "15.01"},               // 1500.75 / 10000.00, rounded
+        {"0116060000000000", "assValorUnico", "-12.34"},
+        {"0116070100000000", "assRAPInscritos", "11.00"},
+        {"0116070100000000", "assParcelaConsideradaNoLimite", "15.00"},
+        {"0116080600000000", "assDespesasCusteadas", "22.00"},
+        {"0116080600000000", "assSaldoFinal", "24.00"},
+        {"0116100100000000", "assVlrPerc01", "5.00"},                 // PERC_EMP
+        {"0116100100000000", "assValorUnico", "1200.75"},
+        {"0116100700000000", "assDescricaoContaLRF", "Outras Subfunções"},
+        {"0116100700000000", "assDotacaoInicial", "100.00"},
+        {"0116100700000000", "assDespLiqateBim", "60.13"},            // 40 + 20 + 0.125, rounded
+        {"0116100700000000", "assDespInscRAPNProcessados", "15.00"},
+        {"0116100700000000", "assVlrPerc01", "25.00"},                // 75 / 300
+        {"0116100700000000", "assVlrPerc02", "25.04"},                // (60.125 + 15) / 300
+        {"0116100700000000", "assValorUnico", "75.13"},
+        {"0116070200000000", "assDescricaoContaLRF", "Inscritos em -Exercício de Referência-1"},
+        {"0116030400000000", "assDescricaoContaLRF", "OUTRAS AÇÕES E SERVIÇOS NÃO COMPUTADOS"},
+    };
+    for (const Caso &k : casos)
+        EXPECT_EQ(porConta(l, "ass", k.conta).value(k.elemento), QString::fromUtf8(k.esperado)) << k.conta << " " << k.elemento;
+
+    // The older layout: the 999 rule, no unpaid commitments or single value on
+    // expenses, cut sums and percentages of the subfunction total.
+    Cenario d(6, QStringLiteral("2013"));
+    d.guarda(QStringLiteral("BIM6_RREO_ANEXO12_SIGAP.XML"), colunas, linhas);
+    ASSERT_TRUE(RREOreceitasedespesasSaude(d.ctx).gerado);
+    const auto m = d.linhas(QStringLiteral("RREOReceitasEDespesasSaude.xml"));
+    EXPECT_EQ(m.size(), 12 + 1 + 8 + 12);
+    struct Caso velhos[] = {
+        {"0116010100000000", "assPercReceitaRealateBim", "0.00"},
+        {"0116020100000000", "assVlrPerc01", "83.33"},
+        {"0116020100000000", "assVlrPerc02", "66.66"},
+        {"0116020100000000", "assValorUnico", "0.00"},
+        {"0116020100000000", "assDespInscRAPNProcessados", "0.00"},
+        {"0116050000000000", "assValorUnico", "99.00"},
+        {"0116100700000000", "assDespLiqateBim", "60.12"},            // cut
+        {"0116100700000000", "assVlrPerc01", "75.00"},                // 75 / 100 of the total line
+        {"0116100700000000", "assVlrPerc02", "3.00"},                 // 60.125 / 2000
+        {"0116100700000000", "assDespInscRAPNProcessados", "0.00"},
+    };
+    for (const Caso &k : velhos)
+        EXPECT_EQ(porConta(m, "ass", k.conta).value(k.elemento), QString::fromUtf8(k.esperado)) << k.conta << " " << k.elemento;
+    EXPECT_FALSE(contas(m, "ass").contains("0116030400000000"));
+}

@@ -77,7 +77,7 @@ TEST(SigapRREOGolden, SixthBimester2014)
     confere(2014, 6, QStringLiteral("Dezembro"),
             {"RREOAlienacaoAtivoAplicRecursos.xml", "RREOBalancoFuncao.xml", "RREOBalancoOrcamentario.xml",
              "RREODespesaReceitaRPPS.xml", "RREOOperacDeCreditoDespCapital.xml", "RREOReceitasEDespesasMDE.xml",
-             "RREOProjecaoAtuarial.xml", "RREORecCorrenteLiquida.xml", "RREOResultadoNominal.xml",
+             "RREOReceitasEDespesasSaude.xml", "RREOProjecaoAtuarial.xml", "RREORecCorrenteLiquida.xml", "RREOResultadoNominal.xml",
              "RREOResultadoPrimario.xml", "RREORestosAPagar.xml"});
 }
 
@@ -85,6 +85,6 @@ TEST(SigapRREOGolden, SecondBimester2013)
 {
     confere(2013, 2, QStringLiteral("Abril"),
             {"RREOBalancoFuncao.xml", "RREOBalancoOrcamentario.xml", "RREODespesaReceitaRPPS.xml",
-             "RREOOperacDeCreditoDespCapital.xml", "RREOReceitasEDespesasMDE.xml", "RREORecCorrenteLiquida.xml",
+             "RREOOperacDeCreditoDespCapital.xml", "RREOReceitasEDespesasMDE.xml", "RREOReceitasEDespesasSaude.xml", "RREORecCorrenteLiquida.xml",
              "RREOResultadoNominal.xml", "RREOResultadoPrimario.xml", "RREORestosAPagar.xml"});
 }

@@ -434,6 +434,7 @@ void RegistraEscritoresRREOAnexos()
     RegistraEtapas(Anexo::RREO8, {{QStringLiteral("Gerando Anexo VIII"), {}, RREOreceitasedespesasmde, true}});
     RegistraEtapas(Anexo::RREO9, {{QStringLiteral("Gerando Anexo IX"), {}, RREOoperacdecreditodespcapital, true}});
     RegistraEtapas(Anexo::RREO11, {{QStringLiteral("Gerando Anexo XI"), {}, RREOalienacaoativoaplicrecursos, true}});
+    RegistraEtapas(Anexo::RREO12, {{QStringLiteral("Gerando Anexo XII"), {}, RREOreceitasedespesasSaude, true}});
 }
 
 } // namespace sigap

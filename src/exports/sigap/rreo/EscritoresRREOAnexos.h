@@ -3,8 +3,8 @@
 // bimester: budget balance (I), expenses by function (II), net current
 // revenue (III), pension regime (IV), nominal result (V), primary
 // result (VI), unpaid commitments (VII), education
-// (VIII) credit operations against capital expenses (IX) and
-// asset sales (XI).
+// (VIII) credit operations against capital expenses (IX),
+// asset sales (XI) and health (XII).
 
 #include "exports/sigap/EscritorSigap.h"
 
@@ -22,6 +22,7 @@ QList<DefCampo> CamposResumoRP();
 ResultadoArquivo RREOreceitasedespesasmde(ContextoSigap &ctx);
 ResultadoArquivo RREOoperacdecreditodespcapital(ContextoSigap &ctx);
 ResultadoArquivo RREOalienacaoativoaplicrecursos(ContextoSigap &ctx);
+ResultadoArquivo RREOreceitasedespesasSaude(ContextoSigap &ctx);
 QString ChaveResumoRP(const ContextoSigap &ctx);
 
 // Adds these writers' steps to the generation runs.
