@@ -1,6 +1,6 @@
 // Annex VIII against the plain grouped scan of the rows it reads: the revenue
-// and expense level procedures' rows, the deduction entries by account, the
-// FUNDEB contributions by classification, the commitments or liquidations by
+// level procedure's rows, the appropriations and their changes, the
+// deduction entries by account, the FUNDEB contributions by classification, the commitments or liquidations by
 // account and pair, the commitments still to pay at the period's end (and,
 // in the sixth bimester, at 1 January and the year-end situation), the
 // payments, their apportionments, the cancellations and the cash book.
@@ -20,7 +20,6 @@ TAnx8Parametros parametros(int ano, int bimestre)
     TAnx8Parametros p;
     p.dataInicial = QDate(ano, 2 * bimestre - 1, 1);
     p.dataFinal = QDate(ano, 2 * bimestre, QDate(ano, 2 * bimestre, 1).daysInMonth());
-    p.opcaoRD = QStringLiteral("F");
     return p;
 }
 
@@ -39,7 +38,8 @@ qint64 piso(bench::Ambiente &a, int bimestre)
     auto conta = [&](const QString &sql) { return bench::contaLinhas(a.atual, QStringLiteral("SELECT COUNT(*) FROM (") + sql + QStringLiteral(")")); };
     qint64 n = conta(QStringLiteral("SELECT FICHA, SUM(ORCADA_ATUAL) A, SUM(ATUAL) B FROM RECEITA_NIVEL(%1, %2) GROUP BY 1").arg(di, df));
     n += conta(QStringLiteral("SELECT FICHA, FICHADEDUZ, SUM(VAREC) A FROM RECEIT WHERE DTLAN <= %1 GROUP BY 1, 2").arg(df));
-    n += conta(QStringLiteral("SELECT FICHA, SUM(DOTAC) A, SUM(ALTDO) B FROM DESPESA_NIVEL(%1, %2) GROUP BY 1").arg(di, df));
+    n += conta(QStringLiteral("SELECT FICHA, SUM(VALOR) A FROM DESALD WHERE DTLAN <= %1 GROUP BY 1").arg(df));
+    n += conta(QStringLiteral("SELECT FICHA, DOTAC FROM DESDIS"));
     n += conta(QStringLiteral("SELECT E.FICHA, E.VINGRUPO, E.VINCODIGO, SUM(L.VADEM) A FROM VIEWLIQ L"
                               " JOIN DESPES E ON E.PKEMP = L.PKEMP WHERE L.DATAE <= %1 GROUP BY 1, 2, 3").arg(df));
     n += conta(QStringLiteral("SELECT E.FICHA, E.VINGRUPO, E.VINCODIGO, E.TIPO, SUM(A.APAGAR) A FROM CALCULA_APAGAR(%1) A"

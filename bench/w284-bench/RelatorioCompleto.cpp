@@ -10,6 +10,8 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
+
 #include <cstdio>
 #include <functional>
 
@@ -42,14 +44,26 @@ void linha(const QByteArray &nome, const QString &valor)
 struct Medida {
     bool concluido = false;
     double segundos = 0;
+    double cpu = 0;
     qint64 comandos = 0;
 };
+
+// The process's processor seconds (user and system, every thread: the
+// embedded database runs inside it). On a shared machine the wall time
+// carries the other processes' load; this does not.
+double cpuSegundos()
+{
+    struct rusage ru {};
+    getrusage(RUSAGE_SELF, &ru);
+    return ru.ru_utime.tv_sec + ru.ru_stime.tv_sec + (ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
+}
 
 Medida executaUm(const DescricaoAnexo &a, const PedidoAnexo &pedido, TContextoAnexo &contexto, TInterfaceLote &ui,
                  const QByteArray &nome)
 {
     ui.limpaMensagens();
     const qint64 antes = fb::statementsExecuted();
+    const double cpuAntes = cpuSegundos();
     QElapsedTimer t;
     t.start();
     ResultadoAnexo r;
@@ -58,7 +72,7 @@ Medida executaUm(const DescricaoAnexo &a, const PedidoAnexo &pedido, TContextoAn
     } catch (const std::exception &e) {
         std::fprintf(stderr, "w284-bench: %s: %s\n", nome.constData(), e.what());
     }
-    Medida m{r.concluido, t.nsecsElapsed() / 1e9, fb::statementsExecuted() - antes};
+    Medida m{r.concluido, t.nsecsElapsed() / 1e9, cpuSegundos() - cpuAntes, fb::statementsExecuted() - antes};
     if (!m.concluido)
         for (const QString &msg : ui.erros())
             std::fprintf(stderr, "w284-bench: %s: %s\n", nome.constData(), msg.toLocal8Bit().constData());
@@ -82,6 +96,7 @@ int executaCompleto(const QString &prefixo, const std::function<PeriodoAnexo(con
     QStringList ausentes;
     int falhas = 0, feitos = 0;
     qint64 comandosTotal = 0;
+    const double cpuInicio = cpuSegundos();
     QElapsedTimer total;
     total.start();
     for (const DescricaoAnexo &a : CatalogoAnexos()) {
@@ -97,6 +112,7 @@ int executaCompleto(const QString &prefixo, const std::function<PeriodoAnexo(con
         const Medida m = executaUm(a, pedido, contexto, ui, nome);
         comandosTotal += m.comandos;
         linha(nome + "_s", QString::number(m.segundos, 'f', 3));
+        linha(nome + "_cpu_s", QString::number(m.cpu, 'f', 3));
         linha(nome + "_statements", QString::number(m.comandos));
         if (m.concluido) {
             ++feitos;
@@ -109,6 +125,7 @@ int executaCompleto(const QString &prefixo, const std::function<PeriodoAnexo(con
     linha(grupo + "_missing", ausentes.isEmpty() ? QStringLiteral("nenhum") : ausentes.join(QLatin1Char(',')));
     linha(grupo + "_statements", QString::number(comandosTotal));
     linha(grupo + "_total_s", QString::number(total.nsecsElapsed() / 1e9, 'f', 3));
+    linha(grupo + "_total_cpu_s", QString::number(cpuSegundos() - cpuInicio, 'f', 3));
     return falhas;
 }
 

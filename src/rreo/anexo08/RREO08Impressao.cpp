@@ -78,8 +78,9 @@ void TRREO08Impressao::FormCreate()
 }
 
 // The education module's reserve option, read when the form is shown. It
-// reaches DESPESA_NIVEL through the run's own session; the entity record the
-// family's programs share is never written.
+// would change only the executed columns of DESPESA_NIVEL, and this annex
+// reads its forecast from the appropriations themselves; the entity record
+// the family's programs share is never written.
 void TRREO08Impressao::mostraAnexo()
 {
     const QString rd = umTexto(m_ctx.conexao(), QStringLiteral("SELECT FIRST 1 RD FROM PARAMEDU"));
@@ -120,7 +121,6 @@ TAnx8Parametros TRREO08Impressao::parametros(const PeriodoBimestre &p) const
     par.divisor = divisor();
     par.empenhado = c.chValor;
     par.parana = m_cab.est == QLatin1String("PR");
-    par.opcaoRD = m_opcaoRD;
     par.bim = QStringLiteral("%1").arg(p.bimestre, 2, 10, QLatin1Char('0'));
     par.unidade = c.grunid == 0 ? QStringLiteral("1") : QStringLiteral("1000");
     return par;

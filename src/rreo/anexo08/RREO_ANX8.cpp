@@ -15,7 +15,7 @@
 // by the line's code, kind and resource link; the deductions of a tax from
 // one read of the deduction entries grouped by the deducted line; the FUNDEB
 // contributions from DEDUCOES_FUNDEB, once per pattern (six, fixed); expense
-// from one read of DESPESA_NIVEL (forecast), one of the commitments or the
+// from one read of the appropriations and their changes (forecast), one of the commitments or the
 // liquidations (realised) and one of CALCULA_APAGAR at the end date (the
 // sixth bimester's unpaid commitments and the carried-over ones), each
 // grouped by the line's attributes and the pair of resource links; the single-value rows from a handful of sums. The number of
@@ -361,10 +361,6 @@ QString TRREO_ANX8::CondicaoTexto(int seq)
 
 namespace {
 
-const QString kDefineOpcaoRD = QStringLiteral(
-    "EXECUTE BLOCK (V VARCHAR(1) = ?) AS DECLARE X INTEGER; BEGIN"
-    " X = RDB$SET_CONTEXT('USER_SESSION', 'RD_DESPESANIVEL', :V); END");
-
 std::optional<QString> texto(const TField *f)
 {
     auto t = TextoOuNulo(f);
@@ -399,12 +395,14 @@ const QString kJuncaoDespesa = QStringLiteral(
     " LEFT JOIN VINCODIGO V ON V.VINGRUPO = G.VINGRUPO AND V.VINCODIGO = G.VINCODIGO");
 const QString kGrupoDespesa = QStringLiteral(" GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9");
 
-void leDespesaNivel(TSQLConnection &c, const TAnx8Parametros &p, DadosAnx8 &d, Anx8Estatisticas *est)
+// The forecast: each expense line's appropriation and its changes up to the
+// end date, grouped by the line's attributes.
+void leDotacoes(TSQLConnection &c, const TAnx8Parametros &p, DadosAnx8 &d, Anx8Estatisticas *est)
 {
     PercorreConsulta(c,
                      QStringLiteral("SELECT ") + kColunasDespesa +
-                         QStringLiteral(", SUM(G.DOTAC) AS DOTAC, SUM(G.ALTDO) AS ALTDO FROM DESPESA_NIVEL(%1, %2) G")
-                             .arg(sqlData(p.dataInicial), sqlData(p.dataFinal)) +
+                         QStringLiteral(", SUM(G.DOTAC) AS DOTAC, SUM(G.ALTDO) AS ALTDO FROM ") +
+                         DotacoesAte(sqlData(p.dataFinal)) + QStringLiteral(" G") +
                          kJuncaoDespesa + kGrupoDespesa,
                      est, [&](TSQLQuery &q) {
                          SomasAnx8 &s = soma(d.despesas, atributosDespesa(q));
@@ -498,41 +496,9 @@ DadosAnx8 TRREO_ANX8::Le(TSQLConnection &c, const TAnx8Parametros &p, Anx8Estati
                              d.paresDespesaR.insert(*par);
                      });
 
-    // Expense forecast from DESPESA_NIVEL with the education module's
-    // reserve option, set and cleared on the session inside the read's own
-    // transaction: the entity record every program shares is never written.
-    {
-        TDBXTransaction *tr = nullptr;
-        const bool comOpcao = !p.opcaoRD.isEmpty();
-        auto defineOpcao = [&](const QVariant &v) {
-            c.ExecutePositional(kDefineOpcaoRD, {v});
-            if (est)
-                ++est->consultas;
-        };
-        if (comOpcao) {
-            if (!c.Connected())
-                c.Open();
-            tr = c.BeginTransaction();
-            defineOpcao(p.opcaoRD.left(1));
-        }
-        try {
-            leDespesaNivel(c, p, d, est);
-            if (comOpcao)
-                defineOpcao(QVariant());
-            if (tr)
-                c.CommitFreeAndNil(tr);
-        } catch (...) {
-            if (comOpcao) {
-                try {
-                    defineOpcao(QVariant());
-                } catch (...) {
-                }
-            }
-            if (tr)
-                c.RollbackIncompleteFreeAndNil(tr);
-            throw;
-        }
-    }
+    // Expense forecast (the education module's reserve option changes only
+    // the executed columns of DESPESA_NIVEL, never the forecast).
+    leDotacoes(c, p, d, est);
 
     // Realised: commitments (net of cancellations) or liquidations, grouped
     // by line and commitment pair before the join.

@@ -72,9 +72,6 @@ struct TAnx8Parametros {
     // The expense rows read commitments instead of liquidations ("chValor").
     bool empenhado = false;
     bool parana = false; // state "PR": section 15
-    // The education module's reserve-commitment option (PARAMEDU.RD) handed
-    // to DESPESA_NIVEL through the session; empty: the entity record's own.
-    QString opcaoRD;
     QString bim = QStringLiteral("01");  // BIM
     QString unidade = QStringLiteral("1"); // UNIDADE
     int exercicio() const { return dataFinal.year(); }

@@ -1,6 +1,7 @@
 #include "rreo/anexo11/RREO_ANX11_REC_DES.h"
 
 #include "platform/data/ClientDataSet.h"
+#include "rreo/frame/ConsultaSql.h"
 #include "rreo/frame/Formulas.h"
 #include "shell/Rotinas.h"
 #include "sqlset/SQLConnection.h"
@@ -16,7 +17,8 @@
 //    asset-sale bank accounts (DESCON.TIPO 'AA'), grouped by the first three
 //    characters of the commitment's class and by whether its entity is the
 //    own pension regime (TABEMPRESA.TIPO 8);
-//  - expenses in SP: the updated appropriation (DESPESA_NIVEL) and the
+//  - expenses in SP: the updated appropriation (as DESPESA_NIVEL gives it,
+//    read from the appropriations and their changes) and the
 //    liquidations up to the last day of the resource links of group "12...",
 //    grouped the same way;
 //  - the asset-sale bank accounts' opening balance.
@@ -106,10 +108,11 @@ const QString kSqlPagamentos = QStringLiteral(
 // SP: the updated appropriation of the resource links of group "12...".
 const QString kSqlDotacao = QStringLiteral(
     "SELECT LEFT(A.CATEC, 3) AS CHAVE, %1 AS RPPS, CAST(SUM(A.DOTAC + A.ALTDO) AS DOUBLE PRECISION) AS VALOR"
-    " FROM DESPESA_NIVEL(:DATAI, :DATAF) A"
+    " FROM %4 A"
     " INNER JOIN DESDIS ON (DESDIS.FICHA = A.FICHA)"
     " INNER JOIN VINCODIGO ON (VINCODIGO.VINGRUPO = A.VINGRUPO AND VINCODIGO.VINCODIGO = A.VINCODIGO)%2"
-    " WHERE A.VINGRUPO LIKE '12%' AND %3 GROUP BY 1, 2").arg(kRpps, kJuntaRpps, kClassesDespesa.arg(QStringLiteral("A")));
+    " WHERE A.VINGRUPO LIKE '12%' AND %3 GROUP BY 1, 2")
+        .arg(kRpps, kJuntaRpps, kClassesDespesa.arg(QStringLiteral("A")), DotacoesAte(QStringLiteral(":DATAF")));
 // SP: what those links liquidated up to the last day. The commitments of
 // the links lead; their liquidations follow through the commitment's index.
 const QString kSqlLiquidacoes = QStringLiteral(

@@ -58,7 +58,6 @@ TAnx8Parametros parametros(int bimestre, bool parana = false, int divisor = 1)
     par.dataFinal = p.dataFinal();
     par.parana = parana;
     par.divisor = divisor;
-    par.opcaoRD = QStringLiteral("F");
     return par;
 }
 
@@ -586,7 +585,7 @@ TEST(Anx8Infantil, ADatabaseWithoutTheEducationLinksIsToldAndNothingIsStored)
 
 // ---------------------------------------------------------------- session option
 
-TEST(Anx8DespesaNivel, TheModuleOptionGoesToTheSessionAndCadcliStaysUntouched)
+TEST(Anx8DespesaNivel, TheModuleOptionIsReadAndNeitherCadcliNorTheSessionChange)
 {
     QTemporaryDir copia;
     auto c = conecta(&copia);
