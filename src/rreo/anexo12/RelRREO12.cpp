@@ -11,13 +11,8 @@ namespace rreo {
 
 namespace {
 
-constexpr double kLargNome = 135;
-constexpr double kLargValor = 25;
-constexpr double kLinha = 3.6;
-constexpr int kColunas = 6;
-
-double xCol(int i) { return kLargNome + i * kLargValor; }
-double xFim() { return xCol(kColunas); }
+const GradeBlocosRel kGrade{135, 25, 3.6, true};
+constexpr int kColunas = GradeBlocosRel::kColunas;
 
 const QString kReais = QStringLiteral("#,0.00;-#,0.00");
 const QString kMilhares = QStringLiteral("#,0;-#,0");
@@ -95,10 +90,7 @@ std::vector<Parte> partes(const DadosRelRREO12 &d)
 
 std::shared_ptr<rpt::Document> MontaRelRREO12(const DadosRelRREO12 &d)
 {
-    QStringList campos = {QStringLiteral("BLOCO"), QStringLiteral("TITULO"), QStringLiteral("NOME")};
-    for (int i = 1; i <= kColunas; ++i)
-        campos << QStringLiteral("C%1").arg(i) << QStringLiteral("V%1").arg(i);
-    auto fonte = std::make_shared<rpt::RowsDataSource>(campos);
+    auto fonte = kGrade.fonte();
 
     const QString dinheiro = d.milhares ? kMilhares : kReais;
     const std::vector<Parte> ps = partes(d);
@@ -135,7 +127,7 @@ std::shared_ptr<rpt::Document> MontaRelRREO12(const DadosRelRREO12 &d)
 
     rpt::Report r;
     PaginaAnexoRel(r, QStringLiteral("RREO - Anexo XII"), fonte);
-    const double w = xFim();
+    const double w = kGrade.largura();
     const QString &fam = kFonteRel;
 
     auto &ph = r.pageHeader(d.layoutPI ? 46 : 35);
@@ -154,28 +146,7 @@ std::shared_ptr<rpt::Document> MontaRelRREO12(const DadosRelRREO12 &d)
                           QStringLiteral("RREO – ANEXO 12 (LC 141/2012, art. 35)")},
                          d.rotuloPeriodo, d.rotuloUnidade);
 
-    auto &g = r.group(QStringLiteral("BLOCO"));
-    auto &gh = g.header(14);
-    gh.rect({0, 1, w, 13}).border().pen(0.2);
-    gh.field(QStringLiteral("TITULO"), {0.8, 1, w - 1.6, 4}).font(fam, 7, true).wrap();
-    gh.hline(0, w, 5);
-    for (int i = 0; i < kColunas; ++i) {
-        gh.vline(xCol(i), 5, 14);
-        gh.field(QStringLiteral("C%1").arg(i + 1), {xCol(i) + 0.3, 5, kLargValor - 0.6, 9})
-            .font(fam, 5.5, true)
-            .center()
-            .vcenter()
-            .wrap();
-    }
-    g.footer(1).hline(0, w, 0);
-
-    auto &det = r.detail(kLinha);
-    det.field(QStringLiteral("NOME"), {0.8, 0, kLargNome - 1.6, kLinha}).font(fam, 6).stretch();
-    for (int i = 0; i < kColunas; ++i)
-        det.field(QStringLiteral("V%1").arg(i + 1), {xCol(i), 0, kLargValor - 0.6, kLinha}).font(fam, 6).right();
-    det.vline(0, 0, kLinha).stretchWithBand();
-    for (int i = 0; i <= kColunas; ++i)
-        det.vline(xCol(i), 0, kLinha).stretchWithBand();
+    kGrade.bandas(r);
 
     const double hNotas = 9;
     auto &sum = r.summary(2 + hNotas + (d.assinaturas.assinar ? 22 : 0));

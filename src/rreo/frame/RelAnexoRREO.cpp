@@ -64,4 +64,42 @@ void RodapeAnexoRel(rpt::Report &r, const CabecalhoAnexo &cab, double w)
     pf.system(rpt::SystemVar::PageXofY, {w * 0.8, 1, w * 0.2, 3.5}).font(kFonteRel, 6).right();
 }
 
+std::shared_ptr<rpt::RowsDataSource> GradeBlocosRel::fonte() const
+{
+    QStringList campos = {QStringLiteral("BLOCO"), QStringLiteral("TITULO"), QStringLiteral("NOME")};
+    for (int i = 1; i <= kColunas; ++i)
+        campos << QStringLiteral("C%1").arg(i) << QStringLiteral("V%1").arg(i);
+    return std::make_shared<rpt::RowsDataSource>(campos);
+}
+
+void GradeBlocosRel::bandas(rpt::Report &r) const
+{
+    const double w = largura();
+    const QString &fam = kFonteRel;
+    auto &g = r.group(QStringLiteral("BLOCO"));
+    auto &gh = g.header(14);
+    gh.rect({0, 1, w, 13}).border().pen(0.2);
+    auto &titulo = gh.field(QStringLiteral("TITULO"), {0.8, 1, w - 1.6, 4}).font(fam, 7, true);
+    if (tituloQuebra)
+        titulo.wrap();
+    gh.hline(0, w, 5);
+    for (int i = 0; i < kColunas; ++i) {
+        gh.vline(xCol(i), 5, 14);
+        gh.field(QStringLiteral("C%1").arg(i + 1), {xCol(i) + 0.3, 5, largValor - 0.6, 9})
+            .font(fam, 5.5, true)
+            .center()
+            .vcenter()
+            .wrap();
+    }
+    g.footer(1).hline(0, w, 0);
+
+    auto &det = r.detail(linha);
+    det.field(QStringLiteral("NOME"), {0.8, 0, largNome - 1.6, linha}).font(fam, 6).stretch();
+    for (int i = 0; i < kColunas; ++i)
+        det.field(QStringLiteral("V%1").arg(i + 1), {xCol(i), 0, largValor - 0.6, linha}).font(fam, 6).right();
+    det.vline(0, 0, linha).stretchWithBand();
+    for (int i = 0; i <= kColunas; ++i)
+        det.vline(xCol(i), 0, linha).stretchWithBand();
+}
+
 } // namespace rreo

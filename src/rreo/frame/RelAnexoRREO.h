@@ -4,6 +4,7 @@
 // the footer with the source and regulation lines.
 #include "rreo/frame/AnnexRun.h"
 
+#include "platform/report/ReportDataSource.h"
 #include "platform/report/ReportLayout.h"
 
 #include <QString>
@@ -45,6 +46,28 @@ void RegiaoAssinaturasRel(rpt::Band &banda, const AssinaturasAnexo &a, double y,
 
 // The summary: a rule, the sixth bimester's note when `nota`, the signatures.
 void ResumoNotaAssinaturasRel(rpt::Report &r, const AssinaturasAnexo &a, bool nota, double w);
+
+// The layout of the statements printed as blocks of lines with six value
+// columns whose heads change from block to block (annexes VIII and XII): a
+// name column `largNome` mm wide, then the six columns of `largValor` mm.
+// The source's fields are BLOCO, TITULO, NOME and, per column, its head Cn and
+// its value Vn; a group per BLOCO shows the title and the heads, the detail
+// the name and the values. `tituloQuebra`: a title longer than the width
+// wraps instead of being cut.
+struct GradeBlocosRel {
+    double largNome = 135;
+    double largValor = 25;
+    double linha = 3.6;
+    bool tituloQuebra = false;
+    static constexpr int kColunas = 6;
+
+    double xCol(int i) const { return largNome + i * largValor; }
+    double largura() const { return xCol(kColunas); }
+    // The source, with no rows yet.
+    std::shared_ptr<rpt::RowsDataSource> fonte() const;
+    // The group of each block (heading band) and the detail band.
+    void bandas(rpt::Report &r) const;
+};
 
 // The footer: source and regulation lines, "page x of y".
 void RodapeAnexoRel(rpt::Report &r, const CabecalhoAnexo &cab, double w);
