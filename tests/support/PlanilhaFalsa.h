@@ -1,15 +1,20 @@
 #pragma once
 // The Maranhão workbook as the annex tests see it: a filler that keeps the
-// sheet chosen and every cell written, and a batch form that names a
-// workbook path and hands that filler to the run.
+// sheet chosen and every cell written, a batch form that names a workbook
+// path and hands that filler to the run, and the surroundings of such a run.
 
 #include "rreo/frame/InterfaceLote.h"
 #include "rreo/frame/IWorkbookFiller.h"
 
+#include "platform/ui/MessageRecorder.h"
+
+#include <QFile>
 #include <QString>
+#include <QTemporaryDir>
 #include <QVariant>
 
 #include <map>
+#include <memory>
 
 namespace testsupport {
 
@@ -28,6 +33,25 @@ struct FormPlanilha : rreo::TInterfaceLote {
     bool semPlanilha = false; // no spreadsheet program
     QString caminhoPlanilha() override { return caminho; }
     rreo::IWorkbookFiller *planilha() override { return semPlanilha ? nullptr : &p; }
+};
+
+// A Maranhão run's surroundings: a temporary folder holding an empty
+// workbook file "ma.xls" (`ui` points at it) and the messages recorded, the
+// first question answered Yes. Check `planilhaCriada` before running.
+struct ExecucaoPlanilha {
+    QTemporaryDir raiz;
+    FormPlanilha ui;
+    std::shared_ptr<w284::ui::MessageRecorder> mensagens = std::make_shared<w284::ui::MessageRecorder>();
+    w284::ui::ScopedMessageSink sink{mensagens};
+    bool planilhaCriada = false;
+
+    ExecucaoPlanilha()
+    {
+        ui.caminho = raiz.filePath(QStringLiteral("ma.xls"));
+        QFile f(ui.caminho);
+        planilhaCriada = f.open(QIODevice::WriteOnly);
+        mensagens->answerNext(w284::ui::mrYes);
+    }
 };
 
 } // namespace testsupport

@@ -371,20 +371,13 @@ TEST(Anx7Impressao, MaranhaoWorkbookSheet8)
     c->ExecuteDirect(QStringLiteral("UPDATE TABORGAO SET NOME = 'CÂMARA LEGISLATIVA' WHERE PODER || ORGAO = (SELECT MIN("
                                     "SUBSTRING(E.CODLO_ANT FROM 1 FOR 4)) FROM DESPES E JOIN DESDIS D ON D.FICHA = E.FICHA"
                                     " WHERE D.BALCO LIKE '3211%')"));
-    QTemporaryDir raiz;
-    const QString xls = raiz.filePath(QStringLiteral("ma.xls"));
-    {
-        QFile f(xls);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    }
+    testsupport::ExecucaoPlanilha ma;
+    ASSERT_TRUE(ma.planilhaCriada);
     TMemoryStoredTables store;
-    ContextoTeste ctx(*c, store, raiz.path());
+    ContextoTeste ctx(*c, store, ma.raiz.path());
     ctx.estado = QStringLiteral("MA");
-    FormPlanilha ui;
-    ui.caminho = xls;
-    auto mensagens = std::make_shared<w284::ui::MessageRecorder>();
-    w284::ui::ScopedMessageSink sink{mensagens};
-    mensagens->answerNext(w284::ui::mrYes);
+    FormPlanilha &ui = ma.ui;
+    auto &mensagens = ma.mensagens;
     TRREO07Impressao run(ctx, ui);
     run.FormCreate();
     run.FormShow();

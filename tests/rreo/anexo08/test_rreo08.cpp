@@ -391,20 +391,13 @@ using testsupport::FormPlanilha;
 TEST(Anx8Impressao, MaranhaoSheet9SumsCrecheAndPreSchoolRows)
 {
     auto c = conecta();
-    QTemporaryDir raiz;
-    const QString xls = raiz.filePath(QStringLiteral("ma.xls"));
-    {
-        QFile f(xls);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    }
+    testsupport::ExecucaoPlanilha ma;
+    ASSERT_TRUE(ma.planilhaCriada);
     TMemoryStoredTables store;
-    ContextoTeste ctx(*c, store, raiz.path());
+    ContextoTeste ctx(*c, store, ma.raiz.path());
     ctx.estado = QStringLiteral("MA");
-    FormPlanilha ui;
-    ui.caminho = xls;
-    auto mensagens = std::make_shared<w284::ui::MessageRecorder>();
-    w284::ui::ScopedMessageSink sink{mensagens};
-    mensagens->answerNext(w284::ui::mrYes);
+    FormPlanilha &ui = ma.ui;
+    auto &mensagens = ma.mensagens;
     TRREO08Impressao run(ctx, ui);
     run.FormCreate();
     run.FormShow();

@@ -289,16 +289,14 @@ QString criaPlanilha(const QTemporaryDir &raiz)
 TEST(Anx9Impressao, MaranhaoSheet11CellsReadBackFromTheTables)
 {
     auto c = conecta();
-    QTemporaryDir raiz;
-    ASSERT_TRUE(QDir().mkpath(raiz.path() + QStringLiteral("/exporta")));
+    testsupport::ExecucaoPlanilha ma;
+    ASSERT_TRUE(ma.planilhaCriada);
+    ASSERT_TRUE(QDir().mkpath(ma.raiz.path() + QStringLiteral("/exporta")));
     TMemoryStoredTables store;
-    ContextoTeste ctx(*c, store, raiz.path());
+    ContextoTeste ctx(*c, store, ma.raiz.path());
     ctx.estado = QStringLiteral("MA");
-    FormPlanilha ui;
-    ui.caminho = criaPlanilha(raiz);
-    auto mensagens = std::make_shared<w284::ui::MessageRecorder>();
-    w284::ui::ScopedMessageSink sink{mensagens};
-    mensagens->answerNext(w284::ui::mrYes);
+    FormPlanilha &ui = ma.ui;
+    auto &mensagens = ma.mensagens;
     TRREO09Impressao run(ctx, ui);
     run.FormCreate();
     run.FormShow();

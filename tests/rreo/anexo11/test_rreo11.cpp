@@ -343,20 +343,14 @@ using testsupport::FormPlanilha;
 TEST(Anx11Impressao, MaranhaoSheet13CellsAndThePeriodLabel)
 {
     auto c = conecta();
-    QTemporaryDir raiz;
+    testsupport::ExecucaoPlanilha ma;
+    ASSERT_TRUE(ma.planilhaCriada);
     TMemoryStoredTables store;
-    ContextoTeste ctx(*c, store, raiz.path());
+    ContextoTeste ctx(*c, store, ma.raiz.path());
     ctx.estado = QStringLiteral("MA");
     ctx.sigap = false;
-    FormPlanilha ui;
-    ui.caminho = raiz.filePath(QStringLiteral("ma.xls"));
-    {
-        QFile f(ui.caminho);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    }
-    auto mensagens = std::make_shared<w284::ui::MessageRecorder>();
-    w284::ui::ScopedMessageSink sink{mensagens};
-    mensagens->answerNext(w284::ui::mrYes);
+    FormPlanilha &ui = ma.ui;
+    auto &mensagens = ma.mensagens;
     TRREO11Impressao run(ctx, ui);
     run.FormCreate();
     run.FormShow();
