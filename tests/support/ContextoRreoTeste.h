@@ -73,6 +73,17 @@ public:
     }
 };
 
+// The context of the print-run tests that read the TCE-MS marks: they stay
+// in the context, the program's flags are left alone.
+class ContextoMarcasRreoTeste : public ContextoRreoTeste {
+public:
+    ContextoMarcasRreoTeste(TSQLConnection &atual, rreo::IStoredTables &tabelas, QString raiz)
+        : ContextoRreoTeste(atual, tabelas, std::move(raiz))
+    {
+        marcaNoPrograma = false;
+    }
+};
+
 // The context of the form tests: no configuration file, the database's
 // export parameter and the program's SIGAP flag, as a form finds them.
 class ContextoFormRreoTeste : public ContextoRreoTeste {

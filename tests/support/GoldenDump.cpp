@@ -1,6 +1,7 @@
 #include "GoldenDump.h"
 
 #include "platform/data/ClientDataSet.h"
+#include "rreo/frame/StoredTables.h"
 
 #include <QDir>
 #include <QFile>
@@ -46,6 +47,14 @@ QString dumpTable(TClientDataSet &table, const QString &title)
         out += values.join(QLatin1Char(';')) + QLatin1Char('\n');
     }
     return out;
+}
+
+QString dumpStoredTable(rreo::IStoredTables &store, const QString &key)
+{
+    TClientDataSet t;
+    if (!store.load(key, t))
+        return QStringLiteral("# %1 (ausente)\n").arg(key);
+    return dumpTable(t, key);
 }
 
 bool updatingGoldens()

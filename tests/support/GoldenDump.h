@@ -14,10 +14,18 @@
 
 class TClientDataSet;
 
+namespace rreo {
+class IStoredTables;
+}
+
 namespace testsupport {
 
 // "# <titulo>", the field names, then the rows in the table's own order.
 QString dumpTable(TClientDataSet &table, const QString &title);
+
+// The table a store keeps under `key`, dumped as above; "# <key> (ausente)"
+// when the store has none.
+QString dumpStoredTable(rreo::IStoredTables &store, const QString &key);
 
 // True when the goldens are to be rewritten.
 bool updatingGoldens();

@@ -175,26 +175,13 @@ TEST(Anx9Arquivo, RecAndDesRecordsAre85Characters)
 
 // ---------------------------------------------------------------- the print run
 
-// The TCE-MS marks stay in the context; the program's flags are left alone.
-class ContextoTeste : public testsupport::ContextoRreoTeste {
-public:
-    ContextoTeste(TSQLConnection &a, IStoredTables &t, QString raiz) : ContextoRreoTeste(a, t, std::move(raiz))
-    {
-        marcaNoPrograma = false;
-    }
-};
+using ContextoTeste = testsupport::ContextoMarcasRreoTeste;
 
-QString dumpArmazenado(TMemoryStoredTables &store, const QString &chave)
-{
-    TClientDataSet t;
-    if (!store.load(chave, t))
-        return QStringLiteral("# %1 (ausente)\n").arg(chave);
-    return testsupport::dumpTable(t, chave);
-}
+using testsupport::dumpStoredTable;
 
 QString dumpTabelas(TMemoryStoredTables &store)
 {
-    return dumpArmazenado(store, kAnx9Receitas) + dumpArmazenado(store, kAnx9Despesas) + dumpArmazenado(store, kAnx9Apuracao);
+    return dumpStoredTable(store, kAnx9Receitas) + dumpStoredTable(store, kAnx9Despesas) + dumpStoredTable(store, kAnx9Apuracao);
 }
 
 // Bimester 1 printed in reais, bimester 6 in thousands: the stored tables
@@ -348,7 +335,7 @@ TEST(Anx9Impressao, APrintThatFailsBeforeItsEndLeavesThePreviousTablesAndWritesN
         ASSERT_TRUE(run.BtnImprimirClick());
     }
     const QString antes = dumpTabelas(store);
-    const QString sigapAntes = dumpArmazenado(store, TAnnexRun::chaveSigap(1, kSufixoSigapAnx9R));
+    const QString sigapAntes = dumpStoredTable(store, TAnnexRun::chaveSigap(1, kSufixoSigapAnx9R));
 
     // Bimester 6 for an entity of MA whose workbook cannot be filled: the run
     // stops in the workbook step, after its preview.
@@ -369,7 +356,7 @@ TEST(Anx9Impressao, APrintThatFailsBeforeItsEndLeavesThePreviousTablesAndWritesN
     EXPECT_EQ(dumpTabelas(store), antes);
     EXPECT_FALSE(store.exists(TAnnexRun::chaveSigap(6, kSufixoSigapAnx9R)));
     EXPECT_FALSE(store.exists(TAnnexRun::chaveSigap(6, kSufixoSigapAnx9D)));
-    EXPECT_EQ(dumpArmazenado(store, TAnnexRun::chaveSigap(1, kSufixoSigapAnx9R)), sigapAntes);
+    EXPECT_EQ(dumpStoredTable(store, TAnnexRun::chaveSigap(1, kSufixoSigapAnx9R)), sigapAntes);
 
     // A store that refuses the second table: the print reports it, and the
     // third is not written either.

@@ -229,22 +229,9 @@ TEST(Anx11Arquivo, RecordsCarryTheirFieldsAtTheirPlaces)
 
 // ---------------------------------------------------------------- the print run
 
-// The TCE-MS marks stay in the context; the program's flags are left alone.
-class ContextoTeste : public testsupport::ContextoRreoTeste {
-public:
-    ContextoTeste(TSQLConnection &a, IStoredTables &t, QString raiz) : ContextoRreoTeste(a, t, std::move(raiz))
-    {
-        marcaNoPrograma = false;
-    }
-};
+using ContextoTeste = testsupport::ContextoMarcasRreoTeste;
 
-QString dumpArmazenado(TMemoryStoredTables &store, const QString &chave)
-{
-    TClientDataSet t;
-    if (!store.load(chave, t))
-        return QStringLiteral("# %1 (ausente)\n").arg(chave);
-    return testsupport::dumpTable(t, chave);
-}
+using testsupport::dumpStoredTable;
 
 struct CasoImpressao {
     const char *nome;
@@ -293,7 +280,7 @@ TEST_P(Anx11Impressao, StoredTableImportFilePdfAndSigapCopy)
         EXPECT_NEAR(t.FieldByName(QStringLiteral("ACUMULADA"))->AsFloat(), r.acumulada / div, div > 1 ? 0.02 : 0.005) << ordem;
         EXPECT_NEAR(t.FieldByName(QStringLiteral("PREV_ATUAL"))->AsFloat(), r.prevAtual / div, div > 1 ? 0.02 : 0.005) << ordem;
     }
-    EXPECT_EQ(dumpArmazenado(store, kAnx11Sigap), dumpArmazenado(store, kAnx11).replace(kAnx11, kAnx11Sigap));
+    EXPECT_EQ(dumpStoredTable(store, kAnx11Sigap), dumpStoredTable(store, kAnx11).replace(kAnx11, kAnx11Sigap));
     // The workbook row table, made again empty.
     TClientDataSet ma;
     ASSERT_TRUE(store.load(kAnx11MA, ma));
@@ -312,7 +299,7 @@ TEST_P(Anx11Impressao, StoredTableImportFilePdfAndSigapCopy)
     EXPECT_EQ(linhas[6].mid(69, 16), FormataValorSinal(reais[11].acumulada));
     EXPECT_TRUE(linhas[7].startsWith(QStringLiteral("14ConExe-Anteri201412 +")));
 
-    const QString dump = dumpArmazenado(store, kAnx11) + QStringLiteral("# AN14-560.TXT\n") + arquivo;
+    const QString dump = dumpStoredTable(store, kAnx11) + QStringLiteral("# AN14-560.TXT\n") + arquivo;
     EXPECT_TRUE(testsupport::matchesGolden(
         dump, QStringLiteral(W284_SOURCE_DIR "/tests/rreo/anexo11/golden/RREO11_%1.txt").arg(QString::fromLatin1(caso.nome))));
 

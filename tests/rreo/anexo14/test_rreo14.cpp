@@ -402,13 +402,7 @@ public:
     }
 };
 
-QString dumpArmazenado(TMemoryStoredTables &store, const QString &chave)
-{
-    TClientDataSet t;
-    if (!store.load(chave, t))
-        return QStringLiteral("# %1 (ausente)\n").arg(chave);
-    return testsupport::dumpTable(t, chave);
-}
+using testsupport::dumpStoredTable;
 
 struct Impressao {
     std::unique_ptr<TSQLConnection> c = testsupport::conectaArquivo(testsupport::demoDatabasePath(kAno));
@@ -663,8 +657,8 @@ TEST_P(Anx14Demo, RowsMatchTheSourceTablesItRead)
     for (const QString &suf : {kSufixoSigapAnx14Resumo, kSufixoSigapAnx14Mde, kSufixoSigapAnx14Creditos})
         EXPECT_TRUE(store.exists(TAnnexRun::chaveSigap(b, suf))) << suf.toStdString();
     EXPECT_TRUE(testsupport::matchesGolden(
-        dumpArmazenado(store, kAnx14Resumo) + dumpArmazenado(store, TAnnexRun::chaveSigap(b, kSufixoSigapAnx14Mde)) +
-            dumpArmazenado(store, TAnnexRun::chaveSigap(b, kSufixoSigapAnx14Creditos)),
+        dumpStoredTable(store, kAnx14Resumo) + dumpStoredTable(store, TAnnexRun::chaveSigap(b, kSufixoSigapAnx14Mde)) +
+            dumpStoredTable(store, TAnnexRun::chaveSigap(b, kSufixoSigapAnx14Creditos)),
         QStringLiteral(W284_SOURCE_DIR "/tests/rreo/anexo14/golden/RREO14_BIM%1.txt").arg(b)));
 
     // The PDF: its sections; the unprocessed sub-rows only at the close.
