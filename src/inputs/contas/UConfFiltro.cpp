@@ -18,7 +18,7 @@ TfrmConfFiltro *frmConfFiltro = nullptr;
 
 namespace {
 
-const QString kMascara = QStringLiteral("#,0.00;-#,0.00");
+const QString kMascaraFiltro = QStringLiteral("#,0.00;-#,0.00");
 const QColor kLinhaImpar{215, 232, 227};
 const QColor kLinhaPar{245, 250, 248};
 const QColor kSelecionada{146, 201, 201};
@@ -67,9 +67,9 @@ TfrmConfFiltro::TfrmConfFiltro(TSQLConnection &conexao, QWidget *parent) : QDial
     grid->SetDataSet(&lista.cdsFILTROS);
     grid->SetReadOnly(true);
     w284::ui::DBGridColumn anterior(QStringLiteral("SALDO_ANTERIOR"), QStringLiteral(" ANTERIOR"), 120);
-    anterior.DisplayFormat = kMascara;
+    anterior.DisplayFormat = kMascaraFiltro;
     w284::ui::DBGridColumn saldo(QStringLiteral("SALDO"), QStringLiteral(" SALDO"), 120);
-    saldo.DisplayFormat = kMascara;
+    saldo.DisplayFormat = kMascaraFiltro;
     grid->SetColumns({{QStringLiteral("BALCO"), QStringLiteral(" CONTA"), 110},
                       {QStringLiteral("TITCO"), QStringLiteral(" DESCRIÇÃO"), 360},
                       {QStringLiteral("TIPO_ENTIDADE"), QStringLiteral("*TIPO"), 50},
@@ -171,8 +171,8 @@ void TfrmConfFiltro::Abrir()
 
 void TfrmConfFiltro::atualizaTotais()
 {
-    lblTotalAnt->setText(w284::text::formatFloat(kMascara, lista.TotalAnterior()));
-    lblTotal->setText(w284::text::formatFloat(kMascara, lista.Total()));
+    lblTotalAnt->setText(w284::text::formatFloat(kMascaraFiltro, lista.TotalAnterior()));
+    lblTotal->setText(w284::text::formatFloat(kMascaraFiltro, lista.Total()));
     const bool vazia = !lista.cdsFILTROS.Active() || lista.cdsFILTROS.IsEmpty();
     if (vazia && lista.SomenteComSaldo)
         lblAviso->setText(QStringLiteral("Nenhuma conta desta linha tem saldo no período. Desmarque \"Mostrar Somente as "

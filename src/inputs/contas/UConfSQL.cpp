@@ -22,10 +22,10 @@ TfrmConfSQL *frmConfSQL = nullptr;
 
 namespace {
 
-const QColor kLinhaImpar{215, 232, 227};
-const QColor kLinhaPar{245, 250, 248};
+const QColor kLinhaImparSql{215, 232, 227};
+const QColor kLinhaParSql{245, 250, 248};
 const QColor kTituloFundo{64, 128, 128};
-const QColor kSelecionada{247, 222, 156};
+const QColor kSelecionadaSql{247, 222, 156};
 
 } // namespace
 
@@ -63,7 +63,7 @@ TfrmConfSQL::TfrmConfSQL(TSQLConnection &conexao, QWidget *parent) : QDialog(par
             estilo.Background = kTituloFundo;
             estilo.Foreground = linha.IsCurrent() ? QColor(Qt::black) : QColor(Qt::white);
         } else {
-            estilo.Background = linha.IsCurrent() ? kSelecionada : (linha.RecNo() % 2 ? kLinhaImpar : kLinhaPar);
+            estilo.Background = linha.IsCurrent() ? kSelecionadaSql : (linha.RecNo() % 2 ? kLinhaImparSql : kLinhaParSql);
             estilo.Foreground = Qt::black;
         }
     });

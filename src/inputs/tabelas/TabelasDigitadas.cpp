@@ -169,7 +169,7 @@ const std::vector<LinhaAnx4Prev> kAnx4 = {
 #undef L4
 };
 
-void texto(TDataSet &ds, const char *campo, const QString &valor)
+void gravaTexto(TDataSet &ds, const char *campo, const QString &valor)
 {
     ds.FieldByName(QString::fromLatin1(campo))->SetAsString(valor);
 }
@@ -207,7 +207,7 @@ void conteudoTotais(TClientDataSet &dataset, const QString &caminho, int exercic
                 continue;
             ds.Append();
             ds.FieldByName(QStringLiteral("ANO"))->SetAsInteger(ano);
-            texto(ds, "NOME", QStringLiteral("TOTAL RECEITA CORRENTE LIQUIDA"));
+            gravaTexto(ds, "NOME", QStringLiteral("TOTAL RECEITA CORRENTE LIQUIDA"));
             for (int m = 1; m <= 12; ++m)
                 ds.FieldByName(QStringLiteral("MES%1").arg(m))->SetAsFloat(0);
             for (int b = 1; b <= 6; ++b)
@@ -349,11 +349,11 @@ void Grava_Linha_Anx6_Dig(TClientDataSet &dataset, const QString &norde, const Q
                           const QString &calculo, const QString &tipo, const QString &nocat, double seq)
 {
     EditaOuAcrescentaSeq(dataset, seq);
-    texto(dataset, "NORDE", norde);
-    texto(dataset, "CODRE", codre);
-    texto(dataset, "CALCULO", calculo);
-    texto(dataset, "TIPO", tipo);
-    texto(dataset, "NOCAT", nocat);
+    gravaTexto(dataset, "NORDE", norde);
+    gravaTexto(dataset, "CODRE", codre);
+    gravaTexto(dataset, "CALCULO", calculo);
+    gravaTexto(dataset, "TIPO", tipo);
+    gravaTexto(dataset, "NOCAT", nocat);
     dataset.Post();
 }
 
@@ -390,8 +390,8 @@ void Grava_Linha_Anx4_Prev(TClientDataSet &dataset, int seq, const QString &noca
 {
     EditaOuAcrescentaSeq(dataset, seq);
     dataset.FieldByName(QStringLiteral("TPEM"))->SetAsInteger(0);
-    texto(dataset, "NOCAT", nocat);
-    texto(dataset, "CALCULO", calculo);
+    gravaTexto(dataset, "NOCAT", nocat);
+    gravaTexto(dataset, "CALCULO", calculo);
     dataset.Post();
 }
 

@@ -72,7 +72,7 @@ const char *const kStyles =
     "<xf numFmtId=\"4\" fontId=\"1\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyFont=\"1\" applyNumberFormat=\"1\"/>"
     "</cellXfs><cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/></cellStyles></styleSheet>";
 
-std::runtime_error failure(const QString &path, const QString &why)
+std::runtime_error sheetFailure(const QString &path, const QString &why)
 {
     return std::runtime_error(QStringLiteral("Não foi possível exportar o relatório para a planilha \"%1\": %2").arg(path, why).toStdString());
 }
@@ -114,7 +114,7 @@ void writeEmptyWorkbook(const QString &path, const std::vector<double> &widths)
     int err = 0;
     zip_t *z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
     if (!z)
-        throw failure(path, QStringLiteral("o arquivo temporário não pôde ser criado"));
+        throw sheetFailure(path, QStringLiteral("o arquivo temporário não pôde ser criado"));
     const std::vector<std::pair<const char *, QByteArray>> parts = {
         {"[Content_Types].xml", kContentTypes},     {"_rels/.rels", kRootRels},
         {"xl/workbook.xml", kWorkbook},             {"xl/_rels/workbook.xml.rels", kWorkbookRels},
@@ -127,12 +127,12 @@ void writeEmptyWorkbook(const QString &path, const std::vector<double> &widths)
             if (src)
                 zip_source_free(src);
             zip_discard(z);
-            throw failure(path, QStringLiteral("o arquivo temporário não pôde ser gravado"));
+            throw sheetFailure(path, QStringLiteral("o arquivo temporário não pôde ser gravado"));
         }
     }
     if (zip_close(z) != 0) {
         zip_discard(z);
-        throw failure(path, QStringLiteral("o arquivo temporário não pôde ser gravado"));
+        throw sheetFailure(path, QStringLiteral("o arquivo temporário não pôde ser gravado"));
     }
 }
 
@@ -229,10 +229,10 @@ void exportSpreadsheet(const Document &doc, const QString &path, const QStringLi
 
     const QFileInfo fi(path);
     if (!fi.absoluteDir().exists())
-        throw failure(path, QStringLiteral("a pasta não existe"));
+        throw sheetFailure(path, QStringLiteral("a pasta não existe"));
     QTemporaryDir work;
     if (!work.isValid())
-        throw failure(path, QStringLiteral("a pasta temporária não pôde ser criada"));
+        throw sheetFailure(path, QStringLiteral("a pasta temporária não pôde ser criada"));
     const QString empty = work.filePath(QStringLiteral("vazia.xlsx"));
     writeEmptyWorkbook(empty, widths);
     try {
@@ -256,7 +256,7 @@ void exportSpreadsheet(const Document &doc, const QString &path, const QStringLi
         }
         book.saveAs(fi.absoluteFilePath());
     } catch (const w284::workbook::WorkbookError &e) {
-        throw failure(path, e.message());
+        throw sheetFailure(path, e.message());
     }
 }
 

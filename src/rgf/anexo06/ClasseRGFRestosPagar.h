@@ -46,6 +46,8 @@ struct LinhaRestos {
     QString nome;
     double saldoAntPR = 0, saldoAntNP = 0, inscPR = 0, inscNP = 0, disponibilidade = 0;
     QString sigap, filtro;
+    // Whether any of its amounts is not zero (a line of zeros is not printed).
+    bool temValor() const { return saldoAntPR != 0 || inscPR != 0 || saldoAntNP != 0 || inscNP != 0 || disponibilidade != 0; }
 };
 
 struct OpcoesRestos {

@@ -21,22 +21,13 @@
 
 namespace rgf {
 
-namespace {
-
 using w284::ui::MessageKind;
-
-bool temValor(const LinhaRestos &l)
-{
-    return l.saldoAntPR != 0 || l.inscPR != 0 || l.saldoAntNP != 0 || l.inscNP != 0 || l.disponibilidade != 0;
-}
-
-} // namespace
 
 ResumoAnx6 ResumoDasLinhas(const std::vector<LinhaRestos> &linhas)
 {
     ResumoAnx6 r;
     for (const LinhaRestos &l : linhas) {
-        if ((l.chave.vinculado != QLatin1String("A") && l.chave.vinculado != QLatin1String("B")) || !temValor(l))
+        if ((l.chave.vinculado != QLatin1String("A") && l.chave.vinculado != QLatin1String("B")) || !l.temValor())
             continue;
         r.inscNP = ARREDONDA(2, r.inscNP + l.inscNP);
         r.disponibilidade = ARREDONDA(2, r.disponibilidade + l.disponibilidade);

@@ -25,11 +25,6 @@ const QStringList kCampos = {QStringLiteral("SALDO_ANT_FINAL_PR"), QStringLitera
 
 double xCol(int k) { return kDesc + k * kCol; }
 
-bool temValor(const LinhaRestos &l)
-{
-    return l.saldoAntPR != 0 || l.inscPR != 0 || l.saldoAntNP != 0 || l.inscNP != 0 || l.disponibilidade != 0;
-}
-
 std::array<double, 5> valores(const LinhaRestos &l)
 {
     return {l.saldoAntPR, l.inscPR, l.saldoAntNP, l.inscNP, l.disponibilidade};
@@ -67,7 +62,7 @@ std::shared_ptr<rpt::Document> MontaRelRGF06(const DadosRelRGF06 &d)
 
     std::vector<const LinhaRestos *> principais, previdencia;
     for (const LinhaRestos &l : d.linhas) {
-        if (!temValor(l))
+        if (!l.temValor())
             continue;
         if (l.chave.vinculado == QLatin1String("A") || l.chave.vinculado == QLatin1String("B"))
             principais.push_back(&l);

@@ -32,7 +32,7 @@ double xTotal() { return xMes(12); }
 double xPrev() { return xTotal() + kLargTotal; }
 double xFim() { return xPrev() + kLargPrev; }
 
-QString campoMes(int i) { return QStringLiteral("M%1").arg(i + 1, 2, 10, QLatin1Char('0')); }
+QString campoValorMes(int i) { return QStringLiteral("M%1").arg(i + 1, 2, 10, QLatin1Char('0')); }
 
 } // namespace
 
@@ -40,7 +40,7 @@ std::shared_ptr<rpt::Document> MontaRelRREO03(const DadosRelRREO03 &d)
 {
     QStringList campos = {QStringLiteral("NOCAT")};
     for (int i = 0; i < 12; ++i)
-        campos << campoMes(i);
+        campos << campoValorMes(i);
     campos << QStringLiteral("TOTAL") << QStringLiteral("PREV_ATUAL");
     auto fonte = std::make_shared<rpt::RowsDataSource>(campos);
     for (const LinhaRelRREO03 &l : d.linhas) {
@@ -95,7 +95,7 @@ std::shared_ptr<rpt::Document> MontaRelRREO03(const DadosRelRREO03 &d)
     auto &det = r.detail(kLinha);
     det.field(QStringLiteral("NOCAT"), {0.8, 0, kLargEspec - 1.6, kLinha}).font(fam, 6.5).stretch();
     for (int i = 0; i < 12; ++i)
-        det.field(campoMes(i), {xMes(i), 0, kLargMes - 0.6, kLinha}).font(fam, 5.5).mask(d.mascara).right();
+        det.field(campoValorMes(i), {xMes(i), 0, kLargMes - 0.6, kLinha}).font(fam, 5.5).mask(d.mascara).right();
     det.field(QStringLiteral("TOTAL"), {xTotal(), 0, kLargTotal - 0.6, kLinha}).font(fam, 5.5).mask(d.mascara).right();
     det.field(QStringLiteral("PREV_ATUAL"), {xPrev(), 0, kLargPrev - 0.6, kLinha}).font(fam, 5.5).mask(d.mascara).right();
     det.vline(0, 0, kLinha).stretchWithBand();

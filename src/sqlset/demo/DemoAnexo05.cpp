@@ -11,17 +11,16 @@ namespace sqlset::demo {
 
 namespace {
 
-constexpr int kSalt = 50;
+constexpr int kSaltAnexo05 = 50;
 constexpr int kPrevidencia = 3; // the entity of TABEMPRESA.TIPO 8
-constexpr int kPrefeitura = 1;
+constexpr int kPrefeituraAnexo05 = 1;
 
-QVariant money(qint64 cents) { return QVariant::fromValue(fb::Decimal{cents, 2}); }
 
 } // namespace
 
 void writeAnexo05(fb::Attachment &att, int year, int scale, const QString &state)
 {
-    Rng rng(seedOf(year, scale, state, kSalt));
+    Rng rng(seedOf(year, scale, state, kSaltAnexo05));
     fb::Transaction tr(att);
     {
         fb::Statement lista(att, tr,
@@ -48,8 +47,8 @@ void writeAnexo05(fb::Attachment &att, int year, int scale, const QString &state
             return;
         ++doc;
         for (int lado = 0; lado < 2; ++lado) {
-            st.setParams({ug, ug, QString::fromLatin1(lado == 0 ? deb : cre), d, money(lado == 0 ? v : 0),
-                          money(lado == 0 ? 0 : v), ie, QStringLiteral("F"), codre.isEmpty() ? QVariant() : codre, doc,
+            st.setParams({ug, ug, QString::fromLatin1(lado == 0 ? deb : cre), d, valorDemo(lado == 0 ? v : 0),
+                          valorDemo(lado == 0 ? 0 : v), ie, QStringLiteral("F"), codre.isEmpty() ? QVariant() : codre, doc,
                           QString::number(year), historico});
             st.execute(tr);
         }
@@ -84,14 +83,14 @@ void writeAnexo05(fb::Attachment &att, int year, int scale, const QString &state
             QStringLiteral("PARCELA DE PASSIVO RECONHECIDO DO RPPS ") + QString::number(year));
         // The prefecture's recognised liabilities: half of this year's
         // instalments say the year in their history (São Paulo counts only those).
-        par(kPrefeitura, fim, "218910000", "111110200", 150000 + rng.range(0, 9999), 10, {},
+        par(kPrefeituraAnexo05, fim, "218910000", "111110200", 150000 + rng.range(0, 9999), 10, {},
             mes % 2 ? QStringLiteral("PASSIVO RECONHECIDO - PARCELA ") + QString::number(year)
                     : QStringLiteral("PASSIVO RECONHECIDO - PARCELA DO MÊS"));
     }
     // A municipal building sold in March and a vehicle in November.
-    par(kPrefeitura, QDate(year, 3, 18), "111110200", "621200000", 85000000, 10, QStringLiteral("2211010100"),
+    par(kPrefeituraAnexo05, QDate(year, 3, 18), "111110200", "621200000", 85000000, 10, QStringLiteral("2211010100"),
         QStringLiteral("ALIENAÇÃO DE IMÓVEL - LEI MUNICIPAL"));
-    par(kPrefeitura, QDate(year, 11, 9), "111110200", "621200000", 4800000 + rng.range(0, 99999), 10,
+    par(kPrefeituraAnexo05, QDate(year, 11, 9), "111110200", "621200000", 4800000 + rng.range(0, 99999), 10,
         QStringLiteral("2211010200"), QStringLiteral("ALIENAÇÃO DE VEÍCULO"));
     tr.commit();
 }

@@ -13,9 +13,8 @@ namespace sqlset::demo {
 
 namespace {
 
-constexpr int kSalt = 110;
+constexpr int kSaltAnexo11 = 110;
 
-QVariant dinheiro(qint64 centavos) { return QVariant::fromValue(fb::Decimal{centavos, 2}); }
 
 std::vector<QVariantList> linhas(fb::Attachment &att, fb::Transaction &tr, const QString &sql, const QVariantList &valores = {})
 {
@@ -49,7 +48,7 @@ struct LinhaDemo {
 
 void writeAnexo11(fb::Attachment &att, int year, int scale, const QString &state)
 {
-    Rng rng(seedOf(year, scale, state, kSalt));
+    Rng rng(seedOf(year, scale, state, kSaltAnexo11));
     fb::Transaction tr(att);
     const auto m = linhas(att, tr, QStringLiteral(
         "SELECT (SELECT MAX(FICHA) FROM DESDIS), (SELECT MAX(PKEMP) FROM DESPES), (SELECT MAX(NEMPG) FROM DESPES),"
@@ -120,7 +119,7 @@ void writeAnexo11(fb::Attachment &att, int year, int scale, const QString &state
         const QString catec = QString::fromLatin1(l.catec);
         const qint64 dotacao = qint64(l.dotacaoMil) * 100000 * std::max(1, scale);
         executa(att, tr, insereDotacao,
-                {ficha, catec, catec.mid(4, 2), catec.mid(7, 2), dinheiro(dotacao), QString::fromLatin1(l.tipo), modelo[0][0]});
+                {ficha, catec, catec.mid(4, 2), catec.mid(7, 2), valorDemo(dotacao), QString::fromLatin1(l.tipo), modelo[0][0]});
 
         // Commitments through the year, each liquidated and paid, mostly from
         // the asset-sale account.
@@ -133,17 +132,17 @@ void writeAnexo11(fb::Attachment &att, int year, int scale, const QString &state
             // never pass the appropriation.
             const qint64 valor = std::max<qint64>(10000, media * rng.range(60, 120) / 100 + rng.range(0, 99));
             executa(att, tr, insereEmpenho,
-                    {pkemp, ficha, nempg, data, dinheiro(valor), codif, QString::fromLatin1(l.tipo), catec,
+                    {pkemp, ficha, nempg, data, valorDemo(valor), codif, QString::fromLatin1(l.tipo), catec,
                      catec.mid(7, 2), catec.mid(10, 2)});
             const QDate liquidacao = data.addDays(rng.range(1, 6));
             const qint64 liquidado = valor * rng.range(85, 100) / 100;
-            executa(att, tr, insereLiquidacao, {pkliq, pkemp, liquidacao, liquidacao.addDays(30), dinheiro(liquidado)});
+            executa(att, tr, insereLiquidacao, {pkliq, pkemp, liquidacao, liquidacao.addDays(30), valorDemo(liquidado)});
             const QDate pagamento = std::min(liquidacao.addDays(rng.range(1, 8)), QDate(year, 12, 31));
             const qint64 pago = liquidado * rng.range(80, 100) / 100;
             const int conta = rng.range(0, 9) == 0 ? contaGeral : contaAA;
-            executa(att, tr, insereOrdem, {pkpag, conta, pagamento, dinheiro(pago)});
-            executa(att, tr, inserePagamento, {pkpag, pkemp, pkliq, pkpag, conta, pagamento, dinheiro(pago)});
-            executa(att, tr, insereRateio, {pkemp, pkpag, conta, dinheiro(pago), pagamento});
+            executa(att, tr, insereOrdem, {pkpag, conta, pagamento, valorDemo(pago)});
+            executa(att, tr, inserePagamento, {pkpag, pkemp, pkliq, pkpag, conta, pagamento, valorDemo(pago)});
+            executa(att, tr, insereRateio, {pkemp, pkpag, conta, valorDemo(pago), pagamento});
             ++pkemp;
             ++nempg;
             ++pkliq;

@@ -11,16 +11,15 @@ namespace sqlset::demo {
 
 namespace {
 
-constexpr int kSalt = 140;
-constexpr int kPrefeitura = 1;
+constexpr int kSaltGarantias = 140;
+constexpr int kPrefeituraGarantias = 1;
 
-QVariant money(qint64 cents) { return QVariant::fromValue(fb::Decimal{cents, 2}); }
 
 } // namespace
 
 void writeGarantias(fb::Attachment &att, int year, int scale, const QString &state)
 {
-    Rng rng(seedOf(year, scale, state, kSalt));
+    Rng rng(seedOf(year, scale, state, kSaltGarantias));
     fb::Transaction tr(att);
     fb::Statement st(att, tr,
                      QStringLiteral("INSERT INTO CONDIA_TCE (UG, EMPRESA, BALCO, DATAE, DEBIT, CREDI, IE, ISF, NDOC, "
@@ -31,8 +30,8 @@ void writeGarantias(fb::Attachment &att, int year, int scale, const QString &sta
     auto par = [&](const QDate &d, const char *deb, const char *cre, qint64 v, int ie, const QString &historico) {
         ++doc;
         for (int lado = 0; lado < 2; ++lado) {
-            st.setParams({kPrefeitura, kPrefeitura, QString::fromLatin1(lado == 0 ? deb : cre), d, money(lado == 0 ? v : 0),
-                          money(lado == 0 ? 0 : v), ie, QStringLiteral("P"), doc, QString::number(year), historico});
+            st.setParams({kPrefeituraGarantias, kPrefeituraGarantias, QString::fromLatin1(lado == 0 ? deb : cre), d, valorDemo(lado == 0 ? v : 0),
+                          valorDemo(lado == 0 ? 0 : v), ie, QStringLiteral("P"), doc, QString::number(year), historico});
             st.execute(tr);
         }
     };

@@ -12,7 +12,7 @@ namespace sqlset::demo {
 
 namespace {
 
-constexpr int kSalt = 160;
+constexpr int kSaltLDO = 160;
 
 double reais(double v) { return std::round(v * 100.0) / 100.0; }
 double pct(double v) { return std::round(v * 1000.0) / 1000.0; }
@@ -78,7 +78,7 @@ const double kFatorMetas[] = {1.0, 0.97, 0.99, 0.95, 0.02, 0.004, 0.12, 0.08};
 
 void writeLDO(fb::Attachment &att, int year, int scale, const QString &state)
 {
-    Rng rng(seedOf(year, scale, state, kSalt));
+    Rng rng(seedOf(year, scale, state, kSaltLDO));
     const double receita = 150000000.0 + rng.range(0, 40000) * 1000.0; // the exercise's total revenue
     const double crescimento = 1.0 + rng.range(30, 70) / 1000.0;        // a year's growth
     const double inflacao = 1.0 + rng.range(35, 55) / 1000.0;

@@ -12,15 +12,14 @@ namespace sqlset::demo {
 
 namespace {
 
-constexpr int kSalt = 150;
+constexpr int kSaltOperacoesCredito = 150;
 
-QVariant dinheiro(qint64 centavos) { return QVariant::fromValue(fb::Decimal{centavos, 2}); }
 
 } // namespace
 
 void writeOperacoesCredito(fb::Attachment &att, int year, int scale, const QString &state)
 {
-    Rng rng(seedOf(year, scale, state, kSalt));
+    Rng rng(seedOf(year, scale, state, kSaltOperacoesCredito));
     fb::Transaction tr(att);
     {
         fb::Statement st(att, tr, QStringLiteral("INSERT INTO CONPLA_TCE (BALCO, TITCO, TIPO, GRUPO, D_C, "
@@ -55,9 +54,9 @@ void writeOperacoesCredito(fb::Attachment &att, int year, int scale, const QStri
             const qint64 v = i + 1 == partes ? resto : valor / partes;
             resto -= v;
             ++doc;
-            st.setParams({QStringLiteral("621390000"), d, dinheiro(v), dinheiro(0), doc, QString::number(year), historico});
+            st.setParams({QStringLiteral("621390000"), d, valorDemo(v), valorDemo(0), doc, QString::number(year), historico});
             st.execute(tr);
-            st.setParams({conta, d, dinheiro(0), dinheiro(v), doc, QString::number(year), historico});
+            st.setParams({conta, d, valorDemo(0), valorDemo(v), doc, QString::number(year), historico});
             st.execute(tr);
         }
     };

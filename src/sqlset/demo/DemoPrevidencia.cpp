@@ -12,15 +12,14 @@ namespace sqlset::demo {
 
 namespace {
 
-constexpr int kSalt = 40;
+constexpr int kSaltPrevidencia = 40;
 
-QVariant dinheiro(qint64 centavos) { return QVariant::fromValue(fb::Decimal{centavos, 2}); }
 
 } // namespace
 
 void writePrevidencia(fb::Attachment &att, int year, int scale, const QString &state)
 {
-    Rng rng(seedOf(year, scale, state, kSalt));
+    Rng rng(seedOf(year, scale, state, kSaltPrevidencia));
     fb::Transaction tr(att);
     int entidade = 0, conta = 0;
     {
@@ -42,12 +41,12 @@ void writePrevidencia(fb::Attachment &att, int year, int scale, const QString &s
         fb::Statement st(att, tr, QStringLiteral("INSERT INTO DESCON (CONTA, NOME, EMPRESA, BALCO, BALCO_TCE, TIPO, VINGRUPO, VINCODIGO,"
                                                  " SALDOINICIAL) VALUES (?, 'TESOURARIA DO RPPS', ?, '311100003', '111110100', 'PR',"
                                                  " '003', '401', ?)"));
-        st.setParams({conta, entidade, dinheiro(inicial)});
+        st.setParams({conta, entidade, valorDemo(inicial)});
         st.execute(tr);
     }
     fb::Statement st(att, tr, QStringLiteral("INSERT INTO ORDCAI (CONTA, DTLAN, CREDI, DEBIT, HISTORICO) VALUES (?, ?, ?, ?, ?)"));
     auto lanca = [&](const QDate &d, qint64 credito, qint64 debito, const QString &historico) {
-        st.setParams({conta, d, dinheiro(credito), dinheiro(debito), historico});
+        st.setParams({conta, d, valorDemo(credito), valorDemo(debito), historico});
         st.execute(tr);
     };
     lanca(QDate(year, 1, 1), inicial, 0, QStringLiteral("SALDO INICIAL"));

@@ -15,7 +15,7 @@ namespace sqlset::demo {
 
 namespace {
 
-constexpr int kSalt = 70;
+constexpr int kSaltRestosAnx07 = 70;
 
 std::vector<QVariantList> rows(fb::Attachment &att, fb::Transaction &tr, const QString &sql)
 {
@@ -40,7 +40,7 @@ QString s(const QVariant &v) { return v.isNull() ? QString() : v.toString().trim
 
 void writeRestosAnx07(fb::Attachment &att, int year, int scale, const QString &state)
 {
-    Rng rng(seedOf(year, scale, state, kSalt));
+    Rng rng(seedOf(year, scale, state, kSaltRestosAnx07));
     fb::Transaction tr(att);
     const auto carried = rows(att, tr,
                               QStringLiteral("SELECT E.PKEMP, E.FICHA, E.CATEC_ANT, E.CODLO_ANT, E.CFPRO_ANT, E.CODIF, D.RPROC"

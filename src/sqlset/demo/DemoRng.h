@@ -1,6 +1,9 @@
 #pragma once
 
+#include "sqlset/fb/FbClient.h"
+
 #include <QString>
+#include <QVariant>
 
 #include <cstdint>
 
@@ -45,6 +48,12 @@ inline uint64_t seedOf(int year, int scale, const QString &state, int salt)
         mix(c.unicode());
     mix(uint64_t(salt));
     return h;
+}
+
+// An amount in cents as a NUMERIC(15,2) parameter.
+inline QVariant valorDemo(qint64 cents)
+{
+    return QVariant::fromValue(fb::Decimal{cents, 2});
 }
 
 } // namespace sqlset::demo
