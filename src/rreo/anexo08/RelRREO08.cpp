@@ -117,22 +117,12 @@ std::shared_ptr<rpt::Document> MontaRelRREO08(const DadosRelRREO08 &d)
     const double w = kGrade.largura();
     const QString &fam = kFonteRel;
 
-    auto &ph = r.pageHeader(d.layoutPI ? 46 : 35);
-    double y = 0;
-    ph.label(QStringLiteral("ANEXO VIII"), {0, 0, w, 3.5}).font(fam, 8, true).right();
-    if (d.layoutPI) {
-        RegiaoLayoutPIRel(ph, w, 11,
-                          {QStringLiteral("ANEXO XVIII"), QStringLiteral("RELATÓRIO RESUMIDO DA EXECUÇÃO ORÇAMENTÁRIA")},
-                          d.cabecalho, d.rotuloReferencia);
-        y = 11;
-    }
-    y += 4;
-    CabecalhoEntidadeRel(ph, y, w, d.cabecalho,
-                         {QStringLiteral("DEMONSTRATIVO DAS RECEITAS E DESPESAS COM MANUTENÇÃO E DESENVOLVIMENTO DO ENSINO - MDE - "
-                                         "MUNICÍPIOS"),
-                          QStringLiteral("ORÇAMENTO FISCAL E DA SEGURIDADE SOCIAL"), QStringLiteral("ppPERI"),
-                          QStringLiteral("RREO – Anexo 8 (LDB, Art. 72)")},
-                         d.rotuloPeriodo, d.rotuloUnidade);
+    kGrade.cabecalho(r, QStringLiteral("ANEXO VIII"), QStringLiteral("ANEXO XVIII"),
+                     {QStringLiteral("DEMONSTRATIVO DAS RECEITAS E DESPESAS COM MANUTENÇÃO E DESENVOLVIMENTO DO ENSINO - MDE - "
+                                     "MUNICÍPIOS"),
+                      QStringLiteral("ORÇAMENTO FISCAL E DA SEGURIDADE SOCIAL"), QStringLiteral("ppPERI"),
+                      QStringLiteral("RREO – Anexo 8 (LDB, Art. 72)")},
+                     d);
 
     // --- one block per section: its title and its column heads
     kGrade.bandas(r);

@@ -130,21 +130,11 @@ std::shared_ptr<rpt::Document> MontaRelRREO12(const DadosRelRREO12 &d)
     const double w = kGrade.largura();
     const QString &fam = kFonteRel;
 
-    auto &ph = r.pageHeader(d.layoutPI ? 46 : 35);
-    double y = 0;
-    ph.label(QStringLiteral("ANEXO XII"), {0, 0, w, 3.5}).font(fam, 8, true).right();
-    if (d.layoutPI) {
-        RegiaoLayoutPIRel(ph, w, 11,
-                          {QStringLiteral("ANEXO XIX"), QStringLiteral("RELATÓRIO RESUMIDO DA EXECUÇÃO ORÇAMENTÁRIA")},
-                          d.cabecalho, d.rotuloReferencia);
-        y = 11;
-    }
-    y += 4;
-    CabecalhoEntidadeRel(ph, y, w, d.cabecalho,
-                         {QStringLiteral("DEMONSTRATIVO DA RECEITA DE IMPOSTOS E DAS DESPESAS PRÓPRIAS COM SAÚDE"),
-                          QStringLiteral("ORÇAMENTOS FISCAIS E DA SEGURIDADE SOCIAL"), QStringLiteral("ppPERI"),
-                          QStringLiteral("RREO – ANEXO 12 (LC 141/2012, art. 35)")},
-                         d.rotuloPeriodo, d.rotuloUnidade);
+    kGrade.cabecalho(r, QStringLiteral("ANEXO XII"), QStringLiteral("ANEXO XIX"),
+                     {QStringLiteral("DEMONSTRATIVO DA RECEITA DE IMPOSTOS E DAS DESPESAS PRÓPRIAS COM SAÚDE"),
+                      QStringLiteral("ORÇAMENTOS FISCAIS E DA SEGURIDADE SOCIAL"), QStringLiteral("ppPERI"),
+                      QStringLiteral("RREO – ANEXO 12 (LC 141/2012, art. 35)")},
+                     d);
 
     kGrade.bandas(r);
 

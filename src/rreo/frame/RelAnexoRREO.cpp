@@ -102,4 +102,22 @@ void GradeBlocosRel::bandas(rpt::Report &r) const
         det.vline(xCol(i), 0, linha).stretchWithBand();
 }
 
+void GradeBlocosRel::cabecalhoPagina(rpt::Report &r, const QString &anexo, const QString &anexoPI,
+                                     const TitulosRelAnexo &t, bool layoutPI, const CabecalhoAnexo &cab,
+                                     const QString &rotuloReferencia, const QString &rotuloPeriodo,
+                                     const QString &rotuloUnidade) const
+{
+    const double w = largura();
+    auto &ph = r.pageHeader(layoutPI ? 46 : 35);
+    double y = 0;
+    ph.label(anexo, {0, 0, w, 3.5}).font(kFonteRel, 8, true).right();
+    if (layoutPI) {
+        RegiaoLayoutPIRel(ph, w, 11, {anexoPI, QStringLiteral("RELATÓRIO RESUMIDO DA EXECUÇÃO ORÇAMENTÁRIA")}, cab,
+                          rotuloReferencia);
+        y = 11;
+    }
+    y += 4;
+    CabecalhoEntidadeRel(ph, y, w, cab, t, rotuloPeriodo, rotuloUnidade);
+}
+
 } // namespace rreo

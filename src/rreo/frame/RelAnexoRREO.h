@@ -67,6 +67,20 @@ struct GradeBlocosRel {
     std::shared_ptr<rpt::RowsDataSource> fonte() const;
     // The group of each block (heading band) and the detail band.
     void bandas(rpt::Report &r) const;
+    // The page heading: `anexo` at the top right, the TCE-PI region naming
+    // `anexoPI` when the entity chose that layout, then the entity heading;
+    // `d` gives layoutPI, cabecalho and the reference, period and unit labels.
+    template <typename Dados>
+    void cabecalho(rpt::Report &r, const QString &anexo, const QString &anexoPI, const TitulosRelAnexo &t,
+                   const Dados &d) const
+    {
+        cabecalhoPagina(r, anexo, anexoPI, t, d.layoutPI, d.cabecalho, d.rotuloReferencia, d.rotuloPeriodo, d.rotuloUnidade);
+    }
+
+private:
+    void cabecalhoPagina(rpt::Report &r, const QString &anexo, const QString &anexoPI, const TitulosRelAnexo &t,
+                         bool layoutPI, const CabecalhoAnexo &cab, const QString &rotuloReferencia,
+                         const QString &rotuloPeriodo, const QString &rotuloUnidade) const;
 };
 
 // The footer: source and regulation lines, "page x of y".
