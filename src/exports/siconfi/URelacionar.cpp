@@ -19,7 +19,7 @@ namespace siconfi {
 
 namespace {
 
-const QColor kImpar{0xDF, 0xDF, 0xCE}, kPar{0xF9, 0xF9, 0xF7}, kSemConta{0xFF, 0x80, 0x80};
+const QColor kImparRel{0xDF, 0xDF, 0xCE}, kParRel{0xF9, 0xF9, 0xF7}, kSemConta{0xFF, 0x80, 0x80};
 
 QStringList titulos(AnexoLista p)
 {
@@ -180,7 +180,7 @@ void TFRelacionar::mostraPagina(AnexoLista p)
         }
         for (int col = 0; col < colunas; ++col) {
             auto *it = new QTableWidgetItem(textos.value(col));
-            QColor fundo = r % 2 == 0 ? kImpar : kPar;
+            QColor fundo = r % 2 == 0 ? kImparRel : kParRel;
             if ((col == 0 && contaRuim) || (col == 2 && tipoRuim))
                 fundo = kSemConta;
             it->setBackground(fundo);
