@@ -36,8 +36,9 @@ qint64 piso(bench::Ambiente &a, int regra)
     n += bench::contaLinhas(a.atual, QStringLiteral("SELECT COUNT(*) FROM (SELECT FICHA, SUM(VAREC) AS V FROM RECEIT"
                                                     " WHERE DTLAN <= %1 GROUP BY 1)").arg(df));
     if (regra == 1) {
-        n += bench::contaLinhas(a.atual, QStringLiteral("SELECT COUNT(*) FROM (SELECT FICHA, SUM(DOTAC + ALTDO) AS V"
-                                                        " FROM DESPESA_NIVEL(%1, %2) GROUP BY 1)").arg(di, df));
+        n += bench::contaLinhas(a.atual, QStringLiteral("SELECT COUNT(*) FROM (SELECT FICHA, SUM(VALOR) AS V FROM DESALD"
+                                                        " WHERE DTLAN <= %1 GROUP BY 1)").arg(df));
+        n += bench::contaLinhas(a.atual, QStringLiteral("SELECT COUNT(*) FROM (SELECT FICHA, DOTAC FROM DESDIS)"));
         n += bench::contaLinhas(a.atual, QStringLiteral("SELECT COUNT(*) FROM (SELECT PKEMP, SUM(VADEM) AS V FROM VIEWLIQ"
                                                         " WHERE DATAE <= %1 GROUP BY 1)").arg(df));
     } else {
