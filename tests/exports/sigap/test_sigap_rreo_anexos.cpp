@@ -761,3 +761,123 @@ TEST(SigapRREO12, SectionsPercentagesOtherSubfunctionsAndFixedRows)
         EXPECT_EQ(porConta(m, "ass", k.conta).value(k.elemento), QString::fromUtf8(k.esperado)) << k.conta << " " << k.elemento;
     EXPECT_FALSE(contas(m, "ass").contains("0116030400000000"));
 }
+
+namespace {
+QString erroDe(const std::function<void()> &f)
+{
+    try {
+        f();
+    } catch (const ErroArquivoSigap &e) {
+        return QString::fromUtf8(e.what());
+    }
+    return QString();
+}
+
+void guardaAnexo14(Cenario &c)
+{
+    const QString p = c.ctx.periodo.parte();
+    c.guarda(p + "_RREO_ANEXO14_SIGAP1.XML",
+             {"NATU", "GRUPO:i", "ORDEM:f", "DISCRICAO", "PREV_INICIAL:f", "PREV_ATUAL:f", "PERIODO:f", "ACUMULADA:f",
+              "PERC:f", "SALDO:f", "SIGAPLRF_RO"},
+             {{"R", 1, 1.0, "Previsão Inicial", 1.0, 2.0, 3.0, 4.0, 5.0, 6.0, "0118010101000000"},
+              {"R", 1, 2.0, "Líquidadas", 1.0, 2.0, 3.0, 4.0, 5.0, 6.0, "0000000000000000"},
+              {"R", 3, 5.0, "Receita Corrente Líquida", 0.0, 0.0, 77.0, 900.129, 0.0, 0.0, "0118030100000000"},
+              {"R", 5, 6.0, "Resultado Nominal", -5000.0, 0.0, 0.0, -1234.5, 24.69, 0.0, "0118050100000000"},
+              {"R", 13, 24.0, "Regime Geral", 9.0, 9.0, 9.0, 9.0, 9.0, 9.0, ""},
+              {"R", 13, 28.0, "REGIME PRÓPRIO", 10.0, 11.0, 12.0, 13.0, 0.0, 0.0, ""},
+              {"R", 13, 30.0, "Receitas (IV)", 20.0, 21.0, 22.0, 23.0, 0.0, 0.0, ""},
+              {"R", 13, 31.0, "Despesas (V)", 30.0, 31.0, 32.0, 33.0, 0.0, 0.0, ""},
+              {"R", 13, 32.0, "Resultado (IV-V)", 40.0, 41.0, 42.0, 43.0, 0.0, 0.0, ""},
+              {"R", 14, 40.0, "Receita de Capital", 0.0, 0.0, 0.0, 50.0, 0.0, 8.0, "0118100100000000"},
+              {"R", 15, 50.0, "Saúde", 0.0, 0.0, 0.0, 700.0, 15.0, 18.35, "0118110100000000"}});
+    c.guarda(p + "_RREO_ANEXO14_SIGAP2.XML", {"SEQ:i", "NOME", "ACUMULADO:f", "MINIMO", "APLICADO:f"},
+             {{1, "Mínimo Anual de <18% / 25%> das Receitas de Impostos em MDE", 1000.0, "25%", 26.5},
+              {2, "Mínimo Anual de 60% do FUNDEB", 600.0, "60%", 61.0}});
+    c.guarda(p + "_RREO_ANEXO14_SIGAP3.XML", {"SEQ:i", "NOME", "ACUMULADA:f", "SALDO:f"},
+             {{1, "Operações de crédito", 300.0, 30.0}, {5, "Despesa de capital líquida", 500.0, 50.0}});
+}
+} // namespace
+
+TEST(SigapRREO14, SectionsTheBranchSummaryAndTheFourProjectionPasses)
+{
+    Cenario c(2);
+    guardaAnexo14(c);
+    // Before annex VII's file has stored this bimester's summary: no file.
+    QString e = erroDe([&] { RREOdemonstrativosimplificado(c.ctx); });
+    EXPECT_TRUE(e.contains("BIM2_RREO_ANEXO14_RESUMO_RP.XML")) << e.toStdString();
+    EXPECT_FALSE(QFile::exists(c.dir.filePath(QStringLiteral("RREODemonstrativoSimplificado.xml"))));
+
+    c.guarda(QStringLiteral("BIM2_RREO_ANEXO07_SIGAP.XML"), kAnexo7, {linha7("0109010101010000", "EXECUTIVO", 900)});
+    ASSERT_TRUE(RREOrestosapagar(c.ctx).gerado);
+    ASSERT_TRUE(RREOdemonstrativosimplificado(c.ctx).gerado);
+    const auto l = c.linhas(QStringLiteral("RREODemonstrativoSimplificado.xml"));
+    // 2 (budget, net current revenue) + 1 + 4 (summary) + 2 + 2 + 16 (projection) + 1 + 1 + 29 headings.
+    EXPECT_EQ(l.size(), 58);
+    struct Caso {
+        const char *conta, *elemento, *esperado;
+    } casos[] = {
+        {"0118010101000000", "reoRealizadoNoBim", "3.00"},
+        {"0118010101000000", "reoRealizadaAteBim", "4.00"},
+        {"0118010101000000", "reoValorUnico", "0.00"},
+        {"0118030100000000", "reoRealizadoNoBim", "0.00"},
+        {"0118030100000000", "reoValorUnico", "900.12"},
+        {"0118050100000000", "reoMetaFixada", "-5000.00"},
+        {"0118050100000000", "reoResultadoatebimestre", "-1234.50"},
+        {"0118050100000000", "reoPercAplicateBim", "24.69"},
+        {"0118060101000000", "reoInscritosaoFinalExercAnterior", "901.00"},
+        {"0118060101000000", "reoCancelados", "-150.50"},
+        {"0118060201000000", "reoSaldo", "910.00"},
+        {"0118060102000000", "reoDescricaoContaLRF", "Poder Legislativo"},
+        {"0118070100000000", "reoDescricaoContaLRF", "Mínimo Anual de [18% / 25%] das Receitas de Impostos em MDE"},
+        {"0118070100000000", "reoValorApurateBim", "1000.00"},
+        {"0118070300000000", "reoPercAplicateBim", "61.00"},
+        {"0118080100000000", "reoDescricaoContaLRF", "Receita de Operação de Crédito"},
+        {"0118080200000000", "reoSaldoNaoRealiz", "50.00"},
+        {"0118090101000000", "reoValorProjAtExercAnterior", "10.00"},
+        {"0118090101000000", "reoDescricaoContaLRF", "REGIME PRÓPRIO"},
+        {"0118090101010000", "reoValorDecExerProj", "21.00"},
+        {"0118090401020000", "reoValorVigExerProj", "32.00"},
+        {"0118090301030000", "reoValorTriQuiExerProj", "43.00"},
+        {"0118090301030000", "reoValorProjAtExercAnterior", "0.00"},
+        {"0118100100000000", "reoSaldoNaoRealiz", "8.00"},
+        {"0118110100000000", "reoPercAplicateBim", "18.35"},
+        {"0118110100000000", "reoPercMinimoExerc", "0.00"},
+        {"0118040000000000", "reoDescricaoContaLRF", "RECEITASE DESPESAS DOS REGIMES DE PREVIDÊNCIA"},
+    };
+    for (const Caso &k : casos)
+        EXPECT_EQ(porConta(l, "reo", k.conta).value(k.elemento), QString::fromUtf8(k.esperado)) << k.conta << " " << k.elemento;
+    EXPECT_EQ(porConta(l, "reo", "0118060101000000").value("reoMesAnoMovimento"), "2014-04-30");
+
+    // The older layout: the net current revenue as any other line.
+    Cenario d(2, QStringLiteral("2013"));
+    guardaAnexo14(d);
+    d.guarda(QStringLiteral("BIM2_RREO_ANEXO07_SIGAP.XML"), kAnexo7, {});
+    ASSERT_TRUE(RREOrestosapagar(d.ctx).gerado);
+    ASSERT_TRUE(RREOdemonstrativosimplificado(d.ctx).gerado);
+    const Linha rcl = porConta(d.linhas(QStringLiteral("RREODemonstrativoSimplificado.xml")), "reo", "0118030100000000");
+    EXPECT_EQ(rcl.value("reoRealizadoNoBim"), "77.00");
+    EXPECT_EQ(rcl.value("reoValorUnico"), "0.00");
+}
+
+TEST(SigapRREO14, SummaryOfAnotherPeriodOrAMissingCopyFailsTheFile)
+{
+    Cenario c(3);
+    guardaAnexo14(c);
+    // A summary saved under this bimester's key but holding another period's rows.
+    TClientDataSet resumo;
+    for (const DefCampo &f : CamposResumoRP())
+        resumo.FieldDefs().Add(f.nome, f.tipo, f.tamanho);
+    resumo.CreateDataSet();
+    resumo.Append();
+    resumo.FieldByName("rapBimestre")->SetAsInteger(2);
+    resumo.FieldByName("rapMesAnoMovimento")->SetAsString("2014-04-30");
+    resumo.Post();
+    c.tabelas.save(QStringLiteral("BIM3_RREO_ANEXO14_RESUMO_RP.XML"), resumo);
+    QString e = erroDe([&] { RREOdemonstrativosimplificado(c.ctx); });
+    EXPECT_TRUE(e.contains("BIM3_RREO_ANEXO14_RESUMO_RP.XML") && e.contains("outro período")) << e.toStdString();
+
+    c.tabelas.remove(QStringLiteral("BIM3_RREO_ANEXO14_SIGAP3.XML"));
+    e = erroDe([&] { RREOdemonstrativosimplificado(c.ctx); });
+    EXPECT_TRUE(e.contains("BIM3_RREO_ANEXO14_SIGAP3.XML")) << e.toStdString();
+    EXPECT_FALSE(QFile::exists(c.dir.filePath(QStringLiteral("RREODemonstrativoSimplificado.xml"))));
+}

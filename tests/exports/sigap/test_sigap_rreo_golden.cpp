@@ -76,15 +76,17 @@ TEST(SigapRREOGolden, SixthBimester2014)
 {
     confere(2014, 6, QStringLiteral("Dezembro"),
             {"RREOAlienacaoAtivoAplicRecursos.xml", "RREOBalancoFuncao.xml", "RREOBalancoOrcamentario.xml",
-             "RREODespesaReceitaRPPS.xml", "RREOOperacDeCreditoDespCapital.xml", "RREOReceitasEDespesasMDE.xml",
-             "RREOReceitasEDespesasSaude.xml", "RREOProjecaoAtuarial.xml", "RREORecCorrenteLiquida.xml", "RREOResultadoNominal.xml",
-             "RREOResultadoPrimario.xml", "RREORestosAPagar.xml"});
+             "RREODemonstrativoSimplificado.xml", "RREODespesaReceitaRPPS.xml", "RREOOperacDeCreditoDespCapital.xml",
+             "RREOReceitasEDespesasMDE.xml", "RREOReceitasEDespesasSaude.xml", "RREOProjecaoAtuarial.xml",
+             "RREORecCorrenteLiquida.xml", "RREOResultadoNominal.xml", "RREOResultadoPrimario.xml",
+             "RREORestosAPagar.xml"});
 }
 
 TEST(SigapRREOGolden, SecondBimester2013)
 {
     confere(2013, 2, QStringLiteral("Abril"),
-            {"RREOBalancoFuncao.xml", "RREOBalancoOrcamentario.xml", "RREODespesaReceitaRPPS.xml",
-             "RREOOperacDeCreditoDespCapital.xml", "RREOReceitasEDespesasMDE.xml", "RREOReceitasEDespesasSaude.xml", "RREORecCorrenteLiquida.xml",
-             "RREOResultadoNominal.xml", "RREOResultadoPrimario.xml", "RREORestosAPagar.xml"});
+            {"RREOBalancoFuncao.xml", "RREOBalancoOrcamentario.xml", "RREODemonstrativoSimplificado.xml",
+             "RREODespesaReceitaRPPS.xml", "RREOOperacDeCreditoDespCapital.xml", "RREOReceitasEDespesasMDE.xml",
+             "RREOReceitasEDespesasSaude.xml", "RREORecCorrenteLiquida.xml", "RREOResultadoNominal.xml",
+             "RREOResultadoPrimario.xml", "RREORestosAPagar.xml"});
 }

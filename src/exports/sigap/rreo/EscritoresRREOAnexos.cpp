@@ -435,6 +435,7 @@ void RegistraEscritoresRREOAnexos()
     RegistraEtapas(Anexo::RREO9, {{QStringLiteral("Gerando Anexo IX"), {}, RREOoperacdecreditodespcapital, true}});
     RegistraEtapas(Anexo::RREO11, {{QStringLiteral("Gerando Anexo XI"), {}, RREOalienacaoativoaplicrecursos, true}});
     RegistraEtapas(Anexo::RREO12, {{QStringLiteral("Gerando Anexo XII"), {}, RREOreceitasedespesasSaude, true}});
+    RegistraEtapas(Anexo::RREO14, {{QStringLiteral("Gerando Anexo XIV"), {}, RREOdemonstrativosimplificado, true}});
 }
 
 } // namespace sigap

@@ -4,7 +4,7 @@
 // revenue (III), pension regime (IV), nominal result (V), primary
 // result (VI), unpaid commitments (VII), education
 // (VIII) credit operations against capital expenses (IX),
-// asset sales (XI) and health (XII).
+// asset sales (XI), health (XII) and the simplified summary (XIV).
 
 #include "exports/sigap/EscritorSigap.h"
 
@@ -23,6 +23,10 @@ ResultadoArquivo RREOreceitasedespesasmde(ContextoSigap &ctx);
 ResultadoArquivo RREOoperacdecreditodespcapital(ContextoSigap &ctx);
 ResultadoArquivo RREOalienacaoativoaplicrecursos(ContextoSigap &ctx);
 ResultadoArquivo RREOreceitasedespesasSaude(ContextoSigap &ctx);
+// Reads the summary of unpaid commitments of the same bimester, which the
+// annex VII file stores: without it (or with one of another period) the
+// file fails.
+ResultadoArquivo RREOdemonstrativosimplificado(ContextoSigap &ctx);
 QString ChaveResumoRP(const ContextoSigap &ctx);
 
 // Adds these writers' steps to the generation runs.
