@@ -17,12 +17,12 @@ namespace {
 
 using Linha = QMap<QString, QString>; // element -> text of one row
 
-struct Cenario {
+struct CenarioAnexo {
     QTemporaryDir dir;
     rreo::TMemoryStoredTables tabelas;
     ContextoSigap ctx;
 
-    explicit Cenario(int bimestre, const QString &exercicio = QStringLiteral("2014"))
+    explicit CenarioAnexo(int bimestre, const QString &exercicio = QStringLiteral("2014"))
     {
         ctx.layout = LayoutDoExercicio(exercicio.toInt());
         ctx.CodEntidade = QStringLiteral("0042");
@@ -96,7 +96,7 @@ const QStringList kDes = {"ORDEM:i", "SIGAPLRF_RO", "NOME", "DOT_INICIAL:f", "CR
                           "DEMP_PER:f", "DEMP_ACUM:f", "DLIQ_PER:f", "DLIQ_ACUM:f", "DLIQ_PERC:f", "SALDO:f",
                           "RP_NAO_PROCESSADO:f"};
 
-void guardaAnexo1(Cenario &c, const QString &parte, bool comUnicos = true)
+void guardaAnexo1(CenarioAnexo &c, const QString &parte, bool comUnicos = true)
 {
     QList<QVariantList> rec = {
         {1, "0101010100000000", "  RECEITA TRIBUTARIA", 100.0, 200.0, 30.0, 999.0, 60.0, 998.999, 140.0},
@@ -119,7 +119,7 @@ void guardaAnexo1(Cenario &c, const QString &parte, bool comUnicos = true)
 
 TEST(SigapRREO1, ColumnRulesOfRevenueExpenseAndSingleValueRows)
 {
-    Cenario c(6);
+    CenarioAnexo c(6);
     guardaAnexo1(c, QStringLiteral("BIM6"));
     ASSERT_TRUE(RREObalancoorcamentario(c.ctx).gerado);
     const auto l = c.linhas(QStringLiteral("RREOBalancoOrcamentario.xml"));
@@ -158,7 +158,7 @@ TEST(SigapRREO1, ColumnRulesOfRevenueExpenseAndSingleValueRows)
     // Before the sixth bimester, and in the older layout, expense lines carry
     // no single value; the surplus row always does.
     for (const auto &[bimestre, exercicio] : {std::pair{5, "2014"}, std::pair{6, "2013"}}) {
-        Cenario d(bimestre, QString::fromLatin1(exercicio));
+        CenarioAnexo d(bimestre, QString::fromLatin1(exercicio));
         guardaAnexo1(d, d.ctx.periodo.parte());
         ASSERT_TRUE(RREObalancoorcamentario(d.ctx).gerado);
         const auto m = d.linhas(QStringLiteral("RREOBalancoOrcamentario.xml"));
@@ -169,7 +169,7 @@ TEST(SigapRREO1, ColumnRulesOfRevenueExpenseAndSingleValueRows)
 
 TEST(SigapRREO1, CopiesWithoutDeficitOrSurplusLineGiveNoRowWithoutCode)
 {
-    Cenario c(2);
+    CenarioAnexo c(2);
     guardaAnexo1(c, QStringLiteral("BIM2"), false);
     ASSERT_TRUE(RREObalancoorcamentario(c.ctx).gerado);
     const QStringList cs = contas(c.linhas(QStringLiteral("RREOBalancoOrcamentario.xml")), "boo");
@@ -179,7 +179,7 @@ TEST(SigapRREO1, CopiesWithoutDeficitOrSurplusLineGiveNoRowWithoutCode)
 
 TEST(SigapRREO1, MissingOrDamagedCopyFailsTheFileNamingTheCopy)
 {
-    Cenario c(3);
+    CenarioAnexo c(3);
     // Only the revenue copy of this bimester, and an expense copy of another.
     guardaAnexo1(c, QStringLiteral("BIM2"));
     c.guarda(QStringLiteral("BIM3_RREO_ANEXO01_REC_SIGAP.XML"), kRec, {});
@@ -215,7 +215,7 @@ TEST(SigapRREO2, FixedFunctionRowsAndColumnRules)
 {
     {
         // Nothing exported: the two headings and the thirty functions at zero.
-        Cenario c(1);
+        CenarioAnexo c(1);
         c.guarda(QStringLiteral("BIM1_RREO_ANEXO02_SIGAP.XML"), kAnexo2,
                  {{1, "0000000000000000", "subfunção", 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0}});
         ASSERT_TRUE(RREObalancofuncao(c.ctx).gerado);
@@ -224,7 +224,7 @@ TEST(SigapRREO2, FixedFunctionRowsAndColumnRules)
         EXPECT_EQ(porConta(l, "bfu", "0102010105000000").value("bfuDescricaoContaLRF"), "Aefesa Aacional");
         EXPECT_EQ(l.at(31).value("bfuContaLRF"), "0102010130000000");
     }
-    Cenario c(6);
+    CenarioAnexo c(6);
     c.guarda(QStringLiteral("BIM6_RREO_ANEXO02_SIGAP.XML"), kAnexo2,
              {{1, "0102010100000000", "DESPESAS (EXCETO INTRA)", 9.0, 9.0, 9.0, 9.0, 9.0, 9.0, 9.0, 9.0, 9.0, 9.0},
               {2, "0102010110000000", "Saúde (copy)", 1.0, 2.0, 3.0, 4.0, 5.0, 800.40, 12.345, 1234.0, 7.0, 99.60},
@@ -244,7 +244,7 @@ TEST(SigapRREO2, FixedFunctionRowsAndColumnRules)
     EXPECT_EQ(contas(l, "bfu").indexOf("0102010131000000"), 33); // after the thirty functions, by code
 
     // The older layout has no single value at all.
-    Cenario d(6, QStringLiteral("2013"));
+    CenarioAnexo d(6, QStringLiteral("2013"));
     d.guarda(QStringLiteral("BIM6_RREO_ANEXO02_SIGAP.XML"), kAnexo2, {});
     ASSERT_TRUE(RREObalancofuncao(d.ctx).gerado);
     const auto m = d.linhas(QStringLiteral("RREOBalancoFuncao.xml"));
@@ -267,7 +267,7 @@ TEST(SigapRREO3, TwelveMonthsEndingWithTheBimesterAndACutTotal)
         iguais << 100.005;
     iguais << QVariant();
 
-    Cenario c(1);
+    CenarioAnexo c(1);
     c.guarda(QStringLiteral("BIM1_RREO_ANEXO03_SIGAP.XML"), colunas, {meses, iguais});
     ASSERT_TRUE(RREOreccorrenteliquida(c.ctx).gerado);
     auto l = c.linhas(QStringLiteral("RREORecCorrenteLiquida.xml"));
@@ -283,7 +283,7 @@ TEST(SigapRREO3, TwelveMonthsEndingWithTheBimesterAndACutTotal)
     EXPECT_EQ(t.value("rclPrevisaoAtualizada"), "0.00");
     EXPECT_EQ(l.size(), 4);
 
-    Cenario d(6);
+    CenarioAnexo d(6);
     d.guarda(QStringLiteral("BIM6_RREO_ANEXO03_SIGAP.XML"), colunas, {meses});
     ASSERT_TRUE(RREOreccorrenteliquida(d.ctx).gerado);
     r = porConta(d.linhas(QStringLiteral("RREORecCorrenteLiquida.xml")), "rcl", "0103010100000000");
@@ -293,7 +293,7 @@ TEST(SigapRREO3, TwelveMonthsEndingWithTheBimesterAndACutTotal)
 
 TEST(SigapRREO4, ValueElementsBySection)
 {
-    Cenario c(2);
+    CenarioAnexo c(2);
     const QStringList colunas = {"QUADRO:i", "SEQ:i", "SIGAPLRF_RO", "NOME", "PREV_INICIAL:f", "PREV_ATUAL:f",
                                  "PERIODO:f", "ACUMULADO:f", "ACUMULADO_ANT:f", "RP_NAO_PROCESSADO:f"};
     auto linha = [](int quadro, int seq, const char *conta) {
@@ -334,7 +334,7 @@ TEST(SigapRREO4, ValueElementsBySection)
 
 TEST(SigapRREO5, EveryLineWrittenDeductionsNegatedAndTheGoal)
 {
-    Cenario c(3);
+    CenarioAnexo c(3);
     const QStringList colunas = {"GRUPO:i", "SEQ:i", "SIGAPLRF_RO", "NOME", "EXER_ANT:f", "BIM_ANT:f", "BIM_ATUAL:f"};
     c.guarda(QStringLiteral("BIM3_RREO_ANEXO05_SIGAP.XML"), colunas,
              {{1, 1, "0106010100000000", "DÍVIDA CONSOLIDADA", 1000.0, 900.0, 800.0},
@@ -372,7 +372,7 @@ TEST(SigapRREO5, EveryLineWrittenDeductionsNegatedAndTheGoal)
             << k.conta << " " << k.elemento;
 
     // Without the goal table the goal is zero, and the file is still written.
-    Cenario d(3);
+    CenarioAnexo d(3);
     d.guarda(QStringLiteral("BIM3_RREO_ANEXO05_SIGAP.XML"), colunas, {});
     ASSERT_TRUE(RREOresultadonominal(d.ctx).gerado);
     const auto m = d.linhas(QStringLiteral("RREOResultadoNominal.xml"));
@@ -394,7 +394,7 @@ TEST(SigapRREO6, FirstLineOfACodeMergedRevenuesGoalAndSixthBimester)
         {7.0, 7, "0000000000000000", "META", 0.0, 0.0, 0.0, 0.0, 0.0, 0.0}};
     const QStringList dig = {"CODRE", "VALOR01:f"};
 
-    Cenario c(6);
+    CenarioAnexo c(6);
     c.guarda(QStringLiteral("BIM6_RREO_ANEXO06_SIGAP.XML"), colunas, linhas);
     c.guarda(QStringLiteral("RREO_ANEXO06_DIG.XML"), dig, {{"RECEITA      ", 1.0}, {"META         ", 98765.4321}});
     ASSERT_TRUE(RREOresultadoprimario(c.ctx).gerado);
@@ -423,7 +423,7 @@ TEST(SigapRREO6, FirstLineOfACodeMergedRevenuesGoalAndSixthBimester)
 
     // The older layout: no previous-exercise single value, no sixth-bimester
     // sum; without a goal line the goal is zero.
-    Cenario d(6, QStringLiteral("2013"));
+    CenarioAnexo d(6, QStringLiteral("2013"));
     d.guarda(QStringLiteral("BIM6_RREO_ANEXO06_SIGAP.XML"), colunas, linhas);
     d.guarda(QStringLiteral("RREO_ANEXO06_DIG.XML"), dig, {{"RECEITA", 1.0}});
     ASSERT_TRUE(RREOresultadoprimario(d.ctx).gerado);
@@ -446,7 +446,7 @@ QVariantList linha7(const char *conta, const char *nome, double base, const char
 
 TEST(SigapRREO7, PassesKindsBodyNumberingAndTheBranchSummary)
 {
-    Cenario c(2);
+    CenarioAnexo c(2);
     c.guarda(QStringLiteral("BIM2_RREO_ANEXO07_SIGAP.XML"), kAnexo7,
              {linha7("0109010101000000", "RP EXCETO INTRA", 1000),
               linha7("0109010101010000", "EXECUTIVO", 900),
@@ -505,7 +505,7 @@ TEST(SigapRREO7, PassesKindsBodyNumberingAndTheBranchSummary)
 
 TEST(SigapRREO7, OlderLayoutSumsEachLineKindPerPhase)
 {
-    Cenario c(6, QStringLiteral("2013"));
+    CenarioAnexo c(6, QStringLiteral("2013"));
     c.guarda(QStringLiteral("BIM6_RREO_ANEXO07_SIGAP.XML"), kAnexo7,
              {linha7("0109010101010000", "Prefeitura", 100, "0109010201010000"),
               linha7("0109010101010000", "Fundo", 200, "0109010201010000"),
@@ -550,7 +550,7 @@ TEST(SigapRREO8, SectionsSignsFundebHeadingAndTheOlderLayout)
         {15, 9, "0110150000000000", "AJUSTE", 9.0, 9.0, 9.0, 9.0, 9.0, 9.0},
         {10, 10, "0110114500000000", "TOTAL GERAL MDE", 1.0, 1.0, 1.0, 1.0, 1.0, 1.0},
         {11, 11, "0000000000000000", "sem código", 1.0, 1.0, 1.0, 1.0, 1.0, 1.0}};
-    Cenario c(6);
+    CenarioAnexo c(6);
     c.guarda(QStringLiteral("BIM6_RREO_ANEXO08_SIGAP.XML"), colunas, linhas);
     ASSERT_TRUE(RREOreceitasedespesasmde(c.ctx).gerado);
     const auto l = c.linhas(QStringLiteral("RREOReceitasEDespesasMDE.xml"));
@@ -586,7 +586,7 @@ TEST(SigapRREO8, SectionsSignsFundebHeadingAndTheOlderLayout)
     for (const Caso &k : casos)
         EXPECT_EQ(porConta(l, "mde", k.conta).value(k.elemento), QString::fromUtf8(k.esperado)) << k.conta << " " << k.elemento;
 
-    Cenario d(6, QStringLiteral("2013"));
+    CenarioAnexo d(6, QStringLiteral("2013"));
     d.guarda(QStringLiteral("BIM6_RREO_ANEXO08_SIGAP.XML"), colunas, linhas);
     ASSERT_TRUE(RREOreceitasedespesasmde(d.ctx).gerado);
     const auto m = d.linhas(QStringLiteral("RREOReceitasEDespesasMDE.xml"));
@@ -598,7 +598,7 @@ TEST(SigapRREO8, SectionsSignsFundebHeadingAndTheOlderLayout)
 TEST(SigapRREO9, ThreePartsTwelveRowsAndAMissingPartFailsTheFile)
 {
     const QStringList colunas = {"SIGAPLRF_RO", "NOME", "PREV_ATUAL:f", "PERIODO:f", "ACUMULADA:f", "SALDO:f"};
-    Cenario c(2);
+    CenarioAnexo c(2);
     c.guarda(QStringLiteral("BIM2_RREO_ANEXO09_SIGAP_R.XML"), colunas,
              {{"0111010100000000", "RECEITAS DE OPERAÇÃO DE CRÉDITO (I)", 1000.0, 5.0, 400.0, 600.0}});
     c.guarda(QStringLiteral("BIM2_RREO_ANEXO09_SIGAP_D.XML"), colunas,
@@ -658,7 +658,7 @@ TEST(SigapRREO11, RevenueExpenseLinesBalanceRowsAndHeadings)
     linhas.append({4, ++ordem, "0114030100000000", "TOTAL", 80.0, 30.0, 50.0});
     linhas.append({5, ++ordem, "0114030000000000", "SALDO FINANCEIRO A APLICAR", 12.5, 10.0, 22.5});
     linhas.append({5, ++ordem, "0114030000000000", "segunda linha de saldo", 9.0, 9.0, 9.0});
-    Cenario c(6);
+    CenarioAnexo c(6);
     c.guarda(QStringLiteral("BIM6_RREO_ANEXO11_SIGAP.XML"), colunas, linhas);
     ASSERT_TRUE(RREOalienacaoativoaplicrecursos(c.ctx).gerado);
     const auto l = c.linhas(QStringLiteral("RREOAlienacaoAtivoAplicRecursos.xml"));
@@ -699,7 +699,7 @@ TEST(SigapRREO12, SectionsPercentagesOtherSubfunctionsAndFixedRows)
         {80, 3, "0116100700000000", "Alimentação", 0.004, 100.0, 25.0, 20.0, 5.0, 0.0, 0.0},
         {8, 1, "0000000000000000", "contribuição patronal", 0.0, 0.0, 0.0, 0.125, 0.0, 0.0, 0.0},
         {81, 1, "0116100800000000", "TOTAL", 0.0, 0.0, 100.0, 2000.0, 0.0, 0.0, 0.0}};
-    Cenario c(6);
+    CenarioAnexo c(6);
     c.guarda(QStringLiteral("BIM6_RREO_ANEXO12_SIGAP.XML"), colunas, linhas);
     ASSERT_TRUE(RREOreceitasedespesasSaude(c.ctx).gerado);
     const auto l = c.linhas(QStringLiteral("RREOReceitasEDespesasSaude.xml"));
@@ -740,7 +740,7 @@ TEST(SigapRREO12, SectionsPercentagesOtherSubfunctionsAndFixedRows)
 
     // The older layout: the 999 rule, no unpaid commitments or single value on
     // expenses, cut sums and percentages of the subfunction total.
-    Cenario d(6, QStringLiteral("2013"));
+    CenarioAnexo d(6, QStringLiteral("2013"));
     d.guarda(QStringLiteral("BIM6_RREO_ANEXO12_SIGAP.XML"), colunas, linhas);
     ASSERT_TRUE(RREOreceitasedespesasSaude(d.ctx).gerado);
     const auto m = d.linhas(QStringLiteral("RREOReceitasEDespesasSaude.xml"));
@@ -773,7 +773,7 @@ QString erroDe(const std::function<void()> &f)
     return QString();
 }
 
-void guardaAnexo14(Cenario &c)
+void guardaAnexo14(CenarioAnexo &c)
 {
     const QString p = c.ctx.periodo.parte();
     c.guarda(p + "_RREO_ANEXO14_SIGAP1.XML",
@@ -800,7 +800,7 @@ void guardaAnexo14(Cenario &c)
 
 TEST(SigapRREO14, SectionsTheBranchSummaryAndTheFourProjectionPasses)
 {
-    Cenario c(2);
+    CenarioAnexo c(2);
     guardaAnexo14(c);
     // Before annex VII's file has stored this bimester's summary: no file.
     QString e = erroDe([&] { RREOdemonstrativosimplificado(c.ctx); });
@@ -849,7 +849,7 @@ TEST(SigapRREO14, SectionsTheBranchSummaryAndTheFourProjectionPasses)
     EXPECT_EQ(porConta(l, "reo", "0118060101000000").value("reoMesAnoMovimento"), "2014-04-30");
 
     // The older layout: the net current revenue as any other line.
-    Cenario d(2, QStringLiteral("2013"));
+    CenarioAnexo d(2, QStringLiteral("2013"));
     guardaAnexo14(d);
     d.guarda(QStringLiteral("BIM2_RREO_ANEXO07_SIGAP.XML"), kAnexo7, {});
     ASSERT_TRUE(RREOrestosapagar(d.ctx).gerado);
@@ -861,7 +861,7 @@ TEST(SigapRREO14, SectionsTheBranchSummaryAndTheFourProjectionPasses)
 
 TEST(SigapRREO14, SummaryOfAnotherPeriodOrAMissingCopyFailsTheFile)
 {
-    Cenario c(3);
+    CenarioAnexo c(3);
     guardaAnexo14(c);
     // A summary saved under this bimester's key but holding another period's rows.
     TClientDataSet resumo;

@@ -15,15 +15,15 @@ namespace {
 
 const QString kGolden = QStringLiteral(W284_SOURCE_DIR "/tests/exports/sigap/golden/");
 
-QString programa() { return QStringLiteral(W284_BINARY_DIR "/tools/w284-exporta"); }
+QString exportaSigap() { return QStringLiteral(W284_BINARY_DIR "/tools/w284-exporta"); }
 
-int roda(const testsupport::DemoInstallation &inst, int bimestre, const QString &saida, QString *erros)
+int rodaBimestre(const testsupport::DemoInstallation &inst, int bimestre, const QString &saida, QString *erros)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("W284_CONFIG_DIR"));
     QProcess p;
     p.setProcessEnvironment(env);
-    p.start(programa(), {QStringLiteral("--config"), inst.configDir(), QStringLiteral("sigap"), QStringLiteral("--tipo"),
+    p.start(exportaSigap(), {QStringLiteral("--config"), inst.configDir(), QStringLiteral("sigap"), QStringLiteral("--tipo"),
                          QStringLiteral("BIM"), QStringLiteral("--ref"), QString::number(bimestre),
                          QStringLiteral("--saida"), saida});
     if (!p.waitForFinished(600000) || p.exitStatus() != QProcess::NormalExit)
@@ -45,12 +45,12 @@ QMap<QString, QByteArray> arquivos(const QString &pasta)
 
 void confere(int ano, int bimestre, const QString &mes, const QStringList &esperados)
 {
-    if (!QFileInfo(programa()).isExecutable())
+    if (!QFileInfo(exportaSigap()).isExecutable())
         GTEST_SKIP() << "w284-exporta not built";
     testsupport::DemoInstallation inst(ano, true, QStringLiteral("RO"));
     QTemporaryDir saida;
     QString erros;
-    ASSERT_EQ(roda(inst, bimestre, saida.path(), &erros), 0) << erros.toStdString();
+    ASSERT_EQ(rodaBimestre(inst, bimestre, saida.path(), &erros), 0) << erros.toStdString();
     const QString pasta = saida.filePath(mes);
     const auto gerados = arquivos(pasta);
     QStringList nomes = esperados;
@@ -66,7 +66,7 @@ void confere(int ano, int bimestre, const QString &mes, const QStringList &esper
     }
 
     // A second run writes the same bytes.
-    ASSERT_EQ(roda(inst, bimestre, saida.path(), &erros), 0) << erros.toStdString();
+    ASSERT_EQ(rodaBimestre(inst, bimestre, saida.path(), &erros), 0) << erros.toStdString();
     EXPECT_EQ(arquivos(pasta), gerados);
 }
 

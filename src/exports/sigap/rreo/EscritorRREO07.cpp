@@ -10,9 +10,6 @@ namespace sigap {
 
 namespace {
 
-QString L(const char *s) { return QString::fromLatin1(s); }
-QString U(const char *s) { return QString::fromUtf8(s); }
-
 const char *const kProcessados[] = {"ppInscExercAnteriores", "ppInscFinalExercAnterior", "ppPagos", "ppCancelados",
                                     "ppSaldo"};
 const char *const kColunasProcessados[] = {"RP_ANT", "RP_EXER", "RP_PAGO", "RP_CANC", "RP_APAGAR"};

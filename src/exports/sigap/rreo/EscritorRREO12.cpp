@@ -9,8 +9,6 @@
 namespace sigap {
 
 namespace {
-QString L(const char *s) { return QString::fromLatin1(s); }
-QString U(const char *s) { return QString::fromUtf8(s); }
 
 // A percentage of a zero base is no percentage: zero, never an infinity.
 double percentual(double parte, double base) { return base == 0 ? 0.0 : parte / base * 100.0; }

@@ -8,11 +8,6 @@
 
 namespace sigap {
 
-namespace {
-QString L(const char *s) { return QString::fromLatin1(s); }
-QString U(const char *s) { return QString::fromUtf8(s); }
-} // namespace
-
 ResultadoArquivo RREOdemonstrativosimplificado(ContextoSigap &ctx)
 {
     CRIAR_ARQ(ctx, QStringLiteral("RREODemonstrativoSimplificado.xml"));

@@ -9,11 +9,6 @@
 
 namespace sigap {
 
-namespace {
-QString L(const char *s) { return QString::fromLatin1(s); }
-QString U(const char *s) { return QString::fromUtf8(s); }
-} // namespace
-
 ResultadoArquivo RREOreceitasedespesasmde(ContextoSigap &ctx)
 {
     CRIAR_ARQ(ctx, QStringLiteral("RREOReceitasEDespesasMDE.XML"));

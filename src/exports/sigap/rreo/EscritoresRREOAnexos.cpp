@@ -9,9 +9,6 @@ namespace sigap {
 
 namespace {
 
-QString L(const char *s) { return QString::fromLatin1(s); }
-QString U(const char *s) { return QString::fromUtf8(s); }
-
 bool sextoBimestre(const ContextoSigap &ctx) { return ctx.BimestreRREO() == 6; }
 
 // A stored percentage of 999 or more means "no base to compare with": the

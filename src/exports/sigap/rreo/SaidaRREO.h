@@ -44,6 +44,11 @@ private:
     TClientDataSet m_saida;
 };
 
+// Texts of the writers' tables: codes and element names are ASCII, the
+// court's descriptions UTF-8 in the source.
+inline QString L(const char *s) { return QString::fromLatin1(s); }
+inline QString U(const char *s) { return QString::fromUtf8(s); }
+
 struct LinhaFixa {
     const char *conta;
     const char *descricao; // UTF-8
