@@ -24,9 +24,14 @@ endfunction()
 option(W284_UNITY_BUILD "Compile the sources of each folder as one unit" ON)
 
 # Sources compiled on their own (paths from the top of the tree): each shares
-# most of its file-scope names with a sibling it parallels.
+# file-scope names with a sibling it parallels (annex I's revenue and expense
+# engines).
 set(W284_UNITY_SKIP
     src/rreo/anexo01/RREO_ANX1_RECEITA.cpp)
+# Folders whose sources each define the same helpers by design (the SIGAP
+# RREO writers' text helpers): every source there compiles on its own.
+set(W284_UNITY_SKIP_DIRS
+    src/exports/sigap/rreo)
 
 function(w284_unity target)
   if(NOT W284_UNITY_BUILD)
@@ -38,7 +43,8 @@ function(w284_unity target)
       get_filename_component(dir ${src} DIRECTORY)
       file(RELATIVE_PATH group ${CMAKE_SOURCE_DIR} ${dir})
       file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${src})
-      if(rel IN_LIST W284_UNITY_SKIP)
+      file(RELATIVE_PATH reldir ${CMAKE_SOURCE_DIR} ${dir})
+      if(rel IN_LIST W284_UNITY_SKIP OR reldir IN_LIST W284_UNITY_SKIP_DIRS)
         set_source_files_properties(${src} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
       else()
         string(MAKE_C_IDENTIFIER "${group}" group)
