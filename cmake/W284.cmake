@@ -28,10 +28,8 @@ option(W284_UNITY_BUILD "Compile the sources of each folder as one unit" ON)
 # engines).
 set(W284_UNITY_SKIP
     src/rreo/anexo01/RREO_ANX1_RECEITA.cpp)
-# Folders whose sources each define the same helpers by design (the SIGAP
-# RREO writers' text helpers): every source there compiles on its own.
-set(W284_UNITY_SKIP_DIRS
-    src/exports/sigap/rreo)
+# Folders whose every source compiles on its own (none at present).
+set(W284_UNITY_SKIP_DIRS)
 
 function(w284_unity target)
   if(NOT W284_UNITY_BUILD)
