@@ -47,7 +47,7 @@ const bench::RegistroExportaBench registro(QStringLiteral("sigap"), [](const QSt
         a << QStringLiteral("--saida") << saida.path();
     QTextStream out(stdout), err(stderr);
     sigap::MedidasSigap tempos;
-    const int r = sigap::ExecutaFerramentaSigap(QString(), a, out, err, &tempos);
+    const int r = sigap::ExecutaFerramentaSigap(a, out, err, &tempos);
     out.flush();
     err.flush();
     std::printf("exporta_sigap_anexos_s: %.3f\nexporta_sigap_escrita_s: %.3f\n", tempos.anexos, tempos.escrita);

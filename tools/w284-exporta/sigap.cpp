@@ -10,8 +10,7 @@ namespace {
 const exporta::RegistroSubcomando registro(QStringLiteral("sigap"), sigap::kUsoFerramentaSigap.mid(5),
                                            [](const QStringList &args, QTextStream &out, QTextStream &err) {
                                                rgf::RegistraRGF();
-                                               // w284-exporta has put the configuration folder in force.
-                                               return sigap::ExecutaFerramentaSigap(QString(), args, out, err);
+                                               return sigap::ExecutaFerramentaSigap(args, out, err);
                                            });
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "platform/data/DataSet.h"
 #include "platform/ui/MessageRecorder.h"
 #include "rreo/frame/ContextoTdm.h"
+#include "rreo/frame/FerramentaAnexo.h"
 #include "rreo/frame/InterfaceLote.h"
 #include "shell/BaseDados.h"
 #include "shell/ConexaoBanco.h"
@@ -93,28 +94,6 @@ std::optional<Periodo> periodoDasOpcoes(const Opcoes &o, QString &erro)
     return p;
 }
 
-// W284_CONFIG_DIR for the run, as it was afterwards.
-class PastaConfiguracao {
-public:
-    explicit PastaConfiguracao(const QString &pasta)
-        : m_tinha(qEnvironmentVariableIsSet("W284_CONFIG_DIR")), m_antes(qgetenv("W284_CONFIG_DIR"))
-    {
-        if (!pasta.isEmpty())
-            qputenv("W284_CONFIG_DIR", QFile::encodeName(pasta));
-    }
-    ~PastaConfiguracao()
-    {
-        if (m_tinha)
-            qputenv("W284_CONFIG_DIR", m_antes);
-        else
-            qunsetenv("W284_CONFIG_DIR");
-    }
-
-private:
-    bool m_tinha;
-    QByteArray m_antes;
-};
-
 // The generation run's messages on the error output (a batch answers every
 // question with its default).
 class MensagensNaSaida : public w284::ui::MessageSink {
@@ -133,7 +112,7 @@ private:
     QTextStream &m_err;
 };
 
-int executa(const QString &config, const QStringList &argumentos, QTextStream &out, QTextStream &err,
+int executa(const QStringList &argumentos, QTextStream &out, QTextStream &err,
             MedidasSigap *medidas)
 {
     auto falhaPedido = [&](const QString &msg) {
@@ -157,31 +136,10 @@ int executa(const QString &config, const QStringList &argumentos, QTextStream &o
     const std::optional<Periodo> periodo = periodoDasOpcoes(*o, erro);
     if (!periodo)
         return falhaPedido(erro);
-    if (!config.isEmpty() && !QFileInfo(config).isDir())
-        return falhaPedido(QStringLiteral("a pasta de configuração \"%1\" não existe.").arg(config));
-
-    PastaConfiguracao pastaConfig(config.isEmpty() ? QString() : QFileInfo(config).absoluteFilePath());
-    const QString ini = PASTA_INI() + QStringLiteral("ZORV.INI");
-    if (!QFileInfo(ini).isFile())
-        return falhaPedido(QStringLiteral("arquivo de configuração não encontrado: %1").arg(ini));
-
-    if (dm)
-        return falhaExecucao(QStringLiteral("o módulo de dados do programa já está em uso neste processo."));
-    std::unique_ptr<Tdm> modulo;
-    try {
-        rreo::TInterfaceLote silencio; // start-up messages are the connection's
-        modulo = std::make_unique<Tdm>();
-    } catch (const std::exception &e) {
-        return falhaExecucao(QString::fromUtf8(e.what()));
-    }
-    if (!modulo->Conexao.Connected())
-        return falhaExecucao(QStringLiteral("não foi possível conectar com a base de dados do exercício %1.")
-                                 .arg(ConexaoBanco::anoConfigurado()));
-    try {
-        rreo::TInterfaceLote silencio;
-        modulo->ConexaoAnt.Open();
-    } catch (...) {
-    }
+    QString erroModulo;
+    const std::unique_ptr<Tdm> modulo = rreo::AbreModuloLote(erroModulo);
+    if (!modulo)
+        return falhaExecucao(erroModulo);
 
     const EntidadeSigap entidade = LeEntidadeSigap(modulo->Conexao, EntidadeSelecionada);
     ContextoSigap ctx;
@@ -260,11 +218,11 @@ int executa(const QString &config, const QStringList &argumentos, QTextStream &o
 
 } // namespace
 
-int ExecutaFerramentaSigap(const QString &config, const QStringList &argumentos, QTextStream &saida, QTextStream &erros,
+int ExecutaFerramentaSigap(const QStringList &argumentos, QTextStream &saida, QTextStream &erros,
                            MedidasSigap *medidas)
 {
     try {
-        return executa(config, argumentos, saida, erros, medidas);
+        return executa(argumentos, saida, erros, medidas);
     } catch (const EDatabaseError &e) {
         erros << "w284-exporta sigap: " << e.message() << "\n";
     } catch (const std::exception &e) {

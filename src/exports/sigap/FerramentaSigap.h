@@ -25,9 +25,10 @@ struct MedidasSigap {
     double escrita = 0; // the generation run
 };
 
-// `argumentos` after the subcommand's name; `config` the configuration folder
-// (empty: the program's own). Needs an application object (QGuiApplication).
-int ExecutaFerramentaSigap(const QString &config, const QStringList &argumentos, QTextStream &saida,
-                           QTextStream &erros, MedidasSigap *medidas = nullptr);
+// `argumentos` after the subcommand's name, with the configuration folder
+// already in force (w284-exporta's --config). Needs an application object
+// (QGuiApplication).
+int ExecutaFerramentaSigap(const QStringList &argumentos, QTextStream &saida, QTextStream &erros,
+                           MedidasSigap *medidas = nullptr);
 
 } // namespace sigap

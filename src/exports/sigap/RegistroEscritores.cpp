@@ -1,6 +1,7 @@
 // Which writer (or writers) each annex of a generation run calls, in the
 // run's order. A writer unit adds its annex's line here.
 #include "exports/sigap/EscritorSigap.h"
+#include "exports/sigap/EscritoresRGF.h"
 #include "exports/sigap/EscritoresRREO.h"
 #include "exports/sigap/rreo/EscritoresRREOAnexos.h"
 
@@ -11,6 +12,7 @@ void RegistraEscritoresSigap()
     RegistraEtapas(Anexo::RREO10, {{QStringLiteral("Gerando Anexo X"), {}, RREOprojecaoatuarial, true}});
     RegistraEscritoresRREOAnexos();
     RegistraEtapas(Anexo::RREO13, {{QStringLiteral("Gerando Anexo XIII"), {}, RREOparcpublicprivada, true}});
+    RegistraEtapas(Anexo::RGF7, {{QStringLiteral("Gerando Anexo VII"), {}, RGFdemonstrativosimplificado, true}});
 }
 
 } // namespace sigap

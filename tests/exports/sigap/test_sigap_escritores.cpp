@@ -1,5 +1,6 @@
 // The side files and the RREO X and XIII files, from stored tables.
 #include "exports/sigap/ArquivosLaterais.h"
+#include "exports/sigap/EscritoresRGF.h"
 #include "exports/sigap/EscritoresRREO.h"
 #include "platform/data/ClientDataSet.h"
 #include "rreo/frame/StoredTables.h"
@@ -220,4 +221,35 @@ TEST(SigapRREO, PartnershipsLinesThenHeadings)
                                           "<pppDepExercAnterior>0.00</pppDepExercAnterior>")));
     EXPECT_TRUE(t.contains(QStringLiteral("<pppDepExercCorrente>12.34</pppDepExercCorrente>\r\n<pppEC1>2.00</pppEC1>")));
     EXPECT_TRUE(t.contains(QString::fromUtf8("<pppContaLRF>0117010000000000</pppContaLRF>\r\n<pppDescricaoContaLRF>ESPECIFICAÇÃO</pppDescricaoContaLRF>")));
+}
+
+TEST(SigapRGF, SimplifiedSummaryByOrderAndGroup)
+{
+    const QList<DefCampo> campos = {{QStringLiteral("GRUPO"), ftInteger, 0},
+                                    {QStringLiteral("ORDEM"), ftInteger, 0},
+                                    {QStringLiteral("VALOR01"), ftFloat, 0},
+                                    {QStringLiteral("VALOR02"), ftFloat, 0}};
+    const QList<QVariantList> linhas = {{5, 12, 1500.456, -20.0}, {1, 30, 9.0, 9.0}, {1, 1, 1000000.0, 48.5}};
+    for (const Layout layout : {Layout::De2014, Layout::Ate2013}) {
+        Cenario c(TipoReferencia::Semestre, 0, QStringLiteral("2014"), layout);
+        c.guarda(QStringLiteral("RGF_ANEXO07_SIGAP.XML"), campos, linhas);
+        ASSERT_TRUE(RGFdemonstrativosimplificado(c.ctx).gerado);
+        const QString t = c.arquivo(QStringLiteral("RGFDemonstrativoSimplificado.xml"));
+        EXPECT_EQ(t.count(QStringLiteral("<ElemRGFDemonstrativoSimplificado>")), 8); // ORDEM 30 left out
+        EXPECT_FALSE(t.contains(QStringLiteral("Descricao")));
+        EXPECT_EQ(t.count(QStringLiteral("<rgfQuadrimestre></rgfQuadrimestre>\r\n<rgfSemestre>1</rgfSemestre>")), 8);
+        EXPECT_TRUE(t.contains(QStringLiteral("<rgfContaLRF>0207050100000000</rgfContaLRF>\r\n<rgfValorUnico>0.00</rgfValorUnico>\r\n"
+                                              "<rgfValorUnicoPerc>0.00</rgfValorUnicoPerc>\r\n"
+                                              "<rgfValorRAPNPExercicio>1500.45</rgfValorRAPNPExercicio>\r\n"
+                                              "<rgfValorLiquido>-20.00</rgfValorLiquido>")));
+        const QString pessoal = layout == Layout::De2014
+                                    ? QStringLiteral("<rgfValorUnico>1000000.00</rgfValorUnico>\r\n<rgfValorUnicoPerc>48.50</rgfValorUnicoPerc>\r\n"
+                                                     "<rgfValorRAPNPExercicio>0.00</rgfValorRAPNPExercicio>\r\n<rgfValorLiquido>0.00</rgfValorLiquido>")
+                                    : QStringLiteral("<rgfValorUnico>0.00</rgfValorUnico>\r\n<rgfValorUnicoPerc>48.50</rgfValorUnicoPerc>\r\n"
+                                                     "<rgfValorRAPNPExercicio>0.00</rgfValorRAPNPExercicio>\r\n<rgfValorLiquido>1000000.00</rgfValorLiquido>");
+        EXPECT_TRUE(t.contains(QStringLiteral("<rgfContaLRF>0207010100000000</rgfContaLRF>\r\n") + pessoal)) << t.toStdString();
+        // Headings and lines in code order.
+        EXPECT_LT(t.indexOf(QStringLiteral("0207000000000000")), t.indexOf(QStringLiteral("0207010000000000")));
+        EXPECT_LT(t.indexOf(QStringLiteral("0207010100000000")), t.indexOf(QStringLiteral("0207020000000000")));
+    }
 }
