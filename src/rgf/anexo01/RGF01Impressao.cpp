@@ -449,6 +449,22 @@ bool TRGF01Impressao::BtnImprimirClick()
         m_ui.focaPeriodo();
         return false;
     }
+    // A chamber types its monthly RCL: a totals table from before the monthly
+    // columns gets them (kept whatever the run does), and the user is sent to
+    // type the months first.
+    if (periodo->mensal() &&
+        UmTexto(m_ctx.conexao(), QStringLiteral("SELECT TIPO FROM TABEMPRESA WHERE EMPRESA = (SELECT EMPRESA FROM CADCLI)")) ==
+            QLatin1String("2")) {
+        TClientDataSet tot(QStringLiteral("cdsRecCorLiq"));
+        if (m_ctx.tabelas().load(rreo::kAnx3Tot, tot) && !tot.FindField(QStringLiteral("MES1"))) {
+            rreo::TRREO_ANX3_RCL::Cria_Campos_Mes_RCL(m_ctx.tabelas());
+            w284::ui::message(MessageKind::Atencao,
+                              QStringLiteral("Informe no Menu \"RCL\" os valores em \"Digitação da Receita Corrente "
+                                             "Líquida - Quadro Mensal\"!"),
+                              w284::ui::mbOK, QStringLiteral("Atençao"));
+            return false;
+        }
+    }
     m_ui.cursorOcupado(true);
     m_pdf.clear();
     m_arquivoTexto.clear();

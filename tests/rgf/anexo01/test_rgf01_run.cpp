@@ -623,3 +623,39 @@ TEST_F(Rgf01Run, MonthlyAnalysisSumsEachLineWithItsOwnConditions)
 }
 
 } // namespace
+
+namespace {
+
+// A chamber as the exercise's entity whose RCL totals table predates the
+// monthly columns: the columns are added, the user is told where to type the
+// months, and nothing is computed.
+TEST_F(Rgf01Run, ChamberWithoutMonthlyRclColumnsIsSentToTypeThem)
+{
+    for (int ano : {kAno, kAno - 1})
+        exec(QStringLiteral("UPDATE CADCLI SET EMPRESA = 2"), ano);
+    TClientDataSet antiga;
+    antiga.FieldDefs().Add("ANO", ftInteger);
+    antiga.FieldDefs().Add("NOME", ftString, 40);
+    for (int b = 1; b <= 6; ++b)
+        antiga.FieldDefs().Add(QStringLiteral("BIM%1").arg(b), ftCurrency);
+    antiga.FieldDefs().Add("SALD_ANT", ftCurrency);
+    antiga.CreateDataSet();
+    antiga.Append();
+    antiga.FieldByName("ANO")->SetAsInteger(kAno);
+    antiga.FieldByName("BIM3")->SetAsFloat(1000);
+    antiga.Post();
+    ctx->tabelas().save(QStringLiteral("RREO_ANEXO03_TOT.XML"), antiga);
+
+    EXPECT_FALSE(imprime(0, 5));
+    EXPECT_TRUE(recorder->texts().join(QLatin1Char('\n')).contains(QStringLiteral(
+        "Informe no Menu \"RCL\" os valores em \"Digitação da Receita Corrente Líquida - Quadro Mensal\"!")));
+    EXPECT_FALSE(ctx->tabelas().exists(kAnx1Mensal));
+    EXPECT_EQ(ui.visualizacoes, 0);
+    TClientDataSet t;
+    ASSERT_TRUE(ctx->tabelas().load(QStringLiteral("RREO_ANEXO03_TOT.XML"), t));
+    EXPECT_NE(t.FindField("MES1"), nullptr);
+    ASSERT_TRUE(t.Locate("ANO", {kAno}));
+    EXPECT_DOUBLE_EQ(t.FieldByName("BIM3")->AsFloat(), 1000);
+}
+
+} // namespace
