@@ -5,6 +5,60 @@
 
 namespace sigap {
 
+ResultadoArquivo RGFgarantiasecontragarantias(ContextoSigap &ctx)
+{
+    CRIAR_ARQ(ctx, QStringLiteral("RGFGarantiasEContragarantias.xml"));
+    const QString p = QStringLiteral("dgc");
+    const QStringList valores = {QStringLiteral("dgcSaldoExercAnterior"), QStringLiteral("dgcSaldoExerc1"),
+                                 QStringLiteral("dgcSaldoExerc2"), QStringLiteral("dgcSaldoExerc3")};
+    const bool l2014 = ctx.layout == Layout::De2014;
+    QList<DefCampo> campos = CamposComunsRGF(p) + CamposValor(QString(), valores);
+    if (l2014)
+        campos.append({QStringLiteral("dgcMedCorretivas"), ftString, 500});
+    TClientDataSet saida(QStringLiteral("cdsRGF03_sigap")), fonte(QStringLiteral("cdsRGF03"));
+    PreparaSaida(saida, campos);
+
+    // Every line carries its four balances, whatever the period.
+    CarregaCopia(ctx, ctx.periodo.parte() + QStringLiteral("_RGF_ANEXO03_SIGAP.XML"), fonte, QStringLiteral("SIGAPLRF_RO"));
+    const QStringList colunas = {QStringLiteral("EXER_ANT"), QStringLiteral("QUADR1"), QStringLiteral("QUADR2"),
+                                 QStringLiteral("QUADR3")};
+    const int total = fonte.RecordCount();
+    int n = 0;
+    for (fonte.First(); !fonte.Eof(); fonte.Next()) {
+        const QVariant codigo = fonte.FieldByName(QStringLiteral("SIGAPLRF_RO"))->Value();
+        if (LinhaSelecionada(codigo)) {
+            saida.Append();
+            ZeraValores(saida, valores);
+            PreencheComunsRGF(saida, p, ctx, codigo.toString(), fonte.FieldByName(QStringLiteral("NOME"))->AsString());
+            for (int i = 0; i < colunas.size(); ++i)
+                saida.FieldByName(valores.at(i))->SetAsString(RetValor(fonte.FieldByName(colunas.at(i))->Value()));
+            saida.Post();
+        }
+        Progresso(ctx, ++n, total);
+    }
+    struct Cabecalho {
+        const char *conta, *descricao;
+    };
+    static const Cabecalho cabecalhos[] = {
+        {"0203000000000000", "DEMONSTRATIVO DAS GARANTIAS E CONTRAGARANTIAS DE VALORES"},
+        {"0203010000000000", "GARANTIAS CONCEDIDAS"},
+        {"0203020000000000", "CONTRAGARANTIAS RECEBIDAS"},
+        {"0203030000000000", "MEDIDAS CORRETIVAS:"}};
+    for (const Cabecalho &c : cabecalhos) {
+        const bool medidas = QLatin1String(c.conta) == QLatin1String("0203030000000000");
+        if (medidas && !l2014)
+            continue;
+        saida.Append();
+        ZeraValores(saida, valores);
+        PreencheComunsRGF(saida, p, ctx, QString::fromLatin1(c.conta), QString::fromUtf8(c.descricao));
+        if (medidas)
+            saida.FieldByName(QStringLiteral("dgcMedCorretivas"))->SetAsString(QStringLiteral("SEM MEDIDAS CORRETIVAS"));
+        saida.Post();
+    }
+    saida.SetIndexFieldNames(QStringLiteral("dgcContaLRF"));
+    return GerarXML(ctx, QStringLiteral("RGFGarantiasEContragarantias"), saida);
+}
+
 ResultadoArquivo RGFdemonstrativosimplificado(ContextoSigap &ctx)
 {
     CRIAR_ARQ(ctx, QStringLiteral("RGFDemonstrativoSimplificado.xml"));

@@ -1,11 +1,13 @@
 #pragma once
-// The RGF annex files written by this unit: annex VII's simplified summary
+// The RGF annex files written by this unit: annex III's guarantees
+// ("RGFGarantiasEContragarantias.xml") and annex VII's simplified summary
 // ("RGFDemonstrativoSimplificado.xml").
 
 #include "exports/sigap/EscritorSigap.h"
 
 namespace sigap {
 
+ResultadoArquivo RGFgarantiasecontragarantias(ContextoSigap &ctx);
 ResultadoArquivo RGFdemonstrativosimplificado(ContextoSigap &ctx);
 
 } // namespace sigap

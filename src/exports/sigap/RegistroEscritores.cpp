@@ -12,6 +12,7 @@ void RegistraEscritoresSigap()
     RegistraEtapas(Anexo::RREO10, {{QStringLiteral("Gerando Anexo X"), {}, RREOprojecaoatuarial, true}});
     RegistraEscritoresRREOAnexos();
     RegistraEtapas(Anexo::RREO13, {{QStringLiteral("Gerando Anexo XIII"), {}, RREOparcpublicprivada, true}});
+    RegistraEtapas(Anexo::RGF3, {{QStringLiteral("Gerando Anexo III"), {}, RGFgarantiasecontragarantias, true}});
     RegistraEtapas(Anexo::RGF7, {{QStringLiteral("Gerando Anexo VII"), {}, RGFdemonstrativosimplificado, true}});
 }
 

@@ -253,3 +253,32 @@ TEST(SigapRGF, SimplifiedSummaryByOrderAndGroup)
         EXPECT_LT(t.indexOf(QStringLiteral("0207010100000000")), t.indexOf(QStringLiteral("0207020000000000")));
     }
 }
+
+TEST(SigapRGF, GuaranteesAllFourBalancesAndCorrectiveMeasures)
+{
+    const QList<DefCampo> campos = {{QStringLiteral("NOME"), ftString, 70},      {QStringLiteral("EXER_ANT"), ftFloat, 0},
+                                    {QStringLiteral("QUADR1"), ftFloat, 0},      {QStringLiteral("QUADR2"), ftFloat, 0},
+                                    {QStringLiteral("QUADR3"), ftFloat, 0},      {QStringLiteral("SIGAPLRF_RO"), ftString, 30}};
+    for (const Layout layout : {Layout::De2014, Layout::Ate2013}) {
+        Cenario c(TipoReferencia::Semestre, 1, QStringLiteral("2014"), layout);
+        c.guarda(QStringLiteral("SEM7_RGF_ANEXO03_SIGAP.XML"), campos,
+                 {{QStringLiteral("LIMITE DE ALERTA"), 1.0, 1.0, 1.0, 1.0, QStringLiteral("0000000000000000")},
+                  {QStringLiteral("Em Operações de Crédito"), 10.0, 20.555, 30.0, 40.0, QStringLiteral("0203010100000000")}});
+        ASSERT_TRUE(RGFgarantiasecontragarantias(c.ctx).gerado);
+        const QString t = c.arquivo(QStringLiteral("RGFGarantiasEContragarantias.xml"));
+        const int linhas = layout == Layout::De2014 ? 5 : 4;
+        EXPECT_EQ(t.count(QStringLiteral("<ElemRGFGarantiasEContragarantias>")), linhas);
+        EXPECT_EQ(t.count(QStringLiteral("<dgcQuadrimestre></dgcQuadrimestre>\r\n<dgcSemestre>2</dgcSemestre>")), linhas);
+        EXPECT_TRUE(t.contains(QString::fromUtf8("<dgcContaLRF>0203010100000000</dgcContaLRF>\r\n<dgcDescricaoContaLRF>Em Operações de "
+                                                 "Crédito</dgcDescricaoContaLRF>\r\n<dgcSaldoExercAnterior>10.00</dgcSaldoExercAnterior>\r\n"
+                                                 "<dgcSaldoExerc1>20.55</dgcSaldoExerc1>\r\n<dgcSaldoExerc2>30.00</dgcSaldoExerc2>\r\n"
+                                                 "<dgcSaldoExerc3>40.00</dgcSaldoExerc3>")));
+        EXPECT_FALSE(t.contains(QStringLiteral("LIMITE DE ALERTA")));
+        if (layout == Layout::De2014) {
+            EXPECT_EQ(t.count(QStringLiteral("<dgcMedCorretivas></dgcMedCorretivas>")), 4);
+            EXPECT_TRUE(t.contains(QStringLiteral("<dgcSaldoExerc3>0.00</dgcSaldoExerc3>\r\n<dgcMedCorretivas>SEM MEDIDAS CORRETIVAS</dgcMedCorretivas>")));
+        } else {
+            EXPECT_FALSE(t.contains(QStringLiteral("dgcMedCorretivas")));
+        }
+    }
+}
