@@ -59,6 +59,58 @@ ResultadoArquivo RGFgarantiasecontragarantias(ContextoSigap &ctx)
     return GerarXML(ctx, QStringLiteral("RGFGarantiasEContragarantias"), saida);
 }
 
+ResultadoArquivo RGFoperacoesdecredito(ContextoSigap &ctx)
+{
+    CRIAR_ARQ(ctx, QStringLiteral("RGFOperacoesDeCredito.xml"));
+    const QString p = QStringLiteral("opc");
+    const QStringList valores = {QStringLiteral("opcValorRealQuadrimestre"), QStringLiteral("opcValorRealateQuadrimestre"),
+                                 QStringLiteral("opcValorRealSemestre"),     QStringLiteral("opcValorRealateSemestre"),
+                                 QStringLiteral("opcValorUnico"),            QStringLiteral("opcValorUnicoPerc")};
+    QList<DefCampo> campos = CamposComunsRGF(p) + CamposValor(QString(), valores);
+    campos.append({QStringLiteral("opcTipoOperacao"), ftString, 2});
+    TClientDataSet saida(QStringLiteral("cdsRGF04_sigap")), fonte(QStringLiteral("cdsRGF04"));
+    PreparaSaida(saida, campos);
+    auto novaLinha = [&](const QString &conta, const QString &descricao) {
+        saida.Append();
+        ZeraValores(saida, valores);
+        saida.FieldByName(QStringLiteral("opcTipoOperacao"))->SetAsString(QStringLiteral("05"));
+        PreencheComunsRGF(saida, p, ctx, conta, descricao);
+    };
+    auto poe = [&](const QString &campo, TField *f) { saida.FieldByName(campo)->SetAsString(RetValor(f->Value())); };
+
+    CarregaCopia(ctx, ctx.periodo.parte() + QStringLiteral("_RGF_ANEXO04_SIGAP.XML"), fonte, QStringLiteral("ORDEM"));
+    const bool semestre = ctx.periodo.tipo == TipoReferencia::Semestre;
+    const int total = fonte.RecordCount();
+    int n = 0;
+    for (fonte.First(); !fonte.Eof(); fonte.Next()) {
+        const QVariant codigo = fonte.FieldByName(QStringLiteral("SIGAPLRF_RO"))->Value();
+        if (LinhaSelecionada(codigo)) {
+            novaLinha(codigo.toString(), fonte.FieldByName(QStringLiteral("NOME"))->AsString());
+            const int ordem = fonte.FieldByName(QStringLiteral("ORDEM"))->AsInteger();
+            TField *periodo = fonte.FieldByName(QStringLiteral("PERIODO"));
+            TField *acumulado = fonte.FieldByName(QStringLiteral("ACUMULADO"));
+            if (ordem < 30) {
+                poe(semestre ? QStringLiteral("opcValorRealSemestre") : QStringLiteral("opcValorRealQuadrimestre"), periodo);
+                poe(semestre ? QStringLiteral("opcValorRealateSemestre") : QStringLiteral("opcValorRealateQuadrimestre"), acumulado);
+            } else {
+                poe(QStringLiteral("opcValorUnico"), periodo);
+                if (ordem != 30 && ordem != 40 && ordem != 100)
+                    poe(QStringLiteral("opcValorUnicoPerc"), acumulado);
+            }
+            saida.Post();
+        }
+        Progresso(ctx, ++n, total);
+    }
+    novaLinha(QStringLiteral("0204000000000000"), QString::fromUtf8("DEMONSTRATIVO DAS OPERAÇÕES DE CRÉDITO"));
+    saida.Post();
+    novaLinha(QStringLiteral("0204020400000000"), QString::fromUtf8("Amparadas pelo art. 9-N da Resolução nº 2.827/01, do CMN"));
+    saida.Post();
+    novaLinha(QStringLiteral("0204030000000000"), QString::fromUtf8("APURAÇÃO DO CUMPRIMENTO DOS LIMITES"));
+    saida.Post();
+    saida.SetIndexFieldNames(QStringLiteral("opcContaLRF"));
+    return GerarXML(ctx, QStringLiteral("RGFOperacoesDeCredito"), saida);
+}
+
 ResultadoArquivo RGFdemonstrativosimplificado(ContextoSigap &ctx)
 {
     CRIAR_ARQ(ctx, QStringLiteral("RGFDemonstrativoSimplificado.xml"));

@@ -1,6 +1,7 @@
 #pragma once
 // The RGF annex files written by this unit: annex III's guarantees
-// ("RGFGarantiasEContragarantias.xml") and annex VII's simplified summary
+// ("RGFGarantiasEContragarantias.xml"), annex IV's credit operations
+// ("RGFOperacoesDeCredito.xml") and annex VII's simplified summary
 // ("RGFDemonstrativoSimplificado.xml").
 
 #include "exports/sigap/EscritorSigap.h"
@@ -8,6 +9,7 @@
 namespace sigap {
 
 ResultadoArquivo RGFgarantiasecontragarantias(ContextoSigap &ctx);
+ResultadoArquivo RGFoperacoesdecredito(ContextoSigap &ctx);
 ResultadoArquivo RGFdemonstrativosimplificado(ContextoSigap &ctx);
 
 } // namespace sigap

@@ -13,6 +13,7 @@ void RegistraEscritoresSigap()
     RegistraEscritoresRREOAnexos();
     RegistraEtapas(Anexo::RREO13, {{QStringLiteral("Gerando Anexo XIII"), {}, RREOparcpublicprivada, true}});
     RegistraEtapas(Anexo::RGF3, {{QStringLiteral("Gerando Anexo III"), {}, RGFgarantiasecontragarantias, true}});
+    RegistraEtapas(Anexo::RGF4, {{QStringLiteral("Gerando Anexo IV"), {}, RGFoperacoesdecredito, true}});
     RegistraEtapas(Anexo::RGF7, {{QStringLiteral("Gerando Anexo VII"), {}, RGFdemonstrativosimplificado, true}});
 }
 

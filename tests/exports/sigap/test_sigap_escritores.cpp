@@ -282,3 +282,38 @@ TEST(SigapRGF, GuaranteesAllFourBalancesAndCorrectiveMeasures)
         }
     }
 }
+
+TEST(SigapRGF, CreditOperationsByOrderAndPeriodKind)
+{
+    const QList<DefCampo> campos = {{QStringLiteral("ORDEM"), ftInteger, 0},   {QStringLiteral("NOME"), ftString, 255},
+                                    {QStringLiteral("PERIODO"), ftFloat, 0},   {QStringLiteral("ACUMULADO"), ftFloat, 0},
+                                    {QStringLiteral("SIGAPLRF_RO"), ftString, 30}};
+    const QList<QVariantList> linhas = {{60, QStringLiteral("LIMITE"), 16.0, 7.5, QStringLiteral("0204030300000000")},
+                                        {30, QStringLiteral("RCL"), 1000.999, 55.0, QStringLiteral("0204030100000000")},
+                                        {1, QStringLiteral("   Mobiliária"), 5.0, 6.0, QStringLiteral("0204010100000000")},
+                                        {29, QStringLiteral("sem código"), 5.0, 6.0, QStringLiteral("0000000000000000")}};
+    struct Caso {
+        TipoReferencia tipo;
+        const char *chave, *periodoVazio, *linha1;
+    };
+    const Caso casos[] = {
+        {TipoReferencia::Quadrimestre, "QUA1_RGF_ANEXO04_SIGAP.XML", "<opcSemestre></opcSemestre>",
+         "<opcValorRealQuadrimestre>5.00</opcValorRealQuadrimestre>\r\n<opcValorRealateQuadrimestre>6.00</opcValorRealateQuadrimestre>\r\n"
+         "<opcValorRealSemestre>0.00</opcValorRealSemestre>\r\n<opcValorRealateSemestre>0.00</opcValorRealateSemestre>"},
+        {TipoReferencia::Semestre, "SEM1_RGF_ANEXO04_SIGAP.XML", "<opcQuadrimestre></opcQuadrimestre>",
+         "<opcValorRealQuadrimestre>0.00</opcValorRealQuadrimestre>\r\n<opcValorRealateQuadrimestre>0.00</opcValorRealateQuadrimestre>\r\n"
+         "<opcValorRealSemestre>5.00</opcValorRealSemestre>\r\n<opcValorRealateSemestre>6.00</opcValorRealateSemestre>"}};
+    for (const Caso &k : casos) {
+        Cenario c(k.tipo, 0);
+        c.guarda(QString::fromLatin1(k.chave), campos, linhas);
+        ASSERT_TRUE(RGFoperacoesdecredito(c.ctx).gerado);
+        const QString t = c.arquivo(QStringLiteral("RGFOperacoesDeCredito.xml"));
+        EXPECT_EQ(t.count(QStringLiteral("<ElemRGFOperacoesDeCredito>")), 6);
+        EXPECT_EQ(t.count(QString::fromLatin1(k.periodoVazio)), 6);
+        EXPECT_EQ(t.count(QStringLiteral("<opcTipoOperacao>05</opcTipoOperacao>")), 6);
+        EXPECT_TRUE(t.contains(QString::fromUtf8("<opcDescricaoContaLRF>   Mobiliária</opcDescricaoContaLRF>\r\n") + QString::fromLatin1(k.linha1)));
+        EXPECT_TRUE(t.contains(QStringLiteral("<opcValorUnico>1000.99</opcValorUnico>\r\n<opcValorUnicoPerc>0.00</opcValorUnicoPerc>")));
+        EXPECT_TRUE(t.contains(QStringLiteral("<opcValorUnico>16.00</opcValorUnico>\r\n<opcValorUnicoPerc>7.50</opcValorUnicoPerc>")));
+        EXPECT_LT(t.indexOf(QStringLiteral("0204030000000000")), t.indexOf(QStringLiteral("0204030100000000")));
+    }
+}
