@@ -143,6 +143,7 @@ inline const QStringList kCamposAnexo7 = {
     QStringLiteral("NP_INSCDEZ"),      QStringLiteral("NP_LIQUIDADO"),    QStringLiteral("NP_PAGO"),
     QStringLiteral("NP_CANC"),         QStringLiteral("NP_APAGAR")};
 void CriaAnexoRREO13(EscritorMS &e);
+void CriaAnexoRREO14(EscritorMS &e);
 void CriaAnexoRREO09(EscritorMS &e);
 void CriaAnexoRREO10(EscritorMS &e);
 void CriaAnexoRREO11(EscritorMS &e);

@@ -37,6 +37,7 @@ EscritorAnexo EscritorRREO(int anexo)
     case 6: return CriaAnexoRREO06;
     case 7: return CriaAnexoRREO07;
     case 13: return CriaAnexoRREO13;
+    case 14: return CriaAnexoRREO14;
     case 9: return CriaAnexoRREO09;
     case 10: return CriaAnexoRREO10;
     case 11: return CriaAnexoRREO11;
@@ -588,6 +589,172 @@ void CriaAnexoRREO07(EscritorMS &e)
             }
         }
         l.zeros(11);
+    });
+}
+
+// ---------------------------------------------------------------- annex XIV
+// The RREO summary: lines by ORDEM of the summary table with symbolic keys
+// for its sums, the education minimums and the annex IX extract.
+void CriaAnexoRREO14(EscritorMS &e)
+{
+    static const QList<FaixaLinha> mapa6 = {
+        {1, 1, 0, "T1"},      {2, 2, 1},           {3, 3, 2},            {4, 4, 3},         {5, 5, 5},
+        {6, 6, 4},            {7, 7, 0, "T2"},     {8, 12, 6},           {13, 13, 10},      {14, 14, 9999},
+        {15, 15, 0, "11.1"},  {16, 16, 0, "11.2"}, {17, 18, 0, "12"},    {19, 19, 9999},    {20, 20, 18},
+        {21, 21, 19},         {22, 23, 0, "20"},   {24, 24, 9999},       {25, 25, 21},      {26, 26, 0, "G4.1"},
+        {27, 27, 0, "G4.2"},  {28, 29, 0, "G4.0"}, {30, 30, 9999},       {31, 32, 0, "36"}, {33, 33, 9999}};
+    static const QList<FaixaLinha> mapa3 = {
+        {1, 1, 0, "T1"},      {2, 2, 1},           {3, 3, 2},           {4, 4, 3},           {5, 5, 5},
+        {6, 6, 4},            {7, 7, 0, "T2"},     {8, 12, 6},          {13, 13, 0, "11.1"}, {14, 14, 0, "11.2"},
+        {15, 26, 12},         {27, 27, 0, "T3"},   {28, 29, 0, "6"},    {30, 30, 0, "T4"},   {31, 32, 0, "7"},
+        {33, 33, 0, "T5"},    {34, 34, 0, "G7.1"}, {35, 35, 0, "G7.0"}, {36, 36, 0, "G7.2"}, {37, 37, 0, "G7.0"},
+        {38, 38, 0, "G8.1"},  {39, 39, 0, "G8.5"}, {40, 44, 24},        {45, 47, 30},        {48, 50, 34},
+        {51, 51, 0, "G12"}};
+    const bool sexto = sextoBimestre(e);
+    const LayoutMS layout = e.layout(sexto ? QStringLiteral("\\ID_ANX14_RREO_6B_2013.XML")
+                                           : QStringLiteral("\\ID_ANX14_RREO_3B_2013.XML"));
+    TabelaMS &t = e.tabela(QStringLiteral("RREO_ANEXO14_RESUMO.XML"));
+    t.exigeCampos({QStringLiteral("NATU"), QStringLiteral("GRUPO"), QStringLiteral("ORDEM"), QStringLiteral("DISCRICAO"),
+                   QStringLiteral("PREV_INICIAL"), QStringLiteral("PREV_ATUAL"), QStringLiteral("PERIODO"),
+                   QStringLiteral("ACUMULADA"), QStringLiteral("PERC"), QStringLiteral("SALDO")});
+    const int natu = t.campo(QStringLiteral("NATU")), grupoCampo = t.campo(QStringLiteral("GRUPO"));
+    const int ordem = t.campo(QStringLiteral("ORDEM")), discricao = t.campo(QStringLiteral("DISCRICAO"));
+    auto somas = [&](EscritorMS::Linha &l, const std::function<bool(int)> &filtro, std::initializer_list<const char *> campos) {
+        QList<Bcd> s(int(campos.size()));
+        for (int r = 0; r < t.linhas(); ++r) {
+            if (!filtro(r))
+                continue;
+            int i = 0;
+            for (const char *c : campos)
+                s[i++] += valor(t, r, c);
+        }
+        for (const Bcd &v : s)
+            l.coluna(v);
+    };
+    auto minimo = [&](EscritorMS::Linha &l, const QString &chave) {
+        TabelaMS &mde = e.tabela(QStringLiteral("RREO_ANEXO08_MDE.XML"));
+        mde.exigeCampos({QStringLiteral("SEQ"), QStringLiteral("ACUMULADO"), QStringLiteral("MINIMO"), QStringLiteral("APLICADO")});
+        const int r = mde.procura(QStringLiteral("SEQ"), chave.mid(3, 1));
+        if (r < 0) {
+            l.zeros(3);
+            return;
+        }
+        colunas(l, mde, r, {"ACUMULADO"});
+        if (chave.mid(3, 1) == QLatin1String("1")) {
+            l.coluna(QStringLiteral("25.00"));
+        } else {
+            QString m = mde.texto(r, mde.campo(QStringLiteral("MINIMO")));
+            m = (m.isEmpty() || m == QLatin1String("0")) ? kZeroMS : m.replace(QLatin1Char(','), QLatin1Char('.'));
+            l.coluna(m.remove(QLatin1Char('%')));
+        }
+        colunas(l, mde, r, {"APLICADO"});
+    };
+    auto grupoDe = [&](int r) { return ZerosEsquerda(t.texto(r, grupoCampo), 2); };
+    auto comum = [&](EscritorMS::Linha &l, const QString &chave) {
+        if (chave == QLatin1String("T1") || chave == QLatin1String("T2")) {
+            const QString n = chave == QLatin1String("T1") ? QStringLiteral("A") : QStringLiteral("B");
+            somas(l, [&](int r) { return t.texto(r, natu) == n && t.texto(r, grupoCampo) == QLatin1String("1"); },
+                  {"PERIODO", "ACUMULADA"});
+            return true;
+        }
+        if (chave == QLatin1String("11.1") || chave == QLatin1String("11.2")) {
+            const QString g = chave.right(1);
+            for (int r = 0; r < t.linhas(); ++r) {
+                if (t.texto(r, grupoCampo) == g && t.texto(r, ordem) == QLatin1String("11")) {
+                    colunas(l, t, r, {"PERIODO", "ACUMULADA"});
+                    return true;
+                }
+            }
+            l.zeros(2);
+            return true;
+        }
+        return false;
+    };
+    e.percorre(layout, EscritorMS::Descricao::SemAcentos, [&](EscritorMS::Linha &l) {
+        const QString chave = ChaveDaFaixa(sexto ? mapa6 : mapa3, l.numero);
+        if (sexto) {
+            if (chave == QLatin1String("G4.1") || chave == QLatin1String("G4.2"))
+                minimo(l, chave);
+            else if (chave == QLatin1String("G4.0"))
+                l.zeros(3);
+            else if (!comum(l, chave)) {
+                const int r = chave.isEmpty() ? -1 : t.procura(QStringLiteral("ORDEM"), chave);
+                if (r >= 0) {
+                    const QString g = grupoDe(r);
+                    if (g == QLatin1String("01") || g == QLatin1String("02") || g == QLatin1String("04"))
+                        colunas(l, t, r, {"PERIODO", "ACUMULADA"});
+                    else if (g == QLatin1String("15"))
+                        colunas(l, t, r, {"ACUMULADA", "PERC", "SALDO"});
+                    else
+                        l.zeros(3);
+                } else if (!l.grupo.isEmpty() && QStringLiteral("1,2,3").contains(l.grupo)) {
+                    l.zeros(2);
+                } else if (!l.grupo.isEmpty() && QStringLiteral("4,5").contains(l.grupo)) {
+                    l.zeros(3);
+                }
+            }
+            return;
+        }
+        if (chave == QLatin1String("G7.1") || chave == QLatin1String("G7.2")) {
+            minimo(l, chave);
+        } else if (chave == QLatin1String("G7.0")) {
+            l.zeros(3);
+        } else if (chave == QLatin1String("G12")) {
+            l.zeros(1);
+        } else if (chave.startsWith(QLatin1String("G8"))) {
+            const QString extrato = QStringLiteral("RREO_ANEXO14_MS.XML");
+            int r = -1;
+            TabelaMS *x = nullptr;
+            if (e.fontes.tabelas.exists(extrato)) {
+                x = &e.tabela(extrato);
+                x->exigeCampos({QStringLiteral("SEQ"), QStringLiteral("ACUMULADA"), QStringLiteral("SALDO")});
+                r = x->procura(QStringLiteral("SEQ"), chave.mid(3, 1));
+            }
+            if (r < 0)
+                l.zeros(2);
+            else
+                colunas(l, *x, r, {"ACUMULADA", "SALDO"});
+        } else if (chave == QLatin1String("T3") || chave == QLatin1String("T4") || chave == QLatin1String("T5")) {
+            const QString g = chave == QLatin1String("T3") ? QStringLiteral("6") : QStringLiteral("7");
+            const bool todos = chave == QLatin1String("T5");
+            somas(l, [&](int r) { return t.texto(r, natu) == QLatin1String("U") && (todos || t.texto(r, grupoCampo) == g); },
+                  {"PREV_INICIAL", "PREV_ATUAL", "PERIODO", "ACUMULADA"});
+        } else if (comum(l, chave)) {
+        } else if (l.numero == QLatin1String("28") || l.numero == QLatin1String("29") || l.numero == QLatin1String("31") ||
+                   l.numero == QLatin1String("32")) {
+            const bool legislativo = l.numero == QLatin1String("29") || l.numero == QLatin1String("32");
+            somas(l, [&](int r) {
+                return t.texto(r, grupoCampo) == chave &&
+                       (t.texto(r, discricao) == QLatin1String("   PODER LEGISLATIVO")) == legislativo;
+            }, {"PREV_INICIAL", "PREV_ATUAL", "PERIODO", "ACUMULADA"});
+        } else {
+            const int r = chave.isEmpty() ? -1 : t.procura(QStringLiteral("ORDEM"), chave);
+            if (r < 0) {
+                e.erroLayout(QStringLiteral("14"), l.numero, chave);
+                return;
+            }
+            const QString g = grupoDe(r);
+            if (g == QLatin1String("01") || g == QLatin1String("02") || g == QLatin1String("04"))
+                colunas(l, t, r, {"PERIODO", "ACUMULADA"});
+            else if (g == QLatin1String("03"))
+                colunas(l, t, r, {"ACUMULADA"});
+            else if (g == QLatin1String("05"))
+                colunas(l, t, r, {"PREV_INICIAL", "ACUMULADA", "PERC"});
+            else if (g == QLatin1String("06") || g == QLatin1String("07") || g == QLatin1String("13"))
+                colunas(l, t, r, {"PREV_INICIAL", "PREV_ATUAL", "PERIODO", "ACUMULADA"});
+            else if (g == QLatin1String("14"))
+                colunas(l, t, r, {"ACUMULADA", "SALDO"});
+            else if (g == QLatin1String("15"))
+                colunas(l, t, r, {"ACUMULADA", "PERC", "SALDO"});
+            else {
+                const QString m = QStringLiteral("Erro de Layout. Contate o suporte para correção do Anexo 14 \rLinha/Ordem/Grupo "
+                                                 "Inexistente: ") + l.numero + QLatin1Char('/') + chave + QLatin1Char('/') +
+                                  t.texto(r, grupoCampo);
+                e.resultado.avisos << m;
+                if (e.fontes.avisaLayout)
+                    e.fontes.avisaLayout(m);
+            }
+        }
     });
 }
 

@@ -65,7 +65,8 @@ rreo::PeriodoAnexo periodoDoAnexo(int anexo, const QString &tipo, int ref)
 {
     using T = rreo::TipoPeriodo;
     if (tipo == QLatin1String("BIM"))
-        return {T::Bimestre, ref};
+        // Annexes X and XI cover the whole exercise.
+        return anexo == 10 || anexo == 11 ? rreo::PeriodoAnexo{T::Exercicio, 1} : rreo::PeriodoAnexo{T::Bimestre, ref};
     if (anexo == 5 || anexo == 6)
         return {T::Exercicio, 1};
     return {tipo == QLatin1String("QUA") ? T::Quadrimestre : T::Semestre, ref};
@@ -180,7 +181,14 @@ int ExecutaExportacaoMS(const QStringList &argumentos, QTextStream &out, QTextSt
     const QString familia = o.tipo == QLatin1String("BIM") ? QStringLiteral("RREO") : QStringLiteral("RGF");
     QElapsedTimer relogio;
     relogio.start();
-    for (int n : exigidos.anexos) {
+    // Annex XIV's summary reads annex IX's tables: where the court does not
+    // ask for annex IX, it is printed first all the same (and left out of
+    // the file), as a user prints it before the summary.
+    QList<int> impressos = exigidos.anexos;
+    const bool soParaResumo = o.tipo == QLatin1String("BIM") && impressos.contains(14) && !impressos.contains(9);
+    if (soParaResumo)
+        impressos.insert(impressos.indexOf(14), 9);
+    for (int n : impressos) {
         const QString codigo = familia + QString::number(n);
         const rreo::DescricaoAnexo *anexo = rreo::ProcuraAnexo(codigo);
         if (!anexo || !anexo->construido())
@@ -205,6 +213,8 @@ int ExecutaExportacaoMS(const QStringList &argumentos, QTextStream &out, QTextSt
         out << "Anexo: " << codigo << " (" << pedido.periodo.descricao() << ")\n";
         out.flush();
     }
+    if (soParaResumo)
+        ms.DefineFazAnexo(9, false);
     if (tempos)
         tempos->anexos = double(relogio.nsecsElapsed()) / 1e9;
 

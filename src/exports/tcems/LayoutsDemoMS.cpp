@@ -82,6 +82,20 @@ void layoutsRREO(QList<LayoutDemoMS> &r)
     r.append({QStringLiteral("ID_ANX7_RREO_2013.XML"),
               QStringLiteral("A|7|1|Anexo 7 - RREO - Demonstrativo dos Restos a Pagar por Poder e Órgão\nG|1|RESTOS A PAGAR\n") +
                   linhasNumeradas(1, 26, QStringLiteral("Restos a Pagar"))});
+    const QString resumo = QStringLiteral("A|14|1|Anexo 14 - RREO - Demonstrativo Simplificado do Relatório Resumido da "
+                                          "Execução Orçamentária\n");
+    r.append({QStringLiteral("ID_ANX14_RREO_3B_2013.XML"),
+              resumo + QStringLiteral("G|1|BALANÇO ORÇAMENTÁRIO E RECEITA CORRENTE LÍQUIDA\n") +
+                  linhasNumeradas(1, 26, QStringLiteral("Resumo")) + QStringLiteral("G|2|RESTOS A PAGAR\n") +
+                  linhasNumeradas(27, 33, QStringLiteral("Restos a Pagar")) +
+                  QStringLiteral("G|3|MANUTENÇÃO E DESENVOLVIMENTO DO ENSINO E DEMAIS LIMITES\n") +
+                  linhasNumeradas(34, 51, QStringLiteral("Limites"))});
+    r.append({QStringLiteral("ID_ANX14_RREO_6B_2013.XML"),
+              resumo + QStringLiteral("G|1|BALANÇO ORÇAMENTÁRIO\n") + linhasNumeradas(1, 13, QStringLiteral("Resumo")) +
+                  QStringLiteral("G|2|DESPESAS POR FUNÇÃO\n") + linhasNumeradas(14, 19, QStringLiteral("Funções")) +
+                  QStringLiteral("G|3|REGIMES DE PREVIDÊNCIA\n") + linhasNumeradas(20, 25, QStringLiteral("Previdência")) +
+                  QStringLiteral("G|4|ENSINO\n") + linhasNumeradas(26, 30, QStringLiteral("Ensino")) +
+                  QStringLiteral("G|5|SAÚDE\n") + linhasNumeradas(31, 33, QStringLiteral("Saúde"))});
     r.append({QStringLiteral("ID_ANX13_RREO_2013.XML"),
               QStringLiteral("A|13|1|Anexo 13 - RREO - Demonstrativo das Parcerias Público-Privadas\nG|1|IMPACTOS NO BALANÇO\n") +
                   linhasNumeradas(1, 17, QStringLiteral("Parcerias")) +

@@ -442,12 +442,6 @@ TEST_F(EscritoresRREO, AnnexXIIIBalancesTheTwoEntitiesAndTheTotals)
     EXPECT_TRUE(r.avisos.isEmpty());
 }
 
-TEST_F(EscritoresRREO, AnAnnexThisVersionDoesNotWriteEndsTheRun)
-{
-    const ResultadoMS r = gera({14});
-    EXPECT_FALSE(r.ok);
-    EXPECT_TRUE(r.erro.contains(QStringLiteral("Anexo 14 do RREO"))) << r.erro.toStdString();
-}
 
 } // namespace
 
@@ -491,6 +485,58 @@ TEST(Anexo7MS, TwentySixLinesFromOneGroupedReadAgainstDirectSums)
         algum = algum || !x.isZero();
     EXPECT_TRUE(algum);
 
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EscritoresRREO, AnnexXIVSymbolicKeysSumsAndTheEducationMinimums)
+{
+    layout("ID_ANX14_RREO_3B_2013.XML", QStringLiteral("A|14|1|XIV\nG|1|G\nL|1|a\nL|27|b\nL|28|c\nL|29|d\nL|36|e\n"
+                                                       "L|38|f\nL|51|g\nL|13|h\nL|2|i\nL|40|j\n"));
+    layout("ID_ANX14_RREO_6B_2013.XML", QStringLiteral("A|14|1|XIV 6B\nG|1|G\nL|14|a\nL|2|b\nG|4|H\nL|19|c\nL|27|d\n"));
+    tabela("RREO_ANEXO14_RESUMO.XML",
+           {{"NATU", ftString}, {"GRUPO", ftInteger}, {"ORDEM", ftFloat}, {"DISCRICAO", ftString}, {"PREV_INICIAL", ftCurrency},
+            {"PREV_ATUAL", ftCurrency}, {"PERIODO", ftCurrency}, {"ACUMULADA", ftCurrency}, {"PERC", ftCurrency},
+            {"SALDO", ftCurrency}},
+           {{"A", 1, 1.0, "Previsão", 1.0, 2.0, 0.1, 0.2, 0.0, 0.0},
+            {"A", 1, 2.0, "Previsão", 1.0, 2.0, 0.2, 0.1, 0.0, 0.0},
+            {"B", 1, 11.0, "Despesa", 1.0, 2.0, 3.0, 4.0, 0.0, 0.0},
+            {"U", 6, 37.0, "   PODER EXECUTIVO", 1.0, 2.0, 3.0, 4.0, 0.0, 0.0},
+            {"U", 6, 38.0, "   PODER LEGISLATIVO", 10.0, 20.0, 30.0, 40.0, 0.0, 0.0},
+            {"U", 7, 39.0, "   PODER EXECUTIVO", 100.0, 200.0, 300.0, 400.0, 0.0, 0.0},
+            {"X", 99, 24.0, "Outro", 1.0, 1.0, 1.0, 1.0, 1.0, 1.0}});
+    tabela("RREO_ANEXO08_MDE.XML",
+           {{"SEQ", ftInteger}, {"NOME", ftString}, {"ACUMULADO", ftCurrency}, {"MINIMO", ftString}, {"APLICADO", ftCurrency}},
+           {{2, "FUNDEB", 500.0, "60%", 61.5}});
+    ResultadoMS r = gera({14});
+    ASSERT_TRUE(r.ok) << r.erro.toStdString();
+    QList<LinhaLida> l = lidos(r).value(0).linhas;
+    ASSERT_EQ(l.size(), 10);
+    EXPECT_EQ(l[0].colunas, (QStringList{"0.3", "0.3"}));                // T1: NATU A, GRUPO 1, exact sums
+    EXPECT_EQ(l[1].colunas, (QStringList{"11", "22", "33", "44"}));      // T3: NATU U, GRUPO 6
+    EXPECT_EQ(l[2].colunas, (QStringList{"1", "2", "3", "4"}));          // 28: group 6 but the legislative row
+    EXPECT_EQ(l[3].colunas, (QStringList{"10", "20", "30", "40"}));      // 29: the legislative row
+    EXPECT_EQ(l[4].colunas, (QStringList{"500", "60", "61.5"}));         // G7.2: "60%" written 60
+    EXPECT_EQ(l[5].colunas, zeros(2));                                   // G8.1 without the annex IX extract
+    EXPECT_EQ(l[6].colunas, zeros(1));                                   // G12
+    EXPECT_EQ(l[7].colunas, (QStringList{"3", "4"}));                    // 11.1: GRUPO 1, ORDEM 11
+    EXPECT_EQ(l[8].colunas, (QStringList{"0.1", "0.2"}));                // ORDEM 1, GRUPO 1
+    EXPECT_TRUE(l[9].colunas.isEmpty());                                 // ORDEM 24 of GRUPO 99
+    EXPECT_EQ(r.avisos, QStringList{QStringLiteral("Erro de Layout. Contate o suporte para correção do Anexo 14 "
+                                                   "\rLinha/Ordem/Grupo Inexistente: 40/24/99")});
+
+    // Sixth bimester: no messages; lines without rows by their layout group.
+    DMMS().TipoREF = QStringLiteral("6");
+    r = gera({14});
+    ASSERT_TRUE(r.ok) << r.erro.toStdString();
+    l = lidos(r).value(0).linhas;
+    EXPECT_EQ(l[0].colunas, zeros(2)); // 9999 in group 1
+    EXPECT_EQ(l[1].colunas, (QStringList{"0.1", "0.2"}));
+    EXPECT_EQ(l[2].colunas, zeros(3)); // 9999 in group 4
+    EXPECT_EQ(l[3].colunas, (QStringList{"500", "60", "61.5"}));
+    EXPECT_TRUE(r.avisos.isEmpty());
 }
 
 } // namespace

@@ -272,7 +272,7 @@ TEST(ExportaMS, ExecutiveFourMonthAndSemesterFiles)
 }
 
 // Annexes I, VIII and XII: lines read back against their stored rows.
-void confereBimestre(const InstalacaoMS &ms, const Valores &v)
+void confereBimestre(const InstalacaoMS &ms, const Valores &v, bool sexto)
 {
     ASSERT_TRUE(v.count(1) && v.count(8) && v.count(12));
     auto rec = ms.tabela(QStringLiteral("RREO_ANEXO01_REC.XML"));
@@ -291,7 +291,10 @@ void confereBimestre(const InstalacaoMS &ms, const Valores &v)
         QStringList esperado = plano(*des, {QStringLiteral("DOT_INICIAL"), QStringLiteral("CRED_ADD"),
                                             QStringLiteral("DOT_ATUAL"), QStringLiteral("DEMP_PER"),
                                             QStringLiteral("DEMP_ACUM"), QStringLiteral("DLIQ_PER"),
-                                            QStringLiteral("DLIQ_ACUM"), QStringLiteral("DLIQ_PERC")});
+                                            QStringLiteral("DLIQ_ACUM")});
+        if (sexto)
+            esperado << plano(*des, {QStringLiteral("RP_NAO_PROCESSADO")});
+        esperado << plano(*des, {QStringLiteral("DLIQ_PERC")});
         esperado << tcems::TextoMS(tcems::DecimalMS(des->FieldByName(QStringLiteral("DOT_ATUAL"))->Value()) -
                                    tcems::DecimalMS(des->FieldByName(QStringLiteral("DLIQ_ACUM"))->Value()));
         EXPECT_EQ(v.at(1).at(QStringLiteral("2/%1").arg(linha)), esperado) << "RREO I " << linha;
@@ -321,21 +324,43 @@ TEST(ExportaMS, ExecutiveBimesterFilesOfTwoExercises)
         GTEST_SKIP() << "w284-exporta not built";
     QTemporaryDir saida;
     const QString arquivo = saida.filePath(QStringLiteral("LRF_TRANSPARENCIA_BIM.XML"));
-    for (const auto &[ano, ref] : {std::pair{2014, 1}, std::pair{2015, 5}}) {
-        SCOPED_TRACE(std::to_string(ano) + " " + std::to_string(ref));
-        InstalacaoMS ms(false, ano);
-        const SaidaFerramenta r = ms.exporta("BIM", ref, saida.path());
+    struct Caso {
+        int ano, ref, impressos, anexos;
+    };
+    // The third bimester prints annex IX for the summary, without writing it.
+    for (const Caso &c : {Caso{2014, 1, 4, 4}, Caso{2014, 3, 12, 11}, Caso{2014, 6, 14, 14}, Caso{2015, 5, 4, 4}}) {
+        SCOPED_TRACE(std::to_string(c.ano) + " " + std::to_string(c.ref));
+        InstalacaoMS ms(false, c.ano);
+        const SaidaFerramenta r = ms.exporta("BIM", c.ref, saida.path());
         ASSERT_TRUE(r.terminou);
         ASSERT_EQ(r.codigo, 0) << r.erros.toStdString() << r.saida.toStdString();
-        EXPECT_EQ(r.saida.count(QStringLiteral("Anexo: RREO")), 4) << r.saida.toStdString();
+        EXPECT_EQ(r.saida.count(QStringLiteral("Anexo: RREO")), c.impressos) << r.saida.toStdString();
         EXPECT_FALSE(r.erros.contains(QStringLiteral("Erro de Layout"))) << r.erros.toStdString();
-        confereGolden(arquivo, QStringLiteral("PRE_BIM_%1_%2.XML").arg(ano).arg(ref));
-        confereBimestre(ms, valoresDoArquivo(arquivo));
-        if (ano == 2014) {
-            // The third bimester asks for annexes this version does not write yet.
-            const SaidaFerramenta r3 = ms.exporta("BIM", 3, saida.path());
-            EXPECT_EQ(r3.codigo, 2);
-            EXPECT_TRUE(r3.erros.contains(QStringLiteral("XIV"))) << r3.erros.toStdString();
+        confereGolden(arquivo, QStringLiteral("PRE_BIM_%1_%2.XML").arg(c.ano).arg(c.ref));
+        const Valores v = valoresDoArquivo(arquivo);
+        EXPECT_EQ(int(v.size()), c.anexos);
+        confereBimestre(ms, v, c.ref == 6);
+        if (v.count(7)) {
+            // Annex VII's identities, value by value.
+            auto col = [&](const char *linha, int i) { return tcems::DecimalMS(v.at(7).at(QLatin1String(linha)).at(i)); };
+            for (int i = 0; i < 11; ++i) {
+                EXPECT_EQ(col("1/1", i), col("1/2", i) + col("1/17", i)) << i;
+                EXPECT_EQ(col("1/2", i), col("1/3", i) + col("1/10", i)) << i;
+                EXPECT_EQ(col("1/26", i), col("1/1", i) + col("1/25", i)) << i;
+            }
+        }
+        if (v.count(14)) {
+            // The summary's first line: the revenue rows' sums.
+            auto t = ms.tabela(QStringLiteral("RREO_ANEXO14_RESUMO.XML"));
+            Bcd periodo, acumulada;
+            for (t->First(); !t->Eof(); t->Next()) {
+                if (t->FieldByName(QStringLiteral("NATU"))->AsString() == QLatin1String("A") &&
+                    t->FieldByName(QStringLiteral("GRUPO"))->AsString() == QLatin1String("1")) {
+                    periodo += tcems::DecimalMS(t->FieldByName(QStringLiteral("PERIODO"))->Value());
+                    acumulada += tcems::DecimalMS(t->FieldByName(QStringLiteral("ACUMULADA"))->Value());
+                }
+            }
+            EXPECT_EQ(v.at(14).at(QStringLiteral("1/1")), (QStringList{tcems::TextoMS(periodo), tcems::TextoMS(acumulada)}));
         }
     }
 }

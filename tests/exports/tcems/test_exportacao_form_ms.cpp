@@ -152,12 +152,13 @@ TEST_F(ExportacaoMSTeste, BimesterLinksDriveTheRreoFormsAndTheFileNeedsEveryAnne
     EXPECT_EQ(geracoes, 1);
     EXPECT_EQ(DMMS().TipoPER, QStringLiteral("BIM"));
 
-    // The third bimester asks for annexes this version does not write yet.
-    e.referencia = 2;
+    // The sixth bimester, with the skip box: all fourteen count as produced.
+    e.referencia = 5;
     e.pular = true;
     e.Gera();
-    EXPECT_EQ(geracoes, 1);
-    EXPECT_TRUE(msgs->last().text.contains(QStringLiteral("XIV"))) << msgs->last().text.toStdString();
+    EXPECT_EQ(geracoes, 2);
+    for (int n = 1; n <= 14; ++n)
+        EXPECT_TRUE(DMMS().FazAnexo(n)) << n;
 }
 
 TEST_F(ExportacaoMSTeste, FormShowsTheSavedChoicesAndSavesThemOnClose)
