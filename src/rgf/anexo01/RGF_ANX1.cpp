@@ -75,6 +75,23 @@ struct Conjunto {
 const Conjunto kInativos{{QStringLiteral("3.1.__.01"), QStringLiteral("3.1.__.03"), QStringLiteral("3.1.__.05"),
                           QStringLiteral("3.1.__.09")}};
 const Conjunto k08{{QStringLiteral("3.1.__.08")}};
+// Line 9 of the AUDESP layout: the pension regime's categories.
+const Conjunto kCategoriasAudesp9{{QStringLiteral("3.1.90.01"), QStringLiteral("3.1.90.03"), QStringLiteral("3.1.90.05"),
+                                   QStringLiteral("3.1.90.91.23"), QStringLiteral("3.3.90.91.36"),
+                                   QStringLiteral("3.3.90.91.45"), QStringLiteral("3.3.90.91.47"),
+                                   QStringLiteral("3.3.90.91.53"), QStringLiteral("3.3.90.91.54"),
+                                   QStringLiteral("3.3.90.91.56"), QStringLiteral("3.3.90.91.57"),
+                                   QStringLiteral("3.3.90.92.02"), QStringLiteral("3.3.90.92.06"),
+                                   QStringLiteral("3.3.90.92.12")}};
+// RO: the income tax withheld on active personnel's pay, by revenue code from 2013 on.
+const QStringList kIrrfDesde2013 = {QStringLiteral("1112.04.31.01"), QStringLiteral("1112.04.31.02"),
+                                    QStringLiteral("1112.04.31.03"), QStringLiteral("1112.04.31.04"),
+                                    QStringLiteral("1112.04.31.05")};
+bool irrfRO(const Grupo &g);
+
+// RO: the indemnity payments (holidays, bonuses, leave).
+const Conjunto kVerbasIndenizatorias{{QStringLiteral("3.1.90.11.42"), QStringLiteral("3.1.90.11.44"),
+                                      QStringLiteral("3.1.90.11.45"), QStringLiteral("3.1.90.11.47")}};
 
 QStringList listaPasep(int ano)
 {
@@ -89,6 +106,17 @@ QStringList listaPasep(int ano)
 }
 
 QString texto(const TField *f) { return f->IsNull() ? QString() : f->AsString().trimmed(); }
+
+// A posting of the income tax withheld on active personnel's pay (RO).
+bool irrfRO(const Grupo &g)
+{
+    if (g.ano < 2013)
+        return g.catec.startsWith(QLatin1String("1112.04.31"));
+    for (const QString &c : kIrrfDesde2013)
+        if (g.catec.startsWith(c))
+            return true;
+    return false;
+}
 
 // What the engine knows of the database before reading the postings.
 struct Contexto {
@@ -453,13 +481,7 @@ std::vector<LinhaAnx1> Calculo::executa()
                                 QStringLiteral("3.1.__.08"), QStringLiteral("3.1.__.09")}};
     Meses m9{};
     if (sp) {
-        const Conjunto categoriasSP{{QStringLiteral("3.1.90.01"), QStringLiteral("3.1.90.03"), QStringLiteral("3.1.90.05"),
-                                     QStringLiteral("3.1.90.91.23"), QStringLiteral("3.3.90.91.36"),
-                                     QStringLiteral("3.3.90.91.45"), QStringLiteral("3.3.90.91.47"),
-                                     QStringLiteral("3.3.90.91.53"), QStringLiteral("3.3.90.91.54"),
-                                     QStringLiteral("3.3.90.91.56"), QStringLiteral("3.3.90.91.57"),
-                                     QStringLiteral("3.3.90.92.02"), QStringLiteral("3.3.90.92.06"),
-                                     QStringLiteral("3.3.90.92.12")}};
+        const Conjunto &categoriasSP = kCategoriasAudesp9;
         const Meses a = somaGrupos(liquidacoes, [&](const Grupo &g) {
             return g.ano == ano && categoriasSP.contem(g.catec) && previdencia(g) && g.extra == QLatin1String("N") &&
                    tpemValido(g) && !g.reversao && entidadeValida(g.empresa);
@@ -517,23 +539,11 @@ std::vector<LinhaAnx1> Calculo::executa()
         linha(1, 1, 14, nome, {}, QStringLiteral("0201010206000000"), m, 0, QStringLiteral("PARAM_TCE_RO_PAC_PSF"));
     };
     if (tce && ro) {
-        const QStringList codigos2013 = {QStringLiteral("1112.04.31.01"), QStringLiteral("1112.04.31.02"),
-                                         QStringLiteral("1112.04.31.03"), QStringLiteral("1112.04.31.04"),
-                                         QStringLiteral("1112.04.31.05")};
         linha(1, 1, 13, QStringLiteral("   IRRF Pessoal ativo(Parecer Prévio nº056/2002/TCE-RO)"), {},
-              QStringLiteral("0201010205000000"), somaGrupos(receitasRO, [&](const Grupo &g) {
-                  if (!entidadeValida(g.empresa))
-                      return false;
-                  if (g.ano < 2013)
-                      return g.catec.startsWith(QLatin1String("1112.04.31"));
-                  for (const QString &c : codigos2013)
-                      if (g.catec.startsWith(c))
-                          return true;
-                  return false;
-              }));
+              QStringLiteral("0201010205000000"),
+              somaGrupos(receitasRO, [&](const Grupo &g) { return entidadeValida(g.empresa) && irrfRO(g); }));
         linha14(QStringLiteral("   PACS/PSF (Parecer Prévio nº177/2003/TCE-RO)"));
-        const Conjunto verbas{{QStringLiteral("3.1.90.11.42"), QStringLiteral("3.1.90.11.44"),
-                               QStringLiteral("3.1.90.11.45"), QStringLiteral("3.1.90.11.47")}};
+        const Conjunto &verbas = kVerbasIndenizatorias;
         linha(1, 1, 19, QStringLiteral("   Verbas Indenizadoras(férias, abonos, etc)"), {},
               QStringLiteral("0201010207000000"), somaGrupos(liquidacoes, [&](const Grupo &g) {
                   return g.extra == QLatin1String("N") && tpemValido(g) && !g.reversao && verbas.contem(g.catec) &&
@@ -728,13 +738,7 @@ std::vector<LinhaAnx1> Calculo::executaMensal(const QDate &inicioJanela)
         return c0103050809.contem(g.catec) && previdenciaEntidade(g) && !g.tipoFicha.isEmpty() &&
                g.tipoFicha != QLatin1String("NV") && ex(g) && rdx(g);
     };
-    const Conjunto categoriasSP{{QStringLiteral("3.1.90.01"), QStringLiteral("3.1.90.03"), QStringLiteral("3.1.90.05"),
-                                 QStringLiteral("3.1.90.91.23"), QStringLiteral("3.3.90.91.36"),
-                                 QStringLiteral("3.3.90.91.45"), QStringLiteral("3.3.90.91.47"),
-                                 QStringLiteral("3.3.90.91.53"), QStringLiteral("3.3.90.91.54"),
-                                 QStringLiteral("3.3.90.91.56"), QStringLiteral("3.3.90.91.57"),
-                                 QStringLiteral("3.3.90.92.02"), QStringLiteral("3.3.90.92.06"),
-                                 QStringLiteral("3.3.90.92.12")}};
+    const Conjunto &categoriasSP = kCategoriasAudesp9;
     if (audesp)
         liq9 = [&](const Grupo &g) {
             return categoriasSP.contem(g.catec) && previdencia(g) && ex(g) && rdx(g);
@@ -770,19 +774,9 @@ std::vector<LinhaAnx1> Calculo::executaMensal(const QDate &inicioJanela)
             return false;
         };
         if (ro) {
-            const QStringList codigos2013 = {QStringLiteral("1112.04.31.01"), QStringLiteral("1112.04.31.02"),
-                                             QStringLiteral("1112.04.31.03"), QStringLiteral("1112.04.31.04"),
-                                             QStringLiteral("1112.04.31.05")};
             linha(1, 1, 13, QStringLiteral("   IRRF Pessoal ativo(Parecer Prévio nº056/2002/TCE-RO)"), {},
                   QStringLiteral("0201010205000000"), somaGrupos(receitasVinculo, [&](const Grupo &g) {
-                      if (g.ano != ano || g.extra != QLatin1String("N") || !entidadeValida(g.empresa))
-                          return false;
-                      if (g.ano < 2013)
-                          return g.catec.startsWith(QLatin1String("1112.04.31"));
-                      for (const QString &c : codigos2013)
-                          if (g.catec.startsWith(c))
-                              return true;
-                      return false;
+                      return g.ano == ano && g.extra == QLatin1String("N") && entidadeValida(g.empresa) && irrfRO(g);
                   }));
         }
         Meses m12{};
@@ -800,8 +794,7 @@ std::vector<LinhaAnx1> Calculo::executaMensal(const QDate &inicioJanela)
                  : QStringLiteral("   PACS/PSF (Parecer Prévio nº177/2003/TCE-RO)"),
               {}, QStringLiteral("0201010206000000"), m12);
         if (ro) {
-            const Conjunto verbas{{QStringLiteral("3.1.90.11.42"), QStringLiteral("3.1.90.11.44"),
-                                   QStringLiteral("3.1.90.11.45"), QStringLiteral("3.1.90.11.47")}};
+            const Conjunto &verbas = kVerbasIndenizatorias;
             linhaMensal(19, QStringLiteral("   Verbas Indenizadoras(férias, abonos, etc)"), {},
                         QStringLiteral("0201010207000000"),
                         [&](const Grupo &g) { return verbas.contem(g.catec) && ex(g) && rdx(g); },
