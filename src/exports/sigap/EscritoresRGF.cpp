@@ -2,8 +2,118 @@
 
 #include "exports/sigap/FormatoSigap.h"
 #include "platform/data/ClientDataSet.h"
+#include "shell/Rotinas.h"
 
 namespace sigap {
+
+namespace {
+
+// The personnel files' headings (accents kept, unlike the lines').
+void cabecalhosPessoal(TClientDataSet &saida, const ContextoSigap &ctx, const QStringList &valores)
+{
+    struct Cabecalho {
+        const char *conta, *descricao;
+    };
+    static const Cabecalho cabecalhos[] = {{"0201000000000000", "DEMONSTRATIVO DA DESPESA COM PESSOAL"},
+                                           {"0201010000000000", "DESPESA COM PESSOAL"},
+                                           {"0201040000000000", "APURAÇÃO DO CUMPRIMENTO DO LIMITE LEGAL"}};
+    for (const Cabecalho &c : cabecalhos) {
+        saida.Append();
+        ZeraValores(saida, valores);
+        PreencheComunsRGF(saida, QStringLiteral("dcp"), ctx, QString::fromLatin1(c.conta), QString::fromUtf8(c.descricao));
+        saida.Post();
+    }
+}
+
+} // namespace
+
+ResultadoArquivo RGFdespesacompessoal(ContextoSigap &ctx)
+{
+    CRIAR_ARQ(ctx, QStringLiteral("RGFDespesaComPessoal.xml"));
+    const QString p = QStringLiteral("dcp");
+    const QStringList valores = {QStringLiteral("dcpDespLiquidadas"), QStringLiteral("dcpDespInscRAPNProcessadas"),
+                                 QStringLiteral("dcpValorUnico"), QStringLiteral("dcpValorUnicoPerc")};
+    TClientDataSet saida(QStringLiteral("cdsRGF01_sigap")), fonte(QStringLiteral("cdsRGF01"));
+    PreparaSaida(saida, CamposComunsRGF(p) + CamposValor(QString(), valores));
+    CarregaCopia(ctx, ctx.periodo.parte() + QStringLiteral("_RGF_ANEXO01_SIGAP.XML"), fonte, QStringLiteral("SEQ"));
+    // Expense lines up to 30 (the older layout: below 30), the percentage at
+    // 60, the other figures (totals, revenue, limits) as single values.
+    const int ultimaDespesa = ctx.layout == Layout::De2014 ? 30 : 29;
+    const int total = fonte.RecordCount();
+    int n = 0;
+    for (fonte.First(); !fonte.Eof(); fonte.Next()) {
+        const QVariant codigo = fonte.FieldByName(QStringLiteral("SIGAPLRF_RO"))->Value();
+        if (LinhaSelecionada(codigo)) {
+            saida.Append();
+            ZeraValores(saida, valores);
+            PreencheComunsRGF(saida, p, ctx, codigo.toString(), REMOVE_ACENTOS(fonte.FieldByName(QStringLiteral("NOCAT"))->AsString()));
+            const int seq = fonte.FieldByName(QStringLiteral("SEQ"))->AsInteger();
+            const QVariant totalLinha = fonte.FieldByName(QStringLiteral("TOTAL"))->Value();
+            if (seq <= ultimaDespesa) {
+                saida.FieldByName(QStringLiteral("dcpDespLiquidadas"))->SetAsString(RetValor(totalLinha));
+                saida.FieldByName(QStringLiteral("dcpDespInscRAPNProcessadas"))
+                    ->SetAsString(RetValor(fonte.FieldByName(QStringLiteral("RESTOS"))->Value()));
+            } else if (seq == 60) {
+                saida.FieldByName(QStringLiteral("dcpValorUnicoPerc"))->SetAsString(RetValor(totalLinha));
+            } else {
+                saida.FieldByName(QStringLiteral("dcpValorUnico"))->SetAsString(RetValor(totalLinha));
+            }
+            saida.Post();
+        }
+        Progresso(ctx, ++n, total);
+    }
+    cabecalhosPessoal(saida, ctx, valores);
+    saida.SetIndexFieldNames(QStringLiteral("dcpContaLRF"));
+    return GerarXML(ctx, QStringLiteral("RGFDespesaComPessoal"), saida);
+}
+
+ResultadoArquivo RGFdespesacompessoaldetalhada(ContextoSigap &ctx)
+{
+    CRIAR_ARQ(ctx, QStringLiteral("RGFDespesaComPessoalDetalhada.xml"));
+    const QString p = QStringLiteral("dcp");
+    QStringList meses; // the twelve months ending with the reference month
+    for (int m = 11; m >= 1; --m)
+        meses << QStringLiteral("dcpDespLiqMR%1").arg(m, m >= 10 ? 2 : 1, 10, QLatin1Char('0'));
+    meses << QStringLiteral("dcpDespLiqMR");
+    QStringList valores = meses;
+    valores << QStringLiteral("dcpDespLiquidadas") << QStringLiteral("dcpDespInscRAPNProcessadas")
+            << QStringLiteral("dcpValorUnico") << QStringLiteral("dcpValorUnicoPerc");
+    TClientDataSet saida(QStringLiteral("cdsRGF01M_sigap")), fonte(QStringLiteral("cdsRGF01M"));
+    PreparaSaida(saida, CamposComunsRGF(p) + CamposValor(QString(), valores));
+    CarregaCopia(ctx, ctx.periodo.parte() + QStringLiteral("_RGF_ANEXO01_SIGAP.XML"), fonte, QStringLiteral("SIGAPLRF_RO"));
+    const int total = fonte.RecordCount();
+    int n = 0;
+    for (fonte.First(); !fonte.Eof(); fonte.Next()) {
+        const QVariant codigo = fonte.FieldByName(QStringLiteral("SIGAPLRF_RO"))->Value();
+        if (LinhaSelecionada(codigo)) {
+            saida.Append();
+            ZeraValores(saida, valores);
+            PreencheComunsRGF(saida, p, ctx, codigo.toString(),
+                              REMOVE_ACENTOS(fonte.FieldByName(QStringLiteral("DESCRICAO"))->AsString()));
+            const int tipo = fonte.FieldByName(QStringLiteral("TIPO"))->AsInteger();
+            const QVariant totalLinha = fonte.FieldByName(QStringLiteral("TOTAL"))->Value();
+            if (tipo <= 11) {
+                for (int i = 0; i < meses.size(); ++i)
+                    saida.FieldByName(meses.at(i))
+                        ->SetAsString(RetValor(fonte.FieldByName(QStringLiteral("VALOR%1").arg(i + 2, 2, 10, QLatin1Char('0')))->Value()));
+                saida.FieldByName(QStringLiteral("dcpDespLiquidadas"))->SetAsString(RetValor(totalLinha));
+                // The income tax withheld (TIPO 11) carries no unpaid commitments.
+                if (tipo < 11)
+                    saida.FieldByName(QStringLiteral("dcpDespInscRAPNProcessadas"))
+                        ->SetAsString(RetValor(fonte.FieldByName(QStringLiteral("VALORRP"))->Value()));
+            } else if (tipo == 30) {
+                saida.FieldByName(QStringLiteral("dcpValorUnicoPerc"))->SetAsString(RetValor(totalLinha));
+            } else {
+                saida.FieldByName(QStringLiteral("dcpValorUnico"))->SetAsString(RetValor(totalLinha));
+            }
+            saida.Post();
+        }
+        Progresso(ctx, ++n, total);
+    }
+    cabecalhosPessoal(saida, ctx, valores);
+    saida.SetIndexFieldNames(QStringLiteral("dcpContaLRF"));
+    return GerarXML(ctx, QStringLiteral("RGFDespesaComPessoalDetalhada"), saida);
+}
 
 ResultadoArquivo RGFgarantiasecontragarantias(ContextoSigap &ctx)
 {

@@ -12,6 +12,13 @@ void RegistraEscritoresSigap()
     RegistraEtapas(Anexo::RREO10, {{QStringLiteral("Gerando Anexo X"), {}, RREOprojecaoatuarial, true}});
     RegistraEscritoresRREOAnexos();
     RegistraEtapas(Anexo::RREO13, {{QStringLiteral("Gerando Anexo XIII"), {}, RREOparcpublicprivada, true}});
+    // By month the detailed file; otherwise the period's.
+    RegistraEtapas(Anexo::RGF1, {{QStringLiteral("Gerando Anexo I"), {},
+                                  [](ContextoSigap &ctx) {
+                                      return ctx.periodo.tipo == TipoReferencia::Mensal ? RGFdespesacompessoaldetalhada(ctx)
+                                                                                         : RGFdespesacompessoal(ctx);
+                                  },
+                                  true}});
     RegistraEtapas(Anexo::RGF3, {{QStringLiteral("Gerando Anexo III"), {}, RGFgarantiasecontragarantias, true}});
     RegistraEtapas(Anexo::RGF4, {{QStringLiteral("Gerando Anexo IV"), {}, RGFoperacoesdecredito, true}});
     RegistraEtapas(Anexo::RGF7, {{QStringLiteral("Gerando Anexo VII"), {}, RGFdemonstrativosimplificado, true}});

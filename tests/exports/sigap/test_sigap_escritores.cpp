@@ -317,3 +317,50 @@ TEST(SigapRGF, CreditOperationsByOrderAndPeriodKind)
         EXPECT_LT(t.indexOf(QStringLiteral("0204030000000000")), t.indexOf(QStringLiteral("0204030100000000")));
     }
 }
+
+TEST(SigapRGF, PersonnelFilesByPeriodAndByMonth)
+{
+    Cenario c(TipoReferencia::Quadrimestre, 1);
+    const QList<DefCampo> campos = {{QStringLiteral("SEQ"), ftInteger, 0},     {QStringLiteral("NOCAT"), ftString, 130},
+                                    {QStringLiteral("TOTAL"), ftFloat, 0},     {QStringLiteral("RESTOS"), ftFloat, 0},
+                                    {QStringLiteral("SIGAPLRF_RO"), ftString, 30}};
+    c.guarda(QStringLiteral("QUA2_RGF_ANEXO01_SIGAP.XML"), campos,
+             {{30, QStringLiteral("DESPESA LÍQUIDA COM PESSOAL"), 900.0, 9.0, QStringLiteral("0201010300000000")},
+              {60, QStringLiteral("% DA DTP SOBRE A RCL"), 48.567, 0.0, QStringLiteral("0201040200000000")},
+              {50, QStringLiteral("RECEITA CORRENTE LÍQUIDA"), 2000.0, 0.0, QStringLiteral("0201040100000000")},
+              {5, QStringLiteral("não exportada"), 1.0, 1.0, QStringLiteral("0000000000000000")}});
+    ASSERT_TRUE(RGFdespesacompessoal(c.ctx).gerado);
+    const QString t = c.arquivo(QStringLiteral("RGFDespesaComPessoal.xml"));
+    EXPECT_EQ(t.count(QStringLiteral("<ElemRGFDespesaComPessoal>")), 6);
+    EXPECT_TRUE(t.contains(QStringLiteral("<dcpDescricaoContaLRF>DESPESA LIQUIDA COM PESSOAL</dcpDescricaoContaLRF>\r\n"
+                                          "<dcpDespLiquidadas>900.00</dcpDespLiquidadas>\r\n<dcpDespInscRAPNProcessadas>9.00</dcpDespInscRAPNProcessadas>")));
+    EXPECT_TRUE(t.contains(QStringLiteral("<dcpValorUnico>0.00</dcpValorUnico>\r\n<dcpValorUnicoPerc>48.56</dcpValorUnicoPerc>")));
+    EXPECT_TRUE(t.contains(QStringLiteral("<dcpValorUnico>2000.00</dcpValorUnico>")));
+    EXPECT_TRUE(t.contains(QString::fromUtf8("<dcpDescricaoContaLRF>APURAÇÃO DO CUMPRIMENTO DO LIMITE LEGAL</dcpDescricaoContaLRF>")));
+    EXPECT_TRUE(t.contains(QStringLiteral("<dcpQuadrimestre>2</dcpQuadrimestre>\r\n<dcpSemestre></dcpSemestre>")));
+
+    Cenario m(TipoReferencia::Mensal, 2);
+    QList<DefCampo> mensal = {{QStringLiteral("Tipo"), ftInteger, 0}, {QStringLiteral("Descricao"), ftString, 150}};
+    QVariantList irrf = {11, QStringLiteral("IRRF")}, ativo = {1, QStringLiteral("Ativo")};
+    for (int i = 2; i <= 13; ++i) {
+        mensal.append({QStringLiteral("valor%1").arg(i, 2, 10, QLatin1Char('0')), ftFloat, 0});
+        irrf << double(i);
+        ativo << double(i * 10);
+    }
+    mensal += {{QStringLiteral("Total"), ftFloat, 0}, {QStringLiteral("valorRP"), ftFloat, 0}, {QStringLiteral("sigaplrf_ro"), ftString, 30}};
+    irrf << 90.0 << 5.0 << QStringLiteral("0201010202000000");
+    ativo << 900.0 << 7.0 << QStringLiteral("0201010101000000");
+    m.guarda(QStringLiteral("MES3_RGF_ANEXO01_SIGAP.XML"), mensal, {irrf, ativo});
+    ASSERT_TRUE(RGFdespesacompessoaldetalhada(m.ctx).gerado);
+    const QString d = m.arquivo(QStringLiteral("RGFDespesaComPessoalDetalhada.xml"));
+    EXPECT_EQ(d.count(QStringLiteral("<ElemRGFDespesaComPessoalDetalhada>")), 5);
+    EXPECT_TRUE(d.contains(QStringLiteral("<dcpQuadrimestre></dcpQuadrimestre>\r\n<dcpSemestre></dcpSemestre>\r\n"
+                                          "<dcpMesAnoMovimento>2014-03-31</dcpMesAnoMovimento>")));
+    EXPECT_TRUE(d.contains(QStringLiteral("<dcpDespLiqMR11>20.00</dcpDespLiqMR11>\r\n<dcpDespLiqMR10>30.00</dcpDespLiqMR10>\r\n"
+                                          "<dcpDespLiqMR9>40.00</dcpDespLiqMR9>")));
+    EXPECT_TRUE(d.contains(QStringLiteral("<dcpDespLiqMR>130.00</dcpDespLiqMR>\r\n<dcpDespLiquidadas>900.00</dcpDespLiquidadas>\r\n"
+                                          "<dcpDespInscRAPNProcessadas>7.00</dcpDespInscRAPNProcessadas>")));
+    // The income tax withheld carries no unpaid commitments.
+    EXPECT_TRUE(d.contains(QStringLiteral("<dcpDespLiqMR>13.00</dcpDespLiqMR>\r\n<dcpDespLiquidadas>90.00</dcpDespLiquidadas>\r\n"
+                                          "<dcpDespInscRAPNProcessadas>0.00</dcpDespInscRAPNProcessadas>")));
+}

@@ -4,6 +4,7 @@
 #include "exports/sigap/ArquivosLaterais.h"
 #include "exports/sigap/EntidadeSigap.h"
 #include "exports/sigap/GeracaoSigap.h"
+#include "platform/data/ClientDataSet.h"
 #include "platform/ui/MessageRecorder.h"
 #include "rreo/frame/ContextoTdm.h"
 #include "shell/BaseDados.h"
@@ -136,12 +137,27 @@ TEST(SigapGeracao, ChamberRgfRunWritesItsFiguresFileAndRunsRepeatIdentically)
     pedido.periodo = Periodo{TipoReferencia::Quadrimestre, 2};
     pedido.pastaBase = saida.path(); // no final separator: still the month folder inside it
     pedido.prontos[int(Anexo::RGF1)] = true;
+    {
+        TClientDataSet copia;
+        copia.FieldDefs().Add(QStringLiteral("SEQ"), ftInteger);
+        copia.FieldDefs().Add(QStringLiteral("NOCAT"), ftString, 130);
+        copia.FieldDefs().Add(QStringLiteral("TOTAL"), ftFloat);
+        copia.FieldDefs().Add(QStringLiteral("RESTOS"), ftFloat);
+        copia.FieldDefs().Add(QStringLiteral("SIGAPLRF_RO"), ftString, 30);
+        copia.CreateDataSet();
+        copia.Append();
+        const QVariantList linha = {1, QStringLiteral("Pessoal Ativo"), 100.0, 1.0, QStringLiteral("0201010100000000")};
+        for (int i = 0; i < linha.size(); ++i)
+            copia.Fields().at(i)->SetValue(linha.at(i));
+        copia.Post();
+        p.tabelas.save(QStringLiteral("QUA3_RGF_ANEXO01_SIGAP.XML"), copia);
+    }
     const ResultadoGeracao r = GeraArquivosSigap(ctx, pedido);
     ASSERT_TRUE(r.executada);
     EXPECT_TRUE(r.falhas().isEmpty()) << r.falhas().join(QLatin1Char(',')).toStdString();
     const QString pasta = saida.filePath(QStringLiteral("Dezembro"));
     EXPECT_EQ(ctx.DataReferencia, QStringLiteral("2014-12-31"));
-    for (const char *f : {"Publicidade.xml", "ProjecaoAtuarial.xml", "ArqContCM.xml"})
+    for (const char *f : {"RGFDespesaComPessoal.xml", "Publicidade.xml", "ProjecaoAtuarial.xml", "ArqContCM.xml"})
         EXPECT_TRUE(QFile::exists(QDir(pasta).filePath(QString::fromLatin1(f)))) << f;
     QFile pub(QDir(pasta).filePath(QStringLiteral("Publicidade.xml")));
     ASSERT_TRUE(pub.open(QIODevice::ReadOnly));
