@@ -81,6 +81,7 @@ void TRGF01Impressao::aplicaModo()
         c.ckmsVisivel = false;
         c.ckmsHabilitado = false;
         c.opHabilitado = false;
+        c.grunid = 0; // the SIGAP copy goes to the court in reais
         c.grunidHabilitado = false;
         c.combosHabilitados = false;
         c.chRO = false;

@@ -59,8 +59,10 @@ void TRGF06Impressao::FormCreate()
 void TRGF06Impressao::FormShow()
 {
     if (m_ctx.geraSigap()) {
+        // The SIGAP copy goes to the court in reais, never divided by 1000.
         c.ckmsVisivel = false;
         c.ckmsHabilitado = false;
+        c.grunid = 0;
         c.grunidHabilitado = false;
     } else if (Tag == 1 || Tag == 2) {
         c.grunidHabilitado = false;

@@ -12,9 +12,11 @@ std::optional<PeriodoRGF> PeriodoEscolhido(const ControlesPeriodoRGF &c, int ano
 void AplicaModoExportacao(ControlesPeriodoRGF &c, bool sigap, int tag, int varMes)
 {
     if (sigap) {
+        // The SIGAP copies go to the court in reais: the unit is fixed.
         c.ckmsVisivel = false;
         c.ckmsHabilitado = false;
         c.opHabilitado = false;
+        c.grunid = 0;
         c.grunidHabilitado = false;
         c.combosHabilitados = false;
         return;

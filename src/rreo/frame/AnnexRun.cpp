@@ -241,7 +241,9 @@ void TAnnexRun::FormCreate()
 void TAnnexRun::aplicaModo()
 {
     if (Tag == 2) {
+        // The SIGAP copies go to the court in reais: the unit is fixed.
         c.combomesHabilitado = false;
+        c.grunid = 0;
         c.grunidHabilitado = false;
     } else if (Tag == 1) {
         c.combomesHabilitado = false;

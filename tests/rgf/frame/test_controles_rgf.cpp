@@ -68,7 +68,9 @@ TEST(ControlesRGF, EachWayOfDrivingTheDialog)
 
     // SIGAP, whatever the tag: everything locked, the TCE-MS box hidden, the period left to the run.
     ControlesPeriodoRGF sigap;
+    sigap.grunid = 1; // "R$1000" chosen before: the court gets reais
     AplicaModoExportacao(sigap, true, 2, 1);
+    EXPECT_EQ(sigap.grunid, 0);
     EXPECT_FALSE(sigap.opHabilitado || sigap.combosHabilitados || sigap.grunidHabilitado || sigap.ckmsHabilitado);
     EXPECT_FALSE(sigap.ckmsVisivel);
     EXPECT_FALSE(sigap.ckms);

@@ -388,9 +388,11 @@ TEST_F(Anx3Run, SigapRunStoresItsCopyAndClosesWithTagTwo)
     GeraSIGAP = true;
     run->Tag = 2;
     run->FormCreate();
+    run->c.grunid = 1; // "R$1000" left chosen: the court still gets reais
     run->FormShow();
     EXPECT_FALSE(run->c.combomesHabilitado);
     EXPECT_FALSE(run->c.grunidHabilitado);
+    EXPECT_EQ(run->c.grunid, 0);
     run->c.combomes = 2;
     ASSERT_TRUE(run->BtnImprimirClick());
     EXPECT_EQ(run->Tag, 2);
