@@ -66,9 +66,7 @@ ResultadoArquivo RREOreceitasedespesasSaude(ContextoSigap &ctx)
             s.valor(L("PrevisaoInicial"), c("PREV_INICIAL"));
             s.valor(L("PrevisaoAtualizada"), c("PREV_ATUAL"));
             s.valor(L("ReceitaRealateBim"), c("ACUMULADA"));
-            const QVariant perc = c("PERC");
-            s.valor(L("PercReceitaRealateBim"),
-                    (!de2014 && !perc.isNull() && perc.toDouble() >= 999.0) ? QVariant(0.0) : perc);
+            s.valor(L("PercReceitaRealateBim"), de2014 ? c("PERC") : PercentualLimitado(c("PERC")));
             if (grupo == 2)
                 base = ARREDONDA(2, num("ACUMULADA"));
         } else if (grupo <= 20) {

@@ -20,19 +20,11 @@ ResultadoArquivo RREOreceitasedespesasmde(ContextoSigap &ctx)
                                        L("ValorFundeb"), L("ValorFundef"), L("DespInscRAPNProcessados")});
     const QString chave = ChaveBimestre(ctx, "_RREO_ANEXO08_SIGAP.XML");
     TClientDataSet fonte(QStringLiteral("cdsRREO08"));
-    CarregaCopia(ctx, chave, fonte, QStringLiteral("QUADRO;SEQ"));
     // The deductions from the revenues, stored as positive amounts.
     static const QStringList deducoes = {L("0110010101110500"), L("0110010101120500"), L("0110010101130500"),
                                          L("0110010101140500"), L("0110010101150500")};
-    const int total = fonte.RecordCount();
-    int n = 0;
-    for (fonte.First(); !fonte.Eof(); fonte.Next(), Progresso(ctx, ++n, total)) {
-        auto c = [&](const char *coluna) { return Coluna(fonte, L(coluna), chave); };
-        const QVariant codigo = c("SIGAPLRF_RO");
-        if (!LinhaSelecionada(codigo))
-            continue;
-        const QString aparado = codigo.toString().trimmed();
-        s.nova(codigo.toString(), c("NOME").toString());
+    s.linhasSelecionadas(chave, fonte, QStringLiteral("QUADRO;SEQ"), "NOME", [&](const SaidaRREO::Leitor &c) {
+        const QString aparado = c("SIGAPLRF_RO").toString().trimmed();
         auto comSinal = [&](bool negado, const char *elemento, const char *coluna) {
             if (negado)
                 s.texto(L(elemento), RetInvertido(c(coluna)));
@@ -47,8 +39,7 @@ ResultadoArquivo RREOreceitasedespesasmde(ContextoSigap &ctx)
             comSinal(negado, "PrevisaoAtualizada", "PREV_ATUAL");
             comSinal(negado, "ReceitaRealnoBim", "PERIODO");
             comSinal(negado, "ReceitaRealateBim", "ACUMULADO");
-            const QVariant perc = c("PERCENTUAL");
-            s.valor(L("PercReceitaRealateBim"), (!perc.isNull() && perc.toDouble() >= 999.0) ? QVariant(0.0) : perc);
+            s.valor(L("PercReceitaRealateBim"), PercentualLimitado(c("PERCENTUAL")));
             break;
         }
         case 6: case 9: case 10: case 12:
@@ -75,8 +66,7 @@ ResultadoArquivo RREOreceitasedespesasmde(ContextoSigap &ctx)
         }
         default: break;
         }
-        s.grava();
-    }
+    });
 
     static const LinhaFixa cabecalhos[] = {
         {"0110000000000000", "DEMONSTRATIVO DAS RECEITAS E DESPESAS COM MANUTENÇÃO E DESENVOLVIMENTO DO ENSINO - MDE"},

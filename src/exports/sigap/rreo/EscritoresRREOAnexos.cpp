@@ -11,20 +11,6 @@ namespace {
 
 bool sextoBimestre(const ContextoSigap &ctx) { return ctx.BimestreRREO() == 6; }
 
-// A stored percentage of 999 or more means "no base to compare with": the
-// court gets zero.
-QVariant limitaPercentual(const QVariant &v)
-{
-    return (!v.isNull() && v.toDouble() >= 999.0) ? QVariant(0.0) : v;
-}
-
-// A source row's selected code, or empty when the row is not exported.
-QString contaSelecionada(TClientDataSet &fonte, const QString &chave)
-{
-    const QVariant codigo = Coluna(fonte, QStringLiteral("SIGAPLRF_RO"), chave);
-    return LinhaSelecionada(codigo) ? codigo.toString() : QString();
-}
-
 } // namespace
 
 // ------------------------------------------------------------------ annex I
@@ -79,9 +65,9 @@ ResultadoArquivo RREObalancoorcamentario(ContextoSigap &ctx)
         s.valor(L("PrevisaoInicial"), c("PREV_INICIAL"));
         s.valor(L("PrevisaoAtualizada"), c("PREV_ATUAL"));
         s.valor(L("ReceitaRealnoBim"), c("PERIODO"));
-        s.valor(L("PercReceitaRealnoBim"), limitaPercentual(c("PERC1")));
+        s.valor(L("PercReceitaRealnoBim"), PercentualLimitado(c("PERC1")));
         s.valor(L("ReceitaRealateBim"), c("ACUMULADA"));
-        s.valor(L("PercReceitaRealateBim"), limitaPercentual(c("PERC2")));
+        s.valor(L("PercReceitaRealateBim"), PercentualLimitado(c("PERC2")));
         s.valor(L("SaldoaRealizar"), c("AREALIZAR"));
     });
     linhas("_RREO_ANEXO01_DES_SIGAP.XML", superavit, L("DLIQ_ACUM"), [&](const QString &chave) {
@@ -117,17 +103,11 @@ ResultadoArquivo RREObalancofuncao(ContextoSigap &ctx)
     s.cabecalho(L("0102000000000000"), U("DEMONSTRATIVO DA EXECUÇÃO DAS DESPESAS POR FUNÇÃO/SUBFUNÇÃO"));
     s.cabecalho(L("0102010000000000"), U("FUNÇÃO/SUBFUNÇÃO"));
 
-    const QString chave = ChaveBimestre(ctx, "_RREO_ANEXO02_SIGAP.XML");
     TClientDataSet fonte(QStringLiteral("cdsRREO02"));
-    CarregaCopia(ctx, chave, fonte, QStringLiteral("ORDEM"));
-    const int total = fonte.RecordCount();
-    int n = 0;
-    for (fonte.First(); !fonte.Eof(); fonte.Next(), Progresso(ctx, ++n, total)) {
-        const QString conta = contaSelecionada(fonte, chave);
-        if (conta.isEmpty())
-            continue;
-        auto c = [&](const char *coluna) { return Coluna(fonte, L(coluna), chave); };
-        s.nova(conta, c("NFUNCAO").toString());
+    const QString chave = ChaveBimestre(ctx, "_RREO_ANEXO02_SIGAP.XML");
+    const auto num = [&](const char *coluna) { return ColunaNumero(fonte, L(coluna), chave); };
+    s.linhasSelecionadas(chave, fonte, QStringLiteral("ORDEM"), "NFUNCAO",
+                         [&](const SaidaRREO::Leitor &c) {
         s.valor(L("DotacaoInicial"), c("DOT_INICIAL"));
         s.valor(L("DotacaoAtualizada"), c("DOT_ATUAL"));
         s.valor(L("DespEmpnoBim"), c("DEMP_PER"));
@@ -139,10 +119,8 @@ ResultadoArquivo RREObalancofuncao(ContextoSigap &ctx)
         s.valor(L("SaldoaLiquidar"), c("SALDO"));
         s.valor(L("RAPNaoProcessados"), c("RP_NAO_PROCESSADO"));
         if (comUnico && sextoBimestre(ctx))
-            s.calculado(L("ValorUnico"), ColunaNumero(fonte, L("DLIQ_ACUM"), chave) +
-                                             ColunaNumero(fonte, L("RP_NAO_PROCESSADO"), chave));
-        s.grava();
-    }
+            s.calculado(L("ValorUnico"), num("DLIQ_ACUM") + num("RP_NAO_PROCESSADO"));
+    });
 
     // Every government function has its row, at zero when the annex did not
     // report it. The court's list spells function 05 this way.
@@ -173,19 +151,13 @@ ResultadoArquivo RREOreccorrenteliquida(ContextoSigap &ctx)
     s.cabecalho(L("0103000000000000"), U("DEMONSTRATIVO DA RECEITA CORRENTE LÍQUIDA"));
     s.cabecalho(L("0103010000000000"), U("ESPECIFICAÇÃO"));
 
-    const QString chave = ChaveBimestre(ctx, "_RREO_ANEXO03_SIGAP.XML");
     TClientDataSet fonte(QStringLiteral("cdsRREO03"));
-    CarregaCopia(ctx, chave, fonte, QStringLiteral("SEQ"));
     // The copy holds 24 months (previous exercise, then this one); the file
     // takes the twelve that end with the bimester's last month.
     const int referencia = 12 + 2 * ctx.BimestreRREO();
-    const int total = fonte.RecordCount();
-    int n = 0;
-    for (fonte.First(); !fonte.Eof(); fonte.Next(), Progresso(ctx, ++n, total)) {
-        const QString conta = contaSelecionada(fonte, chave);
-        if (conta.isEmpty())
-            continue;
-        s.nova(conta, Coluna(fonte, L("NOCAT"), chave).toString());
+    const QString chave = ChaveBimestre(ctx, "_RREO_ANEXO03_SIGAP.XML");
+    s.linhasSelecionadas(chave, fonte, QStringLiteral("SEQ"), "NOCAT",
+                         [&](const SaidaRREO::Leitor &c) {
         double soma = 0;
         for (int k = 0; k < 12; ++k) {
             const QString coluna = QStringLiteral("VALOR%1").arg(referencia - k, 2, 10, QLatin1Char('0'));
@@ -194,9 +166,8 @@ ResultadoArquivo RREOreccorrenteliquida(ContextoSigap &ctx)
         }
         // The total is cut like a stored amount, not rounded.
         s.valor(L("Total"), soma);
-        s.valor(L("PrevisaoAtualizada"), Coluna(fonte, L("PREV_ATUAL"), chave));
-        s.grava();
-    }
+        s.valor(L("PrevisaoAtualizada"), c("PREV_ATUAL"));
+    });
     return s.gera(QStringLiteral("RREORecCorrenteLiquida"));
 }
 
@@ -224,17 +195,9 @@ ResultadoArquivo RREOdespesareceitarpps(ContextoSigap &ctx)
     for (const LinhaFixa &l : cabecalhos)
         s.cabecalho(L(l.conta), U(l.descricao));
 
-    const QString chave = ChaveBimestre(ctx, "_RREO_ANEXO04_SIGAP.XML");
     TClientDataSet fonte(QStringLiteral("cdsRREO04"));
-    CarregaCopia(ctx, chave, fonte, QStringLiteral("SEQ"));
-    const int total = fonte.RecordCount();
-    int n = 0;
-    for (fonte.First(); !fonte.Eof(); fonte.Next(), Progresso(ctx, ++n, total)) {
-        const QString conta = contaSelecionada(fonte, chave);
-        if (conta.isEmpty())
-            continue;
-        auto c = [&](const char *coluna) { return Coluna(fonte, L(coluna), chave); };
-        s.nova(conta, c("NOME").toString());
+    s.linhasSelecionadas(ChaveBimestre(ctx, "_RREO_ANEXO04_SIGAP.XML"), fonte, QStringLiteral("SEQ"), "NOME",
+                         [&](const SaidaRREO::Leitor &c) {
         switch (c("QUADRO").toInt()) {
         case 1: case 4: case 7: // revenues
             s.valor(L("PrevisaoInicial"), c("PREV_INICIAL"));
@@ -261,8 +224,7 @@ ResultadoArquivo RREOdespesareceitarpps(ContextoSigap &ctx)
             break;
         default: break;
         }
-        s.grava();
-    }
+    });
     return s.gera(QStringLiteral("RREODespesaReceitaRPPS"));
 }
 

@@ -56,6 +56,23 @@ bool SaidaRREO::temConta(const QString &conta)
     return false;
 }
 
+void SaidaRREO::linhasSelecionadas(const QString &chave, TClientDataSet &fonte, const QString &ordem,
+                                   const char *descricao, const std::function<void(const Leitor &)> &preenche)
+{
+    CarregaCopia(m_ctx, chave, fonte, ordem);
+    const Leitor c = [&](const char *coluna) { return Coluna(fonte, QString::fromLatin1(coluna), chave); };
+    const int total = fonte.RecordCount();
+    int n = 0;
+    for (fonte.First(); !fonte.Eof(); fonte.Next(), Progresso(m_ctx, ++n, total)) {
+        const QVariant codigo = c("SIGAPLRF_RO");
+        if (!LinhaSelecionada(codigo))
+            continue;
+        nova(codigo.toString(), c(descricao).toString());
+        preenche(c);
+        grava();
+    }
+}
+
 ResultadoArquivo SaidaRREO::gera(const QString &xml)
 {
     m_saida.SetIndexFieldNames(m_prefixo + QStringLiteral("ContaLRF"));
@@ -85,6 +102,11 @@ QString RetInvertido(const QVariant &valor)
     if (r.startsWith(QLatin1Char('-')))
         return r.mid(1);
     return QStringLiteral("-") + r;
+}
+
+QVariant PercentualLimitado(const QVariant &percentual)
+{
+    return (!percentual.isNull() && percentual.toDouble() >= 999.0) ? QVariant(0.0) : percentual;
 }
 
 QString ChaveBimestre(const ContextoSigap &ctx, const char *sufixo)

@@ -31,6 +31,14 @@ public:
     // Whether a row has exactly this code (untrimmed, case-sensitive).
     bool temConta(const QString &conta);
 
+    // A column of the current source line.
+    using Leitor = std::function<QVariant(const char *coluna)>;
+    // Each line of the stored copy `chave`, in `ordem`, whose code is
+    // selected: a row with that code and the `descricao` column, which
+    // `preenche` fills and which is then posted. The progress moves per line.
+    void linhasSelecionadas(const QString &chave, TClientDataSet &fonte, const QString &ordem, const char *descricao,
+                            const std::function<void(const Leitor &)> &preenche);
+
     // Orders the rows by account code and writes the file.
     ResultadoArquivo gera(const QString &xml);
 
@@ -63,6 +71,10 @@ double ColunaNumero(TClientDataSet &fonte, const QString &coluna, const QString 
 // written "-1500.00", zero or empty "-0.00"; a stored negative amount is
 // negated like any other ("1500.00"), never "--1500.00".
 QString RetInvertido(const QVariant &valor);
+
+// A stored revenue percentage of 999 or more means "no base to compare
+// with": the court gets zero.
+QVariant PercentualLimitado(const QVariant &percentual);
 
 // Key of a copy of the run's bimester: "BIM3" + suffix.
 QString ChaveBimestre(const ContextoSigap &ctx, const char *sufixo);
