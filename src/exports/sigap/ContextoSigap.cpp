@@ -141,7 +141,7 @@ QStringList ChavesProntidao(Anexo a, const Periodo &p, Layout layout)
     case Anexo::RGF7:
         if (p.tipo == TipoReferencia::Mensal)
             return {};
-        return {QStringLiteral("RGF_ANEXO07_SIGAP.XML")};
+        return {k("_RGF_ANEXO07_SIGAP.XML")};
     }
     return {};
 }

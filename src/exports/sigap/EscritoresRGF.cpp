@@ -238,7 +238,9 @@ ResultadoArquivo RGFdemonstrativosimplificado(ContextoSigap &ctx)
     static const char *const contas[] = {"0207010100000000", "0207010200000000", "0207010300000000", "0207020100000000",
                                          "0207020200000000", "0207030100000000", "0207030200000000", "0207040100000000",
                                          "0207040200000000", "0207040300000000", "0207040400000000", "0207050100000000"};
-    CarregaCopia(ctx, QStringLiteral("RGF_ANEXO07_SIGAP.XML"), fonte, QStringLiteral("ORDEM"));
+    // The copy of the run's own period: a summary computed for another one
+    // is never sent as this one.
+    CarregaCopia(ctx, ctx.periodo.parte() + QStringLiteral("_RGF_ANEXO07_SIGAP.XML"), fonte, QStringLiteral("ORDEM"));
     const int total = fonte.RecordCount();
     int n = 0;
     for (fonte.First(); !fonte.Eof(); fonte.Next()) {

@@ -4,6 +4,7 @@
 #include "exports/sigap/EscritoresRGF.h"
 #include "exports/sigap/EscritoresRREO.h"
 #include "exports/sigap/rreo/EscritoresRREOAnexos.h"
+#include "exports/sigap/rgf/EscritoresRGF.h"
 
 namespace sigap {
 
@@ -12,16 +13,11 @@ void RegistraEscritoresSigap()
     RegistraEtapas(Anexo::RREO10, {{QStringLiteral("Gerando Anexo X"), {}, RREOprojecaoatuarial, true}});
     RegistraEscritoresRREOAnexos();
     RegistraEtapas(Anexo::RREO13, {{QStringLiteral("Gerando Anexo XIII"), {}, RREOparcpublicprivada, true}});
-    // By month the detailed file; otherwise the period's.
-    RegistraEtapas(Anexo::RGF1, {{QStringLiteral("Gerando Anexo I"), {},
-                                  [](ContextoSigap &ctx) {
-                                      return ctx.periodo.tipo == TipoReferencia::Mensal ? RGFdespesacompessoaldetalhada(ctx)
-                                                                                         : RGFdespesacompessoal(ctx);
-                                  },
-                                  true}});
     RegistraEtapas(Anexo::RGF3, {{QStringLiteral("Gerando Anexo III"), {}, RGFgarantiasecontragarantias, true}});
     RegistraEtapas(Anexo::RGF4, {{QStringLiteral("Gerando Anexo IV"), {}, RGFoperacoesdecredito, true}});
     RegistraEtapas(Anexo::RGF7, {{QStringLiteral("Gerando Anexo VII"), {}, RGFdemonstrativosimplificado, true}});
+    // Annexes I (with its complementary table), II, V and VI.
+    RegistraEscritoresRGF();
 }
 
 } // namespace sigap

@@ -602,7 +602,7 @@ bool TRGF01Impressao::imprimePeriodo(const PeriodoRGF &p)
                               QString::fromUtf8(ex.what()));
     }
     if (m_ctx.geraSigap())
-        GravarRetLimDespesaPessoal(store, m_trajetoria, m_cab.est == QLatin1String("RO"));
+        GravarRetLimDespesaPessoal(store, p.parteSigap(), m_trajetoria, m_cab.est == QLatin1String("RO"));
     progresso.Avanca();
 
     // The report.

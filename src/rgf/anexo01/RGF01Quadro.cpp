@@ -403,9 +403,10 @@ Trajetoria Nota(const std::vector<RegistroHistorico> &historico, const QString &
     return t;
 }
 
-void GravarRetLimDespesaPessoal(rreo::IStoredTables &store, const Trajetoria &t, bool estadoRO)
+void GravarRetLimDespesaPessoal(rreo::IStoredTables &store, const QString &parte, const Trajetoria &t, bool estadoRO)
 {
-    store.remove(kAnx1RetLim);
+    const QString chave = parte + kSufixoRetLimAnx1;
+    store.remove(chave);
     if (!t.visivel || !estadoRO)
         return;
     TClientDataSet cds(QStringLiteral("CdsRet"));
@@ -436,7 +437,7 @@ void GravarRetLimDespesaPessoal(rreo::IStoredTables &store, const Trajetoria &t,
         cds.FieldByName(QString::fromLatin1(quads[k]))->SetAsString(QString::number(6 + t.quad[k]));
     }
     cds.Post();
-    store.save(kAnx1RetLim, cds);
+    store.save(chave, cds);
 }
 
 } // namespace rgf

@@ -27,7 +27,9 @@ inline const QString kAnx1Print = QStringLiteral("RGF_ANEXO01_PRINT.XML");
 inline const QString kAnx1Restos = QStringLiteral("RGF_ANEXO01_RESTOS.XML");
 inline const QString kAnx1MS = QStringLiteral("RGF_ANEXO01_MS.XML");
 inline const QString kAnx1Historico = QStringLiteral("RGF_ANEXO01_TPD.XML");
-inline const QString kAnx1RetLim = QStringLiteral("RGF_ANEXO01_RETLIM_SIGAP.XML");
+// The SIGAP return-to-limit record is kept per period ("QUA2" + this), so a
+// run never sends the trajectory of another period's print as its own.
+inline const QString kSufixoRetLimAnx1 = QStringLiteral("_RGF_ANEXO01_RETLIM_SIGAP.XML");
 inline const QString kSufixoSigapAnx1 = QStringLiteral("_RGF_ANEXO01_SIGAP.XML");
 
 // One line of the statement (the typed table's columns).
@@ -104,8 +106,9 @@ Trajetoria Nota(const std::vector<RegistroHistorico> &historico, const QString &
                 double limiteMaximo);
 std::vector<RegistroHistorico> LeHistorico(TClientDataSet &cds);
 
-// The SIGAP return-to-limit record (RO only, with a trajectory); the key is
-// deleted first in every case.
-void GravarRetLimDespesaPessoal(rreo::IStoredTables &store, const Trajetoria &t, bool estadoRO);
+// The SIGAP return-to-limit record of the period whose key part is `parte`
+// ("QUA3", "SEM7"; RO only, with a trajectory); the key is deleted first in
+// every case.
+void GravarRetLimDespesaPessoal(rreo::IStoredTables &store, const QString &parte, const Trajetoria &t, bool estadoRO);
 
 } // namespace rgf

@@ -72,6 +72,8 @@ void TRGF05Impressao::FormShow()
     if (m_ctx.geraSigap()) {
         c.ckmsVisivel = false;
         c.ckmsHabilitado = false;
+        // The court takes amounts in reais: never thousands.
+        c.grunid = 0;
         c.grunidHabilitado = false;
     } else if (Tag == 1 || Tag == 2) {
         c.grunidHabilitado = false;

@@ -215,9 +215,10 @@ rreo::ResultadoAnexo ExecutaRGF6(const rreo::PedidoAnexo &pedido, rreo::TContext
     // An executive's batch run reports its own entity (the chamber left out).
     if (run.c.pnlConsolidado)
         run.btnPoderClick();
-    run.c.grunid = pedido.divisor == 1000 ? 1 : 0;
+    run.c.grunid = pedido.divisor == 1000 && !pedido.geraSigap ? 1 : 0;
     rreo::ResultadoAnexo r;
-    r.concluido = run.BitImpCAClick();
+    // A SIGAP run prints by source of resources, whose codes the file numbers.
+    r.concluido = pedido.geraSigap ? run.BitImpFRClick() : run.BitImpCAClick();
     r.pdf = run.ultimoPdf();
     return r;
 }

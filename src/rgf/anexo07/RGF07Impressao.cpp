@@ -269,7 +269,11 @@ bool TRGF07Impressao::BtnImprimirClick()
                               QStringLiteral("Anexo 07 - Demonstr. Simplificado do Relatório de Gestão Fiscal"), p.textoCombo()},
                              m_pdf);
 
-            if (m_ctx.geraSigap() || c.ckms)
+            // The SIGAP copy carries its period, so an export of another
+            // period never sends this summary as its own.
+            if (m_ctx.geraSigap())
+                store.save(p.parteSigap() + kSufixoSigapAnx7, print);
+            if (c.ckms)
                 store.save(kAnexo7Sigap, print);
             planilha(rotuloEntidade, d.periodo);
             FazAnexoRGF[7] = c.ckms;
@@ -367,7 +371,7 @@ rreo::ResultadoAnexo ExecutaRGF7(const rreo::PedidoAnexo &pedido, rreo::TContext
         run.c.op = run.Tag == 2 ? 1 : 0;
         (run.c.op == 0 ? run.c.comboQ : run.c.comboS) = run.varMes;
     }
-    run.c.grunid = pedido.divisor == 1000 ? 1 : 0;
+    run.c.grunid = pedido.divisor == 1000 && !pedido.geraSigap ? 1 : 0;
     rreo::ResultadoAnexo r;
     r.concluido = run.BtnImprimirClick();
     r.pdf = run.ultimoPdf();

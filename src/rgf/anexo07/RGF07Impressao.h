@@ -27,6 +27,8 @@ namespace rgf {
 inline const QString kTituloRGF07 = QStringLiteral("RGF - Anexo VII");
 inline const QString kAnexo7MA = QStringLiteral("RGF_ANEXO07_MA.XML");
 inline const QString kAnexo7Sigap = QStringLiteral("RGF_ANEXO07_SIGAP.XML");
+// The SIGAP export's copy: the period part ("QUA3", "SEM7") + this.
+inline const QString kSufixoSigapAnx7 = QStringLiteral("_RGF_ANEXO07_SIGAP.XML");
 inline const QString kNomeDemonstrativo7 = QStringLiteral("DEMONSTRATIVO SIMPLIFICADO DO RELATÓRIO DE GESTÃO FISCAL");
 inline const QString kNomeDemonstrativo7Consolidado =
     QStringLiteral("DEMONSTRATIVO CONSOLIDADO SIMPLIFICADO DO RELATÓRIO DE GESTÃO FISCAL");

@@ -202,8 +202,13 @@ rreo::ResultadoAnexo executaRGF1(const rreo::PedidoAnexo &pedido, rreo::TContext
     if (pedido.periodo.tipo == rreo::TipoPeriodo::Mes) {
         run.c.op = 0;
         run.c.comboM = indice;
+    } else if (pedido.geraSigap) {
+        // A SIGAP run leaves the period to its caller.
+        const bool semestre = pedido.periodo.tipo == rreo::TipoPeriodo::Semestre;
+        run.c.op = semestre ? 2 : 1;
+        (semestre ? run.c.comboS : run.c.comboQ) = indice;
     }
-    run.c.grunid = pedido.divisor == 1000 ? 1 : 0;
+    run.c.grunid = pedido.divisor == 1000 && !pedido.geraSigap ? 1 : 0;
     rreo::ResultadoAnexo r;
     r.concluido = run.BtnImprimirClick();
     r.pdf = run.ultimoPdf();
@@ -222,7 +227,12 @@ rreo::ResultadoAnexo executaRGF4(const rreo::PedidoAnexo &pedido, rreo::TContext
     run.varMes = pedido.periodo.numero - 1;
     run.FormCreate();
     run.FormShow();
-    run.c.grunid = pedido.divisor == 1000 ? 1 : 0;
+    if (pedido.geraSigap) {
+        // A SIGAP run leaves the period to its caller.
+        run.c.op = semestre ? 1 : 0;
+        (semestre ? run.c.comboS : run.c.comboQ) = pedido.periodo.numero - 1;
+    }
+    run.c.grunid = pedido.divisor == 1000 && !pedido.geraSigap ? 1 : 0;
     rreo::ResultadoAnexo r;
     r.concluido = run.BtnImprimirClick();
     r.pdf = run.ultimoPdf();
@@ -231,7 +241,8 @@ rreo::ResultadoAnexo executaRGF4(const rreo::PedidoAnexo &pedido, rreo::TContext
 }
 
 // The batch mode of annex V: the whole exercise, the executive's own report
-// (the chamber left out) unless an entity is chosen, by application code.
+// (the chamber left out) unless an entity is chosen, by application code
+// (by source of resources in a SIGAP run).
 rreo::ResultadoAnexo executaRGF5(const rreo::PedidoAnexo &pedido, rreo::TContextoAnexo &contexto, rreo::IAnnexUi &ui)
 {
     const rreo::SigapDoPedido sigap(pedido.geraSigap);
@@ -241,9 +252,11 @@ rreo::ResultadoAnexo executaRGF5(const rreo::PedidoAnexo &pedido, rreo::TContext
     run.FormShow();
     if (run.c.pnlConsolidado)
         run.btnPoderClick();
-    run.c.grunid = pedido.divisor == 1000 ? 1 : 0;
+    run.c.grunid = pedido.divisor == 1000 && !pedido.geraSigap ? 1 : 0;
     rreo::ResultadoAnexo r;
-    r.concluido = run.BitImpCAClick();
+    // The SIGAP files number the resources by their source codes: a SIGAP
+    // run prints by source (the export disables the application-code print).
+    r.concluido = pedido.geraSigap ? run.BitImpFRClick() : run.BitImpCAClick();
     r.pdf = run.ultimoPdf();
     r.arquivoTexto = run.ultimoArquivoTexto();
     return r;
@@ -264,7 +277,7 @@ rreo::ResultadoAnexo executaPeriodoRGF(const rreo::PedidoAnexo &pedido, rreo::TC
     // A SIGAP run leaves the period to its caller.
     run.c.op = semestre ? 1 : 0;
     (semestre ? run.c.comboS : run.c.comboQ) = pedido.periodo.numero - 1;
-    run.c.grunid = pedido.divisor == 1000 ? 1 : 0;
+    run.c.grunid = pedido.divisor == 1000 && !pedido.geraSigap ? 1 : 0;
     rreo::ResultadoAnexo r;
     r.concluido = run.BtnImprimirClick();
     r.pdf = run.ultimoPdf();

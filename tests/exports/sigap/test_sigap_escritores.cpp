@@ -232,7 +232,7 @@ TEST(SigapRGF, SimplifiedSummaryByOrderAndGroup)
     const QList<QVariantList> linhas = {{5, 12, 1500.456, -20.0}, {1, 30, 9.0, 9.0}, {1, 1, 1000000.0, 48.5}};
     for (const Layout layout : {Layout::De2014, Layout::Ate2013}) {
         Cenario c(TipoReferencia::Semestre, 0, QStringLiteral("2014"), layout);
-        c.guarda(QStringLiteral("RGF_ANEXO07_SIGAP.XML"), campos, linhas);
+        c.guarda(QStringLiteral("SEM1_RGF_ANEXO07_SIGAP.XML"), campos, linhas); // the copy of the run's period
         ASSERT_TRUE(RGFdemonstrativosimplificado(c.ctx).gerado);
         const QString t = c.arquivo(QStringLiteral("RGFDemonstrativoSimplificado.xml"));
         EXPECT_EQ(t.count(QStringLiteral("<ElemRGFDemonstrativoSimplificado>")), 8); // ORDEM 30 left out

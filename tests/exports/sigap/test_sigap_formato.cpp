@@ -107,7 +107,7 @@ TEST(SigapFormato, ReadyKeysByPeriod)
     // V and VI have no period in their copies: only the December periods take them.
     EXPECT_TRUE(ChavesProntidao(Anexo::RGF5, q1, Layout::De2014).isEmpty());
     EXPECT_EQ(ChavesProntidao(Anexo::RGF6, s2, Layout::De2014), QStringList{QStringLiteral("RGF_ANEXO06_SIGAP.XML")});
-    EXPECT_EQ(ChavesProntidao(Anexo::RGF7, q1, Layout::De2014), QStringList{QStringLiteral("RGF_ANEXO07_SIGAP.XML")});
+    EXPECT_EQ(ChavesProntidao(Anexo::RGF7, q1, Layout::De2014), QStringList{QStringLiteral("QUA1_RGF_ANEXO07_SIGAP.XML")});
 }
 
 namespace {

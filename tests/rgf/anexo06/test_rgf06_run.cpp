@@ -16,6 +16,8 @@
 #include "rgf/anexo06/RGF06Impressao.h"
 #include "rgf/frame/Anexo7_RGF.h"
 #include "rgf/frame/MenuRGF.h"
+
+#include <QRegularExpression>
 #include "rgf/frame/UMenuRGF.h"
 #include "rreo/frame/RegistroAnexos.h"
 
@@ -285,6 +287,44 @@ TEST_F(Rgf06Run, CatalogueRunsAnnexVIHeadless)
     EXPECT_TRUE(res.concluido) << recorder->texts().join(" | ").toStdString();
     EXPECT_TRUE(res.pdf.endsWith(QStringLiteral("STN_RGF_ANX06.PDF")));
     EXPECT_TRUE(ctx->tabelas().exists(kAnexo6Sigap));
+}
+
+} // namespace
+
+namespace {
+
+// A SIGAP batch run asked for thousands still stores reais, by source of
+// resources: the court reads the copy as reais and numbers the sources.
+TEST_F(Rgf06Run, SigapRunStoresReaisBySource)
+{
+    rgf::RegistraRGF();
+    const rreo::DescricaoAnexo *d = rreo::ProcuraAnexo(QStringLiteral("RGF6"));
+    ASSERT_TRUE(d && d->construido());
+    auto somaInscritos = [&](bool &porFonte) {
+        TClientDataSet t;
+        EXPECT_TRUE(ctx->tabelas().load(kAnexo6Sigap, t));
+        double soma = 0;
+        porFonte = t.RecordCount() > 0;
+        static const QRegularExpression fonte(QStringLiteral("^\\(\\d{2}\\.\\d{2}\\.\\d{2}\\.\\d{2}\\) "));
+        for (t.First(); !t.Eof(); t.Next()) {
+            soma += t.FieldByName("INSC_NP")->AsFloat() + t.FieldByName("SALDO_ANT_FINAL_NP")->AsFloat();
+            porFonte = porFonte && fonte.match(t.FieldByName("VINCODIGONOME")->AsString()).hasMatch();
+        }
+        return soma;
+    };
+    rreo::PedidoAnexo pedido;
+    pedido.periodo = {rreo::TipoPeriodo::Exercicio, 1};
+    ASSERT_TRUE(d->executa(pedido, *ctx, ui).concluido) << recorder->texts().join(" | ").toStdString();
+    bool porFonte = true;
+    const double reais = somaInscritos(porFonte);
+    EXPECT_FALSE(porFonte); // the ordinary batch prints by application code
+    ASSERT_NE(reais, 0.0);
+
+    pedido.divisor = 1000;
+    pedido.geraSigap = true;
+    ASSERT_TRUE(d->executa(pedido, *ctx, ui).concluido) << recorder->texts().join(" | ").toStdString();
+    EXPECT_NEAR(somaInscritos(porFonte), reais, 0.005);
+    EXPECT_TRUE(porFonte);
 }
 
 } // namespace

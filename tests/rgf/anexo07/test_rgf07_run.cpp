@@ -386,7 +386,7 @@ TEST_F(Rgf07Run, CatalogueRunsAnnexVIIHeadless)
     const rreo::ResultadoAnexo res = d->executa(pedido, *ctx, ui);
     EXPECT_TRUE(res.concluido) << recorder->texts().join(" | ").toStdString();
     EXPECT_TRUE(res.pdf.endsWith(QStringLiteral("STN_RGF_ANX07_7SEM.PDF")));
-    EXPECT_TRUE(ctx->tabelas().exists(kAnexo7Sigap));
+    EXPECT_TRUE(ctx->tabelas().exists(QStringLiteral("SEM7") + kSufixoSigapAnx7));
     EXPECT_EQ(ui.fechamentos, 1);
 }
 

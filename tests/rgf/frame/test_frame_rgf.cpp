@@ -356,13 +356,13 @@ TEST(RetornoLimite, RecordOnlyForRondoniaWithATrajectoryAndAlwaysDeletedFirst)
     t.quad[1] = 1;
     t.ano[2] = 2015;
     t.quad[2] = 2;
-    GravarRetLimDespesaPessoal(store, t, true);
+    GravarRetLimDespesaPessoal(store, QStringLiteral("QUA3"), t, true);
     TClientDataSet r;
-    ASSERT_TRUE(store.load(kAnx1RetLim, r));
+    ASSERT_TRUE(store.load(QStringLiteral("QUA3_RGF_ANEXO01_RETLIM_SIGAP.XML"), r));
     EXPECT_EQ(r.FieldByName("QuadA")->AsString(), "9");
     EXPECT_EQ(r.FieldByName("QuadB")->AsString(), "7");
     EXPECT_EQ(r.FieldByName("ExercicioC")->AsString(), "2015");
     EXPECT_DOUBLE_EQ(r.FieldByName("Quad1Lim")->AsFloat(), 56);
-    GravarRetLimDespesaPessoal(store, t, false);
-    EXPECT_FALSE(store.exists(kAnx1RetLim));
+    GravarRetLimDespesaPessoal(store, QStringLiteral("QUA3"), t, false);
+    EXPECT_FALSE(store.exists(QStringLiteral("QUA3_RGF_ANEXO01_RETLIM_SIGAP.XML")));
 }
