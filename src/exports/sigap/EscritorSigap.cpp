@@ -120,6 +120,24 @@ void CarregaCopia(const ContextoSigap &ctx, const QString &chave, TClientDataSet
                                    .toStdString());
 }
 
+void LinhasRGF(const ContextoSigap &ctx, TClientDataSet &fonte, TClientDataSet &saida, const QString &prefixo,
+               const QStringList &valores, const std::function<QString()> &descricao, const std::function<void()> &preenche)
+{
+    const int total = fonte.RecordCount();
+    int n = 0;
+    for (fonte.First(); !fonte.Eof(); fonte.Next()) {
+        const QVariant codigo = fonte.FieldByName(QStringLiteral("SIGAPLRF_RO"))->Value();
+        if (LinhaSelecionada(codigo)) {
+            saida.Append();
+            ZeraValores(saida, valores);
+            PreencheComunsRGF(saida, prefixo, ctx, codigo.toString(), descricao());
+            preenche();
+            saida.Post();
+        }
+        Progresso(ctx, ++n, total);
+    }
+}
+
 void Progresso(const ContextoSigap &ctx, int posicao, int total)
 {
     if (ctx.progresso)

@@ -61,6 +61,13 @@ bool CarregaFonte(const ContextoSigap &ctx, const QString &chave, TClientDataSet
 // The same for a copy the file cannot do without: its absence fails the file.
 void CarregaCopia(const ContextoSigap &ctx, const QString &chave, TClientDataSet &fonte, const QString &ordem = {});
 
+// The frame's walk over a copy for an RGF file: each selected line (by its
+// SIGAPLRF_RO) becomes an output row with its values at "0.00", the common
+// fields and the description `descricao` gives; `preenche` then sets the
+// values from the current source row. The file bar steps for every row.
+void LinhasRGF(const ContextoSigap &ctx, TClientDataSet &fonte, TClientDataSet &saida, const QString &prefixo,
+               const QStringList &valores, const std::function<QString()> &descricao, const std::function<void()> &preenche);
+
 // The per-file progress bar.
 void Progresso(const ContextoSigap &ctx, int posicao, int total);
 

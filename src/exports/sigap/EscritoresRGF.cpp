@@ -39,14 +39,10 @@ ResultadoArquivo RGFdespesacompessoal(ContextoSigap &ctx)
     // Expense lines up to 30 (the older layout: below 30), the percentage at
     // 60, the other figures (totals, revenue, limits) as single values.
     const int ultimaDespesa = ctx.layout == Layout::De2014 ? 30 : 29;
-    const int total = fonte.RecordCount();
-    int n = 0;
-    for (fonte.First(); !fonte.Eof(); fonte.Next()) {
-        const QVariant codigo = fonte.FieldByName(QStringLiteral("SIGAPLRF_RO"))->Value();
-        if (LinhaSelecionada(codigo)) {
-            saida.Append();
-            ZeraValores(saida, valores);
-            PreencheComunsRGF(saida, p, ctx, codigo.toString(), REMOVE_ACENTOS(fonte.FieldByName(QStringLiteral("NOCAT"))->AsString()));
+    LinhasRGF(
+        ctx, fonte, saida, p, valores,
+        [&] { return REMOVE_ACENTOS(fonte.FieldByName(QStringLiteral("NOCAT"))->AsString()); },
+        [&] {
             const int seq = fonte.FieldByName(QStringLiteral("SEQ"))->AsInteger();
             const QVariant totalLinha = fonte.FieldByName(QStringLiteral("TOTAL"))->Value();
             if (seq <= ultimaDespesa) {
@@ -58,10 +54,7 @@ ResultadoArquivo RGFdespesacompessoal(ContextoSigap &ctx)
             } else {
                 saida.FieldByName(QStringLiteral("dcpValorUnico"))->SetAsString(RetValor(totalLinha));
             }
-            saida.Post();
-        }
-        Progresso(ctx, ++n, total);
-    }
+        });
     cabecalhosPessoal(saida, ctx, valores);
     saida.SetIndexFieldNames(QStringLiteral("dcpContaLRF"));
     return GerarXML(ctx, QStringLiteral("RGFDespesaComPessoal"), saida);
@@ -81,15 +74,10 @@ ResultadoArquivo RGFdespesacompessoaldetalhada(ContextoSigap &ctx)
     TClientDataSet saida(QStringLiteral("cdsRGF01M_sigap")), fonte(QStringLiteral("cdsRGF01M"));
     PreparaSaida(saida, CamposComunsRGF(p) + CamposValor(QString(), valores));
     CarregaCopia(ctx, ctx.periodo.parte() + QStringLiteral("_RGF_ANEXO01_SIGAP.XML"), fonte, QStringLiteral("SIGAPLRF_RO"));
-    const int total = fonte.RecordCount();
-    int n = 0;
-    for (fonte.First(); !fonte.Eof(); fonte.Next()) {
-        const QVariant codigo = fonte.FieldByName(QStringLiteral("SIGAPLRF_RO"))->Value();
-        if (LinhaSelecionada(codigo)) {
-            saida.Append();
-            ZeraValores(saida, valores);
-            PreencheComunsRGF(saida, p, ctx, codigo.toString(),
-                              REMOVE_ACENTOS(fonte.FieldByName(QStringLiteral("DESCRICAO"))->AsString()));
+    LinhasRGF(
+        ctx, fonte, saida, p, valores,
+        [&] { return REMOVE_ACENTOS(fonte.FieldByName(QStringLiteral("DESCRICAO"))->AsString()); },
+        [&] {
             const int tipo = fonte.FieldByName(QStringLiteral("TIPO"))->AsInteger();
             const QVariant totalLinha = fonte.FieldByName(QStringLiteral("TOTAL"))->Value();
             if (tipo <= 11) {
@@ -106,10 +94,7 @@ ResultadoArquivo RGFdespesacompessoaldetalhada(ContextoSigap &ctx)
             } else {
                 saida.FieldByName(QStringLiteral("dcpValorUnico"))->SetAsString(RetValor(totalLinha));
             }
-            saida.Post();
-        }
-        Progresso(ctx, ++n, total);
-    }
+        });
     cabecalhosPessoal(saida, ctx, valores);
     saida.SetIndexFieldNames(QStringLiteral("dcpContaLRF"));
     return GerarXML(ctx, QStringLiteral("RGFDespesaComPessoalDetalhada"), saida);
@@ -132,20 +117,12 @@ ResultadoArquivo RGFgarantiasecontragarantias(ContextoSigap &ctx)
     CarregaCopia(ctx, ctx.periodo.parte() + QStringLiteral("_RGF_ANEXO03_SIGAP.XML"), fonte, QStringLiteral("SIGAPLRF_RO"));
     const QStringList colunas = {QStringLiteral("EXER_ANT"), QStringLiteral("QUADR1"), QStringLiteral("QUADR2"),
                                  QStringLiteral("QUADR3")};
-    const int total = fonte.RecordCount();
-    int n = 0;
-    for (fonte.First(); !fonte.Eof(); fonte.Next()) {
-        const QVariant codigo = fonte.FieldByName(QStringLiteral("SIGAPLRF_RO"))->Value();
-        if (LinhaSelecionada(codigo)) {
-            saida.Append();
-            ZeraValores(saida, valores);
-            PreencheComunsRGF(saida, p, ctx, codigo.toString(), fonte.FieldByName(QStringLiteral("NOME"))->AsString());
+    LinhasRGF(
+        ctx, fonte, saida, p, valores, [&] { return fonte.FieldByName(QStringLiteral("NOME"))->AsString(); },
+        [&] {
             for (int i = 0; i < colunas.size(); ++i)
                 saida.FieldByName(valores.at(i))->SetAsString(RetValor(fonte.FieldByName(colunas.at(i))->Value()));
-            saida.Post();
-        }
-        Progresso(ctx, ++n, total);
-    }
+        });
     struct Cabecalho {
         const char *conta, *descricao;
     };
@@ -190,12 +167,10 @@ ResultadoArquivo RGFoperacoesdecredito(ContextoSigap &ctx)
 
     CarregaCopia(ctx, ctx.periodo.parte() + QStringLiteral("_RGF_ANEXO04_SIGAP.XML"), fonte, QStringLiteral("ORDEM"));
     const bool semestre = ctx.periodo.tipo == TipoReferencia::Semestre;
-    const int total = fonte.RecordCount();
-    int n = 0;
-    for (fonte.First(); !fonte.Eof(); fonte.Next()) {
-        const QVariant codigo = fonte.FieldByName(QStringLiteral("SIGAPLRF_RO"))->Value();
-        if (LinhaSelecionada(codigo)) {
-            novaLinha(codigo.toString(), fonte.FieldByName(QStringLiteral("NOME"))->AsString());
+    LinhasRGF(
+        ctx, fonte, saida, p, valores, [&] { return fonte.FieldByName(QStringLiteral("NOME"))->AsString(); },
+        [&] {
+            saida.FieldByName(QStringLiteral("opcTipoOperacao"))->SetAsString(QStringLiteral("05"));
             const int ordem = fonte.FieldByName(QStringLiteral("ORDEM"))->AsInteger();
             TField *periodo = fonte.FieldByName(QStringLiteral("PERIODO"));
             TField *acumulado = fonte.FieldByName(QStringLiteral("ACUMULADO"));
@@ -207,10 +182,7 @@ ResultadoArquivo RGFoperacoesdecredito(ContextoSigap &ctx)
                 if (ordem != 30 && ordem != 40 && ordem != 100)
                     poe(QStringLiteral("opcValorUnicoPerc"), acumulado);
             }
-            saida.Post();
-        }
-        Progresso(ctx, ++n, total);
-    }
+        });
     novaLinha(QStringLiteral("0204000000000000"), QString::fromUtf8("DEMONSTRATIVO DAS OPERAÇÕES DE CRÉDITO"));
     saida.Post();
     novaLinha(QStringLiteral("0204020400000000"), QString::fromUtf8("Amparadas pelo art. 9-N da Resolução nº 2.827/01, do CMN"));
