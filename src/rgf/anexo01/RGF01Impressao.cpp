@@ -341,24 +341,56 @@ std::optional<double> TRGF01Impressao::rclDoPeriodo(const PeriodoRGF &p)
 // allocations.
 void TRGF01Impressao::verificacoes(int exercicio)
 {
+    // The database's structure version: below 1384 the tables lack columns the statement reads.
+    auto versaoAntiga = [](TSQLConnection &con) {
+        try {
+            const QString versao = UmTexto(con, QStringLiteral("SELECT FIRST 1 NROSCRIPT FROM VERSAO"));
+            return !versao.isEmpty() && versao.toInt() < 1384;
+        } catch (const std::exception &) {
+            return false;
+        }
+    };
+    // The entities of the chamber's allocations and of the others' (first of each).
+    auto entidades = [](TSQLConnection &con) {
+        return std::pair{UmTexto(con, QStringLiteral("SELECT FIRST 1 EMPRESA FROM DESDIS WHERE FUNCAO = '01'")),
+                         UmTexto(con, QStringLiteral("SELECT FIRST 1 EMPRESA FROM DESDIS WHERE FUNCAO <> '01' AND PODER <> '01'"))};
+    };
+    const QString mesmaEntidade = QStringLiteral(
+        "As entidades das fichas da despesa devem ser entidades diferentes entre as fichas da camara e da prefeitura! ");
     TSQLConnection &con = m_ctx.conexao();
-    try {
-        const QString versao = UmTexto(con, QStringLiteral("SELECT FIRST 1 NROSCRIPT FROM VERSAO"));
-        if (!versao.isEmpty() && versao.toInt() < 1384)
-            w284::ui::message(MessageKind::Personalizada,
-                              QStringLiteral("Atualize a estrutura dos arquivos(TABDEF) do atual exercício (%1)").arg(exercicio));
-    } catch (const std::exception &) {
-    }
-    const QString camara = UmTexto(con, QStringLiteral("SELECT FIRST 1 EMPRESA FROM DESDIS WHERE FUNCAO = '01'"));
-    const QString outras =
-        UmTexto(con, QStringLiteral("SELECT FIRST 1 EMPRESA FROM DESDIS WHERE FUNCAO <> '01' AND PODER <> '01'"));
+    if (versaoAntiga(con))
+        w284::ui::message(MessageKind::Personalizada,
+                          QStringLiteral("Atualize a estrutura dos arquivos(TABDEF) do atual exercício (%1)").arg(exercicio));
+    const auto [camara, outras] = entidades(con);
     if (!camara.isEmpty() && camara == outras)
-        w284::ui::message(
-            MessageKind::Personalizada,
-            QStringLiteral("As entidades das fichas da despesa devem ser entidades diferentes entre as fichas da camara e da "
-                           "prefeitura! Verifique também se não existem fichas da camara na entidade prefeitura, ou fichas "
-                           "da prefeitura com a entidade camara! Altere as fichas da despesa! E classifique as entidades "
-                           "corretamente!"));
+        w284::ui::message(MessageKind::Personalizada,
+                          mesmaEntidade +
+                              QStringLiteral("Verifique também se não existem fichas da camara na entidade prefeitura, ou "
+                                             "fichas da prefeitura com a entidade camara! Altere as fichas da despesa! E "
+                                             "classifique as entidades corretamente!"));
+    if (camara.isEmpty() && !UmTexto(con, QStringLiteral("SELECT FIRST 1 FICHA FROM DESDIS WHERE FUNCAO = '01'")).isEmpty())
+        w284::ui::message(MessageKind::Personalizada,
+                          QStringLiteral("As entidades das fichas da despesa não estão definidas! Altere as fichas da despesa "
+                                         "do exercício atual! E classifique as entidades corretamente!"));
+    if (TSQLConnection *ant = m_ctx.conexaoAnterior(); ant && exercicio > 2004) {
+        if (versaoAntiga(*ant))
+            w284::ui::message(MessageKind::Personalizada,
+                              QStringLiteral("Esse relatório utiliza informações do exercício anterior! Portanto atualize a "
+                                             "estrutura dos arquivos(TABDEF) do ano de %1")
+                                  .arg(exercicio - 1));
+        const auto [camaraAnt, outrasAnt] = entidades(*ant);
+        if (!camaraAnt.isEmpty() && camaraAnt == outrasAnt)
+            w284::ui::message(MessageKind::Personalizada,
+                              mesmaEntidade + QStringLiteral("Altere as fichas da despesa do exercício anterior! E "
+                                                             "classifique as entidades corretamente!"));
+    }
+    // The chamber's entity code must fit the two digits the family registers.
+    const QString empresaCamara = camara.isEmpty() ? QStringLiteral("-1") : camara;
+    if (empresaCamara.size() > 3)
+        w284::ui::message(MessageKind::Atencao,
+                          QStringLiteral("O número da entidade no cadastro de entidades contábeis, deve possuir somente 2 "
+                                         "dígitos, altere o cadastro de entidades e mude o código para 2 dígitos apenas!"),
+                          w284::ui::mbOK, QStringLiteral("Atenção"));
 }
 
 // The entity's typed table (created or brought up to date with its default

@@ -659,3 +659,27 @@ TEST_F(Rgf01Run, ChamberWithoutMonthlyRclColumnsIsSentToTypeThem)
 }
 
 } // namespace
+
+namespace {
+
+// The checks that only inform: allocations of the chamber without an entity,
+// and the previous exercise's chamber allocations under the city hall's
+// entity; the statement is still printed.
+TEST_F(Rgf01Run, InformativeChecksOfTheAllocationsEntities)
+{
+    exec(QStringLiteral("UPDATE DESDIS SET EMPRESA = NULL WHERE FUNCAO = '01'"));
+    exec(QStringLiteral("UPDATE DESDIS SET EMPRESA = (SELECT FIRST 1 EMPRESA FROM DESDIS WHERE FUNCAO <> '01' AND PODER <> '01') "
+                        "WHERE FUNCAO = '01'"),
+         kAno - 1);
+    ASSERT_TRUE(imprime(1, 0)) << recorder->texts().join(" | ").toStdString();
+    const QString textos = recorder->texts().join(QLatin1Char('\n'));
+    EXPECT_TRUE(textos.contains(QStringLiteral("As entidades das fichas da despesa não estão definidas! Altere as fichas da "
+                                               "despesa do exercício atual!")))
+        << textos.toStdString();
+    EXPECT_TRUE(textos.contains(QStringLiteral("Altere as fichas da despesa do exercício anterior! E classifique as entidades "
+                                               "corretamente!")))
+        << textos.toStdString();
+    EXPECT_EQ(ui.visualizacoes, 1);
+}
+
+} // namespace
