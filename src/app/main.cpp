@@ -181,7 +181,14 @@ int executa(w284::ui::Application &app)
     // down below as when its window closes. Run steps that were waiting on
     // a dialog go on without the user and store their work whole, or not at
     // all; nothing is stored half.
-    w284::ui::encerraAoReceberSinal([] { QCoreApplication::exit(0); });
+    // A signal met while start-up still waits (the launch handshake's own
+    // loop) is kept, so that the program then ends cleanly instead of taking
+    // the interrupted start-up for a refusal, or going on to show its window.
+    static bool encerramentoPedido = false;
+    w284::ui::encerraAoReceberSinal([] {
+        encerramentoPedido = true;
+        QCoreApplication::exit(0);
+    });
 
     registraFormularios();
     auto tdm = std::make_unique<Tdm>();
@@ -199,7 +206,9 @@ int executa(w284::ui::Application &app)
     {
         TFrmPrincipalW284 principal(QCoreApplication::arguments());
         w284::ui::Application::setMainWindow(&principal);
-        if (principal.FinalizacaoPedida() || FinalizacaoSolicitada) {
+        if (encerramentoPedido) {
+            codigo = 0;
+        } else if (principal.FinalizacaoPedida() || FinalizacaoSolicitada) {
             // Refused or without a database: the window is never shown.
             codigo = 1;
         } else {
