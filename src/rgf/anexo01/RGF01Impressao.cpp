@@ -158,6 +158,24 @@ void TRGF01Impressao::FormShow()
     c.chROVisivel = est == QLatin1String("RO") || est == QLatin1String("PI");
     if (!c.chROVisivel || m_ctx.geraSigap())
         c.chRO = false;
+    if (c.chROVisivel) {
+        c.chROCaption = QStringLiteral("Apuração Conforme TCE/") + est;
+        // The programmes' link table starts with its one row, no links yet.
+        TClientDataSet par(QStringLiteral("cdsPAR"));
+        if (!m_ctx.tabelas().load(QStringLiteral("DESPSA_PESSOAL_RO.XML"), par) || par.RecordCount() == 0) {
+            par.Close();
+            par.FieldDefs().clear();
+            par.FieldDefs().Add(QStringLiteral("SEQ"), ftInteger);
+            par.FieldDefs().Add(QStringLiteral("DESCRICAO"), ftString, 80);
+            par.FieldDefs().Add(QStringLiteral("CONTAS"), ftString, 255);
+            par.CreateDataSet();
+            par.Append();
+            par.FieldByName(QStringLiteral("SEQ"))->SetAsInteger(1);
+            par.FieldByName(QStringLiteral("DESCRICAO"))->SetAsString(QStringLiteral("Receitas PSF e PACS"));
+            par.Post();
+            m_ctx.tabelas().save(QStringLiteral("DESPSA_PESSOAL_RO.XML"), par);
+        }
+    }
 }
 
 void TRGF01Impressao::OPClick()

@@ -57,6 +57,7 @@ public:
         bool chApuracao = false, chApuracaoVisivel = false;
         bool chFundeb = false, chFundebVisivel = false;
         bool chRO = false, chROVisivel = false;
+        QString chROCaption = QStringLiteral("Apuração Conforme TCE/RO"); // by state (RO, PI)
         bool chResumo = true;
         bool rgVisivel = false;
         int rg = 0;

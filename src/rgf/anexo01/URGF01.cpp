@@ -213,6 +213,7 @@ void TFrmRGF01::paraControles()
     chApuracao->setChecked(c.chApuracao);
     chFundeb->setVisible(c.chFundebVisivel);
     chFundeb->setChecked(c.chFundeb);
+    chRO->setText(c.chROCaption);
     chRO->setVisible(c.chROVisivel);
     chRO->setChecked(c.chRO);
     chResumo->setVisible(c.op == 0);

@@ -683,3 +683,28 @@ TEST_F(Rgf01Run, InformativeChecksOfTheAllocationsEntities)
 }
 
 } // namespace
+
+namespace {
+
+// RO and PI: the court's method box named by the state, and the programmes'
+// link table made with its default row when the form opens.
+TEST_F(Rgf01Run, CourtMethodBoxAndDefaultLinkRowByState)
+{
+    for (const char *uf : {"RO", "PI"}) {
+        SCOPED_TRACE(uf);
+        exec(QStringLiteral("UPDATE CADCLI SET EST = '%1'").arg(QLatin1String(uf)));
+        ctx = std::make_unique<ContextoTeste>(dir.path());
+        ctx->tabelas().remove(QStringLiteral("DESPSA_PESSOAL_RO.XML"));
+        TRGF01Impressao &r = novoRun();
+        EXPECT_TRUE(r.c.chROVisivel);
+        EXPECT_EQ(r.c.chROCaption, QStringLiteral("Apuração Conforme TCE/") + QLatin1String(uf));
+        TClientDataSet par;
+        ASSERT_TRUE(ctx->tabelas().load(QStringLiteral("DESPSA_PESSOAL_RO.XML"), par));
+        ASSERT_EQ(par.RecordCount(), 1);
+        EXPECT_EQ(par.FieldByName("SEQ")->AsInteger(), 1);
+        EXPECT_EQ(par.FieldByName("DESCRICAO")->AsString(), QStringLiteral("Receitas PSF e PACS"));
+        EXPECT_TRUE(par.FieldByName("CONTAS")->AsString().isEmpty());
+    }
+}
+
+} // namespace
