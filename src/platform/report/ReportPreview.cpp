@@ -16,6 +16,7 @@
 #include <QPrinter>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyle>
 #include <QToolButton>
@@ -209,7 +210,10 @@ void ReportPreview::goToPage(int index)
     index = std::clamp(index, 0, pageCount() - 1);
     m_page = index;
     {
-        QSignalBlocker block(m_scroll->verticalScrollBar());
+        // The scroll area moves the canvas on the scroll bar's signal, so the
+        // signal must flow; only the page-from-scroll sync is held back, or it
+        // would take a page near the bottom for the one asked.
+        const QScopedValueRollback<bool> movendo(m_movendoPagina, true);
         QScrollBar *sb = m_scroll->verticalScrollBar();
         const int target = m_canvas->pageTop(index) - kGap / 2;
         // A scroll range not yet laid out would cut the position short.
@@ -223,6 +227,8 @@ void ReportPreview::goToPage(int index)
 
 void ReportPreview::syncPageFromScroll()
 {
+    if (m_movendoPagina)
+        return;
     const int p = m_canvas->pageAt(m_scroll->verticalScrollBar()->value() + m_scroll->viewport()->height() / 3);
     if (p != m_page) {
         m_page = p;

@@ -78,6 +78,7 @@ private:
     QComboBox *m_zoomBox = nullptr;
     QToolButton *m_saveButton = nullptr;
     int m_page = 0;
+    bool m_movendoPagina = false; // goToPage is moving the scroll bar
     double m_zoom = 1.0;
     QString m_defaultFile;
     PreviewOptions m_options;

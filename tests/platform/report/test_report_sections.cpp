@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -108,10 +110,28 @@ TEST(ReportSections, PdfArchiveAndPreviewKeepEachPagesSize)
     preview.resize(900, 700);
     preview.show();
     QApplication::processEvents();
+    // The page buttons move what is shown, not only the label: the canvas
+    // sits where the scroll bar says, and the page asked is at the top.
+    auto *area = preview.findChild<QScrollArea *>();
+    ASSERT_NE(area, nullptr);
+    const auto mostrada = [&] { return -area->widget()->y(); };
+    preview.nextPage();
+    EXPECT_EQ(preview.currentPage(), 1);
+    EXPECT_GT(mostrada(), 0);
+    EXPECT_EQ(mostrada(), area->verticalScrollBar()->value());
+    const int segunda = mostrada();
     preview.goToPage(primeiraDeitada);
     EXPECT_EQ(preview.currentPage(), primeiraDeitada);
+    EXPECT_EQ(mostrada(), area->verticalScrollBar()->value());
     preview.lastPage();
     EXPECT_EQ(preview.currentPage(), n - 1);
+    EXPECT_EQ(mostrada(), area->verticalScrollBar()->value());
+    preview.firstPage();
+    EXPECT_EQ(preview.currentPage(), 0);
+    EXPECT_EQ(mostrada(), area->verticalScrollBar()->value());
+    EXPECT_LT(mostrada(), segunda);
+    preview.nextPage();
+    EXPECT_EQ(mostrada(), segunda);
     const int larguraDeitada = preview.pageViewWidth();
     ReportPreview soRetrato(std::make_shared<Document>(runReport(receita.r)));
     EXPECT_GT(larguraDeitada, soRetrato.pageViewWidth());
