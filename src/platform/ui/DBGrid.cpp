@@ -10,9 +10,11 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <cmath>
+#include <utility>
 
 namespace w284::ui {
 
@@ -45,9 +47,11 @@ QString plainNumber(const QString &typed, bool *ok)
     return s;
 }
 
-QString notValid(const TField &field, const QString &text, const QString &kind)
+QString notValid(const TField &field, const QString &text, const QString &kind, const QString &label)
 {
-    const QString name = field.DisplayLabel.isEmpty() ? field.FieldName() : field.DisplayLabel;
+    const QString name = !label.trimmed().isEmpty()     ? label
+                         : field.DisplayLabel.isEmpty() ? field.FieldName()
+                                                        : field.DisplayLabel;
     return QStringLiteral("'%1' não é %2 válido para o campo %3.").arg(text, kind, name.trimmed());
 }
 
@@ -315,10 +319,30 @@ void DataSetModel::refresh()
 
 void DataSetModel::reportError(const QString &message) const
 {
+    if (m_deferErrors) {
+        m_pendingErrors << message;
+        if (m_pendingErrors.size() == 1)
+            QMetaObject::invokeMethod(const_cast<DataSetModel *>(this), &DataSetModel::showPendingErrors,
+                                      Qt::QueuedConnection);
+        return;
+    }
     if (OnError)
         OnError(message);
     else
         erro(message);
+}
+
+void DataSetModel::showPendingErrors()
+{
+    const QStringList pending = std::exchange(m_pendingErrors, {});
+    for (const QString &message : pending) {
+        if (OnError)
+            OnError(message);
+        else
+            erro(message);
+    }
+    if (!pending.isEmpty())
+        emit errorsShown();
 }
 
 template <typename F> bool DataSetModel::guarded(F &&f)
@@ -462,7 +486,7 @@ QString DataSetModel::CellText(int row, int column, bool forEditing) const
     return v.toString();
 }
 
-QVariant DataSetModel::ParseText(const TField &field, const QString &typed)
+QVariant DataSetModel::ParseText(const TField &field, const QString &typed, const QString &label)
 {
     const TFieldType t = field.DataType();
     const QString text = typed.trimmed();
@@ -472,16 +496,16 @@ QVariant DataSetModel::ParseText(const TField &field, const QString &typed)
         bool ok = false;
         const QString plain = plainNumber(text, &ok);
         if (!ok)
-            throw EDatabaseError(notValid(field, typed, QStringLiteral("um valor numérico")));
+            throw EDatabaseError(notValid(field, typed, QStringLiteral("um valor numérico"), label));
         const Bcd exact = Bcd::fromString(plain);
         if (isBcdType(t))
             return QVariant::fromValue(field.Size() > 0 && exact.scale() > field.Size() ? exact.rescaled(field.Size()) : exact);
         if (isIntegerType(t)) {
             if (exact.scale() > 0 && exact.normalized().scale() > 0)
-                throw EDatabaseError(notValid(field, typed, QStringLiteral("um valor inteiro")));
+                throw EDatabaseError(notValid(field, typed, QStringLiteral("um valor inteiro"), label));
             const qint64 i = exact.normalized().units();
             if ((t == ftSmallint && (i < -32768 || i > 32767)) || (t != ftLargeint && (i < INT_MIN || i > INT_MAX)))
-                throw EDatabaseError(notValid(field, typed, QStringLiteral("um valor inteiro")));
+                throw EDatabaseError(notValid(field, typed, QStringLiteral("um valor inteiro"), label));
             return t == ftLargeint ? QVariant(i) : QVariant(int(i));
         }
         return plain.toDouble();
@@ -495,7 +519,7 @@ QVariant DataSetModel::ParseText(const TField &field, const QString &typed)
                 return t == ftDate ? QVariant(dt.date()) : QVariant(dt);
             }
         }
-        throw EDatabaseError(notValid(field, typed, QStringLiteral("uma data")));
+        throw EDatabaseError(notValid(field, typed, QStringLiteral("uma data"), label));
     }
     if (t == ftTime) {
         for (const char *fmt : {"HH:mm:ss", "HH:mm"}) {
@@ -503,7 +527,7 @@ QVariant DataSetModel::ParseText(const TField &field, const QString &typed)
             if (tm.isValid())
                 return tm;
         }
-        throw EDatabaseError(notValid(field, typed, QStringLiteral("uma hora")));
+        throw EDatabaseError(notValid(field, typed, QStringLiteral("uma hora"), label));
     }
     if (t == ftBoolean) {
         const QString u = text.toUpper();
@@ -511,7 +535,7 @@ QVariant DataSetModel::ParseText(const TField &field, const QString &typed)
             return true;
         if (u == QLatin1String("FALSE") || u == QLatin1String("F") || u == QLatin1String("N") || u == QLatin1String("NÃO") || u == QLatin1String("0"))
             return false;
-        throw EDatabaseError(notValid(field, typed, QStringLiteral("um valor lógico")));
+        throw EDatabaseError(notValid(field, typed, QStringLiteral("um valor lógico"), label));
     }
     return typed;
 }
@@ -599,7 +623,7 @@ bool DataSetModel::setData(const QModelIndex &index, const QVariant &value, int 
     const QString fieldName = f->FieldName();
     return guarded([&] {
         TField *field = m_dataSet->FieldByName(fieldName);
-        const QVariant v = ParseText(*field, typed);
+        const QVariant v = ParseText(*field, typed, headerData(index.column(), Qt::Horizontal).toString());
         if (m_dataSet->State() == dsBrowse)
             m_dataSet->Edit();
         field->SetValue(v);
@@ -808,7 +832,28 @@ DBGrid::DBGrid(QWidget *parent) : QTableView(parent), m_model(new DataSetModel(t
     setPalette(pal);
     connect(m_model, &DataSetModel::currentRowChanged, this, &DBGrid::followDataSet);
     connect(m_model, &DataSetModel::columnsChanged, this, &DBGrid::applyColumns);
+    // After a message about the cell, the keyboard is the grid's again.
+    connect(m_model, &DataSetModel::errorsShown, this, [this] {
+        if (isVisible() && !IsEditingCell()) {
+            activateWindow();
+            setFocus(Qt::OtherFocusReason);
+        }
+    });
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] { followDataSet(m_model->CurrentRow()); });
+}
+
+void DBGrid::commitData(QWidget *editor)
+{
+    m_model->SetDeferErrors(true);
+    const auto fim = qScopeGuard([this] { m_model->SetDeferErrors(false); });
+    QTableView::commitData(editor);
+}
+
+void DBGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    m_model->SetDeferErrors(true);
+    const auto fim = qScopeGuard([this] { m_model->SetDeferErrors(false); });
+    QTableView::closeEditor(editor, hint);
 }
 
 void DBGrid::CommitEdit()

@@ -135,6 +135,10 @@ public:
     // Errors of conversion and posting reach the user here (the application's
     // message box unless replaced).
     std::function<void(const QString &)> OnError;
+    // While on, errors wait until control is back in the event loop: a box
+    // shown from inside an editor's commit takes the keyboard from the grid
+    // for good (the editor it would give it back to is gone by then).
+    void SetDeferErrors(bool on) { m_deferErrors = on; }
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -145,12 +149,16 @@ public:
 
     // Typed text to a field's value kind; throws EDatabaseError with a
     // Portuguese message when the text is not one.
-    static QVariant ParseText(const TField &field, const QString &text);
+    // `label` names the value in the message (the column's title); empty: the
+    // field's DisplayLabel, else its name.
+    static QVariant ParseText(const TField &field, const QString &text, const QString &label = QString());
 
 signals:
     // The dataset's cursor moved to this row (by code or by the model).
     void currentRowChanged(int row);
     void columnsChanged();
+    // Deferred errors were shown (SetDeferErrors).
+    void errorsShown();
 
 private:
     friend class DBGridRow;
@@ -161,6 +169,7 @@ private:
     int fieldIndexOf(int column) const;
     DBGridRowStyle rowStyle(int row) const;
     void reportError(const QString &message) const;
+    void showPendingErrors();
     template <typename F> bool guarded(F &&f);
 
     TClientDataSet *m_dataSet = nullptr;
@@ -173,6 +182,8 @@ private:
     bool m_readOnly = false;
     bool m_zebra = true;
     bool m_refreshing = false;
+    bool m_deferErrors = false;
+    mutable QStringList m_pendingErrors;
     bool m_refreshAgain = false;
     bool m_wasActive = false;
     // an insert the grid started, abandoned unposted when nothing was typed in it
@@ -250,6 +261,8 @@ public:
 
 protected:
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    void commitData(QWidget *editor) override;
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:

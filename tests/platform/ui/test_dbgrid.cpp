@@ -2,6 +2,9 @@
 #include "platform/ui/MessageRecorder.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QPushButton>
+#include <QTimer>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -67,6 +70,9 @@ protected:
         editor->selectAll();
         editor->setText(typed);
         QTest::keyClick(editor, key);
+        // The delegate commits in a queued call, and a message about the
+        // cell waits for the commit to end: two rounds deliver both.
+        QApplication::processEvents();
         QApplication::processEvents();
     }
 
@@ -528,4 +534,58 @@ TEST(DBGridEditMask, DelphiMasksBecomeInputMasks)
         EXPECT_EQ(m.saveLiterals, c.save) << c.edit;
         EXPECT_EQ(stripMaskLiterals(m, QString::fromLatin1(c.typed)), QString::fromLatin1(c.stored)) << c.edit;
     }
+}
+
+namespace {
+
+// Shows each message as a real modal box that closes itself, as a user's
+// click would: the focus moves away from the grid while the box is up.
+class ModalBoxSink : public MessageSink
+{
+public:
+    int show(const MessageRequest &request) override
+    {
+        texts << request.text;
+        QDialog box;
+        auto *ok = new QPushButton(QStringLiteral("OK"), &box);
+        QObject::connect(ok, &QPushButton::clicked, &box, &QDialog::accept);
+        QTimer::singleShot(0, ok, [ok] { QTest::keyClick(ok, Qt::Key_Space); });
+        box.exec();
+        return mrOk;
+    }
+    QStringList texts;
+};
+
+} // namespace
+
+// A bad number typed in a cell: the message names the column as the user
+// sees it, and afterwards the keyboard still works on the grid.
+TEST_F(DBGridTest, TheKeyboardStaysOnTheGridAfterABadNumber)
+{
+    auto caixas = std::make_shared<ModalBoxSink>();
+    ScopedMessageSink modal{caixas};
+    grid->SetColumns({{"CODIGO", "Código"}, {"DESCRICAO"}, {"VALOR", "JANEIRO"}});
+    grid->activateWindow();
+    QApplication::processEvents();
+
+    typeInCell(1, 2, QStringLiteral("12x"), Qt::Key_Return);
+    ASSERT_EQ(caixas->texts.size(), 1);
+    EXPECT_TRUE(caixas->texts.first().contains(QStringLiteral("JANEIRO"))) << caixas->texts.first().toStdString();
+    EXPECT_FALSE(caixas->texts.first().contains(QStringLiteral("VALOR")));
+    EXPECT_EQ(cds.FieldByName("VALOR")->AsBCD(), Bcd(-123400, 2));
+
+    // The grid has the keyboard again, on the same cell: typing corrects it.
+    QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; }, 500);
+    QWidget *foco = QApplication::focusWidget();
+    ASSERT_NE(foco, nullptr);
+    EXPECT_TRUE(foco == grid.get() || grid->isAncestorOf(foco));
+    EXPECT_EQ(grid->currentIndex(), cell(1, 2));
+    QTest::keyClick(foco, Qt::Key_5);
+    QApplication::processEvents();
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(cds.FieldByName("VALOR")->AsBCD(), Bcd(5, 0));
+    EXPECT_EQ(caixas->texts.size(), 1);
 }
