@@ -75,16 +75,78 @@ void SOLICITA_FINALIZACAO()
 
 bool TESTA_CONEXAO(const QString &arquivo, const QString &codigoPasta)
 {
+    return TESTA_CONEXAO(arquivo, codigoPasta, nullptr);
+}
+
+bool TESTA_CONEXAO(const QString &arquivo, const QString &codigoPasta, QString *erro)
+{
     try {
         QString codigo = codigoPasta;
         const int d = codigo.indexOf(u'D');
         if (d >= 0)
             codigo[d] = u'B';
         const QString caminho = RETORNA_DIRETORIO(codigo) + arquivo;
-        return TestaConexao(ConexaoBanco::parametrosTeste(caminho));
+        return TestaConexao(ConexaoBanco::parametrosTeste(caminho), erro);
+    } catch (const std::exception &e) {
+        if (erro)
+            *erro = QString::fromUtf8(e.what());
     } catch (...) {
-        return false;
     }
+    return false;
+}
+
+FalhaBanco CLASSIFICA_FALHA_BANCO(const QString &caminho, const QString &erroFirebird)
+{
+    const QString e = erroFirebird;
+    const auto tem = [&e](const char *t) { return e.contains(QLatin1String(t), Qt::CaseInsensitive); };
+    // Another process holds the file: embedded engines of two programs
+    // cannot share it, and a server may have it locked.
+    if (tem("already opened with engine instance") || tem("\"lock\" operation") || tem("lock time-out")
+        || tem("Resource temporarily unavailable") || tem("object in use") || tem("database shutdown"))
+        return FalhaBanco::EmUso;
+    if (tem("Permission denied") || tem("Access is denied") || tem("no permission"))
+        return FalhaBanco::SemPermissao;
+    if (tem("No such file or directory") || tem("cannot find the file"))
+        return FalhaBanco::Ausente;
+    if (tem("is not a valid database") || tem("appears corrupt") || tem("wrong page type") || tem("unsupported on-disk structure")
+        || tem("database corrupted") || tem("checksum error") || tem("database file appears"))
+        return FalhaBanco::Danificada;
+    // A local file can tell what the text did not.
+    if (!ConexaoBanco::usaServidor() && !caminho.isEmpty()) {
+        const QFileInfo arquivo(caminho);
+        if (!arquivo.exists())
+            return FalhaBanco::Ausente;
+        if (!arquivo.isReadable() || !arquivo.isWritable())
+            return FalhaBanco::SemPermissao;
+    }
+    return FalhaBanco::Outra;
+}
+
+QString DESCREVE_FALHA_BANCO(const QString &caminho, const QString &erroFirebird)
+{
+    QString texto;
+    switch (CLASSIFICA_FALHA_BANCO(caminho, erroFirebird)) {
+    case FalhaBanco::Ausente:
+        texto = QStringLiteral("Base de Dados do sistema não encontrada.");
+        break;
+    case FalhaBanco::SemPermissao:
+        texto = QStringLiteral("Sem permissão para ler e gravar a Base de Dados do sistema.");
+        break;
+    case FalhaBanco::EmUso:
+        texto = QStringLiteral("A Base de Dados do sistema está em uso por outro programa, que não permite compartilhá-la. "
+                               "Feche o outro programa e tente novamente.");
+        break;
+    case FalhaBanco::Danificada:
+        texto = QStringLiteral("A Base de Dados do sistema está danificada: o arquivo não é uma base de dados válida.");
+        break;
+    case FalhaBanco::Outra:
+        texto = QStringLiteral("Não foi possível abrir a Base de Dados do sistema.");
+        break;
+    }
+    texto += QStringLiteral("\nArquivo: ") + QDir::toNativeSeparators(caminho);
+    if (CLASSIFICA_FALHA_BANCO(caminho, erroFirebird) == FalhaBanco::Outra && !erroFirebird.trimmed().isEmpty())
+        texto += QStringLiteral("\nMotivo: ") + erroFirebird.trimmed();
+    return texto;
 }
 
 QString CHAVE_XML_DB(const QString &arquivo)
@@ -270,18 +332,35 @@ void Tdm::DataModuleDestroy()
 void Tdm::ConexaoBeforeConnect(TSQLConnection &sender)
 {
     const QString ano = ConexaoBanco::anoConfigurado();
-    if (!TESTA_CONEXAO(QStringLiteral("ZORV") + ano + QStringLiteral(".FDB"), QStringLiteral("D"))) {
-        w284::ui::message(w284::ui::MessageKind::Erro,
-                          QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado."),
-                          w284::ui::mbOK, QStringLiteral("Erro na Base de Dados"));
-        SOLICITA_FINALIZACAO();
+    const QString caminho = ConexaoBanco::caminhoBanco(QStringLiteral("B"), ano);
+    QString erro;
+    if (!TESTA_CONEXAO(QStringLiteral("ZORV") + ano + QStringLiteral(".FDB"), QStringLiteral("D"), &erro)) {
+        // At start-up nothing can work without the database: the program
+        // ends. Once it has worked, a database gone, locked or damaged
+        // meanwhile fails only the operation that needed it; the user can
+        // put it right and go on, nothing typed in the windows is lost.
+        const QString motivo = DESCREVE_FALHA_BANCO(caminho, erro);
+        if (m_conectouAlgumaVez) {
+            w284::ui::message(w284::ui::MessageKind::Erro,
+                              motivo + QStringLiteral("\n\nA operação não foi feita; o sistema continua aberto."),
+                              w284::ui::mbOK, QStringLiteral("Erro na Base de Dados"));
+        } else {
+            const QString texto =
+                CLASSIFICA_FALHA_BANCO(caminho, erro) == FalhaBanco::Ausente
+                    ? QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado.\nArquivo: ")
+                          + QDir::toNativeSeparators(caminho)
+                    : motivo + QStringLiteral("\n\nO Sistema será finalizado.");
+            w284::ui::message(w284::ui::MessageKind::Erro, texto, w284::ui::mbOK, QStringLiteral("Erro na Base de Dados"));
+            SOLICITA_FINALIZACAO();
+        }
         Abort();
     }
-    sender.Params.SetValue(QStringLiteral("DataBase"), ConexaoBanco::caminhoBanco(QStringLiteral("B"), ano));
+    sender.Params.SetValue(QStringLiteral("DataBase"), caminho);
 }
 
 void Tdm::ConexaoAfterConnect(TSQLConnection &)
 {
+    m_conectouAlgumaVez = true;
     cdsCliente.Close();
     cdsCliente.Open();
     ExercicioConexao = cdsCliente.FieldByName(QStringLiteral("MEXER"))->AsString();

@@ -52,6 +52,15 @@ void SOLICITA_FINALIZACAO();
 // into "B" ("D" -> "B", "DA" -> "BA") and the path is RETORNA_DIRETORIO of it
 // followed by the name. Shows nothing, never throws.
 bool TESTA_CONEXAO(const QString &arquivo, const QString &codigoPasta);
+// The same test; `erro` receives Firebird's text when the file does not open.
+bool TESTA_CONEXAO(const QString &arquivo, const QString &codigoPasta, QString *erro);
+
+// Why a database file did not open, from the file itself and Firebird's text.
+enum class FalhaBanco { Ausente, SemPermissao, EmUso, Danificada, Outra };
+FalhaBanco CLASSIFICA_FALHA_BANCO(const QString &caminho, const QString &erroFirebird);
+// The user's message for it: what happened and the file's path (and
+// Firebird's text when the cause is none of the known ones).
+QString DESCREVE_FALHA_BANCO(const QString &caminho, const QString &erroFirebird);
 
 // The stored table's key and retired-file name for a caller's path.
 QString CHAVE_XML_DB(const QString &arquivo);      // file name, a-z in capitals
@@ -215,4 +224,5 @@ private:
 
     QStringList m_errosAplicacao;
     bool m_calculandoCabecalho = false;
+    bool m_conectouAlgumaVez = false; // start-up is over: a failed connect no longer ends the program
 };

@@ -8,6 +8,8 @@
 #include "shell/ConexaoBanco.h"
 
 #include <QFile>
+#include <QProcess>
+#include <functional>
 
 using w284::ui::MessageKind;
 
@@ -90,7 +92,8 @@ TEST_F(StartUp, MissingCurrentDatabaseAsksTheProgramToEndWithoutShowingTheSecret
         ASSERT_EQ(recorder->count(), 1u) << recorder->texts().join("\n").toStdString();
         EXPECT_EQ(recorder->last().kind, MessageKind::Erro);
         EXPECT_EQ(recorder->last().caption, "Erro na Base de Dados");
-        EXPECT_EQ(recorder->last().text, kBaseNaoEncontrada);
+        EXPECT_TRUE(recorder->last().text.startsWith(kBaseNaoEncontrada)) << recorder->last().text.toStdString();
+        EXPECT_TRUE(recorder->last().text.contains(QStringLiteral("ZORV%1.FDB").arg(ano))) << recorder->last().text.toStdString();
         EXPECT_TRUE(FinalizacaoSolicitada);
         EXPECT_TRUE(pedido);
         EXPECT_FALSE(modulo->Conexao.Connected());
@@ -157,13 +160,89 @@ TEST_F(StartUp, IdleConnectionClosesAndTheNextUseTestsAndReadsTheExerciseAgain)
     modulo->QrAux.SQL.SetText("SELECT 2 FROM RDB$DATABASE");
     EXPECT_FALSE(conexao.Connected());
 
-    // A database gone while idle is met by the test before any connect.
+    // A database gone while idle is met by the test before any connect; the
+    // program stays open (see DatabaseLostWhileOpen).
     inst->removeDatabase(2013);
     EXPECT_THROW(exercicioLido(), EAbort);
     EXPECT_EQ(depois, 2);
     ASSERT_EQ(recorder->count(), 1u);
-    EXPECT_EQ(recorder->last().text, kBaseNaoEncontrada);
-    EXPECT_TRUE(FinalizacaoSolicitada);
+    EXPECT_TRUE(recorder->last().text.contains(QStringLiteral("não encontrada")));
+    EXPECT_FALSE(FinalizacaoSolicitada);
+}
+
+// Once open, the program outlives its database going away, being locked by
+// another program or damaged: the operation fails with a message naming the
+// file and the cause, and the next use after the user put it right works.
+TEST_F(StartUp, DatabaseLostLockedOrDamagedWhileOpenIsToldAndTheProgramGoesOn)
+{
+    bool pedido = false;
+    AoSolicitarFinalizacao = [&] { pedido = true; };
+    start();
+    ASSERT_TRUE(modulo->CadCli);
+    const QString caminho = inst->databasePath(2014);
+    const QString reserva = caminho + ".reserva";
+    ASSERT_TRUE(QFile::copy(caminho, reserva));
+    auto exercicioLido = [&] {
+        modulo->QrAux.Close();
+        modulo->QrAux.SQL.SetText("SELECT MEXER FROM CADCLI");
+        modulo->QrAux.Open();
+        const QString mexer = modulo->QrAux.Fields()[0]->AsString();
+        modulo->QrAux.Close();
+        return mexer;
+    };
+    auto restaura = [&] {
+        QFile::remove(caminho);
+        ASSERT_TRUE(QFile::copy(reserva, caminho));
+        QFile::setPermissions(caminho, QFile::ReadOwner | QFile::WriteOwner);
+    };
+    ASSERT_EQ(exercicioLido(), "2014");
+
+    struct Caso {
+        const char *nome;
+        std::function<void()> estraga;
+        const char *causa;
+    };
+    QProcess outro; // another program's embedded engine holding the file
+    const Caso casos[] = {
+        {"removida", [&] { QFile::remove(caminho); }, "não encontrada"},
+        {"danificada",
+         [&] {
+             QFile f(caminho);
+             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+             f.write(QByteArray(8192, 'x'));
+         },
+         "danificada"},
+        {"em uso",
+         [&] {
+             outro.start("isql-fb", {"-q", "-user", "SYSDBA", caminho});
+             ASSERT_TRUE(outro.waitForStarted());
+             outro.write("SELECT 'pronto' FROM RDB$DATABASE;\n");
+             ASSERT_TRUE(outro.waitForReadyRead(10000));
+         },
+         "em uso por outro programa"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        recorder->clear();
+        modulo->Conexao.Close(); // fallen idle, as between two of the user's operations
+        c.estraga();
+        EXPECT_THROW(exercicioLido(), EAbort);
+        ASSERT_EQ(recorder->count(), 1u);
+        const QString texto = recorder->last().text;
+        EXPECT_EQ(recorder->last().kind, MessageKind::Erro);
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(c.causa))) << texto.toStdString();
+        EXPECT_TRUE(texto.contains(caminho)) << texto.toStdString();
+        EXPECT_TRUE(texto.contains(QStringLiteral("continua aberto"))) << texto.toStdString();
+        EXPECT_FALSE(FinalizacaoSolicitada);
+        EXPECT_FALSE(pedido);
+        if (outro.state() != QProcess::NotRunning) {
+            outro.closeWriteChannel();
+            ASSERT_TRUE(outro.waitForFinished(10000));
+        }
+        restaura();
+        EXPECT_EQ(exercicioLido(), "2014");
+        EXPECT_EQ(recorder->count(), 1u);
+    }
 }
 
 TEST_F(StartUp, TestaConexaoLooksInTheDatabaseFolderOfTheCode)

@@ -279,8 +279,9 @@ std::unique_ptr<Tdm> AbreModuloLote(QString &erro)
         return nullptr;
     }
     if (!modulo->Conexao.Connected()) {
-        erro = QStringLiteral("não foi possível conectar com a base de dados do exercício %1.")
-                   .arg(ConexaoBanco::anoConfigurado());
+        const QString ano = ConexaoBanco::anoConfigurado();
+        erro = QStringLiteral("não foi possível conectar com a base de dados do exercício %1 (%2).")
+                   .arg(ano, QDir::toNativeSeparators(ConexaoBanco::caminhoBanco(QStringLiteral("B"), ano)));
         return nullptr;
     }
     try {
