@@ -83,7 +83,7 @@ bool TRREO06Impressao::carregaDigitada(TClientDataSet &dig)
             dig.CreateDataSet();
         }
     } catch (const std::exception &e) {
-        w284::ui::aviso(QStringLiteral("A tabela dos valores digitados (%1) não pôde ser lida:\r%2\r\r"
+        avisoDadosFaltando(QStringLiteral("A tabela dos valores digitados (%1) não pôde ser lida:\r%2\r\r"
                                        "Os valores digitados do exercício anterior e a meta não foram usados; a "
                                        "tabela guardada não foi alterada.")
                             .arg(inputs::kAnx6Dig, QString::fromStdString(e.what())));
@@ -94,7 +94,7 @@ bool TRREO06Impressao::carregaDigitada(TClientDataSet &dig)
         for (const inputs::LinhaAnx6Dig &l : inputs::linhasPadraoAnx6Dig())
             inputs::Grava_Linha_Anx6_Dig(dig, l.norde, l.codre, l.calculo, l.tipo, l.nocat, l.seq);
     } catch (const std::exception &) {
-        w284::ui::aviso(inputs::textoErroEstrutura(inputs::kAnx6Dig) +
+        avisoDadosFaltando(inputs::textoErroEstrutura(inputs::kAnx6Dig) +
                         QStringLiteral("\r\rOs valores digitados do exercício anterior e a meta não foram usados; a "
                                        "tabela guardada não foi alterada."));
         return false;
@@ -193,7 +193,7 @@ void TRREO06Impressao::calcula(const PeriodoBimestre &p)
                 anterior[l.ordem] = l;
             usouExercicioAnterior = true;
         } catch (const std::exception &e) {
-            w284::ui::aviso(QStringLiteral("O banco de dados do exercício de %1 não pôde ser lido:\r%2\r\r"
+            avisoDadosFaltando(QStringLiteral("O banco de dados do exercício de %1 não pôde ser lido:\r%2\r\r"
                                            "As colunas de %1 trazem apenas os valores digitados.")
                                 .arg(anoAnterior)
                                 .arg(QString::fromStdString(e.what())));
@@ -213,7 +213,7 @@ void TRREO06Impressao::calcula(const PeriodoBimestre &p)
             calculaFormulasSequenciais(dig, camposDigitados());
             tabelas.save(inputs::kAnx6Dig, dig);
         } catch (const EFormulaError &e) {
-            w284::ui::aviso(QStringLiteral("Uma fórmula da tabela dos valores digitados (%1) não pôde ser calculada:\r"
+            avisoDadosFaltando(QStringLiteral("Uma fórmula da tabela dos valores digitados (%1) não pôde ser calculada:\r"
                                            "%2\r\rCorrija-a na digitação; os valores digitados do exercício anterior "
                                            "não foram somados e a tabela guardada não foi alterada.")
                                 .arg(inputs::kAnx6Dig, e.message()));

@@ -387,12 +387,25 @@ void TAnnexRun::aoFecharVisualizacao(const PeriodoBimestre &p, const rpt::Docume
 
 QString TAnnexRun::perguntaPlanilha() const { return kPerguntaPlanilha; }
 
+void TAnnexRun::avisoDadosFaltando(const QString &texto)
+{
+    if (m_ui.emLote())
+        w284::ui::message(w284::ui::MessageKind::Erro, texto, w284::ui::mbOK, QStringLiteral("Atenção"));
+    else
+        w284::ui::aviso(texto);
+}
+
 void TAnnexRun::etapaPlanilha(const PeriodoBimestre &p)
 {
     if (folhaPlanilha() <= 0 || m_cab.est != QLatin1String("MA"))
         return;
     const QString caminho = m_ui.caminhoPlanilha();
     if (caminho.trimmed().isEmpty()) {
+        if (m_ui.emLote()) {
+            // Nobody to fill the workbook for: the statement itself is done.
+            w284::ui::message(w284::ui::MessageKind::Atencao, kPlanilhaPuladaLote, w284::ui::mbOK, QStringLiteral("Atenção"));
+            return;
+        }
         if (avisaPlanilhaSemCaminho())
             w284::ui::message(w284::ui::MessageKind::Erro, kPlanilhaNaoExiste, w284::ui::mbOK, QStringLiteral("Atenção"));
         return;

@@ -174,6 +174,9 @@ public:
     virtual void progresso(int /*posicao*/, int /*total*/) {}
     // The shared help form (the topic is the annex's; the form ignores it).
     virtual void mostraAjuda(const QString & /*topico*/) {}
+    // A run without a user (headless tool, exports): what would need one is
+    // skipped with a note instead of an error.
+    virtual bool emLote() const { return false; }
 };
 
 class TAnnexRun;
@@ -328,6 +331,11 @@ protected:
     virtual QStringList registrosArquivo(const PeriodoBimestre &) { return {}; }
     virtual QStringList registroFechamento(const PeriodoBimestre &) { return {}; }
 
+    // A statement that goes on without data it needs (a damaged typed table):
+    // a warning for the user at the window; in a run without one, an error,
+    // so the run is reported failed although its PDF was written.
+    void avisoDadosFaltando(const QString &texto);
+
     // --- the frame's own steps, in run order
     void aplicaModo();
     void aoFecharVisualizacao(const PeriodoBimestre &p, const rpt::Document &doc);
@@ -351,6 +359,8 @@ inline const QString kEspecifiqueBimestre = QStringLiteral("Especifique o Bimest
 inline const QString kPerguntaPlanilha = QStringLiteral(
     "Deseja Exportar os Dados para a Planilha do TCE ?\r\rObs: Antes de Exportar Verifique se a Planilha esta Fechada");
 inline const QString kPlanilhaNaoExiste = QStringLiteral("O Caminho da Planilha informado não existe !");
+inline const QString kPlanilhaPuladaLote =
+    QStringLiteral("A planilha do TCE não foi preenchida: nenhuma planilha foi informada para esta execução sem janela.");
 inline const QString kArquivoGerado = QStringLiteral("Arquivo Gerado Com Sucesso!\r\n");
 inline const QString kTituloExportacao = QStringLiteral("Exportação de Arquivos");
 inline const QString kArquivoNaoGerado = QStringLiteral("O arquivo de importação %1 não foi gerado.\r\r");

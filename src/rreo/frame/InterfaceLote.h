@@ -62,6 +62,7 @@ public:
     QString caminhoPlanilha() override { return {}; }
     IWorkbookFiller *planilha() override { return nullptr; }
     void progresso(int posicao, int total) override;
+    bool emLote() const override { return true; }
 
 private:
     class Registro;

@@ -719,6 +719,29 @@ TEST(Anx4Catalogo, HeadlessToolPrintsAnnexIV)
     EXPECT_TRUE(out.contains(QStringLiteral("STN_RREO_ANX041.PDF"))) << out.toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("AN05-560.TXT"))) << out.toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("Tabela: RREO_ANEXO04.XML"))) << out.toStdString();
+
+    // A Maranhão entity: without a workbook to fill, the batch run skips the
+    // sheet with a note and is done.
+    {
+        TSQLConnection c;
+        c.SetConnectionName(QStringLiteral("FBConnection"));
+        c.SetDriverName(QStringLiteral("Firebird"));
+        c.Params.SetValue(QStringLiteral("Database"), inst.databasePath(inst.year()));
+        c.LoginPrompt = false;
+        c.ExecuteDirect(QStringLiteral("UPDATE CADCLI SET EST = 'MA'"));
+    }
+    out.clear();
+    err.clear();
+    const int codigoMA = ExecutaFerramentaAnexo({QStringLiteral("--config"), inst.configDir(), QStringLiteral("--anexo"),
+                                                 QStringLiteral("RREO4"), QStringLiteral("--periodo"), QStringLiteral("1"),
+                                                 QStringLiteral("--saida"), saida.path()},
+                                                o, e);
+    o.flush();
+    e.flush();
+    EXPECT_EQ(codigoMA, 0) << out.toStdString() << err.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("STN_RREO_ANX041.PDF"))) << out.toStdString();
+    EXPECT_TRUE(err.contains(kPlanilhaPuladaLote)) << err.toStdString();
+    EXPECT_FALSE(err.contains(kPlanilhaNaoExiste)) << err.toStdString();
 }
 
 } // namespace

@@ -479,6 +479,8 @@ TEST(Anx6Impressao, DamagedTypedTableIsReportedAndKept)
     run.c.combomes = 0;
     ASSERT_TRUE(run.BtnImprimirClick());
     EXPECT_TRUE(disse(ui, QStringLiteral("não pôde ser lida")));
+    // Printed without its typed values: a run without a user is a failed one.
+    EXPECT_FALSE(ui.erros().isEmpty());
     EXPECT_EQ(a.store.packets[inputs::kAnx6Dig], QByteArray("<DATAPACKET quebrado"));
     EXPECT_TRUE(a.store.exists(kAnx6));
     // The goal panel refuses to open over it, and nothing is written.
