@@ -1,7 +1,8 @@
 #pragma once
 // The Maranhão workbook as the annex tests see it: a filler that keeps the
-// sheet chosen and every cell written, a batch form that names a workbook
-// path and hands that filler to the run, and the surroundings of such a run.
+// sheet chosen and every cell written, a form that names a workbook path
+// (the window with the RREO list open) and hands that filler to the run, and
+// the surroundings of such a run.
 
 #include "rreo/frame/InterfaceLote.h"
 #include "rreo/frame/IWorkbookFiller.h"
@@ -33,6 +34,7 @@ struct FormPlanilha : rreo::TInterfaceLote {
     bool semPlanilha = false; // no spreadsheet program
     QString caminhoPlanilha() override { return caminho; }
     rreo::IWorkbookFiller *planilha() override { return semPlanilha ? nullptr : &p; }
+    bool emLote() const override { return false; } // the window, with the RREO list open
 };
 
 // A Maranhão run's surroundings: a temporary folder holding an empty

@@ -303,7 +303,9 @@ TEST(Anx5Impressao, MaranhaoWithoutWorkbookPathIsToldWithoutAsking)
     ContextoTeste ctx(*c, store, raiz.path());
     ASSERT_TRUE(QDir().mkpath(raiz.path() + QStringLiteral("/exporta")));
     ctx.estado = QStringLiteral("MA");
-    TInterfaceLote ui; // no RREO list open: no path
+    struct Janela : TInterfaceLote {
+        bool emLote() const override { return false; }
+    } ui; // the window with no RREO list open: no path
     TRREO05Impressao run(ctx, ui);
     run.FormCreate();
     run.FormShow();
