@@ -294,4 +294,25 @@ QStringList TRREO01Impressao::registroFechamento(const PeriodoBimestre &p)
     return {FechamentoAN01(p.dataFinal().year(), p.dataFinal().month())};
 }
 
+QList<OpcaoForm> TRREO01Impressao::opcoesForm()
+{
+    return TAnnexRun::opcoesForm() + QList<OpcaoForm>{
+        {QStringLiteral("chRecIntra"), QStringLiteral("Detalhar Receita Intra-Orçamentárias"), QStringLiteral("0 ou 1")},
+        {QStringLiteral("chDespIntra"), QStringLiteral("Detalhar Despesa Intra-Orçamentárias"), QStringLiteral("0 ou 1")},
+    };
+}
+
+bool TRREO01Impressao::defineOpcao(const QString &nome, const QString &valor)
+{
+    if (nome.compare(QLatin1String("chRecIntra"), Qt::CaseInsensitive) == 0) {
+        chRecIntra = OpcaoLogica(nome, valor);
+        return true;
+    }
+    if (nome.compare(QLatin1String("chDespIntra"), Qt::CaseInsensitive) == 0) {
+        chDespIntra = OpcaoLogica(nome, valor);
+        return true;
+    }
+    return TAnnexRun::defineOpcao(nome, valor);
+}
+
 } // namespace rreo

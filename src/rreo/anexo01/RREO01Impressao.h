@@ -45,6 +45,8 @@ public:
     TAnx1DesParametros ultimaDespesa;
 
     void combomesChange() override;
+    static QList<OpcaoForm> opcoesForm();
+    bool defineOpcao(const QString &nome, const QString &valor) override;
 
 protected:
     int numeroAnexo() const override { return 1; }

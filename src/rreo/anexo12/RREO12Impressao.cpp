@@ -467,4 +467,26 @@ void TRREO12Impressao::colunaSaida()
     salvaIndice();
 }
 
+QList<OpcaoForm> TRREO12Impressao::opcoesForm()
+{
+    return TAnnexRun::opcoesForm() + QList<OpcaoForm>{
+        {QStringLiteral("chINTRA"), QStringLiteral("considerar as despesas intra-orçamentárias"), QStringLiteral("0 ou 1")},
+        {QStringLiteral("ChPercentual"), QStringLiteral("bimestres 1 a 5: percentual sobre as despesas empenhadas"),
+         QStringLiteral("0 ou 1")},
+    };
+}
+
+bool TRREO12Impressao::defineOpcao(const QString &nome, const QString &valor)
+{
+    if (nome.compare(QLatin1String("chINTRA"), Qt::CaseInsensitive) == 0) {
+        chINTRA = OpcaoLogica(nome, valor);
+        return true;
+    }
+    if (nome.compare(QLatin1String("ChPercentual"), Qt::CaseInsensitive) == 0) {
+        ChPercentual = OpcaoLogica(nome, valor);
+        return true;
+    }
+    return TAnnexRun::defineOpcao(nome, valor);
+}
+
 } // namespace rreo

@@ -32,6 +32,8 @@ public:
 
     void FormCreate() override;
     void combomesChange() override;
+    static QList<OpcaoForm> opcoesForm();
+    bool defineOpcao(const QString &nome, const QString &valor) override;
 
     // --- the form's own controls
     QString editvincpre, editvinccod;   // the SUS pair

@@ -226,6 +226,55 @@ QString TAnnexRun::textoCombomes() const
     return c.combomes >= 0 && c.combomes < itens.size() ? itens.at(c.combomes) : QString();
 }
 
+QList<OpcaoForm> TAnnexRun::opcoesForm()
+{
+    return {
+        {QStringLiteral("ckms"), QStringLiteral("impressão para o TCE-MS: marca o anexo como impresso para o tribunal e, no anexo I, detalha as "
+                        "linhas intra-orçamentárias (0: o layout resumido de quem imprime na janela)"), QStringLiteral("0 ou 1")},
+        {QStringLiteral("chValor"),
+         QStringLiteral("6º bimestre: despesas empenhadas consideradas liquidadas (nos anexos que têm a opção)"),
+         QStringLiteral("0 ou 1")},
+        {QStringLiteral("rg"), QStringLiteral("layout para entidades do Piauí (nos anexos que têm a opção)"),
+         QStringLiteral("0 (STN) ou 1 (TCE-PI)")},
+    };
+}
+
+bool OpcaoLogica(const QString &nome, const QString &valor)
+{
+    const QString v = valor.trimmed().toUpper();
+    if (v == QLatin1String("1") || v == QLatin1String("S") || v == QLatin1String("SIM") || v == QLatin1String("TRUE"))
+        return true;
+    if (v == QLatin1String("0") || v == QLatin1String("N") || v == QStringLiteral("NÃO") || v == QLatin1String("NAO")
+        || v == QLatin1String("FALSE"))
+        return false;
+    throw std::invalid_argument(
+        QStringLiteral("valor inválido para %1: \"%2\" (use 1 ou 0).").arg(nome, valor).toStdString());
+}
+
+bool TAnnexRun::defineOpcao(const QString &nome, const QString &valor)
+{
+    const auto e = [&nome](const char *n) { return nome.compare(QLatin1String(n), Qt::CaseInsensitive) == 0; };
+    if (e("ckms")) {
+        c.ckms = OpcaoLogica(nome, valor);
+        return true;
+    }
+    if (e("chValor")) {
+        if (!temOpcaoSextoBimestre())
+            return false;
+        c.chValor = OpcaoLogica(nome, valor);
+        return true;
+    }
+    if (e("rg")) {
+        if (!c.rgVisivel)
+            throw std::invalid_argument(
+                QStringLiteral("a opção rg (layout do TCE-PI) só existe para entidades do Piauí, nos anexos que a têm.")
+                    .toStdString());
+        c.rg = OpcaoLogica(nome, valor) ? 1 : 0;
+        return true;
+    }
+    return false;
+}
+
 void TAnnexRun::FormCreate()
 {
     c.rgVisivel = false;

@@ -11,6 +11,7 @@
 // with a fake UI and the message recorder. Each annex derives from TAnnexRun
 // and fills in the steps that are its own.
 
+#include "rreo/frame/RegistroAnexos.h"
 #include "rreo/frame/IWorkbookFiller.h"
 #include "rreo/frame/StoredTables.h"
 #include "shell/SaidaRelatorio.h"
@@ -21,6 +22,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <QList>
 
 #include "shell/EstadoPrincipal.h"
 
@@ -198,8 +200,19 @@ private:
 };
 
 // ---------------------------------------------------------------- the run
+// A yes/no choice's value: 1/0, S/N, SIM/NÃO, TRUE/FALSE; anything else
+// throws std::invalid_argument naming the choice.
+bool OpcaoLogica(const QString &nome, const QString &valor);
+
 class TAnnexRun {
 public:
+    // The choices every annex form has; annexes with more add theirs.
+    static QList<OpcaoForm> opcoesForm();
+    // Sets a choice by its control's name (case ignored) as a user sets the
+    // control. Throws std::invalid_argument, in Portuguese, for a value the
+    // control does not take; false for a name the form lacks.
+    virtual bool defineOpcao(const QString &nome, const QString &valor);
+
     TAnnexRun(TContextoAnexo &contexto, IAnnexUi &ui) : m_ctx(contexto), m_ui(ui) {}
     virtual ~TAnnexRun() = default;
 

@@ -9,6 +9,7 @@
 #include "shell/ConexaoBanco.h"
 #include "shell/ConfigPastas.h"
 #include "shell/Rotinas.h"
+#include "sqlset/SQLDataSet.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -106,9 +107,10 @@ private:
 };
 
 struct Opcoes {
-    QString config, anexo, periodo, unidade = QStringLiteral("1"), saida;
-    bool sigap = false, ajuda = false;
+    QString config, anexo, periodo, unidade = QStringLiteral("1"), saida, listaOpcoes, entidade;
+    bool sigap = false, ajuda = false, semExportacao = false;
     bool periodoDado = false;
+    QList<QPair<QString, QString>> opcoes; // --opcao NOME=VALOR, in order
 };
 
 // Plain option reading: "--nome valor" or "--nome=valor".
@@ -130,11 +132,30 @@ Opcoes leOpcoes(const QStringList &args)
             o.sigap = true;
             continue;
         }
+        if (nome == QLatin1String("--sem-exportacao")) {
+            o.semExportacao = true;
+            continue;
+        }
+        if (nome == QLatin1String("--opcao")) {
+            if (!temIgual) {
+                if (i + 1 >= args.size())
+                    throw std::invalid_argument("falta o valor de --opcao (NOME=VALOR).");
+                valor = args.at(++i);
+            }
+            const int igual = valor.indexOf(QLatin1Char('='));
+            if (igual <= 0)
+                throw std::invalid_argument(
+                    QStringLiteral("--opcao espera NOME=VALOR, não \"%1\".").arg(valor).toStdString());
+            o.opcoes.append({valor.left(igual).trimmed(), valor.mid(igual + 1).trimmed()});
+            continue;
+        }
         QString *destino = nome == QLatin1String("--config")    ? &o.config
                            : nome == QLatin1String("--anexo")   ? &o.anexo
                            : nome == QLatin1String("--periodo") ? &o.periodo
                            : nome == QLatin1String("--unidade") ? &o.unidade
                            : nome == QLatin1String("--saida")   ? &o.saida
+                           : nome == QLatin1String("--opcoes")  ? &o.listaOpcoes
+                           : nome == QLatin1String("--entidade") ? &o.entidade
                                                                 : nullptr;
         if (!destino)
             throw std::invalid_argument(QStringLiteral("opção desconhecida: \"%1\".").arg(args.at(i)).toStdString());
@@ -167,6 +188,19 @@ int executa(const QStringList &argumentos, QTextStream &out, QTextStream &err)
         out << kUsoFerramentaAnexo << "\n";
         return 0;
     }
+    if (!o.listaOpcoes.trimmed().isEmpty()) {
+        const DescricaoAnexo *lista = ProcuraAnexo(o.listaOpcoes);
+        if (!lista)
+            return falhaPedido(QStringLiteral("anexo desconhecido: \"%1\". Os anexos são %2.")
+                                   .arg(o.listaOpcoes.trimmed(), CodigosAnexos()));
+        const QList<OpcaoForm> opcoes = lista->opcoes ? lista->opcoes() : QList<OpcaoForm>();
+        if (opcoes.isEmpty())
+            out << QStringLiteral("O %1 (%2) não tem opções para --opcao.").arg(lista->codigo, lista->nome) << "\n";
+        for (const OpcaoForm &op : opcoes)
+            out << op.nome << "=" << op.valores << "\t" << op.descricao << "\n";
+        out.flush();
+        return 0;
+    }
     if (o.anexo.trimmed().isEmpty())
         return falhaPedido(QStringLiteral("informe o anexo (--anexo), um de %1.").arg(CodigosAnexos()));
     const DescricaoAnexo *anexo = ProcuraAnexo(o.anexo);
@@ -179,9 +213,13 @@ int executa(const QStringList &argumentos, QTextStream &out, QTextStream &err)
     const InterpretacaoPeriodo periodo = InterpretaPeriodo(*anexo, o.periodo);
     if (!periodo.periodo)
         return falhaPedido(periodo.erro);
+    if (const QString erro = ConfereOpcoes(*anexo, o.opcoes); !erro.isEmpty())
+        return falhaPedido(erro);
     PedidoAnexo pedido;
     pedido.periodo = *periodo.periodo;
     pedido.geraSigap = o.sigap;
+    pedido.semExportacao = o.semExportacao;
+    pedido.opcoes = o.opcoes;
     const QString unidade = o.unidade.trimmed();
     if (unidade == QLatin1String("1"))
         pedido.divisor = 1;
@@ -225,6 +263,37 @@ int executa(const QStringList &argumentos, QTextStream &out, QTextStream &err)
     const std::unique_ptr<Tdm> modulo = AbreModuloLote(erroModulo);
     if (!modulo)
         return falhaExecucao(erroModulo);
+    // The entity chosen in the main window (a chamber), for this run only.
+    struct Entidade {
+        QString antes = EntidadeSelecionada;
+        ~Entidade() { EntidadeSelecionada = antes; }
+    } entidadeAntes;
+    if (!o.entidade.trimmed().isEmpty()) {
+        bool numero = false;
+        const int codigo = o.entidade.trimmed().toInt(&numero);
+        QString tipo;
+        bool existe = false;
+        if (numero) {
+            TSQLQuery q;
+            q.SetSQLConnection(&modulo->Conexao);
+            q.SQL.SetText(QStringLiteral("SELECT TIPO FROM TABEMPRESA WHERE EMPRESA = :EMPRESA"));
+            q.ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(codigo);
+            q.Open();
+            existe = !q.Eof();
+            tipo = existe ? q.Fields()[0]->AsString().trimmed() : QString();
+            q.Close();
+        }
+        if (!existe)
+            return falhaPedido(QStringLiteral("a entidade \"%1\" não existe na tabela de entidades (TABEMPRESA).")
+                                   .arg(o.entidade.trimmed()));
+        // The RREO list prints only annex XIII for a chamber (the others
+        // get a notice, not a statement).
+        if (tipo == QLatin1String("2") && anexo->codigo.startsWith(QLatin1String("RREO"))
+            && anexo->codigo != QLatin1String("RREO13"))
+            return falhaPedido(QStringLiteral("a entidade %1 é uma câmara: do RREO ela publica só o RREO13.")
+                                   .arg(codigo));
+        EntidadeSelecionada = QString::number(codigo);
+    }
 
     ResultadoAnexo r;
     QStringList gravadas;

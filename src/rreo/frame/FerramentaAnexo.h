@@ -23,7 +23,9 @@ class Tdm;
 namespace rreo {
 
 inline const QString kUsoFerramentaAnexo = QStringLiteral(
-    "uso: w284-anexo --config PASTA --anexo RREO3 --periodo 2 [--unidade 1|1000] [--saida PASTA] [--sigap]");
+    "uso: w284-anexo --config PASTA --anexo RREO3 --periodo 2 [--unidade 1|1000] [--saida PASTA] [--sigap]\n"
+    "                [--sem-exportacao] [--opcao NOME=VALOR ...] [--entidade CODIGO]\n"
+    "     w284-anexo --opcoes RREO1      (lista as opções do anexo)");
 
 // Result codes: 0 done; 1 the run failed; 2 the request itself is wrong.
 // `argumentos` without the program's name. Runs with an application object

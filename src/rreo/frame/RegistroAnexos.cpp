@@ -19,6 +19,8 @@
 
 #include <QRegularExpression>
 
+#include <stdexcept>
+
 namespace rreo {
 
 namespace {
@@ -35,20 +37,20 @@ QList<DescricaoAnexo> catalogoInicial()
     // whole exercise, the others by four-month period or semester; the
     // annexes of the budget guidelines (AMF, ARF) for the whole exercise.
     QList<DescricaoAnexo> c = {
-        {QStringLiteral("RREO1"), QStringLiteral("RREO - Anexo I"), bimestre, ExecucaoRREO<TRREO01Impressao>()},
-        {QStringLiteral("RREO2"), QStringLiteral("RREO - Anexo II"), bimestre, ExecucaoRREO<TRREO02Impressao>()},
-        {QStringLiteral("RREO3"), QStringLiteral("RREO - Anexo III"), bimestre, ExecucaoRREO<TRREO03Impressao>()},
-        {QStringLiteral("RREO4"), QStringLiteral("RREO - Anexo IV"), bimestre, ExecucaoRREO<TRREO04Impressao>()},
-        {QStringLiteral("RREO5"), QStringLiteral("RREO - Anexo V"), bimestre, ExecucaoRREO<TRREO05Impressao>()},
-        {QStringLiteral("RREO6"), QStringLiteral("RREO - Anexo VI"), bimestre, ExecucaoRREO<TRREO06Impressao>()},
-        {QStringLiteral("RREO7"), QStringLiteral("RREO - Anexo VII"), bimestre, ExecucaoRREO<TRREO07Impressao>()},
-        {QStringLiteral("RREO8"), QStringLiteral("RREO - Anexo VIII"), bimestre, ExecucaoRREO<TRREO08Impressao>()},
-        {QStringLiteral("RREO9"), QStringLiteral("RREO - Anexo IX"), bimestre, ExecucaoRREO<TRREO09Impressao>()},
-        {QStringLiteral("RREO10"), QStringLiteral("RREO - Anexo X"), exercicio, ExecucaoRREO<TRREO10Impressao>()},
-        {QStringLiteral("RREO11"), QStringLiteral("RREO - Anexo XI"), exercicio, ExecucaoRREO<TRREO11Impressao>()},
-        {QStringLiteral("RREO12"), QStringLiteral("RREO - Anexo XII"), bimestre, ExecucaoRREO<TRREO12Impressao>()},
-        {QStringLiteral("RREO13"), QStringLiteral("RREO - Anexo XIII"), bimestre, ExecucaoRREO<TRREO13Impressao>()},
-        {QStringLiteral("RREO14"), QStringLiteral("RREO - Anexo XIV"), bimestre, ExecucaoRREO<TRREO14Impressao>()},
+        {QStringLiteral("RREO1"), QStringLiteral("RREO - Anexo I"), bimestre, ExecucaoRREO<TRREO01Impressao>(), &TRREO01Impressao::opcoesForm},
+        {QStringLiteral("RREO2"), QStringLiteral("RREO - Anexo II"), bimestre, ExecucaoRREO<TRREO02Impressao>(), &TRREO02Impressao::opcoesForm},
+        {QStringLiteral("RREO3"), QStringLiteral("RREO - Anexo III"), bimestre, ExecucaoRREO<TRREO03Impressao>(), &TRREO03Impressao::opcoesForm},
+        {QStringLiteral("RREO4"), QStringLiteral("RREO - Anexo IV"), bimestre, ExecucaoRREO<TRREO04Impressao>(), &TRREO04Impressao::opcoesForm},
+        {QStringLiteral("RREO5"), QStringLiteral("RREO - Anexo V"), bimestre, ExecucaoRREO<TRREO05Impressao>(), &TRREO05Impressao::opcoesForm},
+        {QStringLiteral("RREO6"), QStringLiteral("RREO - Anexo VI"), bimestre, ExecucaoRREO<TRREO06Impressao>(), &TRREO06Impressao::opcoesForm},
+        {QStringLiteral("RREO7"), QStringLiteral("RREO - Anexo VII"), bimestre, ExecucaoRREO<TRREO07Impressao>(), &TRREO07Impressao::opcoesForm},
+        {QStringLiteral("RREO8"), QStringLiteral("RREO - Anexo VIII"), bimestre, ExecucaoRREO<TRREO08Impressao>(), &TRREO08Impressao::opcoesForm},
+        {QStringLiteral("RREO9"), QStringLiteral("RREO - Anexo IX"), bimestre, ExecucaoRREO<TRREO09Impressao>(), &TRREO09Impressao::opcoesForm},
+        {QStringLiteral("RREO10"), QStringLiteral("RREO - Anexo X"), exercicio, ExecucaoRREO<TRREO10Impressao>(), &TRREO10Impressao::opcoesForm},
+        {QStringLiteral("RREO11"), QStringLiteral("RREO - Anexo XI"), exercicio, ExecucaoRREO<TRREO11Impressao>(), &TRREO11Impressao::opcoesForm},
+        {QStringLiteral("RREO12"), QStringLiteral("RREO - Anexo XII"), bimestre, ExecucaoRREO<TRREO12Impressao>(), &TRREO12Impressao::opcoesForm},
+        {QStringLiteral("RREO13"), QStringLiteral("RREO - Anexo XIII"), bimestre, ExecucaoRREO<TRREO13Impressao>(), &TRREO13Impressao::opcoesForm},
+        {QStringLiteral("RREO14"), QStringLiteral("RREO - Anexo XIV"), bimestre, ExecucaoRREO<TRREO14Impressao>(), &TRREO14Impressao::opcoesForm},
         {QStringLiteral("RGF1"), QStringLiteral("RGF - Anexo I"), {T::Quadrimestre, T::Semestre, T::Mes}, {}},
         {QStringLiteral("RGF2"), QStringLiteral("RGF - Anexo II"), quadSem, {}},
         {QStringLiteral("RGF3"), QStringLiteral("RGF - Anexo III"), quadSem, {}},
@@ -190,6 +192,21 @@ InterpretacaoPeriodo InterpretaPeriodo(const DescricaoAnexo &anexo, const QStrin
 
 // ---------------------------------------------------------------- RREO annexes
 
+QString ConfereOpcoes(const DescricaoAnexo &anexo, const QList<QPair<QString, QString>> &opcoes)
+{
+    const QList<OpcaoForm> conhecidas = anexo.opcoes ? anexo.opcoes() : QList<OpcaoForm>();
+    QStringList nomes;
+    for (const OpcaoForm &o : conhecidas)
+        nomes << o.nome;
+    for (const auto &[nome, valor] : opcoes) {
+        if (!nomes.contains(nome, Qt::CaseInsensitive))
+            return nomes.isEmpty() ? QStringLiteral("o %1 não tem opções (--opcao).").arg(anexo.codigo)
+                                   : QStringLiteral("o %1 não tem a opção \"%2\"; as opções são %3 (--opcoes %1).")
+                                         .arg(anexo.codigo, nome, nomes.join(QStringLiteral(", ")));
+    }
+    return {};
+}
+
 ResultadoAnexo ExecutaLoteRREO(TAnnexRun &run, const PedidoAnexo &pedido)
 {
     // The index into the form's period box: the bimester, or the single item
@@ -202,16 +219,31 @@ ResultadoAnexo ExecutaLoteRREO(TAnnexRun &run, const PedidoAnexo &pedido)
     } sigap(pedido.geraSigap);
 
     ResultadoAnexo r;
-    run.Tag = 1;
-    run.varMes = indice;
-    run.c.combomes = indice;
-    run.FormCreate();
-    // The TCE-MS export's print-on-show (`FecharForm`), with the outcome
-    // of the print kept: show, print, close.
-    run.FecharForm = false;
-    run.FormShow();
-    run.c.combomes = indice;
+    if (pedido.semExportacao) {
+        // As a user prints from the list: the form shown, the period chosen
+        // in its box (its change handler runs), the unit chosen.
+        run.Tag = 0;
+        run.FormCreate();
+        run.FormShow();
+        run.c.combomes = indice;
+        run.combomesChange();
+    } else {
+        run.Tag = 1;
+        run.varMes = indice;
+        run.c.combomes = indice;
+        run.FormCreate();
+        // The TCE-MS export's print-on-show (`FecharForm`), with the outcome
+        // of the print kept: show, print, close.
+        run.FecharForm = false;
+        run.FormShow();
+        run.c.combomes = indice;
+    }
     run.c.grunid = pedido.divisor == 1000 ? 1 : 0;
+    for (const auto &[nome, valor] : pedido.opcoes)
+        if (!run.defineOpcao(nome, valor))
+            throw std::invalid_argument(QStringLiteral("a opção %1 não se aplica a este anexo neste período.")
+                                            .arg(nome)
+                                            .toStdString());
     r.concluido = run.BtnImprimirClick();
     r.pdf = run.ultimoPdf();
     r.arquivoTexto = run.ultimoArquivoTexto();

@@ -10,6 +10,7 @@
 // RegistraExecucaoAnexo from that layer.
 
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -40,10 +41,24 @@ struct PeriodoAnexo {
 };
 
 // ---------------------------------------------------------------- a batch run
+// A choice of the form a batch run may set by its control's name
+// (w284-anexo --opcao NOME=VALOR).
+struct OpcaoForm {
+    QString nome;      // the control's name: "ckms", "chRecIntra"
+    QString descricao; // its caption, and what it changes
+    QString valores;   // "0 ou 1", "0 (STN) ou 1 (TCE-PI)"
+};
+
 struct PedidoAnexo {
     PeriodoAnexo periodo;
     int divisor = 1;       // 1 or 1000 (the form's unit choice)
     bool geraSigap = false; // also store the SIGAP copies, as the SIGAP export does
+    // A plain print as a user makes it from the list (no export mode): the
+    // period is chosen through the form's change handler, so the options
+    // that follow the period (the sixth bimester's) are set as in the window.
+    bool semExportacao = false;
+    // The form's choices by control name, set after the period, in order.
+    QList<QPair<QString, QString>> opcoes;
 };
 
 struct ResultadoAnexo {
@@ -63,6 +78,8 @@ struct DescricaoAnexo {
     QString nome;                // "RREO - Anexo III"
     QList<TipoPeriodo> periodos; // the kinds its form offers
     ExecucaoAnexo executa;       // empty: not built yet
+    // The choices its form offers a batch run (--opcao); empty: none.
+    std::function<QList<OpcaoForm>()> opcoes = {};
     bool construido() const { return bool(executa); }
 };
 
@@ -93,6 +110,10 @@ QString CodigosAnexos();
 // the form's show runs the print; then the form closes. `GeraSIGAP` is set
 // around the run when the request asks for the SIGAP copies.
 ResultadoAnexo ExecutaLoteRREO(TAnnexRun &run, const PedidoAnexo &pedido);
+
+// The choices of a statement by name, or the reason a name or value is not
+// one (Portuguese, for the user); empty when every one is known.
+QString ConfereOpcoes(const DescricaoAnexo &anexo, const QList<QPair<QString, QString>> &opcoes);
 
 template <class TRun>
 ExecucaoAnexo ExecucaoRREO()

@@ -260,6 +260,15 @@ TEST_F(FerramentaAnexo, RefusedRequestsSayWhy)
           QStringLiteral("--periodo"), QStringLiteral("1")},
          2, "arquivo de configuração não encontrado"},
         {{QStringLiteral("--periodo"), QStringLiteral("1")}, 2, "informe o anexo (--anexo)"},
+        {{QStringLiteral("--config"), cfg, QStringLiteral("--anexo"), QStringLiteral("RREO3"), QStringLiteral("--periodo"),
+          QStringLiteral("1"), QStringLiteral("--opcao"), QStringLiteral("chRecIntra=1")},
+         2, "o RREO3 não tem a opção \"chRecIntra\""},
+        {{QStringLiteral("--config"), cfg, QStringLiteral("--anexo"), QStringLiteral("RREO1"), QStringLiteral("--periodo"),
+          QStringLiteral("1"), QStringLiteral("--opcao"), QStringLiteral("chRecIntra")},
+         2, "--opcao espera NOME=VALOR"},
+        {{QStringLiteral("--config"), cfg, QStringLiteral("--anexo"), QStringLiteral("RREO1"), QStringLiteral("--periodo"),
+          QStringLiteral("1"), QStringLiteral("--entidade"), QStringLiteral("987")},
+         2, "a entidade \"987\" não existe"},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
@@ -269,6 +278,22 @@ TEST_F(FerramentaAnexo, RefusedRequestsSayWhy)
         EXPECT_TRUE(s.err.contains(kUsoFerramentaAnexo)) << texto(s);
         EXPECT_TRUE(s.out.isEmpty()) << texto(s);
     }
+}
+
+// The form's choices reach a batch run: listed by name, and a plain print
+// of annex I as a user makes it with the intra-budget revenue detailed.
+TEST_F(FerramentaAnexo, ChoicesOfTheFormByName)
+{
+    const Saida lista = ferramenta({QStringLiteral("--opcoes"), QStringLiteral("RREO1")});
+    EXPECT_EQ(lista.codigo, 0) << texto(lista);
+    for (const char *nome : {"ckms=", "chValor=", "chRecIntra=", "chDespIntra="})
+        EXPECT_TRUE(lista.out.contains(QString::fromLatin1(nome))) << texto(lista);
+    const Saida s = ferramenta({QStringLiteral("--config"), inst.configDir(), QStringLiteral("--anexo"),
+                                QStringLiteral("RREO1"), QStringLiteral("--periodo"), QStringLiteral("6"),
+                                QStringLiteral("--sem-exportacao"), QStringLiteral("--opcao"), QStringLiteral("chRecIntra=1"),
+                                QStringLiteral("--opcao"), QStringLiteral("ckms=0"), QStringLiteral("--saida"), saida.path()});
+    EXPECT_EQ(s.codigo, 0) << texto(s);
+    EXPECT_TRUE(s.out.contains(QStringLiteral("STN_RREO_ANX016.PDF"))) << texto(s);
 }
 
 TEST_F(FerramentaAnexo, MissingDatabaseAndFailedRunEndNonZero)
