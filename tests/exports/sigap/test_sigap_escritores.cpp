@@ -4,6 +4,7 @@
 #include "exports/sigap/EscritoresRREO.h"
 #include "platform/data/ClientDataSet.h"
 #include "rreo/frame/StoredTables.h"
+#include "support/CenarioSigap.h"
 
 #include <gtest/gtest.h>
 
@@ -15,44 +16,14 @@ using namespace sigap;
 
 namespace {
 
-struct Cenario {
-    QTemporaryDir dir;
-    rreo::TMemoryStoredTables tabelas;
-    ContextoSigap ctx;
-
+struct Cenario : testsupport::CenarioSigap {
     Cenario(TipoReferencia tipo, int indice, const QString &exercicio = QStringLiteral("2014"),
             Layout layout = Layout::De2014)
+        : CenarioSigap(tipo, indice, exercicio, layout, QStringLiteral("12"))
     {
-        ctx.layout = layout;
-        ctx.CodEntidade = QStringLiteral("12");
-        ctx.Exercicio = exercicio;
-        ctx.periodo = Periodo{tipo, indice};
-        ctx.PastaSIGAP = dir.path() + QLatin1Char('/');
-        ctx.DataReferencia = DataReferencia(exercicio, ctx.periodo);
-        ctx.tabelas = &tabelas;
     }
 
-    // Stores a table of these columns and rows under the key.
-    void guarda(const QString &chave, const QList<DefCampo> &campos, const QList<QVariantList> &linhas)
-    {
-        TClientDataSet t;
-        for (const DefCampo &c : campos)
-            t.FieldDefs().Add(c.nome, c.tipo, c.tamanho);
-        t.CreateDataSet();
-        for (const QVariantList &l : linhas) {
-            t.Append();
-            for (int i = 0; i < l.size(); ++i)
-                t.Fields().at(i)->SetValue(l.at(i));
-            t.Post();
-        }
-        tabelas.save(chave, t);
-    }
-
-    QString arquivo(const QString &nome) const
-    {
-        QFile f(dir.filePath(nome));
-        return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
-    }
+    QString arquivo(const QString &nome) const { return QString::fromLatin1(bytes(nome)); }
 };
 
 QString linhas(const QStringList &l) { return l.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"); }

@@ -6,6 +6,7 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/MessageRecorder.h"
 #include "rreo/frame/StoredTables.h"
+#include "support/CenarioSigap.h"
 
 #include <gtest/gtest.h>
 
@@ -27,43 +28,14 @@ QT_END_NAMESPACE
 
 namespace {
 
-struct Cenario {
-    QTemporaryDir dir;
-    rreo::TMemoryStoredTables tabelas;
-    ContextoSigap ctx;
+struct Cenario : testsupport::CenarioSigap {
     std::shared_ptr<w284::ui::MessageRecorder> mensagens = std::make_shared<w284::ui::MessageRecorder>();
     w284::ui::ScopedMessageSink sink{mensagens};
 
     Cenario(TipoReferencia tipo, int indice, Layout layout = Layout::De2014)
+        : CenarioSigap(tipo, indice, layout == Layout::De2014 ? QStringLiteral("2014") : QStringLiteral("2013"), layout,
+                       QStringLiteral("0012"))
     {
-        ctx.layout = layout;
-        ctx.CodEntidade = QStringLiteral("0012");
-        ctx.Exercicio = layout == Layout::De2014 ? QStringLiteral("2014") : QStringLiteral("2013");
-        ctx.periodo = Periodo{tipo, indice};
-        ctx.PastaSIGAP = dir.path() + QLatin1Char('/');
-        ctx.DataReferencia = DataReferencia(ctx.Exercicio, ctx.periodo);
-        ctx.tabelas = &tabelas;
-    }
-
-    void guarda(const QString &chave, const QList<DefCampo> &campos, const QList<QVariantList> &linhas)
-    {
-        TClientDataSet t;
-        for (const DefCampo &c : campos)
-            t.FieldDefs().Add(c.nome, c.tipo, c.tamanho);
-        t.CreateDataSet();
-        for (const QVariantList &l : linhas) {
-            t.Append();
-            for (int i = 0; i < l.size(); ++i)
-                t.Fields().at(i)->SetValue(l.at(i));
-            t.Post();
-        }
-        tabelas.save(chave, t);
-    }
-
-    QByteArray bytes(const QString &nome) const
-    {
-        QFile f(dir.filePath(nome));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
     // The file's rows, each as element -> text, in the file's order.

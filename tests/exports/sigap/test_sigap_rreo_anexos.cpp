@@ -4,6 +4,7 @@
 #include "exports/sigap/rreo/EscritoresRREOAnexos.h"
 #include "platform/data/ClientDataSet.h"
 #include "rreo/frame/StoredTables.h"
+#include "support/CenarioSigap.h"
 
 #include <gtest/gtest.h>
 
@@ -17,46 +18,17 @@ namespace {
 
 using Linha = QMap<QString, QString>; // element -> text of one row
 
-struct CenarioAnexo {
-    QTemporaryDir dir;
-    rreo::TMemoryStoredTables tabelas;
-    ContextoSigap ctx;
-
+struct CenarioAnexo : testsupport::CenarioSigap {
     explicit CenarioAnexo(int bimestre, const QString &exercicio = QStringLiteral("2014"))
+        : CenarioSigap(TipoReferencia::Bimestre, bimestre - 1, exercicio, LayoutDoExercicio(exercicio.toInt()),
+                       QStringLiteral("0042"))
     {
-        ctx.layout = LayoutDoExercicio(exercicio.toInt());
-        ctx.CodEntidade = QStringLiteral("0042");
-        ctx.Exercicio = exercicio;
-        ctx.periodo = Periodo{TipoReferencia::Bimestre, bimestre - 1};
-        ctx.PastaSIGAP = dir.path() + QLatin1Char('/');
-        ctx.DataReferencia = DataReferencia(exercicio, ctx.periodo);
-        ctx.tabelas = &tabelas;
     }
 
-    // Stores a copy: `colunas` as "NAME:f" (float), ":i" (integer), else text.
+    // Copies here name their columns "NAME:f" (float), "NAME:i" (integer), else text.
     void guarda(const QString &chave, const QStringList &colunas, const QList<QVariantList> &linhas)
     {
-        TClientDataSet t;
-        for (const QString &c : colunas) {
-            const QString nome = c.section(QLatin1Char(':'), 0, 0);
-            const QString tipo = c.section(QLatin1Char(':'), 1, 1);
-            t.FieldDefs().Add(nome, tipo == QLatin1String("f") ? ftFloat : tipo == QLatin1String("i") ? ftInteger : ftString,
-                              tipo.isEmpty() ? 255 : 0);
-        }
-        t.CreateDataSet();
-        for (const QVariantList &l : linhas) {
-            t.Append();
-            for (int i = 0; i < l.size(); ++i)
-                t.Fields().at(i)->SetValue(l.at(i));
-            t.Post();
-        }
-        tabelas.save(chave, t);
-    }
-
-    QByteArray bytes(const QString &nome) const
-    {
-        QFile f(dir.filePath(nome));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        guardaColunas(chave, colunas, linhas);
     }
 
     // The rows of a written file, in file order.
