@@ -20,13 +20,8 @@ namespace {
 
 const bench::RegistroExportaBench registro(QStringLiteral("siconfi"), [](const QStringList &,
                                                                          const bench::InstalacaoExporta &inst) {
-    TSQLConnection c;
-    c.SetConnectionName(QStringLiteral("FBConnection"));
-    c.SetDriverName(QStringLiteral("Firebird"));
-    c.Params.SetValue(QStringLiteral("Database"), inst.banco);
-    c.Params.SetValue(QStringLiteral("User_Name"), QStringLiteral("SYSDBA"));
-    c.LoginPrompt = false;
-    c.Open();
+    const auto conexao = bench::ConectaBanco(inst);
+    TSQLConnection &c = *conexao;
     QTemporaryDir dir;
     const int ano = QFileInfo(inst.banco).completeBaseName().right(4).toInt();
     const QString modelo = siconfi::EscrevePlanilhaDemo(c, ano, dir.path());

@@ -9,7 +9,6 @@
 #include "sqlset/fb/FbClient.h"
 #include "sqlset/SQLConnection.h"
 
-#include <QTemporaryDir>
 #include <QTextStream>
 
 #include <cstdio>
@@ -20,17 +19,10 @@ const bench::RegistroExportaBench registro(QStringLiteral("sigap"), [](const QSt
                                                                        const bench::InstalacaoExporta &inst) {
     QString ano;
     {
-        TSQLConnection c;
-        c.SetConnectionName(QStringLiteral("FBConnection"));
-        c.SetDriverName(QStringLiteral("Firebird"));
-        c.Params.SetValue(QStringLiteral("Database"), inst.banco);
-        c.Params.SetValue(QStringLiteral("User_Name"), QStringLiteral("SYSDBA"));
-        c.LoginPrompt = false;
-        c.Open();
-        c.ExecuteDirect(QStringLiteral("UPDATE CADCLI SET EST = 'RO'"));
-        c.ExecuteDirect(QStringLiteral("DELETE FROM XMLFORFILES WHERE NOMEARQUIVO IN ('PUBLICACAOSIGAP2013.XML', "
+        auto c = bench::ConectaBanco(inst);
+        c->ExecuteDirect(QStringLiteral("UPDATE CADCLI SET EST = 'RO'"));
+        c->ExecuteDirect(QStringLiteral("DELETE FROM XMLFORFILES WHERE NOMEARQUIVO IN ('PUBLICACAOSIGAP2013.XML', "
                                        "'PROJECAOSIGAP2013.XML')"));
-        c.Close();
     }
     {
         fb::ConnectParams p;
@@ -41,15 +33,10 @@ const bench::RegistroExportaBench registro(QStringLiteral("sigap"), [](const QSt
         att.detach();
     }
     rgf::RegistraRGF();
-    QTemporaryDir saida;
-    QStringList a = args;
-    if (!a.contains(QStringLiteral("--saida")))
-        a << QStringLiteral("--saida") << saida.path();
-    QTextStream out(stdout), err(stderr);
     sigap::MedidasSigap tempos;
-    const int r = sigap::ExecutaFerramentaSigap(a, out, err, &tempos);
-    out.flush();
-    err.flush();
+    const int r = bench::ExecutaFerramenta(args, [&tempos](const QStringList &a, QTextStream &out, QTextStream &err) {
+        return sigap::ExecutaFerramentaSigap(a, out, err, &tempos);
+    });
     std::printf("exporta_sigap_anexos_s: %.3f\nexporta_sigap_escrita_s: %.3f\n", tempos.anexos, tempos.escrita);
     return r;
 });

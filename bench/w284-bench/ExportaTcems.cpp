@@ -8,7 +8,6 @@
 #include "rgf/frame/UMenuRGF.h"
 #include "sqlset/SQLConnection.h"
 
-#include <QTemporaryDir>
 #include <QTextStream>
 
 #include <cstdio>
@@ -17,28 +16,13 @@ namespace {
 
 const bench::RegistroExportaBench registro(QStringLiteral("tcems"), [](const QStringList &args,
                                                                        const bench::InstalacaoExporta &inst) {
-    {
-        TSQLConnection c;
-        c.SetConnectionName(QStringLiteral("FBConnection"));
-        c.SetDriverName(QStringLiteral("Firebird"));
-        c.Params.SetValue(QStringLiteral("Database"), inst.banco);
-        c.Params.SetValue(QStringLiteral("User_Name"), QStringLiteral("SYSDBA"));
-        c.LoginPrompt = false;
-        c.Open();
-        c.ExecuteDirect(QStringLiteral("UPDATE CADCLI SET EST = 'MS'"));
-        c.Close();
-    }
+    bench::ConectaBanco(inst)->ExecuteDirect(QStringLiteral("UPDATE CADCLI SET EST = 'MS'"));
     tcems::GravaLayoutsDemoMS(inst.dados + QStringLiteral("TABDEF"));
     rgf::RegistraRGF();
-    QTemporaryDir saida;
-    QStringList a = args;
-    if (!a.contains(QStringLiteral("--saida")))
-        a << QStringLiteral("--saida") << saida.path();
-    QTextStream out(stdout), err(stderr);
     tcems::TemposExportacaoMS tempos;
-    const int r = tcems::ExecutaExportacaoMS(a, out, err, &tempos);
-    out.flush();
-    err.flush();
+    const int r = bench::ExecutaFerramenta(args, [&tempos](const QStringList &a, QTextStream &out, QTextStream &err) {
+        return tcems::ExecutaExportacaoMS(a, out, err, &tempos);
+    });
     std::printf("exporta_tcems_anexos_s: %.3f\nexporta_tcems_escrita_s: %.3f\n", tempos.anexos, tempos.escrita);
     return r;
 });

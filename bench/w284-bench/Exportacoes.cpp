@@ -1,6 +1,10 @@
 #include "Exportacoes.h"
 
+#include "sqlset/SQLConnection.h"
+
 #include <QMap>
+#include <QTemporaryDir>
+#include <QTextStream>
 
 #include <cstdio>
 
@@ -15,6 +19,31 @@ QMap<QString, ExecutaExportaBench> &registro()
 }
 
 } // namespace
+
+std::unique_ptr<TSQLConnection> ConectaBanco(const InstalacaoExporta &inst)
+{
+    auto c = std::make_unique<TSQLConnection>();
+    c->SetConnectionName(QStringLiteral("FBConnection"));
+    c->SetDriverName(QStringLiteral("Firebird"));
+    c->Params.SetValue(QStringLiteral("Database"), inst.banco);
+    c->Params.SetValue(QStringLiteral("User_Name"), QStringLiteral("SYSDBA"));
+    c->LoginPrompt = false;
+    c->Open();
+    return c;
+}
+
+int ExecutaFerramenta(const QStringList &args, const EntradaFerramenta &executa)
+{
+    QTemporaryDir saida;
+    QStringList a = args;
+    if (!a.contains(QStringLiteral("--saida")))
+        a << QStringLiteral("--saida") << saida.path();
+    QTextStream out(stdout), err(stderr);
+    const int r = executa(a, out, err);
+    out.flush();
+    err.flush();
+    return r;
+}
 
 RegistroExportaBench::RegistroExportaBench(const QString &nome, ExecutaExportaBench executa)
 {

@@ -7,6 +7,10 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
+
+class QTextStream;
+class TSQLConnection;
 
 namespace bench {
 
@@ -15,6 +19,14 @@ struct InstalacaoExporta {
     QString dados;     // base folder (ARQ<year>/ZORV<year>.FDB, TABDEF/)
     QString banco;     // the exercise's database file
 };
+
+// The installation's database, open (embedded, as SYSDBA).
+std::unique_ptr<TSQLConnection> ConectaBanco(const InstalacaoExporta &inst);
+
+// Runs an export's tool entry into a throw-away folder unless the request
+// names one (--saida), its output flushed before the bench prints its figures.
+using EntradaFerramenta = std::function<int(const QStringList &args, QTextStream &out, QTextStream &err)>;
+int ExecutaFerramenta(const QStringList &args, const EntradaFerramenta &executa);
 
 using ExecutaExportaBench = std::function<int(const QStringList &args, const InstalacaoExporta &inst)>;
 
