@@ -8,6 +8,7 @@
 #include "rgf/frame/UMenuRGF.h"
 #include "rgf/ldo/UMenuLDO.h"
 #include "rreo/frame/FerramentaAnexo.h"
+#include "shell/BaseDados.h"
 #include "shell/Rotinas.h"
 
 #include <QGuiApplication>
@@ -25,6 +26,9 @@ int main(int argc, char **argv)
     try {
         QGuiApplication app(argc, argv);
         QCoreApplication::setApplicationName(QStringLiteral("w284-anexo"));
+        // The reports' footer carries the module's version, as when the program prints them.
+        QCoreApplication::setApplicationVersion(QStringLiteral(W284_VERSAO));
+        VersaoModulo = VERSAO_EXE();
         INICIA_CAMINHOS_MODULO();
         QTextStream saida(stdout), erros(stderr);
         QStringList argumentos = QCoreApplication::arguments();

@@ -6,6 +6,7 @@
 
 #include "support/DemoFixture.h"
 #include "support/ProgramaAnexo.h"
+#include "support/TextoPdf.h"
 
 #include "platform/ui/Messages.h"
 #include "platform/ui/MessageRecorder.h"
@@ -19,6 +20,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -331,6 +333,10 @@ TEST_F(FerramentaAnexo, ProgramRunsWithoutADisplay)
     EXPECT_TRUE(r.saida.startsWith(QStringLiteral("PDF: ") + saida.path() + QStringLiteral("/STN_RREO_ANX032.PDF\n")))
         << r.saida.toStdString() << r.erros.toStdString();
     EXPECT_TRUE(QFile::exists(saida.path() + QStringLiteral("/AN03-560.TXT")));
+    // The footer names the module's version, as the program's prints do.
+    const QString texto = testsupport::textoPdf(saida.path() + QStringLiteral("/STN_RREO_ANX032.PDF"));
+    EXPECT_FALSE(texto.contains(QStringLiteral("[]"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QRegularExpression(QStringLiteral("\\[\\d+(\\.\\d+)+\\]")))) << texto.toStdString();
 }
 
 } // namespace
