@@ -8,6 +8,7 @@
 #include "platform/ui/MessageRecorder.h"
 #include "rreo/frame/ContextoTdm.h"
 #include "rreo/frame/FerramentaAnexo.h"
+#include "rreo/frame/OpcoesFerramenta.h"
 #include "rreo/frame/InterfaceLote.h"
 #include "shell/BaseDados.h"
 #include "shell/ConexaoBanco.h"
@@ -34,34 +35,13 @@ struct Opcoes {
 std::optional<Opcoes> leOpcoes(const QStringList &args, QString &erro)
 {
     Opcoes o;
-    for (int i = 0; i < args.size(); ++i) {
-        QString nome = args.at(i), valor;
-        const bool temIgual = nome.startsWith(QLatin1String("--")) && nome.contains(QLatin1Char('='));
-        if (temIgual) {
-            valor = nome.mid(nome.indexOf(QLatin1Char('=')) + 1);
-            nome = nome.left(nome.indexOf(QLatin1Char('=')));
-        }
-        if (nome == QLatin1String("--help") || nome == QLatin1String("-h")) {
-            o.ajuda = true;
-            continue;
-        }
-        QString *destino = nome == QLatin1String("--tipo")    ? &o.tipo
-                           : nome == QLatin1String("--ref")   ? &o.ref
-                           : nome == QLatin1String("--saida") ? &o.saida
-                                                              : nullptr;
-        if (!destino) {
-            erro = QStringLiteral("opção desconhecida: \"%1\".").arg(args.at(i));
-            return std::nullopt;
-        }
-        if (!temIgual) {
-            if (i + 1 >= args.size()) {
-                erro = QStringLiteral("falta o valor de %1.").arg(nome);
-                return std::nullopt;
-            }
-            valor = args.at(++i);
-        }
-        *destino = valor;
-    }
+    erro = rreo::LeOpcoesNomeadas(args,
+                                  {{QStringLiteral("--tipo"), &o.tipo},
+                                   {QStringLiteral("--ref"), &o.ref},
+                                   {QStringLiteral("--saida"), &o.saida}},
+                                  o.ajuda);
+    if (!erro.isEmpty())
+        return std::nullopt;
     return o;
 }
 

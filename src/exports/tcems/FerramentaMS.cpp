@@ -8,6 +8,7 @@
 #include "rreo/frame/ContextoTdm.h"
 #include "rreo/frame/FerramentaAnexo.h"
 #include "rreo/frame/InterfaceLote.h"
+#include "rreo/frame/OpcoesFerramenta.h"
 #include "rreo/frame/RegistroAnexos.h"
 #include "shell/BaseDados.h"
 #include "shell/ConfigPastas.h"
@@ -33,32 +34,15 @@ struct Opcoes {
 // "--nome valor" or "--nome=valor"; QString() when all is well, else the reason.
 QString leOpcoes(const QStringList &args, Opcoes &o)
 {
-    for (int i = 0; i < args.size(); ++i) {
-        QString nome = args.at(i), valor;
-        const bool temIgual = nome.startsWith(QLatin1String("--")) && nome.contains(QLatin1Char('='));
-        if (temIgual) {
-            valor = nome.mid(nome.indexOf(QLatin1Char('=')) + 1);
-            nome = nome.left(nome.indexOf(QLatin1Char('=')));
-        }
-        if (nome == QLatin1String("--help") || nome == QLatin1String("-h")) {
-            o.ajuda = true;
-            continue;
-        }
-        QString *destino = nome == QLatin1String("--tipo")        ? &o.tipo
-                           : nome == QLatin1String("--ref")       ? &o.ref
-                           : nome == QLatin1String("--populacao") ? &o.populacao
-                           : nome == QLatin1String("--saida")     ? &o.saida
-                                                                  : nullptr;
-        if (!destino)
-            return QStringLiteral("opção desconhecida: \"%1\".").arg(args.at(i));
-        if (!temIgual) {
-            if (i + 1 >= args.size())
-                return QStringLiteral("falta o valor de %1.").arg(nome);
-            valor = args.at(++i);
-        }
-        *destino = valor.trimmed();
-    }
-    return QString();
+    const QString erro = rreo::LeOpcoesNomeadas(args,
+                                                {{QStringLiteral("--tipo"), &o.tipo},
+                                                 {QStringLiteral("--ref"), &o.ref},
+                                                 {QStringLiteral("--populacao"), &o.populacao},
+                                                 {QStringLiteral("--saida"), &o.saida}},
+                                                o.ajuda);
+    for (QString *v : {&o.tipo, &o.ref, &o.populacao, &o.saida})
+        *v = v->trimmed();
+    return erro;
 }
 
 rreo::PeriodoAnexo periodoDoAnexo(int anexo, const QString &tipo, int ref)
