@@ -12,9 +12,11 @@
 #include "shell/Exercicio.h"
 #include "shell/Handshake.h"
 #include "platform/ini/IniFile.h"
+#include "platform/ui/Messages.h"
 #include "sqlset/demo/DemoDb.h"
 #include "sqlset/fb/FbClient.h"
 
+#include <QApplication>
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QLocalServer>
@@ -24,8 +26,23 @@
 #include <QtEndian>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
+
+// Started from a desktop, the user looks at the screen, not at a terminal:
+// a message that ends the start must then be shown in a box too. Batch and
+// test runs (no display, offscreen, or messages asked on stderr) keep to the
+// terminal, so nothing waits for an answer there.
+bool temTela()
+{
+    const QByteArray plataforma = qgetenv("QT_QPA_PLATFORM");
+    if (plataforma.startsWith("offscreen") || plataforma.startsWith("minimal"))
+        return false;
+    if (qEnvironmentVariable("W284_MENSAGENS") == QLatin1String("stderr"))
+        return false;
+    return qEnvironmentVariableIsSet("DISPLAY") || qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
+}
 
 int falha(const QString &msg, int codigo = 2)
 {
@@ -99,7 +116,9 @@ QByteArray resposta(const QByteArray &pedidoBytes, const Opcoes &o)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    const bool tela = temTela();
+    const std::unique_ptr<QCoreApplication> app =
+        tela ? std::make_unique<QApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("w284-familia"));
 
     QCommandLineParser parser;
@@ -120,7 +139,7 @@ int main(int argc, char **argv)
     const QCommandLineOption onceOpt(QStringLiteral("once"), QStringLiteral("Sem --program: termina após uma resposta."));
     parser.addOptions({userOpt, programOpt, vretOpt, wrongEchoOpt, notLoggedOpt, noPermOpt, silentOpt, shortOpt, onceOpt});
     parser.addPositionalArgument(QStringLiteral("args"), QStringLiteral("Parâmetros extras do módulo."));
-    parser.process(app);
+    parser.process(*app);
 
     Opcoes o;
     o.usuario = parser.value(userOpt).trimmed();
@@ -136,6 +155,9 @@ int main(int argc, char **argv)
         // A wrong exercise is the module's first message too: say it here,
         // where the user started, instead of a database error.
         if (const std::optional<QString> problema = PROBLEMA_EXERCICIO()) {
+            if (tela)
+                w284::ui::message(w284::ui::MessageKind::Erro, *problema, w284::ui::mbOK,
+                                  QStringLiteral("Erro na Base de Dados"));
             QString texto = *problema;
             texto.replace(QLatin1Char('\r'), QLatin1Char('\n'));
             return falha(texto, 1);
@@ -186,23 +208,23 @@ int main(int argc, char **argv)
     });
 
     if (!parser.isSet(programOpt))
-        return app.exec();
+        return app->exec();
 
     QProcess modulo;
     modulo.setProcessChannelMode(QProcess::ForwardedChannels);
     modulo.setInputChannelMode(QProcess::ForwardedInputChannel);
     QStringList args{parser.isSet(vretOpt) ? QStringLiteral("VRET") : QStringLiteral("ZORV8"), o.usuario};
     args += parser.positionalArguments();
-    QObject::connect(&modulo, &QProcess::finished, &app,
+    QObject::connect(&modulo, &QProcess::finished, app.get(),
                      [](int codigo, QProcess::ExitStatus status) {
                          QCoreApplication::exit(status == QProcess::NormalExit ? codigo : 1);
                      });
-    QObject::connect(&modulo, &QProcess::errorOccurred, &app, [&](QProcess::ProcessError erro) {
+    QObject::connect(&modulo, &QProcess::errorOccurred, app.get(), [&](QProcess::ProcessError erro) {
         if (erro == QProcess::FailedToStart) {
             falha(QStringLiteral("não foi possível iniciar %1: %2").arg(parser.value(programOpt), modulo.errorString()));
             QCoreApplication::exit(2);
         }
     });
     modulo.start(parser.value(programOpt), args);
-    return app.exec();
+    return app->exec();
 }
