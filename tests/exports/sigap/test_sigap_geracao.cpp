@@ -48,8 +48,8 @@ Saida roda(const testsupport::DemoInstallation &inst, const QStringList &args)
     return s;
 }
 
-// Name -> digest of every file under a folder.
-QMap<QString, QByteArray> digests(const QString &pasta)
+// Name -> hash of every file under a folder.
+QMap<QString, QByteArray> hashes(const QString &pasta)
 {
     QMap<QString, QByteArray> r;
     QDirIterator it(pasta, QDir::Files, QDirIterator::Subdirectories);
@@ -166,9 +166,9 @@ TEST(SigapGeracao, ChamberRgfRunWritesItsFiguresFileAndRunsRepeatIdentically)
     EXPECT_TRUE(texto.contains("<pubCodigoEntidade>1001</pubCodigoEntidade>"));
     EXPECT_TRUE(texto.contains("<pubPeriodo>09</pubPeriodo>"));
 
-    const auto antes = digests(saida.path());
+    const auto antes = hashes(saida.path());
     ASSERT_TRUE(GeraArquivosSigap(ctx, pedido).executada);
-    EXPECT_EQ(digests(saida.path()), antes);
+    EXPECT_EQ(hashes(saida.path()), antes);
 }
 
 TEST(SigapFerramenta, SixthBimesterRunWritesIntoTheMonthFolder)

@@ -127,7 +127,7 @@ ResultadoArquivo EscreveRecursos(ContextoSigap &ctx, const ArquivoRecursos &a)
         return false;
     };
 
-    // The group, specification and detail of a resource: from its name
+    // The group, sub-group and detail of a resource: from its name
     // "(uu.gg.ee.dd) Nome"; a name in another form (printed by application
     // code) gives them from the SIGAP code's last eight digits.
     static const QRegularExpression fonteNoNome(QStringLiteral("^\\s*\\((\\d{2})\\.(\\d{2})\\.(\\d{2})\\.(\\d{2})\\)"));
