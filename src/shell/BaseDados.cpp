@@ -687,48 +687,17 @@ void Tdm::SAVE_XML_DB(TClientDataSet &cds, const QString &arquivo)
 
 void Tdm::SAVE_XML_DB_JUNTOS(const std::vector<std::pair<TClientDataSet *, QString>> &tabelas)
 {
-    std::vector<std::pair<QString, QByteArray>> pacotes;
-    for (const auto &[cds, arquivo] : tabelas) {
+    // Disk files at the paths come in first, so that a refused save leaves
+    // them in the store rather than aside under "_IMPORTADO_".
+    for (const auto &[cds, arquivo] : tabelas)
         importaArquivo(arquivo);
-        if (cds->State() == dsEdit || cds->State() == dsInsert)
-            cds->Post();
-        cds->FileName.clear();
-        cds->MergeChangeLog();
-        DataPacket dados = cds->Data();
-        dados.setParam(QStringLiteral("LCID"), QString::number(Conexao.LocaleCode()));
-        const QString chave = CHAVE_XML_DB(arquivo);
-        if (chave.isEmpty() || chave.size() > kTamanhoChave)
-            throw EDatabaseError(QStringLiteral("Nome de tabela inválido para o armazenamento: \"") + chave + QStringLiteral("\""));
-        pacotes.emplace_back(chave, dados.toXml());
-    }
+    // Each save, in this transaction, only writes and reads its row back;
+    // the transaction makes them one change.
     const bool propria = !Conexao.InTransaction();
     TDBXTransaction *t = propria ? Conexao.BeginTransaction(xilREADCOMMITTED) : nullptr;
     try {
-        TSQLQuery q(QStringLiteral("qrXMLJuntos"));
-        q.SetSQLConnection(&Conexao);
-        q.SQL.SetText(QStringLiteral("UPDATE OR INSERT INTO XMLFORFILES (NOMEARQUIVO, ARQUIVO) VALUES (:NOME, :ARQUIVO)"
-                                     " MATCHING (NOMEARQUIVO)"));
-        for (const auto &[chave, pacote] : pacotes) {
-            q.ParamByName(QStringLiteral("NOME")).SetAsString(chave);
-            q.ParamByName(QStringLiteral("ARQUIVO")).SetAsBlob(pacote);
-            q.ExecSQL();
-        }
-        // As in a single save: what the transaction holds is read back before
-        // it commits, so a write the database left without effect fails.
-        TSQLQuery confere(QStringLiteral("qrXMLConfere"));
-        confere.SetSQLConnection(&Conexao);
-        confere.MaxBlobSize = -1;
-        confere.SQL.SetText(QStringLiteral("SELECT ARQUIVO FROM XMLFORFILES WHERE NOMEARQUIVO = :NOME"));
-        for (const auto &[chave, pacote] : pacotes) {
-            confere.Close();
-            confere.ParamByName(QStringLiteral("NOME")).SetAsString(chave);
-            confere.Open();
-            const bool igual = !confere.Eof() && confere.FieldByName(kCampoPacote)->AsBytes() == pacote;
-            confere.Close();
-            if (!igual)
-                throw EDatabaseError(QStringLiteral("A tabela armazenada \"") + chave +
-                                     QStringLiteral("\" não foi gravada: nenhuma das tabelas gravadas juntas foi alterada."));
-        }
+        for (const auto &[cds, arquivo] : tabelas)
+            SAVE_XML_DB(*cds, arquivo);
         if (propria)
             Conexao.CommitFreeAndNil(t);
     } catch (...) {

@@ -51,25 +51,10 @@ void TMemoryStoredTables::save(const QString &key, TClientDataSet &cds)
 
 void IStoredTables::saveTogether(const std::vector<std::pair<QString, TClientDataSet *>> &tables)
 {
-    for (const auto &[key, cds] : tables)
-        save(key, *cds);
-}
-
-void TMemoryStoredTables::saveTogether(const std::vector<std::pair<QString, TClientDataSet *>> &tables)
-{
-    QMap<QString, QByteArray> novos;
-    for (const auto &[key, cds] : tables) {
-        const QString k = chaveTabela(key);
-        if (!failSaveKey.isEmpty() && chaveTabela(failSaveKey) == k)
-            throw EDatabaseError(QStringLiteral("Não foi possível gravar a tabela %1").arg(k));
-        if (cds->State() == dsEdit || cds->State() == dsInsert)
-            cds->Post();
-        cds->MergeChangeLog();
-        novos.insert(k, cds->XMLData());
-    }
-    for (auto it = novos.cbegin(); it != novos.cend(); ++it)
-        packets.insert(it.key(), it.value());
-    saveCount += int(novos.size());
+    emTransacao([&] {
+        for (const auto &[key, cds] : tables)
+            save(key, *cds);
+    });
 }
 
 bool TMemoryStoredTables::remove(const QString &key)

@@ -34,8 +34,8 @@ public:
     // Returns false when nothing was stored under the key.
     virtual bool remove(const QString &key) = 0;
     // Stores several tables as one change: all of them, or, when the store
-    // refuses any, none (the previous ones stay). This default saves one
-    // after the other, for stores that cannot do better.
+    // refuses any, none (the previous ones stay): their saves in one
+    // emTransacao.
     virtual void saveTogether(const std::vector<std::pair<QString, TClientDataSet *>> &tables);
     // Runs `escreve`, whose saves and removes take effect all together or
     // not at all (the program's store: one database transaction). The
@@ -54,7 +54,6 @@ public:
     bool load(const QString &key, TClientDataSet &cds) override;
     void save(const QString &key, TClientDataSet &cds) override;
     bool remove(const QString &key) override;
-    void saveTogether(const std::vector<std::pair<QString, TClientDataSet *>> &tables) override;
     // What `escreve` stored is taken back when it throws.
     void emTransacao(const std::function<void()> &escreve) override;
 
