@@ -37,6 +37,7 @@
 #include "shell/TrataErro.h"
 #include "shell/analytics/FormInterceptor.h"
 #include "shell/analytics/GoogleAnalytics.h"
+#include "sqlset/fb/FbClient.h"
 
 #include <QApplication>
 #include <QPixmap>
@@ -185,10 +186,11 @@ int executa(w284::ui::Application &app)
     // loop) is kept, so that the program then ends cleanly instead of taking
     // the interrupted start-up for a refusal, or going on to show its window.
     static bool encerramentoPedido = false;
-    w284::ui::encerraAoReceberSinal([] {
-        encerramentoPedido = true;
-        QCoreApplication::exit(0);
-    });
+    if (w284::ui::encerraAoReceberSinal([] {
+            encerramentoPedido = true;
+            QCoreApplication::exit(0);
+        }))
+        fb::leaveSignalsToTheProgram();
 
     registraFormularios();
     auto tdm = std::make_unique<Tdm>();

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <csignal>
 #include <cstring>
 #include <unistd.h>
 
@@ -201,6 +202,44 @@ void prepareEnvironment()
     QDir().mkpath(dir);
     QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     qputenv("FIREBIRD_LOCK", QFile::encodeName(dir));
+}
+
+namespace {
+
+extern "C" void fatalAgain(int sig)
+{
+    ::signal(sig, SIG_DFL);
+    ::raise(sig);
+}
+
+} // namespace
+
+void keepSignalsFatal()
+{
+    // Installed before the library's own handler, which then calls it first.
+    for (const int sig : {SIGINT, SIGTERM}) {
+        struct sigaction old {};
+        if (::sigaction(sig, nullptr, &old) != 0 || old.sa_handler != SIG_DFL)
+            continue;
+        struct sigaction sa {};
+        sa.sa_handler = fatalAgain;
+        sigemptyset(&sa.sa_mask);
+        ::sigaction(sig, &sa, nullptr);
+    }
+}
+
+void leaveSignalsToTheProgram()
+{
+    static const bool registered = [] {
+        ISC_STATUS_ARRAY status{};
+        // Asked first whether to shut down at all: a signal's shutdown is
+        // refused; the one at exit goes on.
+        const FB_SHUTDOWN_CALLBACK recusa = [](const int reason, const int, void *) {
+            return reason == fb_shutrsn_signal ? 1 : 0;
+        };
+        return fb_shutdown_callback(status, recusa, fb_shut_confirmation, nullptr) == 0;
+    }();
+    (void)registered;
 }
 
 bool namesServer(const QString &database)

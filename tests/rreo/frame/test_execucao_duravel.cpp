@@ -184,4 +184,39 @@ TEST_F(ExecucaoDuravel, KilledRunLeavesTheStoredTablesWhole)
     }
 }
 
+// Once a run has the database open the client library has taken SIGTERM and
+// SIGINT over; the run still ends killed by the signal, never with the code
+// of a success, and what it stores stays whole.
+TEST_F(ExecucaoDuravel, TermOrInterruptEndsTheRunAsKilled)
+{
+    for (const int sinal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(sinal);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("W284_CONFIG_DIR"));
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(testsupport::ProgramaFerramentaAnexo(),
+                {QStringLiteral("--config"), inst.configDir(), QStringLiteral("--anexo"), QStringLiteral("RREO1"),
+                 QStringLiteral("--periodo"), QStringLiteral("2"), QStringLiteral("--saida"), saida});
+        ASSERT_TRUE(p.waitForStarted());
+        const QString base = QFileInfo(inst.databasePath(2014)).canonicalFilePath();
+        const auto abriu = [&] {
+            const QDir fds(QStringLiteral("/proc/%1/fd").arg(p.processId()));
+            for (const QFileInfo &fd : fds.entryInfoList(QDir::Files | QDir::System | QDir::NoDotAndDotDot))
+                if (fd.symLinkTarget() == base)
+                    return true;
+            return false;
+        };
+        bool aberta = false;
+        for (int i = 0; i < 3000 && !(aberta = abriu()) && p.state() == QProcess::Running; ++i)
+            QThread::msleep(5);
+        ASSERT_TRUE(aberta) << "the run never opened " << base.toStdString();
+        ::kill(static_cast<pid_t>(p.processId()), sinal);
+        ASSERT_TRUE(p.waitForFinished(30000));
+        EXPECT_EQ(p.exitStatus(), QProcess::CrashExit) << "code " << p.exitCode();
+        const QMap<QString, QByteArray> depois = tabelasAnexo1(inst.databasePath(2014));
+        EXPECT_EQ(depois.keys(), tabelas.keys());
+    }
+}
+
 } // namespace
