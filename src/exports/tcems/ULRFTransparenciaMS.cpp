@@ -3,12 +3,7 @@
 #include "exports/tcems/UDmMs.h"
 
 #include "platform/ui/Messages.h"
-#include "rgf/anexo01/URGF01.h"
-#include "rgf/anexo04/URGF04.h"
-#include "rgf/anexo05/URGF05.h"
-#include "rgf/anexo06/URGF06.h"
-#include "rgf/anexo07/URGF07.h"
-#include "rgf/frame/FormRGFPeriodo.h"
+#include "rgf/frame/ControlesRGF.h"
 #include "rgf/frame/UMenuRGF.h"
 #include "rreo/frame/UFrmAnexoRREO.h"
 #include "rreo/frame/UMenuRREO.h"
@@ -29,33 +24,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-
-// The export mode of an RGF annex form: Tag 1 four-month, 2 semester, and the
-// period's index where the form takes one.
-void preparaAnexoRGF(QDialog *f, int tag, int varMes)
-{
-    if (auto *a = dynamic_cast<TFrmRGF01 *>(f)) {
-        a->Tag = tag;
-        a->varMes = varMes;
-    } else if (auto *p = dynamic_cast<TFrmRGFPeriodo *>(f)) {
-        p->Tag = tag;
-        p->varMes = varMes;
-    } else if (auto *a4 = dynamic_cast<TFrmRGF04 *>(f)) {
-        a4->Tag = tag;
-        a4->varMes = varMes;
-    } else if (auto *a5 = dynamic_cast<TFrmRGF05 *>(f)) {
-        a5->Tag = tag;
-    } else if (auto *a6 = dynamic_cast<TFrmRGF06 *>(f)) {
-        a6->Tag = tag;
-    } else if (auto *a7 = dynamic_cast<TFrmRGF07 *>(f)) {
-        a7->Tag = tag;
-        a7->varMes = varMes;
-    }
-}
-
-} // namespace
 
 TFrmLRFTransparenciaMS::TFrmLRFTransparenciaMS(QWidget *parent) : QDialog(parent)
 {
@@ -150,7 +118,9 @@ TFrmLRFTransparenciaMS::TFrmLRFTransparenciaMS(QWidget *parent) : QDialog(parent
                             : nullptr;
         if (!form)
             return false;
-        preparaAnexoRGF(form, tag, varMes);
+        // Tag 1 four-month, 2 semester, and the period's index where the form takes one.
+        if (auto *chamada = dynamic_cast<rgf::ChamadaRGF *>(form))
+            chamada->chamaTceMs(tag, varMes);
         MOSTRA_MODAL_FUNDO(form);
         delete form;
         return true;

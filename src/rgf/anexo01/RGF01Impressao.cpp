@@ -78,6 +78,11 @@ void TRGF01Impressao::FormCreate()
 void TRGF01Impressao::aplicaModo()
 {
     if (m_ctx.geraSigap()) {
+        if (periodoSigap) {
+            const PeriodoRGF &p = *periodoSigap;
+            c.op = p.mensal() ? 0 : p.semestral() ? 2 : 1;
+            (c.op == 0 ? c.comboM : c.op == 1 ? c.comboQ : c.comboS) = p.indice;
+        }
         c.ckmsVisivel = false;
         c.ckmsHabilitado = false;
         c.opHabilitado = false;

@@ -13,6 +13,7 @@
 #include "rgf/anexo01/RGF01Mensal.h"
 #include "rgf/anexo01/RGF01Quadro.h"
 #include "rgf/anexo01/RGF_ANX1.h"
+#include "rgf/frame/ControlesRGF.h"
 #include "rgf/frame/FrameRGF.h"
 #include "rreo/frame/AnnexRun.h"
 
@@ -37,13 +38,9 @@ inline const QString kTituloRGF01 = QStringLiteral("RGF - Anexo I");
 inline const QString kNomeDemonstrativo = QStringLiteral("DEMONSTRATIVO DA DESPESAS COM PESSOAL");
 inline const QString kNomeDemonstrativoConsolidado = QStringLiteral("DEMONSTRATIVO CONSOLIDADO DA DESPESAS COM PESSOAL");
 
-class TRGF01Impressao {
+class TRGF01Impressao : public ChamadaRGF {
 public:
     TRGF01Impressao(rreo::TContextoAnexo &contexto, rreo::IAnnexUi &ui) : m_ctx(contexto), m_ui(ui) {}
-
-    // --- the form-driving protocol
-    int Tag = 0;      // 0 list, 1 TCE-MS four-month, 2 TCE-MS semester or SIGAP, 33 closed
-    int varMes = -1;
 
     struct Controles {
         int op = 1;                          // 0 "Mensal", 1 "Quadrimestral", 2 "Semestral"

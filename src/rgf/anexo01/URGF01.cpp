@@ -175,8 +175,7 @@ void TFrmRGF01::showEvent(QShowEvent *e)
         return;
     m_mostrado = true;
     setWindowTitle(kTituloRGF01 + QStringLiteral(" - ") + TituloPortaria);
-    m_run->Tag = Tag;
-    m_run->varMes = varMes;
+    m_run->chamada() = chamada();
     m_run->FormShow();
     cmbEntidade->clear();
     cmbEntidade->addItem(QString(), QVariant());

@@ -19,15 +19,13 @@ class QPushButton;
 class QTableWidget;
 class TfrmAguardeVista;
 
-class TFrmRGF01 : public QDialog, protected rreo::IAnnexUi {
+class TFrmRGF01 : public QDialog, public rgf::ChamadaRGF, protected rreo::IAnnexUi {
     Q_OBJECT
 public:
     // The context defaults to the program's (`Tdm`).
     explicit TFrmRGF01(QWidget *parent = nullptr, std::unique_ptr<rreo::TContextoAnexo> contexto = {});
     ~TFrmRGF01() override;
 
-    int Tag = 0;
-    int varMes = -1;
     rgf::TRGF01Impressao &run() { return *m_run; }
 
     QButtonGroup *OP = nullptr, *grunid = nullptr;

@@ -148,7 +148,7 @@ void TRGF04Impressao::FormCreate()
     c.rg = 0;
 }
 
-void TRGF04Impressao::aplicaModo() { AplicaModoExportacao(c, m_ctx.geraSigap(), Tag, varMes); }
+void TRGF04Impressao::aplicaModo() { AplicaModoExportacao(c, m_ctx.geraSigap(), chamada()); }
 
 void TRGF04Impressao::FormShow()
 {

@@ -65,13 +65,11 @@ void CalculaLimitesAnx4(std::vector<LinhaAnx4> &linhas, double rcl, const std::v
 // 60 and 90); VALOR02 the percentage of the RCL.
 void Resumo_Limite_Anx4(rreo::IStoredTables &store, const std::vector<LinhaAnx4> &linhas, const OrigemAnexo7 &origem);
 
-class TRGF04Impressao {
+class TRGF04Impressao : public ChamadaRGF {
 public:
     TRGF04Impressao(rreo::TContextoAnexo &contexto, rreo::IAnnexUi &ui) : m_ctx(contexto), m_ui(ui) {}
 
     // --- the form-driving protocol
-    int Tag = 0;      // 0 list, 1 TCE-MS four-month, 2 TCE-MS semester or SIGAP, 33 closed
-    int varMes = -1;
 
     // op: 0 "Quadrimestre", 1 "Semestre"
     using Controles = ControlesPeriodoRGF;

@@ -130,8 +130,7 @@ void TFrmRGF04::showEvent(QShowEvent *e)
     if (m_mostrado)
         return;
     m_mostrado = true;
-    m_run->Tag = Tag;
-    m_run->varMes = varMes;
+    m_run->chamada() = chamada();
     m_run->FormShow();
     setWindowTitle(kTituloRGF04 + QStringLiteral(" - ") + TituloPortaria);
     paraControles();

@@ -14,15 +14,13 @@ class QGroupBox;
 class QPushButton;
 class QTableWidget;
 
-class TFrmRGF04 : public rgf::TFormAnexoRGF {
+class TFrmRGF04 : public rgf::TFormAnexoRGF, public rgf::ChamadaRGF {
     Q_OBJECT
 public:
     // The context defaults to the program's (`Tdm`).
     explicit TFrmRGF04(QWidget *parent = nullptr, std::unique_ptr<rreo::TContextoAnexo> contexto = {});
     ~TFrmRGF04() override;
 
-    int Tag = 0;
-    int varMes = -1;
     rgf::TRGF04Impressao &run() { return *m_run; }
 
     QButtonGroup *OP = nullptr, *grunid = nullptr, *RG = nullptr;

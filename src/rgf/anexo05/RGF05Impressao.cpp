@@ -75,6 +75,7 @@ void TRGF05Impressao::FormShow()
         // The court takes amounts in reais: never thousands.
         c.grunid = 0;
         c.grunidHabilitado = false;
+        c.bitImpCAHabilitado = false;
     } else if (Tag == 1 || Tag == 2) {
         c.grunidHabilitado = false;
         c.grunid = 0;

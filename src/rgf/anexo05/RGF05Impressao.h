@@ -13,6 +13,7 @@
 // headless print tool drive a run with their own UI.
 
 #include "rgf/anexo05/RGFDispCaixa.h"
+#include "rgf/frame/ControlesRGF.h"
 #include "rreo/frame/AnnexRun.h"
 
 #include <QString>
@@ -25,11 +26,9 @@ inline const QString kAnexo05 = QStringLiteral("RGF_ANEXO05.XML");
 inline const QString kAnexo05Sigap = QStringLiteral("RGF_ANEXO05_SIGAP.XML");
 inline const QString kTituloRGF05 = QStringLiteral("RGF - Anexo V");
 
-class TRGF05Impressao {
+class TRGF05Impressao : public ChamadaRGF {
 public:
     TRGF05Impressao(rreo::TContextoAnexo &contexto, rreo::IAnnexUi &ui) : m_ctx(contexto), m_ui(ui) {}
-
-    int Tag = 0; // 0 list, 1 or 2 TCE-MS, 2 SIGAP, 33 closed
 
     struct Controles {
         int rdGrupo = 0;            // 0 "Vinculo", 1 "Fonte de Recurso"
@@ -40,6 +39,7 @@ public:
         int rg = 0;
         bool pnlConsolidado = false;
         bool imprimirHabilitado = true;
+        bool bitImpCAHabilitado = true; // off in a SIGAP run: the court reads the sources
         QStringList nota;
     } c;
 

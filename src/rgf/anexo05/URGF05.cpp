@@ -115,7 +115,7 @@ void TFrmRGF05::showEvent(QShowEvent *e)
     if (m_mostrado)
         return;
     m_mostrado = true;
-    m_run->Tag = Tag;
+    m_run->chamada() = chamada();
     m_run->FormShow();
     setWindowTitle(kTituloRGF05 + QStringLiteral(" - ") + TituloPortaria);
     paraControles();
@@ -126,7 +126,7 @@ void TFrmRGF05::paraControles()
     const auto &c = m_run->c;
     Memo1->setText(c.nota.join(QLatin1Char('\n')));
     pnlConsolidado->setVisible(c.pnlConsolidado);
-    BitImpCA->setEnabled(c.imprimirHabilitado);
+    BitImpCA->setEnabled(c.imprimirHabilitado && c.bitImpCAHabilitado);
     BitImpFR->setEnabled(c.imprimirHabilitado);
     grunid->button(c.grunid)->setChecked(true);
     for (QAbstractButton *b : grunid->buttons())

@@ -15,13 +15,12 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 
-class TFrmRGF05 : public rgf::TFormAnexoRGF {
+class TFrmRGF05 : public rgf::TFormAnexoRGF, public rgf::ChamadaRGF {
     Q_OBJECT
 public:
     explicit TFrmRGF05(QWidget *parent = nullptr, std::unique_ptr<rreo::TContextoAnexo> contexto = {});
     ~TFrmRGF05() override;
 
-    int Tag = 0;
     rgf::TRGF05Impressao &run() { return *m_run; }
 
     QLabel *Memo1 = nullptr;

@@ -64,6 +64,7 @@ void TRGF06Impressao::FormShow()
         c.ckmsHabilitado = false;
         c.grunid = 0;
         c.grunidHabilitado = false;
+        c.bitImpCAHabilitado = false;
     } else if (Tag == 1 || Tag == 2) {
         c.grunidHabilitado = false;
         c.ckmsVisivel = true;

@@ -36,12 +36,11 @@ ResumoAnx6 ResumoDasLinhas(const std::vector<LinhaRestos> &linhas);
 // over, VALOR02 the net cash (made with its default rows when missing).
 void Resumo_Limite_Anx6(rreo::IStoredTables &store, const ResumoAnx6 &r, int exercicio);
 
-class TRGF06Impressao {
+class TRGF06Impressao : public ChamadaRGF {
 public:
     TRGF06Impressao(rreo::TContextoAnexo &contexto, rreo::IAnnexUi &ui, FonteCaixaRestos caixa)
         : m_ctx(contexto), m_ui(ui), m_caixa(std::move(caixa)) {}
 
-    int Tag = 0; // 0 list, 1 or 2 TCE-MS or SIGAP, 33 closed
 
     struct Controles : ControlesRGF {
         int rdGrupo = 0; // 0 "Vinculo" (application code), 1 "Fonte de Recurso"

@@ -88,7 +88,7 @@ void TFrmRGF06::showEvent(QShowEvent *e)
         return;
     m_mostrado = true;
     setWindowTitle(kTituloRGF06 + QStringLiteral(" - ") + TituloPortaria);
-    m_run->Tag = Tag;
+    m_run->chamada() = chamada();
     // The entity's kind is read here: a database error is told, never the end of the program.
     try {
         m_run->FormShow();

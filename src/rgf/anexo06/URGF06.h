@@ -12,13 +12,12 @@ class QGroupBox;
 class QProgressBar;
 class QPushButton;
 
-class TFrmRGF06 : public rgf::TFormControlesRGF {
+class TFrmRGF06 : public rgf::TFormControlesRGF, public rgf::ChamadaRGF {
     Q_OBJECT
 public:
     explicit TFrmRGF06(QWidget *parent = nullptr, std::unique_ptr<rreo::TContextoAnexo> contexto = {});
     ~TFrmRGF06() override;
 
-    int Tag = 0;
     rgf::TRGF06Impressao &run() { return *m_run; }
 
     QGroupBox *pnlConsolidado = nullptr;

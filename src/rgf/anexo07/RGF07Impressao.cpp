@@ -131,7 +131,7 @@ void TRGF07Impressao::FormCreate()
     c.rg = 0;
 }
 
-void TRGF07Impressao::aplicaModo() { AplicaModoExportacao(c, m_ctx.geraSigap(), Tag, varMes); }
+void TRGF07Impressao::aplicaModo() { AplicaModoExportacao(c, m_ctx.geraSigap(), chamada()); }
 
 void TRGF07Impressao::FormShow() { aplicaModo(); }
 

@@ -54,13 +54,11 @@ bool Entidade_Legislativa(TSQLConnection &conexao, const QString &entidadeSeleci
 // The summary's lines ordered by GRUPO, ORDEM.
 std::vector<LinhaAnx7> LinhasAnexo7(TClientDataSet &tabela);
 
-class TRGF07Impressao {
+class TRGF07Impressao : public ChamadaRGF {
 public:
     TRGF07Impressao(rreo::TContextoAnexo &contexto, rreo::IAnnexUi &ui) : m_ctx(contexto), m_ui(ui) {}
 
     // --- the form-driving protocol
-    int Tag = 0; // 0 list, 1 TCE-MS four-month, 2 TCE-MS semester or SIGAP, 33 closed
-    int varMes = -1;
 
     // op: 0 "Quadrimestre", 1 "Semestre"
     struct Controles : ControlesPeriodoRGF {

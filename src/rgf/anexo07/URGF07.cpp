@@ -93,8 +93,7 @@ void TFrmRGF07::showEvent(QShowEvent *e)
         return;
     m_mostrado = true;
     setWindowTitle(kTituloRGF07 + QStringLiteral(" - ") + TituloPortaria);
-    m_run->Tag = Tag;
-    m_run->varMes = varMes;
+    m_run->chamada() = chamada();
     m_run->FormShow();
     paraControles();
 }

@@ -12,14 +12,12 @@ class QProgressBar;
 class QPushButton;
 class QRadioButton;
 
-class TFrmRGF07 : public rgf::TFormControlesRGF {
+class TFrmRGF07 : public rgf::TFormControlesRGF, public rgf::ChamadaRGF {
     Q_OBJECT
 public:
     explicit TFrmRGF07(QWidget *parent = nullptr, std::unique_ptr<rreo::TContextoAnexo> contexto = {});
     ~TFrmRGF07() override;
 
-    int Tag = 0;
-    int varMes = -1;
     rgf::TRGF07Impressao &run() { return *m_run; }
 
     QLabel *PnlRef = nullptr;

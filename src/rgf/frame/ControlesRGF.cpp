@@ -9,9 +9,14 @@ std::optional<PeriodoRGF> PeriodoEscolhido(const ControlesPeriodoRGF &c, int ano
     return c.comboS >= 0 && c.comboS < 2 ? std::optional(PeriodoRGF::semestre(c.comboS + 1, ano)) : std::nullopt;
 }
 
-void AplicaModoExportacao(ControlesPeriodoRGF &c, bool sigap, int tag, int varMes)
+void AplicaModoExportacao(ControlesPeriodoRGF &c, bool sigap, int tag, int varMes,
+                          const std::optional<PeriodoRGF> &periodoSigap)
 {
     if (sigap) {
+        if (periodoSigap && !periodoSigap->mensal()) {
+            c.op = periodoSigap->semestral() ? 1 : 0;
+            (c.op == 0 ? c.comboQ : c.comboS) = periodoSigap->indice;
+        }
         // The SIGAP copies go to the court in reais: the unit is fixed.
         c.ckmsVisivel = false;
         c.ckmsHabilitado = false;

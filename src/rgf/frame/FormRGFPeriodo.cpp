@@ -103,8 +103,7 @@ void TFrmRGFPeriodo::showEvent(QShowEvent *e)
         return;
     m_mostrado = true;
     setWindowTitle(m_titulo + QStringLiteral(" - ") + TituloPortaria);
-    m_run->Tag = Tag;
-    m_run->varMes = varMes;
+    m_run->chamada() = chamada();
     try {
         m_run->FormShow();
     } catch (const EAbort &) {

@@ -16,13 +16,10 @@ class QProgressBar;
 class QPushButton;
 class QVBoxLayout;
 
-class TFrmRGFPeriodo : public rgf::TFormControlesRGF {
+class TFrmRGFPeriodo : public rgf::TFormControlesRGF, public rgf::ChamadaRGF {
     Q_OBJECT
 public:
     ~TFrmRGFPeriodo() override;
-
-    int Tag = 0;
-    int varMes = -1;
 
     QGroupBox *grpRCL = nullptr;
     QDoubleSpinBox *edRCL = nullptr;

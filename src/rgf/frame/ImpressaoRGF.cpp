@@ -51,7 +51,7 @@ std::optional<PeriodoRGF> TImpressaoRGFPeriodo::periodoEscolhido() const
 
 void TImpressaoRGFPeriodo::FormShow()
 {
-    AplicaModoExportacao(c, m_ctx.geraSigap(), Tag, varMes);
+    AplicaModoExportacao(c, m_ctx.geraSigap(), chamada());
     m_cab = m_ctx.cabecalho();
     GaranteLimites(m_ctx.tabelas(), kLimites, importaAnterior);
     c.grpRCLVisivel = m_cab.est == QLatin1String("RO");

@@ -27,13 +27,10 @@ namespace rgf {
 // "RREO_ANEXO03_TOT_RO.XML": ANO (the previous year), RCL (typed); annexes II and III.
 inline const QString kRclTotRO = QStringLiteral("RREO_ANEXO03_TOT_RO.XML");
 
-class TImpressaoRGFPeriodo {
+class TImpressaoRGFPeriodo : public ChamadaRGF {
 public:
     TImpressaoRGFPeriodo(rreo::TContextoAnexo &contexto, rreo::IAnnexUi &ui) : m_ctx(contexto), m_ui(ui) {}
     virtual ~TImpressaoRGFPeriodo() = default;
-
-    int Tag = 0;      // 0 list, 1 TCE-MS four-month, 2 TCE-MS semester or SIGAP, 33 closed
-    int varMes = -1;
 
     // op: 0 "Quadrimestral", 1 "Semestral"
     struct Controles : ControlesPeriodoRGF {
