@@ -5,9 +5,15 @@
 #include "exports/sigap/EditoresSigap.h"
 #include "exports/sigap/GeracaoSigap.h"
 #include "platform/ui/Messages.h"
+#include "rgf/frame/ControlesRGF.h"
+#include "rgf/frame/UMenuRGF.h"
 #include "rreo/frame/ContextoTdm.h"
+#include "rreo/frame/FimImpressao.h"
+#include "rreo/frame/UFrmAnexoRREO.h"
+#include "rreo/frame/UMenuRREO.h"
 #include "shell/BaseDados.h"
 #include "shell/Dialogos.h"
+#include "shell/Fundo.h"
 #include "shell/RegistroFormularios.h"
 
 #include <QApplication>
@@ -28,30 +34,66 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <optional>
+
 namespace sigap {
 
 namespace {
 
-int executaAnexoPrograma(Anexo a, const Periodo &p, QWidget *dono)
+// The RGF period of the export's choice, as the annex dialogs take it; none
+// for the annexes of the year's end, which have no period to choose.
+std::optional<rgf::PeriodoRGF> periodoDoDialogo(Anexo a, const Periodo &p)
 {
-    rreo::TTabelasTdm tabelas;
-    TfrmAguardeVista aguarde(dono);
-    aguarde.lblCaption->setText(QStringLiteral("Aguarde...\rGerando %1 - Anexo %2")
-                                    .arg(EhRREO(a) ? QStringLiteral("RREO") : QStringLiteral("RGF"), Romano(a)));
-    aguarde.show();
-    QApplication::processEvents();
-    const ResultadoAnexoSigap r = ExecutaAnexoSigap(a, p, tabelas);
-    aguarde.close();
-    if (!r.disponivel) {
+    if (a == Anexo::RGF5 || a == Anexo::RGF6)
+        return std::nullopt;
+    switch (p.tipo) {
+    case TipoReferencia::Quadrimestre: return rgf::PeriodoRGF::quadrimestre(p.numero(), 0);
+    case TipoReferencia::Semestre: return rgf::PeriodoRGF::semestre(p.numero(), 0);
+    case TipoReferencia::Mensal: return rgf::PeriodoRGF::mes(p.numero(), 0);
+    case TipoReferencia::Bimestre: break;
+    }
+    return std::nullopt;
+}
+
+int numeroDoAnexo(Anexo a) { return EhRREO(a) ? int(a) - int(Anexo::RREO1) + 1 : int(a) - int(Anexo::RGF1) + 1; }
+
+// Opens the annex's dialog in SIGAP mode on the export's period, GeraSIGAP
+// on while it is shown, and gives back its call mode: 2 when its print
+// completed (the dialog then closed itself), 33 otherwise.
+int abreAnexoPrograma(Anexo a, const Periodo &p, QWidget *dono)
+{
+    const bool rreo = EhRREO(a);
+    const QString nome = rreo ? QStringLiteral("FrmRREO%1").arg(numeroDoAnexo(a), 2, 10, QLatin1Char('0'))
+                              : QStringLiteral("FrmRGF%1").arg(numeroDoAnexo(a), 2, 10, QLatin1Char('0'));
+    const auto &cria = rreo ? TFrmMenuRREO::CriaAnexo : TFrmMenuRGF::CriaAnexo;
+    std::unique_ptr<QDialog> form(cria ? cria(nome, dono) : nullptr);
+    auto *anexoRREO = dynamic_cast<TFrmAnexoRREO *>(form.get());
+    auto *chamadaRGF = dynamic_cast<rgf::ChamadaRGF *>(form.get());
+    if (!anexoRREO && !chamadaRGF) {
         w284::ui::aviso(QStringLiteral("O %1 - Anexo %2 ainda não está disponível nesta versão do programa.")
-                            .arg(EhRREO(a) ? QStringLiteral("RREO") : QStringLiteral("RGF"), Romano(a)));
+                            .arg(rreo ? QStringLiteral("RREO") : QStringLiteral("RGF"), Romano(a)));
         return 33;
     }
-    if (!r.concluido) {
-        w284::ui::erro(QStringLiteral("O anexo não foi concluído:\r") + r.mensagens.join(QStringLiteral("\r")));
+    if (anexoRREO) {
+        anexoRREO->Tag = 2;
+        // X and XI cover the exercise: their single period.
+        if (anexoRREO->combomes)
+            anexoRREO->combomes->setCurrentIndex(a == Anexo::RREO10 || a == Anexo::RREO11 ? 0 : p.indice);
+    } else {
+        chamadaRGF->chamaSigap(periodoDoDialogo(a, p));
+    }
+    try {
+        const rreo::SigapDoPedido sigap(true);
+        QDialog *f = form.get();
+        TFrmSigapRO::MostraAnexo(f);
+    } catch (const std::exception &e) {
+        w284::ui::erro(QStringLiteral("O anexo não foi concluído:\r") + QString::fromUtf8(e.what()));
         return 33;
     }
-    return 2;
+    // Closed any other way than by its completed print (Esc, the title bar),
+    // the dialog still reads 2: only the print's own closing accepts it.
+    const int tag = anexoRREO ? anexoRREO->Tag : chamadaRGF->Tag;
+    return tag == 2 && form->result() == QDialog::Accepted ? 2 : 33;
 }
 
 EntidadeSigap leEntidadePrograma()
@@ -87,7 +129,8 @@ private:
 
 } // namespace
 
-std::function<int(Anexo, const Periodo &, QWidget *)> TFrmSigapRO::ExecutaAnexo = executaAnexoPrograma;
+std::function<int(Anexo, const Periodo &, QWidget *)> TFrmSigapRO::ExecutaAnexo = abreAnexoPrograma;
+std::function<int(QDialog *&)> TFrmSigapRO::MostraAnexo = [](QDialog *&f) { return MOSTRA_MODAL_FUNDO(f); };
 std::function<EntidadeSigap()> TFrmSigapRO::LeEntidade = leEntidadePrograma;
 std::function<void(const QString &, QWidget *)> TFrmSigapRO::AbreEditor = AbreEditorSigap;
 

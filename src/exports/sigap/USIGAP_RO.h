@@ -41,8 +41,12 @@ public:
 
     // How an annex run is made: the annex, the period chosen, the owner.
     // Returns the annex form's call mode afterwards (2 printed, 33 cancelled).
-    // The program's runs the annex's print in SIGAP mode; tests replace it.
+    // The program's opens the annex's form in SIGAP mode on the period, where
+    // the user prints it; tests replace it.
     static std::function<int(Anexo, const Periodo &, QWidget *)> ExecutaAnexo;
+    // How that annex form is shown (modally over the backdrop); tests drive
+    // the form in its place.
+    static std::function<int(QDialog *&)> MostraAnexo;
     // The entity's code, exercise and chamber flag (the program reads them
     // from the database); tests replace it.
     static std::function<EntidadeSigap()> LeEntidade;
