@@ -8,7 +8,6 @@
 #include "rgf/frame/ControlesRGF.h"
 #include "rgf/frame/UMenuRGF.h"
 #include "rreo/frame/ContextoTdm.h"
-#include "rreo/frame/FimImpressao.h"
 #include "rreo/frame/UFrmAnexoRREO.h"
 #include "rreo/frame/UMenuRREO.h"
 #include "shell/BaseDados.h"
@@ -55,6 +54,16 @@ std::optional<rgf::PeriodoRGF> periodoDoDialogo(Anexo a, const Periodo &p)
     return std::nullopt;
 }
 
+// GeraSIGAP on while an annex form is shown, and clear afterwards whatever
+// happened (the main window leaves it on for an entity that is not of MS).
+class SigapDuranteOAnexo {
+public:
+    SigapDuranteOAnexo() { GeraSIGAP = true; }
+    ~SigapDuranteOAnexo() { GeraSIGAP = false; }
+    SigapDuranteOAnexo(const SigapDuranteOAnexo &) = delete;
+    SigapDuranteOAnexo &operator=(const SigapDuranteOAnexo &) = delete;
+};
+
 int numeroDoAnexo(Anexo a) { return EhRREO(a) ? int(a) - int(Anexo::RREO1) + 1 : int(a) - int(Anexo::RGF1) + 1; }
 
 // Opens the annex's dialog in SIGAP mode on the export's period, GeraSIGAP
@@ -83,7 +92,7 @@ int abreAnexoPrograma(Anexo a, const Periodo &p, QWidget *dono)
         chamadaRGF->chamaSigap(periodoDoDialogo(a, p));
     }
     try {
-        const rreo::SigapDoPedido sigap(true);
+        const SigapDuranteOAnexo sigap;
         QDialog *f = form.get();
         TFrmSigapRO::MostraAnexo(f);
     } catch (const std::exception &e) {

@@ -151,6 +151,7 @@ TEST_F(SigapAbreAnexos, EachButtonOpensItsFormOnThePeriodInSigapMode)
     };
     aoAbrir([](QDialog &f) { f.reject(); });
     auto form = abre();
+    GeraSIGAP = true; // as the main window leaves it for an entity of RO
     for (const Caso &k : casos) {
         SCOPED_TRACE(k.form);
         abertos.clear();
@@ -173,7 +174,7 @@ TEST_F(SigapAbreAnexos, EachButtonOpensItsFormOnThePeriodInSigapMode)
         }
         if (*k.rotulo)
             EXPECT_EQ(a.rotulo, QString::fromUtf8(k.rotulo));
-        // Left without printing: not ready, the copies off again.
+        // Left without printing: not ready, the copies off.
         EXPECT_FALSE(form->pronto(k.anexo));
         EXPECT_FALSE(GeraSIGAP);
     }
