@@ -77,10 +77,14 @@ public:
 // in the context, the program's flags are left alone.
 class ContextoMarcasRreoTeste : public ContextoRreoTeste {
 public:
-    ContextoMarcasRreoTeste(TSQLConnection &atual, rreo::IStoredTables &tabelas, QString raiz)
-        : ContextoRreoTeste(atual, tabelas, std::move(raiz))
+    ContextoMarcasRreoTeste(TSQLConnection &atual, TSQLConnection *anterior, rreo::IStoredTables &tabelas, QString raiz)
+        : ContextoRreoTeste(atual, anterior, tabelas, std::move(raiz))
     {
         marcaNoPrograma = false;
+    }
+    ContextoMarcasRreoTeste(TSQLConnection &atual, rreo::IStoredTables &tabelas, QString raiz)
+        : ContextoMarcasRreoTeste(atual, nullptr, tabelas, std::move(raiz))
+    {
     }
 };
 

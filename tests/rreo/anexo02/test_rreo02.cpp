@@ -10,6 +10,7 @@
 #include "support/DemoConexao.h"
 #include "support/DemoDatabases.h"
 #include "support/DemoFixture.h"
+#include "support/ExecucaoRreoTeste.h"
 #include "support/GoldenDump.h"
 #include "support/PlanilhaFalsa.h"
 
@@ -325,7 +326,7 @@ TEST(Anx2Arquivo, RecordLayoutOfDesDioAndClosing)
 
 // ---------------------------------------------------------------- the print run
 
-using ContextoTeste = testsupport::ContextoRreoTeste;
+using Execucao = testsupport::ExecucaoRreo<TRREO02Impressao>;
 
 class Anx2Impressao : public ::testing::TestWithParam<int> {};
 
@@ -334,24 +335,18 @@ TEST_P(Anx2Impressao, StoredTableImportFilePdfAndSigapCopy)
     const int b = GetParam();
     auto c = conecta();
     const QString cadcliAntes = umTexto(*c, QStringLiteral("SELECT RD_DESPESANIVEL FROM CADCLI"));
-    QTemporaryDir raiz;
-    ASSERT_TRUE(QDir().mkpath(raiz.path() + QStringLiteral("/exporta")));
-    TMemoryStoredTables store;
-    ContextoTeste ctx(*c, store, raiz.path());
-    TInterfaceLote ui;
-    TRREO02Impressao run(ctx, ui);
-    run.FormCreate();
-    run.FormShow();
+    Execucao x(*c);
+    ASSERT_TRUE(x.pastaCriada);
+    TRREO02Impressao &run = x.abre();
     run.c.combomes = b - 1;
     run.c.grunid = 1; // thousands on paper; the import file stays in reais
-    ASSERT_TRUE(run.BtnImprimirClick()) << ui.erros().join(QStringLiteral(" | ")).toStdString();
-    EXPECT_TRUE(ui.erros().isEmpty()) << ui.erros().join(QStringLiteral(" | ")).toStdString();
+    ASSERT_TRUE(x.imprime());
     EXPECT_EQ(umTexto(*c, QStringLiteral("SELECT RD_DESPESANIVEL FROM CADCLI")), cadcliAntes);
 
     TClientDataSet t;
-    ASSERT_TRUE(store.load(kAnx2Des, t));
+    ASSERT_TRUE(x.store.load(kAnx2Des, t));
     TClientDataSet sigap;
-    ASSERT_TRUE(store.load(TAnnexRun::chaveSigap(b, kSufixoSigapAnx2), sigap));
+    ASSERT_TRUE(x.store.load(TAnnexRun::chaveSigap(b, kSufixoSigapAnx2), sigap));
     EXPECT_EQ(testsupport::dumpTable(sigap, kAnx2Des), testsupport::dumpTable(t, kAnx2Des));
 
     // The import file: reais, every section II line as a "Dio" record.
@@ -389,13 +384,10 @@ INSTANTIATE_TEST_SUITE_P(Bimestres, Anx2Impressao, ::testing::Values(1, 6));
 TEST(Anx2Impressao, TcePiHeadingFollowsTheLayoutChosen)
 {
     auto c = conecta();
-    QTemporaryDir raiz;
-    ASSERT_TRUE(QDir().mkpath(raiz.path() + QStringLiteral("/exporta")));
-    TMemoryStoredTables store;
-    ContextoTeste ctx(*c, store, raiz.path());
-    ctx.estado = QStringLiteral("PI");
-    TInterfaceLote ui;
-    TRREO02Impressao run(ctx, ui);
+    Execucao x(*c);
+    ASSERT_TRUE(x.pastaCriada);
+    x.ctx.estado = QStringLiteral("PI");
+    TRREO02Impressao &run = x.run;
     for (int item : {0, 1}) {
         run.FormCreate();
         ASSERT_TRUE(run.c.rgVisivel);
@@ -404,14 +396,12 @@ TEST(Anx2Impressao, TcePiHeadingFollowsTheLayoutChosen)
         run.FormShow();
         run.c.combomes = 1;
         run.c.rg = item;
-        ASSERT_TRUE(run.BtnImprimirClick()) << ui.erros().join(QStringLiteral(" | ")).toStdString();
+        ASSERT_TRUE(run.BtnImprimirClick()) << x.erros();
         const QString pdf = textoPdf(run.ultimoPdf());
         EXPECT_EQ(pdf.contains(QStringLiteral("ANEXO XXVI")), item == 1) << item;
         EXPECT_TRUE(pdf.contains(QStringLiteral("DEMONSTRATIVO DA EXECUÇÃO DAS DESPESAS POR FUNÇÃO"))) << item;
     }
 }
-
-using testsupport::FormPlanilha;
 
 TEST(Anx2Impressao, MaranhaoWorkbookSheet3AndMissingFunctionList)
 {
@@ -421,32 +411,18 @@ TEST(Anx2Impressao, MaranhaoWorkbookSheet3AndMissingFunctionList)
     c->ExecuteDirect(QStringLiteral("INSERT INTO TABFUNCAO (FUNCAO, NOME) VALUES ('30', 'FUNÇÃO NOVA')"));
     c->ExecuteDirect(QStringLiteral("UPDATE DESDIS SET FUNCAO = '30' WHERE FICHA = (SELECT FIRST 1 FICHA FROM DESDIS"
                                     " WHERE MODALIDADE <> '91' AND EXTRA = 'N' AND (BALCO IS NULL OR BALCO NOT LIKE '3211%') ORDER BY FICHA)"));
-    QTemporaryDir raiz;
-    ASSERT_TRUE(QDir().mkpath(raiz.path() + QStringLiteral("/exporta")));
-    const QString xls = raiz.filePath(QStringLiteral("ma.xls"));
-    {
-        QFile f(xls);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    }
-    TMemoryStoredTables store;
-    ContextoTeste ctx(*c, store, raiz.path());
-    ctx.estado = QStringLiteral("MA");
-    FormPlanilha ui;
-    ui.caminho = xls;
-    auto mensagens = std::make_shared<w284::ui::MessageRecorder>();
-    w284::ui::ScopedMessageSink sink{mensagens};
-    mensagens->answerNext(w284::ui::mrYes); // export to the workbook
-    TRREO02Impressao run(ctx, ui);
-    run.FormCreate();
-    run.FormShow();
+    testsupport::ExecucaoPlanilhaRreo<TRREO02Impressao> x(*c);
+    ASSERT_TRUE(x.planilhaCriada);
+    ASSERT_TRUE(QDir().mkpath(x.raiz.path() + QStringLiteral("/exporta")));
+    TRREO02Impressao &run = x.abre();
     run.c.combomes = 0;
-    ASSERT_TRUE(run.BtnImprimirClick()) << mensagens->texts().join(QStringLiteral(" | ")).toStdString();
-    EXPECT_EQ(ui.p.folha, 3);
-    EXPECT_TRUE(ui.p.celulas.count(QStringLiteral("C75")));
-    EXPECT_TRUE(ui.p.celulas.count(QStringLiteral("A77")));
+    ASSERT_TRUE(run.BtnImprimirClick()) << x.textos();
+    EXPECT_EQ(x.ui.p.folha, 3);
+    EXPECT_TRUE(x.ui.p.celulas.count(QStringLiteral("C75")));
+    EXPECT_TRUE(x.ui.p.celulas.count(QStringLiteral("A77")));
     EXPECT_EQ(run.linhasSemPlanilha, QStringList{QStringLiteral("30 - FUNÇÃO NOVA")});
     bool avisou = false;
-    for (const QString &m : mensagens->texts())
+    for (const QString &m : x.mensagens->texts())
         avisou = avisou || m.startsWith(kSoliciteInclusaoLinha);
     EXPECT_TRUE(avisou);
     // Its section I line still goes to the import file as a "Des" record.
@@ -455,24 +431,11 @@ TEST(Anx2Impressao, MaranhaoWorkbookSheet3AndMissingFunctionList)
 
 TEST(Anx2Catalogo, HeadlessToolPrintsAnnexII)
 {
-    const DescricaoAnexo *d = ProcuraAnexo(QStringLiteral("rreo02"));
-    ASSERT_NE(d, nullptr);
-    EXPECT_TRUE(d->construido());
-
     testsupport::DemoInstallation inst;
-    QTemporaryDir saida;
-    QString out, err;
-    QTextStream o(&out), e(&err);
-    const int codigo = ExecutaFerramentaAnexo({QStringLiteral("--config"), inst.configDir(), QStringLiteral("--anexo"),
-                                               QStringLiteral("RREO2"), QStringLiteral("--periodo"), QStringLiteral("6"),
-                                               QStringLiteral("--saida"), saida.path()},
-                                              o, e);
-    o.flush();
-    e.flush();
-    ASSERT_EQ(codigo, 0) << out.toStdString() << err.toStdString();
-    EXPECT_TRUE(out.contains(QStringLiteral("STN_RREO_ANX026.PDF"))) << out.toStdString();
-    EXPECT_TRUE(out.contains(QStringLiteral("AN02-560.TXT"))) << out.toStdString();
-    EXPECT_TRUE(out.contains(QStringLiteral("Tabela: RREO_ANEXO02_DES.XML"))) << out.toStdString();
+    testsupport::ConfereAnexoDemo(inst, QStringLiteral("rreo02"), QStringLiteral("RREO2"), QStringLiteral("6"),
+        {QStringLiteral("STN_RREO_ANX026.PDF"),
+         QStringLiteral("AN02-560.TXT"),
+         QStringLiteral("Tabela: RREO_ANEXO02_DES.XML")});
 }
 
 } // namespace

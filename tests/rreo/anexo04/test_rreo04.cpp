@@ -12,6 +12,7 @@
 #include "support/DemoConexao.h"
 #include "support/DemoDatabases.h"
 #include "support/DemoFixture.h"
+#include "support/ExecucaoRreoTeste.h"
 #include "support/GoldenDump.h"
 #include "support/PlanilhaFalsa.h"
 
@@ -427,6 +428,7 @@ TEST(Anx4Engine, DeductionsArePositiveAndThe1328SettingActsOnRow15)
 // ---------------------------------------------------------------- the print run
 
 using ContextoTeste = testsupport::ContextoRreoTeste;
+using Execucao = testsupport::ExecucaoRreo<TRREO04Impressao>;
 
 QString brasileiro(double v) { return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(v, 'f', 2); }
 
@@ -437,31 +439,25 @@ TEST_P(Anx4Impressao, StoredTableImportFilePdfAndSigapCopy)
     const int b = GetParam();
     auto c = conecta();
     auto ant = conecta(kAno - 1);
-    QTemporaryDir raiz;
-    ASSERT_TRUE(QDir().mkpath(raiz.path() + QStringLiteral("/exporta")));
-    TMemoryStoredTables store;
-    ContextoTeste ctx(*c, ant.get(), store, raiz.path());
-    TInterfaceLote ui;
-    TRREO04Impressao run(ctx, ui);
+    Execucao x(*c, ant.get());
+    ASSERT_TRUE(x.pastaCriada);
     FazAnexoRREO.fill(false);
-    run.Tag = 1;
-    run.FecharForm = false;
-    run.FormCreate();
-    run.FormShow();
+    x.run.Tag = 1;
+    x.run.FecharForm = false;
+    TRREO04Impressao &run = x.abre();
     run.c.combomes = b - 1;
     run.combomesChange();
     run.c.grunid = 1; // thousands on paper only
-    ASSERT_TRUE(run.BtnImprimirClick()) << ui.erros().join(QStringLiteral(" | ")).toStdString();
-    EXPECT_TRUE(ui.erros().isEmpty());
+    ASSERT_TRUE(x.imprime());
     EXPECT_TRUE(run.bancoAnterior);
     EXPECT_TRUE(FazAnexoRREO[4]);
 
     TClientDataSet t;
-    ASSERT_TRUE(store.load(kAnx4, t));
+    ASSERT_TRUE(x.store.load(kAnx4, t));
     TClientDataSet sigap;
-    ASSERT_TRUE(store.load(TAnnexRun::chaveSigap(b, kSufixoSigapAnx4), sigap));
+    ASSERT_TRUE(x.store.load(TAnnexRun::chaveSigap(b, kSufixoSigapAnx4), sigap));
     EXPECT_EQ(testsupport::dumpTable(sigap, kAnx4), testsupport::dumpTable(t, kAnx4));
-    EXPECT_TRUE(store.exists(kAnx4MA));
+    EXPECT_TRUE(x.store.exists(kAnx4MA));
     // The stored table in reais whatever unit was printed; RP only in December.
     ASSERT_TRUE(t.Locate(QStringLiteral("SEQ"), QVariantList{27}));
     const double receitas = t.FieldByName(QStringLiteral("ACUMULADO"))->AsFloat();
@@ -494,29 +490,23 @@ INSTANTIATE_TEST_SUITE_P(Bimestres, Anx4Impressao, ::testing::Values(1, 6));
 TEST(Anx4Impressao, DamagedTypedTableStopsThePrintAndKeepsEverything)
 {
     auto c = conecta();
-    QTemporaryDir raiz;
-    TMemoryStoredTables store;
-    store.packets[kAnx4Prev] = QByteArray("nada");
-    store.packets[kAnx4] = QByteArray("anterior");
-    ContextoTeste ctx(*c, nullptr, store, raiz.path());
-    TInterfaceLote ui;
-    TRREO04Impressao run(ctx, ui);
-    run.FormCreate();
-    run.FormShow();
+    Execucao x(*c);
+    x.store.packets[kAnx4Prev] = QByteArray("nada");
+    x.store.packets[kAnx4] = QByteArray("anterior");
+    TRREO04Impressao &run = x.abre();
     run.c.combomes = 2;
     EXPECT_FALSE(run.BtnImprimirClick());
-    ASSERT_EQ(ui.erros().size(), 1);
-    EXPECT_TRUE(ui.erros().first().contains(kAnx4Prev));
-    EXPECT_EQ(store.packets[kAnx4Prev], QByteArray("nada"));
-    EXPECT_EQ(store.packets[kAnx4], QByteArray("anterior"));
-    EXPECT_EQ(ui.visualizacoes, 0);
+    ASSERT_EQ(x.ui.erros().size(), 1);
+    EXPECT_TRUE(x.ui.erros().first().contains(kAnx4Prev));
+    EXPECT_EQ(x.store.packets[kAnx4Prev], QByteArray("nada"));
+    EXPECT_EQ(x.store.packets[kAnx4], QByteArray("anterior"));
+    EXPECT_EQ(x.ui.visualizacoes, 0);
 }
 
 TEST(Anx4Impressao, MissingPreviousDatabaseIsToldAndTheTypedFiguresPrint)
 {
     auto c = conecta();
-    QTemporaryDir raiz;
-    TMemoryStoredTables store;
+    Execucao x(*c);
     TClientDataSet t;
     t.FieldDefs().Add(QStringLiteral("SEQ"), ftInteger);
     for (int i = 1; i <= 6; ++i)
@@ -526,17 +516,13 @@ TEST(Anx4Impressao, MissingPreviousDatabaseIsToldAndTheTypedFiguresPrint)
     t.FieldByName(QStringLiteral("SEQ"))->SetAsInteger(6);
     t.FieldByName(QStringLiteral("VALOR02"))->SetAsCurrency(4321);
     t.Post();
-    store.save(kAnx4Prev, t);
-    ContextoTeste ctx(*c, nullptr, store, raiz.path());
-    TInterfaceLote ui;
-    TRREO04Impressao run(ctx, ui);
-    run.FormCreate();
-    run.FormShow();
+    x.store.save(kAnx4Prev, t);
+    TRREO04Impressao &run = x.abre();
     run.c.combomes = 1;
     ASSERT_TRUE(run.BtnImprimirClick());
     EXPECT_FALSE(run.bancoAnterior);
     bool avisou = false;
-    for (const auto &m : ui.mensagens())
+    for (const auto &m : x.ui.mensagens())
         avisou = avisou || (m.texto.contains(QStringLiteral("exercício anterior")) && m.texto.contains(kAnx4Prev));
     EXPECT_TRUE(avisou);
     EXPECT_EQ(linha(run.linhas, 6).v[a4AcumuladoAnt], 4321.0);
@@ -548,20 +534,13 @@ TEST(Anx4Impressao, MaranhaoWorkbookSheet5)
 {
     auto c = conecta();
     auto ant = conecta(kAno - 1);
-    testsupport::ExecucaoPlanilha ma;
-    ASSERT_TRUE(ma.planilhaCriada);
-    TMemoryStoredTables store;
-    ContextoTeste ctx(*c, ant.get(), store, ma.raiz.path());
-    ctx.estado = QStringLiteral("MA");
-    FormPlanilha &ui = ma.ui;
-    auto &mensagens = ma.mensagens;
-    TRREO04Impressao run(ctx, ui);
-    run.FormCreate();
-    run.FormShow();
+    testsupport::ExecucaoPlanilhaRreo<TRREO04Impressao> x(*c, ant.get());
+    ASSERT_TRUE(x.planilhaCriada);
+    TRREO04Impressao &run = x.abre();
     run.c.combomes = 1;
-    ASSERT_TRUE(run.BtnImprimirClick()) << mensagens->texts().join(QStringLiteral(" | ")).toStdString();
-    EXPECT_EQ(ui.p.folha, 5);
-    auto celula = [&](const QString &n) { return ui.p.celulas.count(n) ? ui.p.celulas.at(n) : QVariant(); };
+    ASSERT_TRUE(run.BtnImprimirClick()) << x.textos();
+    EXPECT_EQ(x.ui.p.folha, 5);
+    auto celula = [&](const QString &n) { return x.celula(n); };
     EXPECT_EQ(celula(QStringLiteral("F12")).toString(), QStringLiteral("Jan a Abr 2014"));
     EXPECT_EQ(celula(QStringLiteral("G82")).toString(), QStringLiteral("Jan a Abr 2013"));
     // Row 5 (line 17), row 77 (line 85, the assets' columns), row 111 (line 118).
@@ -628,21 +607,16 @@ TEST(Anx4Impressao, PiauiHeadingSixthBimesterNoteAndASecondPrint)
 {
     auto c = conecta();
     auto ant = conecta(kAno - 1);
-    QTemporaryDir raiz;
-    TMemoryStoredTables store;
-    ContextoTeste ctx(*c, ant.get(), store, raiz.path());
-    ctx.estado = QStringLiteral("PI");
-    TInterfaceLote ui;
-    TRREO04Impressao run(ctx, ui);
-    run.FormCreate();
-    run.FormShow();
+    Execucao x(*c, ant.get());
+    x.ctx.estado = QStringLiteral("PI");
+    TRREO04Impressao &run = x.abre();
     ASSERT_TRUE(run.c.rgVisivel);
     EXPECT_EQ(run.c.rgItens, (QStringList{QStringLiteral("ANEXO 4 STN"), QStringLiteral("ANEXO 28 TCE-PI")}));
     run.c.rg = 1;
     run.c.combomes = 5;
     run.combomesChange();
     run.c.chValor = true;
-    ASSERT_TRUE(run.BtnImprimirClick()) << ui.erros().join(QStringLiteral(" | ")).toStdString();
+    ASSERT_TRUE(run.BtnImprimirClick()) << x.erros();
     const auto sexto = run.linhas;
     QString pdf = textoPdf(run.ultimoPdf());
     EXPECT_TRUE(pdf.contains(QStringLiteral("ANEXO XXVIII")));
@@ -681,11 +655,8 @@ TEST(Anx4Impressao, TceMsRunPrintsClosesAndSetsItsFlag)
 {
     auto c = conecta();
     auto ant = conecta(kAno - 1);
-    QTemporaryDir raiz;
-    TMemoryStoredTables store;
-    ContextoTeste ctx(*c, ant.get(), store, raiz.path());
-    TInterfaceLote ui;
-    TRREO04Impressao run(ctx, ui);
+    Execucao x(*c, ant.get());
+    TRREO04Impressao &run = x.run;
     run.Tag = 1;
     run.FecharForm = true;
     run.FormCreate();
@@ -693,32 +664,19 @@ TEST(Anx4Impressao, TceMsRunPrintsClosesAndSetsItsFlag)
     FazAnexoRREO[4] = false;
     run.FormShow();
     EXPECT_TRUE(FazAnexoRREO[4]);
-    EXPECT_EQ(ui.visualizacoes, 1);
-    EXPECT_EQ(ui.fechamentos, 1);
-    EXPECT_TRUE(store.exists(kAnx4));
+    EXPECT_EQ(x.ui.visualizacoes, 1);
+    EXPECT_EQ(x.ui.fechamentos, 1);
+    EXPECT_TRUE(x.store.exists(kAnx4));
     FazAnexoRREO[4] = false;
 }
 
 TEST(Anx4Catalogo, HeadlessToolPrintsAnnexIV)
 {
-    const DescricaoAnexo *d = ProcuraAnexo(QStringLiteral("rreo04"));
-    ASSERT_NE(d, nullptr);
-    EXPECT_TRUE(d->construido());
-
     testsupport::DemoInstallation inst;
-    QTemporaryDir saida;
-    QString out, err;
-    QTextStream o(&out), e(&err);
-    const int codigo = ExecutaFerramentaAnexo({QStringLiteral("--config"), inst.configDir(), QStringLiteral("--anexo"),
-                                               QStringLiteral("RREO4"), QStringLiteral("--periodo"), QStringLiteral("1"),
-                                               QStringLiteral("--saida"), saida.path()},
-                                              o, e);
-    o.flush();
-    e.flush();
-    ASSERT_EQ(codigo, 0) << out.toStdString() << err.toStdString();
-    EXPECT_TRUE(out.contains(QStringLiteral("STN_RREO_ANX041.PDF"))) << out.toStdString();
-    EXPECT_TRUE(out.contains(QStringLiteral("AN05-560.TXT"))) << out.toStdString();
-    EXPECT_TRUE(out.contains(QStringLiteral("Tabela: RREO_ANEXO04.XML"))) << out.toStdString();
+    testsupport::ConfereAnexoDemo(inst, QStringLiteral("rreo04"), QStringLiteral("RREO4"), QStringLiteral("1"),
+        {QStringLiteral("STN_RREO_ANX041.PDF"),
+         QStringLiteral("AN05-560.TXT"),
+         QStringLiteral("Tabela: RREO_ANEXO04.XML")});
 
     // A Maranhão entity: without a workbook to fill, the batch run skips the
     // sheet with a note and is done.
@@ -730,18 +688,11 @@ TEST(Anx4Catalogo, HeadlessToolPrintsAnnexIV)
         c.LoginPrompt = false;
         c.ExecuteDirect(QStringLiteral("UPDATE CADCLI SET EST = 'MA'"));
     }
-    out.clear();
-    err.clear();
-    const int codigoMA = ExecutaFerramentaAnexo({QStringLiteral("--config"), inst.configDir(), QStringLiteral("--anexo"),
-                                                 QStringLiteral("RREO4"), QStringLiteral("--periodo"), QStringLiteral("1"),
-                                                 QStringLiteral("--saida"), saida.path()},
-                                                o, e);
-    o.flush();
-    e.flush();
-    EXPECT_EQ(codigoMA, 0) << out.toStdString() << err.toStdString();
-    EXPECT_TRUE(out.contains(QStringLiteral("STN_RREO_ANX041.PDF"))) << out.toStdString();
-    EXPECT_TRUE(err.contains(kPlanilhaPuladaLote)) << err.toStdString();
-    EXPECT_FALSE(err.contains(kPlanilhaNaoExiste)) << err.toStdString();
+    const auto ma = testsupport::ExecutaAnexoDemo(inst, QStringLiteral("RREO4"), QStringLiteral("1"));
+    EXPECT_EQ(ma.codigo, 0) << ma.texto();
+    EXPECT_TRUE(ma.saida.contains(QStringLiteral("STN_RREO_ANX041.PDF"))) << ma.saida.toStdString();
+    EXPECT_TRUE(ma.erros.contains(kPlanilhaPuladaLote)) << ma.erros.toStdString();
+    EXPECT_FALSE(ma.erros.contains(kPlanilhaNaoExiste)) << ma.erros.toStdString();
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "support/DemoConexao.h"
 #include "support/DemoDatabases.h"
 #include "support/DemoFixture.h"
+#include "support/ExecucaoRreoTeste.h"
 #include "support/GoldenDump.h"
 #include "support/PlanilhaTeste.h"
 
@@ -42,6 +43,7 @@ constexpr int kAno = 2014;
 std::unique_ptr<TSQLConnection> conecta(QTemporaryDir *copia = nullptr) { return testsupport::conectaDemo(kAno, copia); }
 
 using ContextoTeste = testsupport::ContextoRreoTeste;
+using Execucao = testsupport::ExecucaoRreo<TRREO05Impressao>;
 
 QString brl(double v, int casas)
 {
@@ -61,33 +63,27 @@ TEST_P(Anx5Impressao, StoredCopiesMaranhaoRowsImportFileAndPdf)
     const Caso caso = GetParam();
     const QString uf = QString::fromLatin1(caso.uf);
     auto c = conecta();
-    QTemporaryDir raiz;
-    ASSERT_TRUE(QDir().mkpath(raiz.path() + QStringLiteral("/exporta")));
-    TMemoryStoredTables store;
-    ContextoTeste ctx(*c, store, raiz.path());
-    ctx.estado = uf;
-    TInterfaceLote ui;
-    TRREO05Impressao run(ctx, ui);
-    run.FormCreate();
-    run.FormShow();
+    Execucao x(*c);
+    ASSERT_TRUE(x.pastaCriada);
+    x.ctx.estado = uf;
+    TRREO05Impressao &run = x.abre();
     // The goal table is made on the first show, with its single row at zero.
-    ASSERT_TRUE(store.exists(kAnx5Meta));
+    ASSERT_TRUE(x.store.exists(kAnx5Meta));
     EXPECT_EQ(run.valorMeta(), 0.0);
     run.c.combomes = caso.bimestre - 1;
     run.c.grunid = caso.grunid;
     // Typed while the unit shows: 2.345,67 thousands are R$ 2,345,670.00.
     ASSERT_TRUE(run.ConfirmaMeta(caso.grunid == 1 ? QStringLiteral("2.345,67") : QStringLiteral("2345670")));
     EXPECT_DOUBLE_EQ(run.valorMeta(), 2345670.0);
-    ASSERT_TRUE(run.BtnImprimirClick()) << ui.erros().join(QStringLiteral(" | ")).toStdString();
-    EXPECT_TRUE(ui.erros().isEmpty()) << ui.erros().join(QStringLiteral(" | ")).toStdString();
+    ASSERT_TRUE(x.imprime());
     EXPECT_EQ(run.estatisticas.consultas, 2);
-    EXPECT_EQ(ui.aguarde, QStringList{QStringLiteral("Aguarde...\rCalculando Relatório \rdo Anexo 05")});
+    EXPECT_EQ(x.ui.aguarde, QStringList{QStringLiteral("Aguarde...\rCalculando Relatório \rdo Anexo 05")});
 
     TClientDataSet t, aux, sigap, ma;
-    ASSERT_TRUE(store.load(kAnx5, t));
-    ASSERT_TRUE(store.load(kAnx5Aux, aux));
-    ASSERT_TRUE(store.load(TAnnexRun::chaveSigap(caso.bimestre, kSufixoSigapAnx5), sigap));
-    ASSERT_TRUE(store.load(kAnx5MA, ma));
+    ASSERT_TRUE(x.store.load(kAnx5, t));
+    ASSERT_TRUE(x.store.load(kAnx5Aux, aux));
+    ASSERT_TRUE(x.store.load(TAnnexRun::chaveSigap(caso.bimestre, kSufixoSigapAnx5), sigap));
+    ASSERT_TRUE(x.store.load(kAnx5MA, ma));
     EXPECT_EQ(testsupport::dumpTable(aux, kAnx5), testsupport::dumpTable(t, kAnx5));
     EXPECT_EQ(testsupport::dumpTable(sigap, kAnx5), testsupport::dumpTable(t, kAnx5));
     EXPECT_EQ(sigap.RecordCount(), uf == QLatin1String("RO") ? 19 : 21);
@@ -152,24 +148,19 @@ INSTANTIATE_TEST_SUITE_P(BimestresEstados, Anx5Impressao,
 TEST(Anx5Meta, NotANumberIsRefusedAndADamagedTableIsToldAndKept)
 {
     auto c = conecta();
-    QTemporaryDir raiz;
-    TMemoryStoredTables store;
-    ContextoTeste ctx(*c, store, raiz.path());
-    TInterfaceLote ui;
-    TRREO05Impressao run(ctx, ui);
-    run.FormCreate();
-    run.FormShow();
+    Execucao x(*c);
+    TRREO05Impressao &run = x.abre();
     ASSERT_TRUE(run.ConfirmaMeta(QStringLiteral("-1.500,25")));
     EXPECT_DOUBLE_EQ(run.valorMeta(), -1500.25);
-    const QByteArray guardado = store.packets.value(kAnx5Meta);
-    ui.limpaMensagens();
+    const QByteArray guardado = x.store.packets.value(kAnx5Meta);
+    x.ui.limpaMensagens();
     for (const char *ruim : {"abc", "", "1,2,3", "12x"}) {
         EXPECT_FALSE(run.ConfirmaMeta(QString::fromLatin1(ruim))) << ruim;
-        EXPECT_EQ(store.packets.value(kAnx5Meta), guardado);
+        EXPECT_EQ(x.store.packets.value(kAnx5Meta), guardado);
         EXPECT_DOUBLE_EQ(run.valorMeta(), -1500.25);
     }
-    ASSERT_EQ(ui.mensagens().size(), 4u);
-    EXPECT_TRUE(ui.mensagens()[0].texto.startsWith(QStringLiteral("O valor informado para a meta fiscal não é um número")));
+    ASSERT_EQ(x.ui.mensagens().size(), 4u);
+    EXPECT_TRUE(x.ui.mensagens()[0].texto.startsWith(QStringLiteral("O valor informado para a meta fiscal não é um número")));
     // The box shows the goal in the unit chosen.
     EXPECT_EQ(run.textoMeta(), QStringLiteral("-1500,25"));
     run.c.grunid = 1;
@@ -180,19 +171,19 @@ TEST(Anx5Meta, NotANumberIsRefusedAndADamagedTableIsToldAndKept)
         EXPECT_DOUBLE_EQ(LeValorDigitado(QString::fromLatin1(texto)).value_or(-999), valor) << texto;
 
     // A damaged stored goal: told, left as it is, the print goes on at zero.
-    store.packets[kAnx5Meta] = QByteArray("<DATAPACKET quebrado");
-    ui.limpaMensagens();
-    TRREO05Impressao outra(ctx, ui);
+    x.store.packets[kAnx5Meta] = QByteArray("<DATAPACKET quebrado");
+    x.ui.limpaMensagens();
+    TRREO05Impressao outra(x.ctx, x.ui);
     outra.FormCreate();
     outra.FormShow();
-    EXPECT_EQ(store.packets.value(kAnx5Meta), QByteArray("<DATAPACKET quebrado"));
-    ASSERT_FALSE(ui.erros().isEmpty());
-    EXPECT_TRUE(ui.erros().first().contains(QStringLiteral("não pôde ser lida")));
+    EXPECT_EQ(x.store.packets.value(kAnx5Meta), QByteArray("<DATAPACKET quebrado"));
+    ASSERT_FALSE(x.ui.erros().isEmpty());
+    EXPECT_TRUE(x.ui.erros().first().contains(QStringLiteral("não pôde ser lida")));
     outra.c.combomes = 0;
     EXPECT_TRUE(outra.BtnImprimirClick());
-    EXPECT_EQ(store.packets.value(kAnx5Meta), QByteArray("<DATAPACKET quebrado"));
+    EXPECT_EQ(x.store.packets.value(kAnx5Meta), QByteArray("<DATAPACKET quebrado"));
     bool avisoMeta = false;
-    for (const auto &m : ui.mensagens())
+    for (const auto &m : x.ui.mensagens())
         avisoMeta = avisoMeta || m.texto == kAvisoMetaAnx5;
     EXPECT_TRUE(avisoMeta);
 }
@@ -202,24 +193,19 @@ TEST(Anx5Impressao, EmptyAccountListIsToldAndTheLinePrintsZero)
     QTemporaryDir copia;
     auto c = conecta(&copia);
     c->ExecuteDirect(QStringLiteral("DELETE FROM STN_SQL WHERE ANEXO = 'RREO05' AND ITEM IN (4, 25)"));
-    QTemporaryDir raiz;
-    TMemoryStoredTables store;
-    ContextoTeste ctx(*c, store, raiz.path());
-    TInterfaceLote ui;
-    TRREO05Impressao run(ctx, ui);
-    run.FormCreate();
-    run.FormShow();
+    Execucao x(*c);
+    TRREO05Impressao &run = x.abre();
     run.c.combomes = 2;
     ASSERT_TRUE(run.BtnImprimirClick());
     EXPECT_EQ(run.listasVazias, (QList<int>{4, 25}));
     QString aviso;
-    for (const auto &m : ui.mensagens())
+    for (const auto &m : x.ui.mensagens())
         if (m.texto.contains(QStringLiteral("não têm contas")))
             aviso = m.texto;
     EXPECT_TRUE(aviso.contains(QStringLiteral("4 - Demais Haveres Financeiros"))) << aviso.toStdString();
     EXPECT_TRUE(aviso.contains(QStringLiteral("25 - Investimentos"))) << aviso.toStdString();
     TClientDataSet t;
-    ASSERT_TRUE(store.load(kAnx5, t));
+    ASSERT_TRUE(x.store.load(kAnx5, t));
     ASSERT_TRUE(t.Locate(QStringLiteral("SEQ"), {4}));
     EXPECT_EQ(t.FieldByName(QStringLiteral("BIM_ATUAL"))->AsFloat(), 0.0);
 }
@@ -227,16 +213,13 @@ TEST(Anx5Impressao, EmptyAccountListIsToldAndTheLinePrintsZero)
 TEST(Anx5Impressao, ContasNeedsABimesterAndGivesTheYearToTheBimesterEnd)
 {
     auto c = conecta();
-    QTemporaryDir raiz;
-    TMemoryStoredTables store;
-    ContextoTeste ctx(*c, store, raiz.path());
-    TInterfaceLote ui;
-    TRREO05Impressao run(ctx, ui);
+    Execucao x(*c);
+    TRREO05Impressao &run = x.run;
     run.FormCreate();
     QDate dti, dtf;
     EXPECT_FALSE(run.ItensContas(&dti, &dtf).has_value());
-    ASSERT_EQ(ui.mensagens().size(), 1u);
-    EXPECT_EQ(ui.mensagens()[0].texto, kEscolhaBimestreAnx5);
+    ASSERT_EQ(x.ui.mensagens().size(), 1u);
+    EXPECT_EQ(x.ui.mensagens()[0].texto, kEscolhaBimestreAnx5);
     run.c.combomes = 3;
     const auto itens = run.ItensContas(&dti, &dtf);
     ASSERT_TRUE(itens.has_value());
@@ -248,33 +231,17 @@ TEST(Anx5Impressao, ContasNeedsABimesterAndGivesTheYearToTheBimesterEnd)
 TEST(Anx5Impressao, MaranhaoSheet6OfARealWorkbook)
 {
     auto c = conecta();
-    QTemporaryDir raiz;
-    const QString original = raiz.filePath(QStringLiteral("TCE MA RREO.xlsx"));
-    testsupport::criaPlanilhaTeste(original, 6);
-    TMemoryStoredTables store;
-    ContextoTeste ctx(*c, store, raiz.path());
-    ctx.estado = QStringLiteral("MA");
-    struct UiMA : TInterfaceLote {
-        QString caminho;
-        TPlanilhaMA planilhaMA;
-        QString caminhoPlanilha() override { return caminho; }
-        IWorkbookFiller *planilha() override { return &planilhaMA; }
-    } ui;
-    ui.caminho = original;
-    auto mensagens = std::make_shared<w284::ui::MessageRecorder>();
-    w284::ui::ScopedMessageSink sink{mensagens};
-    mensagens->answerNext(w284::ui::mrYes);
-    TRREO05Impressao run(ctx, ui);
-    run.FormCreate();
-    run.FormShow();
+    testsupport::ExecucaoPlanilhaRreo<TRREO05Impressao, ContextoTeste, testsupport::PlanilhaRealMA> x(*c);
+    ASSERT_TRUE(x.planilhaCriada);
+    TRREO05Impressao &run = x.abre();
     ASSERT_TRUE(run.ConfirmaMeta(QStringLiteral("500000")));
     run.c.combomes = 1;
-    ASSERT_TRUE(run.BtnImprimirClick()) << mensagens->texts().join(QStringLiteral(" | ")).toStdString();
-    const QString copia = ui.planilhaMA.caminhoPreenchida();
+    ASSERT_TRUE(run.BtnImprimirClick()) << x.textos();
+    const QString copia = x.ui.planilhaMA.caminhoPreenchida();
     ASSERT_FALSE(copia.isEmpty());
 
     TClientDataSet t;
-    ASSERT_TRUE(store.load(kAnx5, t));
+    ASSERT_TRUE(x.store.load(kAnx5, t));
     auto valor = [&](int seq, const char *campo) {
         EXPECT_TRUE(t.Locate(QStringLiteral("SEQ"), {seq}));
         return t.FieldByName(QString::fromLatin1(campo))->AsFloat();
@@ -324,23 +291,9 @@ TEST(Anx5Impressao, MaranhaoWithoutWorkbookPathIsToldWithoutAsking)
 
 TEST(Anx5Catalogo, HeadlessToolPrintsAnnexV)
 {
-    const DescricaoAnexo *d = ProcuraAnexo(QStringLiteral("rreo05"));
-    ASSERT_NE(d, nullptr);
-    EXPECT_TRUE(d->construido());
-
     testsupport::DemoInstallation inst;
-    QTemporaryDir saida;
-    QString out, err;
-    QTextStream o(&out), e(&err);
-    const int codigo = ExecutaFerramentaAnexo({QStringLiteral("--config"), inst.configDir(), QStringLiteral("--anexo"),
-                                               QStringLiteral("RREO5"), QStringLiteral("--periodo"), QStringLiteral("6"),
-                                               QStringLiteral("--saida"), saida.path()},
-                                              o, e);
-    o.flush();
-    e.flush();
-    ASSERT_EQ(codigo, 0) << out.toStdString() << err.toStdString();
-    EXPECT_TRUE(out.contains(QStringLiteral("STN_RREO_ANX056.PDF"))) << out.toStdString();
-    EXPECT_TRUE(out.contains(QStringLiteral("AN06-560.TXT"))) << out.toStdString();
+    testsupport::ConfereAnexoDemo(inst, QStringLiteral("rreo05"), QStringLiteral("RREO5"), QStringLiteral("6"),
+        {QStringLiteral("STN_RREO_ANX056.PDF"), QStringLiteral("AN06-560.TXT")});
 }
 
 } // namespace

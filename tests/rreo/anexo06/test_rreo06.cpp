@@ -11,6 +11,7 @@
 #include "support/DemoConexao.h"
 #include "support/DemoDatabases.h"
 #include "support/DemoFixture.h"
+#include "support/ExecucaoRreoTeste.h"
 #include "support/GoldenDump.h"
 #include "support/PlanilhaFalsa.h"
 
@@ -598,22 +599,9 @@ TEST(Anx6Impressao, TceMsRunPrintsClosesAndSetsItsFlag)
 
 TEST(Anx6Catalogo, HeadlessToolPrintsAnnexVI)
 {
-    const DescricaoAnexo *d = ProcuraAnexo(QStringLiteral("rreo06"));
-    ASSERT_NE(d, nullptr);
-    EXPECT_TRUE(d->construido());
     testsupport::DemoInstallation inst;
-    QTemporaryDir saida;
-    QString out, err;
-    QTextStream o(&out), e(&err);
-    const int codigo = ExecutaFerramentaAnexo({QStringLiteral("--config"), inst.configDir(), QStringLiteral("--anexo"),
-                                               QStringLiteral("RREO6"), QStringLiteral("--periodo"), QStringLiteral("1"),
-                                               QStringLiteral("--saida"), saida.path()},
-                                              o, e);
-    o.flush();
-    e.flush();
-    ASSERT_EQ(codigo, 0) << out.toStdString() << err.toStdString();
-    EXPECT_TRUE(out.contains(QStringLiteral("STN_RREO_ANX061.PDF"))) << out.toStdString();
-    EXPECT_TRUE(out.contains(QStringLiteral("AN07-560.TXT"))) << out.toStdString();
+    testsupport::ConfereAnexoDemo(inst, QStringLiteral("rreo06"), QStringLiteral("RREO6"), QStringLiteral("1"),
+        {QStringLiteral("STN_RREO_ANX061.PDF"), QStringLiteral("AN07-560.TXT")});
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "support/DemoConexao.h"
 #include "support/DemoDatabases.h"
 #include "support/DemoFixture.h"
+#include "support/ExecucaoRreoTeste.h"
 #include "support/GoldenDump.h"
 #include "support/PlanilhaFalsa.h"
 
@@ -247,6 +248,7 @@ TEST(Anx7Engine, ThousandsDivideRowsAndTotalsAddTheDividedValues)
 // ---------------------------------------------------------------- the print run
 
 using ContextoTeste = testsupport::ContextoRreoTeste;
+using Execucao = testsupport::ExecucaoRreo<TRREO07Impressao>;
 
 class Anx7Impressao : public ::testing::TestWithParam<int> {};
 
@@ -254,25 +256,19 @@ TEST_P(Anx7Impressao, StoredTablesImportFilePdfAndSigapCopy)
 {
     const int b = GetParam();
     auto c = conecta();
-    QTemporaryDir raiz;
-    ASSERT_TRUE(QDir().mkpath(raiz.path() + QStringLiteral("/exporta")));
-    TMemoryStoredTables store;
-    ContextoTeste ctx(*c, store, raiz.path());
-    TInterfaceLote ui;
-    TRREO07Impressao run(ctx, ui);
-    run.FormCreate();
-    run.FormShow();
+    Execucao x(*c);
+    ASSERT_TRUE(x.pastaCriada);
+    TRREO07Impressao &run = x.abre();
     run.c.combomes = b - 1;
     run.c.grunid = 1; // thousands in the tables; the import file stays in reais
-    ASSERT_TRUE(run.BtnImprimirClick()) << ui.erros().join(QStringLiteral(" | ")).toStdString();
-    EXPECT_TRUE(ui.erros().isEmpty()) << ui.erros().join(QStringLiteral(" | ")).toStdString();
+    ASSERT_TRUE(x.imprime());
     EXPECT_EQ(run.dataAnterior, QDate(2013, 12, 31));
     EXPECT_EQ(run.dataFinal, QDate(kAno, 2 * b, QDate(kAno, 2 * b, 1).daysInMonth()));
 
     TClientDataSet t, aux, sigap;
-    ASSERT_TRUE(store.load(kAnx7, t));
-    ASSERT_TRUE(store.load(kAnx7Aux, aux));
-    ASSERT_TRUE(store.load(TAnnexRun::chaveSigap(b, kSufixoSigapAnx7), sigap));
+    ASSERT_TRUE(x.store.load(kAnx7, t));
+    ASSERT_TRUE(x.store.load(kAnx7Aux, aux));
+    ASSERT_TRUE(x.store.load(TAnnexRun::chaveSigap(b, kSufixoSigapAnx7), sigap));
     EXPECT_EQ(testsupport::dumpTable(sigap, kAnx7), testsupport::dumpTable(t, kAnx7));
     // The AUX copy: the same rows, ordered by ORDEM, PODER, ORGAO, each block
     // total first in its block.
@@ -360,8 +356,6 @@ TEST(Anx7Impressao, CarriedCommitmentsWithoutCodesStopThePrintBeforeAnythingIsSt
     }
 }
 
-using testsupport::FormPlanilha;
-
 TEST(Anx7Impressao, MaranhaoWorkbookSheet8)
 {
     QTemporaryDir copia;
@@ -371,24 +365,17 @@ TEST(Anx7Impressao, MaranhaoWorkbookSheet8)
     c->ExecuteDirect(QStringLiteral("UPDATE TABORGAO SET NOME = 'CÂMARA LEGISLATIVA' WHERE PODER || ORGAO = (SELECT MIN("
                                     "SUBSTRING(E.CODLO_ANT FROM 1 FOR 4)) FROM DESPES E JOIN DESDIS D ON D.FICHA = E.FICHA"
                                     " WHERE D.BALCO LIKE '3211%')"));
-    testsupport::ExecucaoPlanilha ma;
-    ASSERT_TRUE(ma.planilhaCriada);
-    TMemoryStoredTables store;
-    ContextoTeste ctx(*c, store, ma.raiz.path());
-    ctx.estado = QStringLiteral("MA");
-    FormPlanilha &ui = ma.ui;
-    auto &mensagens = ma.mensagens;
-    TRREO07Impressao run(ctx, ui);
-    run.FormCreate();
-    run.FormShow();
+    testsupport::ExecucaoPlanilhaRreo<TRREO07Impressao> x(*c);
+    ASSERT_TRUE(x.planilhaCriada);
+    TRREO07Impressao &run = x.abre();
     run.c.combomes = 0;
-    ASSERT_TRUE(run.BtnImprimirClick()) << mensagens->texts().join(QStringLiteral(" | ")).toStdString();
-    EXPECT_EQ(ui.p.folha, 8);
-    EXPECT_EQ(ui.p.celulas[QStringLiteral("C14")].toString(), QStringLiteral("2013"));
-    EXPECT_EQ(ui.p.celulas[QStringLiteral("H14")].toString(), QStringLiteral("2013"));
-    EXPECT_EQ(ui.p.celulas[QStringLiteral("C15")].toString(), QString());
-    EXPECT_TRUE(ui.p.celulas.count(QStringLiteral("A29")));
-    EXPECT_FALSE(ui.p.celulas.count(QStringLiteral("G26")));
+    ASSERT_TRUE(run.BtnImprimirClick()) << x.textos();
+    EXPECT_EQ(x.ui.p.folha, 8);
+    EXPECT_EQ(x.ui.p.celulas[QStringLiteral("C14")].toString(), QStringLiteral("2013"));
+    EXPECT_EQ(x.ui.p.celulas[QStringLiteral("H14")].toString(), QStringLiteral("2013"));
+    EXPECT_EQ(x.ui.p.celulas[QStringLiteral("C15")].toString(), QString());
+    EXPECT_TRUE(x.ui.p.celulas.count(QStringLiteral("A29")));
+    EXPECT_FALSE(x.ui.p.celulas.count(QStringLiteral("G26")));
     // Row 26 is total (II); row 20 the legislative organ (the last such row).
     TClientDataSet &t = run.CdsTemp;
     double intra = 0, legis = 0;
@@ -398,29 +385,15 @@ TEST(Anx7Impressao, MaranhaoWorkbookSheet8)
         if (t.FieldByName(QStringLiteral("LINHAMA"))->AsInteger() == 20)
             legis = t.FieldByName(QStringLiteral("RPN_EXER"))->AsFloat();
     }
-    EXPECT_DOUBLE_EQ(ui.p.celulas[QStringLiteral("H26")].toDouble(), intra);
-    EXPECT_DOUBLE_EQ(ui.p.celulas[QStringLiteral("H20")].toDouble(), legis);
+    EXPECT_DOUBLE_EQ(x.ui.p.celulas[QStringLiteral("H26")].toDouble(), intra);
+    EXPECT_DOUBLE_EQ(x.ui.p.celulas[QStringLiteral("H20")].toDouble(), legis);
 }
 
 TEST(Anx7Catalogo, HeadlessToolPrintsAnnexVII)
 {
-    const DescricaoAnexo *d = ProcuraAnexo(QStringLiteral("rreo07"));
-    ASSERT_NE(d, nullptr);
-    EXPECT_TRUE(d->construido());
-
     testsupport::DemoInstallation inst;
-    QTemporaryDir saida;
-    QString out, err;
-    QTextStream o(&out), e(&err);
-    const int codigo = ExecutaFerramentaAnexo({QStringLiteral("--config"), inst.configDir(), QStringLiteral("--anexo"),
-                                               QStringLiteral("RREO7"), QStringLiteral("--periodo"), QStringLiteral("1"),
-                                               QStringLiteral("--saida"), saida.path()},
-                                              o, e);
-    o.flush();
-    e.flush();
-    ASSERT_EQ(codigo, 0) << out.toStdString() << err.toStdString();
-    EXPECT_TRUE(out.contains(QStringLiteral("STN_RREO_ANX071.PDF"))) << out.toStdString();
-    EXPECT_TRUE(out.contains(QStringLiteral("Tabela: RREO_ANEXO07.XML"))) << out.toStdString();
+    testsupport::ConfereAnexoDemo(inst, QStringLiteral("rreo07"), QStringLiteral("RREO7"), QStringLiteral("1"),
+        {QStringLiteral("STN_RREO_ANX071.PDF"), QStringLiteral("Tabela: RREO_ANEXO07.XML")});
 }
 
 } // namespace

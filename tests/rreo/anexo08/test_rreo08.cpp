@@ -11,6 +11,7 @@
 #include "support/DemoConexao.h"
 #include "support/DemoDatabases.h"
 #include "support/DemoFixture.h"
+#include "support/ExecucaoRreoTeste.h"
 #include "support/GoldenDump.h"
 #include "support/PlanilhaFalsa.h"
 
@@ -279,7 +280,7 @@ TEST(Anx8Arquivo, RecordLayoutOfRecDesAndClosing)
 
 // ---------------------------------------------------------------- the print run
 
-using ContextoTeste = testsupport::ContextoRreoTeste;
+using Execucao = testsupport::ExecucaoRreo<TRREO08Impressao>;
 
 struct CasoImpressao {
     int bimestre;
@@ -294,32 +295,26 @@ TEST_P(Anx8Impressao, StoredTablesImportFilePdfAndSigapCopy)
     const int b = caso.bimestre;
     auto c = conecta();
     const QString cadcliAntes = QString::number(escalar(*c, QStringLiteral("SELECT COUNT(*) FROM CADCLI WHERE RD_DESPESANIVEL IS NULL")));
-    QTemporaryDir raiz;
-    ASSERT_TRUE(QDir().mkpath(raiz.path() + QStringLiteral("/exporta")));
-    TMemoryStoredTables store;
-    ContextoTeste ctx(*c, store, raiz.path());
-    ctx.estado = QString::fromLatin1(caso.estado);
-    TInterfaceLote ui;
-    TRREO08Impressao run(ctx, ui);
-    run.FormCreate();
-    run.FormShow();
+    Execucao x(*c);
+    ASSERT_TRUE(x.pastaCriada);
+    x.ctx.estado = QString::fromLatin1(caso.estado);
+    TRREO08Impressao &run = x.abre();
     run.c.combomes = b - 1;
-    ASSERT_TRUE(run.BtnImprimirClick()) << ui.erros().join(QStringLiteral(" | ")).toStdString();
-    EXPECT_TRUE(ui.erros().isEmpty()) << ui.erros().join(QStringLiteral(" | ")).toStdString();
+    ASSERT_TRUE(x.imprime());
     EXPECT_EQ(QString::number(escalar(*c, QStringLiteral("SELECT COUNT(*) FROM CADCLI WHERE RD_DESPESANIVEL IS NULL"))), cadcliAntes);
 
     TClientDataSet t;
-    ASSERT_TRUE(store.load(kAnx8, t));
-    EXPECT_EQ(t.RecordCount(), ctx.estado == QLatin1String("PR") ? 139 : 131);
+    ASSERT_TRUE(x.store.load(kAnx8, t));
+    EXPECT_EQ(t.RecordCount(), x.ctx.estado == QLatin1String("PR") ? 139 : 131);
     TClientDataSet sigap;
-    ASSERT_TRUE(store.load(TAnnexRun::chaveSigap(b, kSufixoSigapAnx8), sigap));
+    ASSERT_TRUE(x.store.load(TAnnexRun::chaveSigap(b, kSufixoSigapAnx8), sigap));
     EXPECT_EQ(testsupport::dumpTable(sigap, kAnx8), testsupport::dumpTable(t, kAnx8));
     TClientDataSet mde, deduz;
-    ASSERT_TRUE(store.load(kAnx8Mde, mde));
-    ASSERT_TRUE(store.load(kAnx8DeduzLimite, deduz));
+    ASSERT_TRUE(x.store.load(kAnx8Mde, mde));
+    ASSERT_TRUE(x.store.load(kAnx8DeduzLimite, deduz));
     EXPECT_EQ(mde.RecordCount(), 2);
     EXPECT_EQ(deduz.RecordCount(), 4);
-    EXPECT_TRUE(store.exists(kAnx8Ma));
+    EXPECT_TRUE(x.store.exists(kAnx8Ma));
 
     const QString arquivo = arquivoSemMomento(run.ultimoArquivoTexto());
     EXPECT_TRUE(arquivo.contains(QStringLiteral("\n10RecTRANSFUNDE")));
@@ -335,7 +330,7 @@ TEST_P(Anx8Impressao, StoredTablesImportFilePdfAndSigapCopy)
     const QString dump = testsupport::dumpTable(t, kAnx8) + testsupport::dumpTable(mde, kAnx8Mde) +
                          testsupport::dumpTable(deduz, kAnx8DeduzLimite) + QStringLiteral("# AN10-560.TXT\n") + arquivo;
     EXPECT_TRUE(testsupport::matchesGolden(
-        dump, QStringLiteral(W284_SOURCE_DIR "/tests/rreo/anexo08/golden/RREO08_%1_BIM%2.txt").arg(ctx.estado).arg(b)));
+        dump, QStringLiteral(W284_SOURCE_DIR "/tests/rreo/anexo08/golden/RREO08_%1_BIM%2.txt").arg(x.ctx.estado).arg(b)));
 
     ASSERT_FALSE(run.ultimoPdf().isEmpty());
     EXPECT_TRUE(run.ultimoPdf().endsWith(QStringLiteral("STN_RREO_ANX08%1.PDF").arg(b)));
@@ -343,7 +338,7 @@ TEST_P(Anx8Impressao, StoredTablesImportFilePdfAndSigapCopy)
     EXPECT_TRUE(pdf.contains(QStringLiteral("MANUTENÇÃO E DESENVOLVIMENTO DO ENSINO")));
     EXPECT_TRUE(pdf.contains(QStringLiteral("DESPESAS DO FUNDEB")));
     EXPECT_TRUE(pdf.contains(QStringLiteral("FLUXO FINANCEIRO DOS RECURSOS")));
-    EXPECT_EQ(pdf.contains(QStringLiteral("AJUSTES NO CÁLCULO DO ÍNDICE")), ctx.estado == QLatin1String("PR"));
+    EXPECT_EQ(pdf.contains(QStringLiteral("AJUSTES NO CÁLCULO DO ÍNDICE")), x.ctx.estado == QLatin1String("PR"));
     EXPECT_TRUE(pdf.contains(QStringLiteral("3 Caput do art. 212 da CF/1988")));
     const QString fundeb = QLocale(QLocale::Portuguese, QLocale::Brazil).toString(linha(run.reais, 88)->v[cAcumulado], 'f', 2);
     EXPECT_TRUE(pdf.contains(fundeb)) << fundeb.toStdString();
@@ -358,20 +353,15 @@ TEST(Anx8Impressao, ThousandsPrintTheIndexAsInReaisAndCommitmentsWhenTheEntityAs
     QTemporaryDir copia;
     auto c = conecta(&copia);
     c->ExecuteDirect(QStringLiteral("UPDATE PARAMORC SET EMPENHADOSPR = 'S'"));
-    QTemporaryDir raiz;
-    TMemoryStoredTables store;
-    ContextoTeste ctx(*c, store, raiz.path());
-    TInterfaceLote ui;
-    TRREO08Impressao run(ctx, ui);
-    run.FormCreate();
-    run.FormShow();
+    Execucao x(*c);
+    TRREO08Impressao &run = x.abre();
     run.c.combomes = 2;
     run.c.grunid = 1;
     ASSERT_TRUE(run.BtnImprimirClick());
     EXPECT_TRUE(run.c.chValor);
     EXPECT_EQ(run.tituloDespesas(), QStringLiteral("DESPESAS EMPENHADAS"));
     TClientDataSet t;
-    ASSERT_TRUE(store.load(kAnx8, t));
+    ASSERT_TRUE(x.store.load(kAnx8, t));
     std::map<int, std::pair<double, double>> v; // ACUMULADO, PERCENTUAL
     for (t.First(); !t.Eof(); t.Next())
         v[t.FieldByName(QStringLiteral("SEQ"))->AsInteger()] = {t.FieldByName(QStringLiteral("ACUMULADO"))->AsFloat(),
@@ -386,35 +376,26 @@ TEST(Anx8Impressao, ThousandsPrintTheIndexAsInReaisAndCommitmentsWhenTheEntityAs
     EXPECT_TRUE(textoPdf(run.ultimoPdf()).contains(QStringLiteral("EMPENHADAS")));
 }
 
-using testsupport::FormPlanilha;
-
 TEST(Anx8Impressao, MaranhaoSheet9SumsCrecheAndPreSchoolRows)
 {
     auto c = conecta();
-    testsupport::ExecucaoPlanilha ma;
-    ASSERT_TRUE(ma.planilhaCriada);
-    TMemoryStoredTables store;
-    ContextoTeste ctx(*c, store, ma.raiz.path());
-    ctx.estado = QStringLiteral("MA");
-    FormPlanilha &ui = ma.ui;
-    auto &mensagens = ma.mensagens;
-    TRREO08Impressao run(ctx, ui);
-    run.FormCreate();
-    run.FormShow();
+    testsupport::ExecucaoPlanilhaRreo<TRREO08Impressao> x(*c);
+    ASSERT_TRUE(x.planilhaCriada);
+    TRREO08Impressao &run = x.abre();
     run.c.combomes = 5;
-    ASSERT_TRUE(run.BtnImprimirClick()) << mensagens->texts().join(QStringLiteral(" | ")).toStdString();
-    EXPECT_EQ(ui.p.folha, 9);
+    ASSERT_TRUE(run.BtnImprimirClick()) << x.textos();
+    EXPECT_EQ(x.ui.p.folha, 9);
     TClientDataSet &t = run.cdsREC_DESP;
     std::map<int, double> acu;
     for (t.First(); !t.Eof(); t.Next())
         acu[t.FieldByName(QStringLiteral("SEQ"))->AsInteger()] = t.FieldByName(QStringLiteral("ACUMULADO"))->AsFloat();
-    EXPECT_NEAR(ui.p.celulas[QStringLiteral("E114")].toDouble(), acu[122] + acu[125], 0.001);
-    EXPECT_NEAR(ui.p.celulas[QStringLiteral("E115")].toDouble(), acu[123] + acu[126], 0.001);
-    EXPECT_NEAR(ui.p.celulas[QStringLiteral("E81")].toDouble(), acu[88], 0.001);
-    EXPECT_NEAR(ui.p.celulas[QStringLiteral("E155")].toDouble(), acu[169], 0.001); // the last of 167-169
-    EXPECT_NEAR(ui.p.celulas[QStringLiteral("F98")].toDouble(), acu[100], 0.001);
-    EXPECT_TRUE(ui.p.celulas.count(QStringLiteral("A158")));
-    EXPECT_FALSE(ui.p.celulas.count(QStringLiteral("B0")));
+    EXPECT_NEAR(x.ui.p.celulas[QStringLiteral("E114")].toDouble(), acu[122] + acu[125], 0.001);
+    EXPECT_NEAR(x.ui.p.celulas[QStringLiteral("E115")].toDouble(), acu[123] + acu[126], 0.001);
+    EXPECT_NEAR(x.ui.p.celulas[QStringLiteral("E81")].toDouble(), acu[88], 0.001);
+    EXPECT_NEAR(x.ui.p.celulas[QStringLiteral("E155")].toDouble(), acu[169], 0.001); // the last of 167-169
+    EXPECT_NEAR(x.ui.p.celulas[QStringLiteral("F98")].toDouble(), acu[100], 0.001);
+    EXPECT_TRUE(x.ui.p.celulas.count(QStringLiteral("A158")));
+    EXPECT_FALSE(x.ui.p.celulas.count(QStringLiteral("B0")));
 }
 
 // ---------------------------------------------------------------- early-education lines
@@ -425,22 +406,17 @@ TEST(Anx8Infantil, UnmarkedLinesStopThePrintUntilMarkedAndBothNCountsAsUnmarked)
     auto c = conecta(&copia);
     const int ficha = int(escalar(*c, QStringLiteral("SELECT MIN(FICHA) FROM DESDIS WHERE CFPRO LIKE '12.365%' AND TIPO = 'FM'")));
     ASSERT_GT(ficha, 0);
-    QTemporaryDir raiz;
-    TMemoryStoredTables store;
-    ContextoTeste ctx(*c, store, raiz.path());
     for (const char *marca : {"NULL", "'N'"}) {
         c->ExecutePositional(QStringLiteral("UPDATE DESDIS SET EDCRECHE = %1, EDPREESCOLA = %1 WHERE FICHA = ?").arg(QLatin1String(marca)),
                              {ficha});
-        TInterfaceLote ui;
-        TRREO08Impressao run(ctx, ui);
-        run.FormCreate();
-        run.FormShow();
+        Execucao x(*c);
+        TRREO08Impressao &run = x.abre();
         run.c.combomes = 0;
         EXPECT_FALSE(run.BtnImprimirClick()) << marca;
-        ASSERT_FALSE(ui.mensagens().empty());
-        EXPECT_TRUE(TInterfaceLote::linha(ui.mensagens().back()).contains(QStringLiteral("Existe Fichas de Educação Infantil")));
-        EXPECT_FALSE(store.exists(kAnx8));
-        EXPECT_EQ(ui.visualizacoes, 0);
+        ASSERT_FALSE(x.ui.mensagens().empty());
+        EXPECT_TRUE(TInterfaceLote::linha(x.ui.mensagens().back()).contains(QStringLiteral("Existe Fichas de Educação Infantil")));
+        EXPECT_FALSE(x.store.exists(kAnx8));
+        EXPECT_EQ(x.ui.visualizacoes, 0);
     }
 
     // Marked through the grid's data: creche, then the print runs.
@@ -452,12 +428,9 @@ TEST(Anx8Infantil, UnmarkedLinesStopThePrintUntilMarkedAndBothNCountsAsUnmarked)
     EXPECT_EQ(dados.Q_FICHA.FieldByName(QStringLiteral("EDCRECHE"))->AsString(), QStringLiteral("S"));
     EXPECT_EQ(dados.Q_FICHA.FieldByName(QStringLiteral("EDPREESCOLA"))->AsString(), QStringLiteral("N"));
     ASSERT_TRUE(dados.Confirma());
-    TInterfaceLote ui;
-    TRREO08Impressao run(ctx, ui);
-    run.FormCreate();
-    run.FormShow();
-    run.c.combomes = 0;
-    EXPECT_TRUE(run.BtnImprimirClick());
+    Execucao x(*c);
+    x.abre().c.combomes = 0;
+    EXPECT_TRUE(x.run.BtnImprimirClick());
 }
 
 TEST(Anx8Infantil, ClicksToggleTheMarksAndEachConfirmationWritesInItsOwnTransaction)
@@ -560,19 +533,14 @@ TEST(Anx8Infantil, ADatabaseWithoutTheEducationLinksIsToldAndNothingIsStored)
         QTemporaryDir copia;
         auto c = conecta(&copia);
         c->ExecuteDirect(QString::fromLatin1(k.sql));
-        QTemporaryDir raiz;
-        TMemoryStoredTables store;
-        ContextoTeste ctx(*c, store, raiz.path());
-        TInterfaceLote ui;
-        TRREO08Impressao run(ctx, ui);
-        run.FormCreate();
-        run.FormShow();
+        Execucao x(*c);
+        TRREO08Impressao &run = x.abre();
         run.c.combomes = 0;
         EXPECT_FALSE(run.BtnImprimirClick()) << k.sql;
-        ASSERT_EQ(ui.mensagens().size(), 1u) << k.sql;
-        EXPECT_TRUE(TInterfaceLote::linha(ui.mensagens().front()).contains(k.mensagem.left(40))) << k.sql;
-        EXPECT_FALSE(store.exists(kAnx8));
-        EXPECT_FALSE(store.exists(kAnx8DeduzLimite));
+        ASSERT_EQ(x.ui.mensagens().size(), 1u) << k.sql;
+        EXPECT_TRUE(TInterfaceLote::linha(x.ui.mensagens().front()).contains(k.mensagem.left(40))) << k.sql;
+        EXPECT_FALSE(x.store.exists(kAnx8));
+        EXPECT_FALSE(x.store.exists(kAnx8DeduzLimite));
     }
 }
 
@@ -584,13 +552,8 @@ TEST(Anx8DespesaNivel, TheModuleOptionIsReadAndNeitherCadcliNorTheSessionChange)
     auto c = conecta(&copia);
     c->ExecuteDirect(QStringLiteral("UPDATE CADCLI SET RD_DESPESANIVEL = 'F'"));
     c->ExecuteDirect(QStringLiteral("UPDATE PARAMEDU SET RD = 'T'"));
-    QTemporaryDir raiz;
-    TMemoryStoredTables store;
-    ContextoTeste ctx(*c, store, raiz.path());
-    TInterfaceLote ui;
-    TRREO08Impressao run(ctx, ui);
-    run.FormCreate();
-    run.FormShow();
+    Execucao x(*c);
+    TRREO08Impressao &run = x.abre();
     EXPECT_EQ(run.opcaoRD(), QStringLiteral("T"));
     run.c.combomes = 0;
     ASSERT_TRUE(run.BtnImprimirClick());
@@ -605,24 +568,11 @@ TEST(Anx8DespesaNivel, TheModuleOptionIsReadAndNeitherCadcliNorTheSessionChange)
 
 TEST(Anx8Catalogo, HeadlessToolPrintsAnnexVIII)
 {
-    const DescricaoAnexo *d = ProcuraAnexo(QStringLiteral("rreo08"));
-    ASSERT_NE(d, nullptr);
-    EXPECT_TRUE(d->construido());
-
     testsupport::DemoInstallation inst;
-    QTemporaryDir saida;
-    QString out, err;
-    QTextStream o(&out), e(&err);
-    const int codigo = ExecutaFerramentaAnexo({QStringLiteral("--config"), inst.configDir(), QStringLiteral("--anexo"),
-                                               QStringLiteral("RREO8"), QStringLiteral("--periodo"), QStringLiteral("1"),
-                                               QStringLiteral("--saida"), saida.path()},
-                                              o, e);
-    o.flush();
-    e.flush();
-    ASSERT_EQ(codigo, 0) << out.toStdString() << err.toStdString();
-    EXPECT_TRUE(out.contains(QStringLiteral("STN_RREO_ANX081.PDF"))) << out.toStdString();
-    EXPECT_TRUE(out.contains(QStringLiteral("AN10-560.TXT"))) << out.toStdString();
-    EXPECT_TRUE(out.contains(QStringLiteral("Tabela: RREO_ANEXO08.XML"))) << out.toStdString();
+    testsupport::ConfereAnexoDemo(inst, QStringLiteral("rreo08"), QStringLiteral("RREO8"), QStringLiteral("1"),
+        {QStringLiteral("STN_RREO_ANX081.PDF"),
+         QStringLiteral("AN10-560.TXT"),
+         QStringLiteral("Tabela: RREO_ANEXO08.XML")});
 }
 
 } // namespace

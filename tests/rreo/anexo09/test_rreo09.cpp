@@ -9,6 +9,7 @@
 #include "support/DemoConexao.h"
 #include "support/DemoDatabases.h"
 #include "support/DemoFixture.h"
+#include "support/ExecucaoRreoTeste.h"
 #include "support/GoldenDump.h"
 #include "support/PlanilhaFalsa.h"
 
@@ -176,6 +177,7 @@ TEST(Anx9Arquivo, RecAndDesRecordsAre85Characters)
 // ---------------------------------------------------------------- the print run
 
 using ContextoTeste = testsupport::ContextoMarcasRreoTeste;
+using Execucao = testsupport::ExecucaoRreo<TRREO09Impressao, ContextoTeste>;
 
 using testsupport::dumpStoredTable;
 
@@ -192,27 +194,21 @@ TEST_P(Anx9Impressao, StoredTablesImportFilePdfAndSigapCopies)
 {
     const int b = GetParam();
     auto c = conecta();
-    QTemporaryDir raiz;
-    ASSERT_TRUE(QDir().mkpath(raiz.path() + QStringLiteral("/exporta")));
-    TMemoryStoredTables store;
-    ContextoTeste ctx(*c, store, raiz.path());
-    TInterfaceLote ui;
-    TRREO09Impressao run(ctx, ui);
-    run.FormCreate();
-    run.FormShow();
+    Execucao x(*c);
+    ASSERT_TRUE(x.pastaCriada);
+    TRREO09Impressao &run = x.abre();
     run.c.combomes = b - 1;
     run.c.grunid = b == 6 ? 1 : 0;
-    ASSERT_TRUE(run.BtnImprimirClick()) << ui.erros().join(QStringLiteral(" | ")).toStdString();
-    EXPECT_TRUE(ui.erros().isEmpty()) << ui.erros().join(QStringLiteral(" | ")).toStdString();
-    EXPECT_EQ(ui.visualizacoes, 1);
+    ASSERT_TRUE(x.imprime());
+    EXPECT_EQ(x.ui.visualizacoes, 1);
     // Outside MS the TCE-MS box is hidden and ticked: the annex counts as made.
     EXPECT_FALSE(run.c.ckmsVisivel);
-    EXPECT_TRUE(ctx.marcas[9]);
+    EXPECT_TRUE(x.ctx.marcas[9]);
 
     // The stored tables against the engine's rows in the printed unit.
     const double div = b == 6 ? 1000.0 : 1.0;
     TClientDataSet d;
-    ASSERT_TRUE(store.load(kAnx9Despesas, d));
+    ASSERT_TRUE(x.store.load(kAnx9Despesas, d));
     ASSERT_EQ(d.RecordCount(), 4);
     d.First();
     EXPECT_EQ(d.FieldByName(QStringLiteral("ORDEM"))->AsInteger(), 2);
@@ -222,8 +218,8 @@ TEST_P(Anx9Impressao, StoredTablesImportFilePdfAndSigapCopies)
     for (const auto &[chave, sufixo] : {std::pair{kAnx9Receitas, kSufixoSigapAnx9R}, std::pair{kAnx9Despesas, kSufixoSigapAnx9D},
                                         std::pair{kAnx9Apuracao, kSufixoSigapAnx9A}}) {
         TClientDataSet t, s;
-        ASSERT_TRUE(store.load(chave, t));
-        ASSERT_TRUE(store.load(TAnnexRun::chaveSigap(b, sufixo), s)) << sufixo.toStdString();
+        ASSERT_TRUE(x.store.load(chave, t));
+        ASSERT_TRUE(x.store.load(TAnnexRun::chaveSigap(b, sufixo), s)) << sufixo.toStdString();
         EXPECT_EQ(testsupport::dumpTable(s, chave), testsupport::dumpTable(t, chave));
     }
 
@@ -242,7 +238,7 @@ TEST_P(Anx9Impressao, StoredTablesImportFilePdfAndSigapCopies)
     for (int i = 1; i < 5; ++i)
         EXPECT_EQ(linhas[i].size(), 85) << i;
 
-    const QString dump = dumpTabelas(store) + QStringLiteral("# AN11-560.TXT\n") + arquivo;
+    const QString dump = dumpTabelas(x.store) + QStringLiteral("# AN11-560.TXT\n") + arquivo;
     EXPECT_TRUE(testsupport::matchesGolden(
         dump, QStringLiteral(W284_SOURCE_DIR "/tests/rreo/anexo09/golden/RREO09_BIM%1.txt").arg(b)));
 
@@ -276,37 +272,27 @@ QString criaPlanilha(const QTemporaryDir &raiz)
 TEST(Anx9Impressao, MaranhaoSheet11CellsReadBackFromTheTables)
 {
     auto c = conecta();
-    testsupport::ExecucaoPlanilha ma;
-    ASSERT_TRUE(ma.planilhaCriada);
-    ASSERT_TRUE(QDir().mkpath(ma.raiz.path() + QStringLiteral("/exporta")));
-    TMemoryStoredTables store;
-    ContextoTeste ctx(*c, store, ma.raiz.path());
-    ctx.estado = QStringLiteral("MA");
-    FormPlanilha &ui = ma.ui;
-    auto &mensagens = ma.mensagens;
-    TRREO09Impressao run(ctx, ui);
-    run.FormCreate();
-    run.FormShow();
+    testsupport::ExecucaoPlanilhaRreo<TRREO09Impressao, ContextoTeste> x(*c);
+    ASSERT_TRUE(x.planilhaCriada);
+    ASSERT_TRUE(QDir().mkpath(x.raiz.path() + QStringLiteral("/exporta")));
+    TRREO09Impressao &run = x.abre();
     run.c.combomes = 5;
-    ASSERT_TRUE(run.BtnImprimirClick()) << mensagens->texts().join(QStringLiteral(" | ")).toStdString();
-    EXPECT_EQ(ui.p.folha, 11);
+    ASSERT_TRUE(run.BtnImprimirClick()) << x.textos();
+    EXPECT_EQ(x.ui.p.folha, 11);
 
     TClientDataSet r, d;
-    ASSERT_TRUE(store.load(kAnx9Receitas, r));
-    ASSERT_TRUE(store.load(kAnx9Despesas, d));
-    auto celula = [&](const char *n) {
-        const auto it = ui.p.celulas.find(QString::fromLatin1(n));
-        return it == ui.p.celulas.end() ? QVariant() : it->second;
-    };
+    ASSERT_TRUE(x.store.load(kAnx9Receitas, r));
+    ASSERT_TRUE(x.store.load(kAnx9Despesas, d));
+    auto celula = [&](const char *n) { return x.celula(n); };
     r.First();
     EXPECT_EQ(celula("B13").toDouble(), r.FieldByName(QStringLiteral("PREV_ATUAL"))->AsFloat());
     EXPECT_EQ(celula("D13").toDouble(), r.FieldByName(QStringLiteral("ACUMULADA"))->AsFloat());
     d.First();
     for (int linha : {20, 21, 22}) {
         const QString n = QString::number(linha);
-        EXPECT_EQ(ui.p.celulas.at(QStringLiteral("B") + n).toDouble(), d.FieldByName(QStringLiteral("PREV_ATUAL"))->AsFloat());
-        EXPECT_EQ(ui.p.celulas.at(QStringLiteral("D") + n).toDouble(), d.FieldByName(QStringLiteral("PERIODO"))->AsFloat());
-        EXPECT_EQ(ui.p.celulas.at(QStringLiteral("F") + n).toDouble(), d.FieldByName(QStringLiteral("ACUMULADA"))->AsFloat());
+        EXPECT_EQ(x.ui.p.celulas.at(QStringLiteral("B") + n).toDouble(), d.FieldByName(QStringLiteral("PREV_ATUAL"))->AsFloat());
+        EXPECT_EQ(x.ui.p.celulas.at(QStringLiteral("D") + n).toDouble(), d.FieldByName(QStringLiteral("PERIODO"))->AsFloat());
+        EXPECT_EQ(x.ui.p.celulas.at(QStringLiteral("F") + n).toDouble(), d.FieldByName(QStringLiteral("ACUMULADA"))->AsFloat());
         d.Next();
     }
     EXPECT_GT(celula("F20").toDouble(), 0.0); // the unprocessed unpaid of the close
@@ -316,34 +302,26 @@ TEST(Anx9Impressao, MaranhaoSheet11CellsReadBackFromTheTables)
     EXPECT_EQ(celula("A3").toString(), run.cabecalho().clnt1);
     EXPECT_TRUE(celula("A7").toString().startsWith(QStringLiteral("PERIODO: Janeiro a Dezembro 2014")));
     EXPECT_EQ(celula("A29").toString(), run.cabecalho().fonteRel);
-    EXPECT_EQ(ui.p.celulas.size(), 14u);
+    EXPECT_EQ(x.ui.p.celulas.size(), 14u);
 }
 
 TEST(Anx9Impressao, APrintThatFailsBeforeItsEndLeavesThePreviousTablesAndWritesNoHalf)
 {
     auto c = conecta();
-    QTemporaryDir raiz;
-    ASSERT_TRUE(QDir().mkpath(raiz.path() + QStringLiteral("/exporta")));
-    TMemoryStoredTables store;
-    ContextoTeste ctx(*c, store, raiz.path());
-    {
-        TInterfaceLote ui;
-        TRREO09Impressao run(ctx, ui);
-        run.FormCreate();
-        run.FormShow();
-        run.c.combomes = 0;
-        ASSERT_TRUE(run.BtnImprimirClick());
-    }
-    const QString antes = dumpTabelas(store);
-    const QString sigapAntes = dumpStoredTable(store, TAnnexRun::chaveSigap(1, kSufixoSigapAnx9R));
+    Execucao x(*c);
+    ASSERT_TRUE(x.pastaCriada);
+    x.abre().c.combomes = 0;
+    ASSERT_TRUE(x.run.BtnImprimirClick());
+    const QString antes = dumpTabelas(x.store);
+    const QString sigapAntes = dumpStoredTable(x.store, TAnnexRun::chaveSigap(1, kSufixoSigapAnx9R));
 
     // Bimester 6 for an entity of MA whose workbook cannot be filled: the run
     // stops in the workbook step, after its preview.
-    ctx.estado = QStringLiteral("MA");
+    x.ctx.estado = QStringLiteral("MA");
     FormPlanilha ui;
-    ui.caminho = criaPlanilha(raiz);
+    ui.caminho = criaPlanilha(x.raiz);
     ui.semPlanilha = true;
-    TRREO09Impressao run(ctx, ui);
+    TRREO09Impressao run(x.ctx, ui);
     run.FormCreate();
     run.FormShow();
     run.c.combomes = 5;
@@ -353,16 +331,16 @@ TEST(Anx9Impressao, APrintThatFailsBeforeItsEndLeavesThePreviousTablesAndWritesN
     EXPECT_FALSE(run.BtnImprimirClick());
     EXPECT_TRUE(mensagens->texts().join(QLatin1Char(' ')).contains(QStringLiteral("planilhas"))) << mensagens->texts().join(QStringLiteral(" | ")).toStdString();
     EXPECT_EQ(ui.visualizacoes, 1);
-    EXPECT_EQ(dumpTabelas(store), antes);
-    EXPECT_FALSE(store.exists(TAnnexRun::chaveSigap(6, kSufixoSigapAnx9R)));
-    EXPECT_FALSE(store.exists(TAnnexRun::chaveSigap(6, kSufixoSigapAnx9D)));
-    EXPECT_EQ(dumpStoredTable(store, TAnnexRun::chaveSigap(1, kSufixoSigapAnx9R)), sigapAntes);
+    EXPECT_EQ(dumpTabelas(x.store), antes);
+    EXPECT_FALSE(x.store.exists(TAnnexRun::chaveSigap(6, kSufixoSigapAnx9R)));
+    EXPECT_FALSE(x.store.exists(TAnnexRun::chaveSigap(6, kSufixoSigapAnx9D)));
+    EXPECT_EQ(dumpStoredTable(x.store, TAnnexRun::chaveSigap(1, kSufixoSigapAnx9R)), sigapAntes);
 
     // A store that refuses the second table: the print reports it, and the
     // third is not written either.
     TMemoryStoredTables recusa;
     recusa.failSaveKey = kAnx9Despesas;
-    ContextoTeste ctx2(*c, recusa, raiz.path());
+    ContextoTeste ctx2(*c, recusa, x.raiz.path());
     ctx2.sigap = false;
     TInterfaceLote ui2;
     TRREO09Impressao run2(ctx2, ui2);
@@ -377,65 +355,42 @@ TEST(Anx9Impressao, APrintThatFailsBeforeItsEndLeavesThePreviousTablesAndWritesN
 TEST(Anx9Impressao, TceMsBoxShownOnlyForMsAndItsStateReachesTheFlag)
 {
     auto c = conecta();
-    QTemporaryDir raiz;
-    TMemoryStoredTables store;
-    ContextoTeste ctx(*c, store, raiz.path());
-    ctx.estado = QStringLiteral("MS");
-    ctx.sigap = false;
-    TInterfaceLote ui;
-    TRREO09Impressao run(ctx, ui);
-    run.FormCreate();
-    run.FormShow();
+    Execucao x(*c);
+    x.ctx.estado = QStringLiteral("MS");
+    x.ctx.sigap = false;
+    TRREO09Impressao &run = x.abre();
     EXPECT_TRUE(run.c.ckmsVisivel);
     EXPECT_TRUE(run.c.ckms);
     run.c.ckms = false;
     run.c.combomes = 2;
-    ASSERT_TRUE(run.BtnImprimirClick()) << ui.erros().join(QStringLiteral(" | ")).toStdString();
-    EXPECT_FALSE(ctx.marcas.at(9));
+    ASSERT_TRUE(run.BtnImprimirClick()) << x.erros();
+    EXPECT_FALSE(x.ctx.marcas.at(9));
 }
 
 TEST(Anx9Impressao, PiauiLayoutChoicePrintsTheCourtHeading)
 {
     auto c = conecta();
-    QTemporaryDir raiz;
-    TMemoryStoredTables store;
-    ContextoTeste ctx(*c, store, raiz.path());
-    ctx.estado = QStringLiteral("PI");
-    TInterfaceLote ui;
-    TRREO09Impressao run(ctx, ui);
-    run.FormCreate();
-    run.FormShow();
+    Execucao x(*c);
+    x.ctx.estado = QStringLiteral("PI");
+    TRREO09Impressao &run = x.abre();
     ASSERT_TRUE(run.c.rgVisivel);
     EXPECT_EQ(run.c.rgItens, (QStringList{QStringLiteral("ANEXO 9 STN"), QStringLiteral("ANEXO 32 TCE-PI")}));
     run.c.rg = 1;
     run.c.combomes = 1;
-    ASSERT_TRUE(run.BtnImprimirClick()) << ui.erros().join(QStringLiteral(" | ")).toStdString();
-    ASSERT_TRUE(ui.ultimoDocumento);
-    const QString texto = ui.ultimoDocumento->pageTexts(0).join(QLatin1Char('\n'));
+    ASSERT_TRUE(run.BtnImprimirClick()) << x.erros();
+    ASSERT_TRUE(x.ui.ultimoDocumento);
+    const QString texto = x.ui.ultimoDocumento->pageTexts(0).join(QLatin1Char('\n'));
     EXPECT_TRUE(texto.contains(QStringLiteral("ANEXO XXXII")));
     EXPECT_TRUE(texto.contains(QStringLiteral("Referência:  Março - Abril/2014")));
 }
 
 TEST(Anx9Catalogo, HeadlessToolPrintsAnnexIX)
 {
-    const DescricaoAnexo *d = ProcuraAnexo(QStringLiteral("rreo9"));
-    ASSERT_NE(d, nullptr);
-    EXPECT_TRUE(d->construido());
-
     testsupport::DemoInstallation inst;
-    QTemporaryDir saida;
-    QString out, err;
-    QTextStream o(&out), e(&err);
-    const int codigo = ExecutaFerramentaAnexo({QStringLiteral("--config"), inst.configDir(), QStringLiteral("--anexo"),
-                                               QStringLiteral("RREO9"), QStringLiteral("--periodo"), QStringLiteral("1"),
-                                               QStringLiteral("--saida"), saida.path()},
-                                              o, e);
-    o.flush();
-    e.flush();
-    ASSERT_EQ(codigo, 0) << out.toStdString() << err.toStdString();
-    EXPECT_TRUE(out.contains(QStringLiteral("STN_RREO_ANX091.PDF"))) << out.toStdString();
-    EXPECT_TRUE(out.contains(QStringLiteral("Tabela: RREO_ANEXO09_R.XML"))) << out.toStdString();
-    EXPECT_TRUE(out.contains(QStringLiteral("Tabela: RREO_ANEXO09_A.XML"))) << out.toStdString();
+    testsupport::ConfereAnexoDemo(inst, QStringLiteral("rreo9"), QStringLiteral("RREO9"), QStringLiteral("1"),
+        {QStringLiteral("STN_RREO_ANX091.PDF"),
+         QStringLiteral("Tabela: RREO_ANEXO09_R.XML"),
+         QStringLiteral("Tabela: RREO_ANEXO09_A.XML")});
 }
 
 } // namespace

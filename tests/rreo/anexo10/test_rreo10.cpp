@@ -9,6 +9,7 @@
 #include "support/DemoConexao.h"
 #include "support/DemoDatabases.h"
 #include "support/DemoFixture.h"
+#include "support/ExecucaoRreoTeste.h"
 #include "support/GoldenDump.h"
 #include "support/PlanilhaFalsa.h"
 
@@ -359,21 +360,9 @@ TEST(Anx10Grade, ADamagedStoredTableIsToldAndKeptAsItIs)
 
 TEST(Anx10Catalogo, HeadlessToolPrintsAnnexX)
 {
-    const DescricaoAnexo *d = ProcuraAnexo(QStringLiteral("RREO10"));
-    ASSERT_NE(d, nullptr);
-    EXPECT_TRUE(d->construido());
-
     testsupport::DemoInstallation inst;
-    QTemporaryDir saida;
-    QString out, err;
-    QTextStream o(&out), e(&err);
-    const int codigo = ExecutaFerramentaAnexo({QStringLiteral("--config"), inst.configDir(), QStringLiteral("--anexo"),
-                                               QStringLiteral("RREO10"), QStringLiteral("--saida"), saida.path()},
-                                              o, e);
-    o.flush();
-    e.flush();
-    ASSERT_EQ(codigo, 0) << out.toStdString() << err.toStdString();
-    EXPECT_TRUE(out.contains(QStringLiteral("STN_RREO_ANX101.PDF"))) << out.toStdString();
+    testsupport::ConfereAnexoDemo(inst, QStringLiteral("RREO10"), QStringLiteral("RREO10"), QString(),
+        {QStringLiteral("STN_RREO_ANX101.PDF")});
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "support/DemoConexao.h"
 #include "support/DemoDatabases.h"
 #include "support/DemoFixture.h"
+#include "support/ExecucaoRreoTeste.h"
 #include "support/GoldenDump.h"
 #include "support/PlanilhaFalsa.h"
 
@@ -230,6 +231,7 @@ TEST(Anx11Arquivo, RecordsCarryTheirFieldsAtTheirPlaces)
 // ---------------------------------------------------------------- the print run
 
 using ContextoTeste = testsupport::ContextoMarcasRreoTeste;
+using Execucao = testsupport::ExecucaoRreo<TRREO11Impressao, ContextoTeste>;
 
 using testsupport::dumpStoredTable;
 
@@ -248,42 +250,36 @@ TEST_P(Anx11Impressao, StoredTableImportFilePdfAndSigapCopy)
 {
     const CasoImpressao caso = GetParam();
     auto c = conecta();
-    QTemporaryDir raiz;
-    ASSERT_TRUE(QDir().mkpath(raiz.path() + QStringLiteral("/exporta")));
-    TMemoryStoredTables store;
-    ContextoTeste ctx(*c, store, raiz.path());
-    ctx.estado = QString::fromLatin1(caso.estado);
-    TInterfaceLote ui;
-    TRREO11Impressao run(ctx, ui);
-    run.FormCreate();
-    run.FormShow();
+    Execucao x(*c);
+    ASSERT_TRUE(x.pastaCriada);
+    x.ctx.estado = QString::fromLatin1(caso.estado);
+    TRREO11Impressao &run = x.abre();
     run.c.combomes = 0;
     run.c.grunid = caso.grunid;
-    ASSERT_TRUE(run.BtnImprimirClick()) << ui.erros().join(QStringLiteral(" | ")).toStdString();
-    ASSERT_TRUE(run.BtnImprimirClick()) << ui.erros().join(QStringLiteral(" | ")).toStdString();
-    EXPECT_TRUE(ui.erros().isEmpty()) << ui.erros().join(QStringLiteral(" | ")).toStdString();
-    EXPECT_EQ(ui.visualizacoes, 2);
-    EXPECT_TRUE(ctx.marcas[11]);
+    ASSERT_TRUE(x.imprime());
+    ASSERT_TRUE(x.imprime());
+    EXPECT_EQ(x.ui.visualizacoes, 2);
+    EXPECT_TRUE(x.ctx.marcas[11]);
     EXPECT_EQ(run.ultimoPeriodo()->dataInicial(), QDate(kAno, 1, 1));
     EXPECT_EQ(run.ultimoPeriodo()->dataFinal(), QDate(kAno, 12, 31));
 
     // The stored table: the engine's rows in the printed unit, fourteen of them.
     const double div = caso.grunid == 1 ? 1000.0 : 1.0;
     TClientDataSet t;
-    ASSERT_TRUE(store.load(kAnx11, t));
+    ASSERT_TRUE(x.store.load(kAnx11, t));
     ASSERT_EQ(t.RecordCount(), 14);
-    const bool sp = ctx.estado.isEmpty();
-    const LinhasAnx11 reais = TRREO_ANX11_REC_DES::Calcula(*c, ParametrosAnx11::exercicio(kAno, sp ? QStringLiteral("SP") : ctx.estado));
+    const bool sp = x.ctx.estado.isEmpty();
+    const LinhasAnx11 reais = TRREO_ANX11_REC_DES::Calcula(*c, ParametrosAnx11::exercicio(kAno, sp ? QStringLiteral("SP") : x.ctx.estado));
     for (t.First(); !t.Eof(); t.Next()) {
         const int ordem = t.FieldByName(QStringLiteral("ORDEM"))->AsInteger();
         const LinhaAnx11 &r = reais[size_t(ordem - 1)];
         EXPECT_NEAR(t.FieldByName(QStringLiteral("ACUMULADA"))->AsFloat(), r.acumulada / div, div > 1 ? 0.02 : 0.005) << ordem;
         EXPECT_NEAR(t.FieldByName(QStringLiteral("PREV_ATUAL"))->AsFloat(), r.prevAtual / div, div > 1 ? 0.02 : 0.005) << ordem;
     }
-    EXPECT_EQ(dumpStoredTable(store, kAnx11Sigap), dumpStoredTable(store, kAnx11).replace(kAnx11, kAnx11Sigap));
+    EXPECT_EQ(dumpStoredTable(x.store, kAnx11Sigap), dumpStoredTable(x.store, kAnx11).replace(kAnx11, kAnx11Sigap));
     // The workbook row table, made again empty.
     TClientDataSet ma;
-    ASSERT_TRUE(store.load(kAnx11MA, ma));
+    ASSERT_TRUE(x.store.load(kAnx11MA, ma));
     EXPECT_EQ(ma.RecordCount(), 0);
     EXPECT_EQ(ma.FieldCount(), 5);
 
@@ -299,15 +295,15 @@ TEST_P(Anx11Impressao, StoredTableImportFilePdfAndSigapCopy)
     EXPECT_EQ(linhas[6].mid(69, 16), FormataValorSinal(reais[11].acumulada));
     EXPECT_TRUE(linhas[7].startsWith(QStringLiteral("14ConExe-Anteri201412 +")));
 
-    const QString dump = dumpStoredTable(store, kAnx11) + QStringLiteral("# AN14-560.TXT\n") + arquivo;
+    const QString dump = dumpStoredTable(x.store, kAnx11) + QStringLiteral("# AN14-560.TXT\n") + arquivo;
     EXPECT_TRUE(testsupport::matchesGolden(
         dump, QStringLiteral(W284_SOURCE_DIR "/tests/rreo/anexo11/golden/RREO11_%1.txt").arg(QString::fromLatin1(caso.nome))));
 
     // The PDF of the whole year and its portal offer.
     EXPECT_TRUE(run.ultimoPdf().endsWith(QStringLiteral("STN_RREO_ANX111.PDF"))) << run.ultimoPdf().toStdString();
-    ASSERT_FALSE(ctx.publicacoes.empty());
-    EXPECT_EQ(ctx.publicacoes.back().codigoRel, QStringLiteral("RREO_ANX11"));
-    EXPECT_EQ(ctx.publicacoes.back().periodo, QStringLiteral("1 - Janeiro - Dezembro"));
+    ASSERT_FALSE(x.ctx.publicacoes.empty());
+    EXPECT_EQ(x.ctx.publicacoes.back().codigoRel, QStringLiteral("RREO_ANX11"));
+    EXPECT_EQ(x.ctx.publicacoes.back().periodo, QStringLiteral("1 - Janeiro - Dezembro"));
     const QString pdf = textoPdf(run.ultimoPdf());
     for (const char *texto : {"RECEITA DE ALIENAÇÃO DE ATIVOS E APLICAÇÕES DE RECURSOS",
                               "2014 - Janeiro - Dezembro", "APLICAÇÃO DOS RECURSOS DA ALIENAÇÃO DE ATIVOS",
@@ -325,32 +321,20 @@ INSTANTIATE_TEST_SUITE_P(Casos, Anx11Impressao,
                          ::testing::Values(CasoImpressao{"SP_R1", "", 0}, CasoImpressao{"GO_MIL", "GO", 1}),
                          [](const auto &info) { return std::string(info.param.nome); });
 
-using testsupport::FormPlanilha;
-
 TEST(Anx11Impressao, MaranhaoSheet13CellsAndThePeriodLabel)
 {
     auto c = conecta();
-    testsupport::ExecucaoPlanilha ma;
-    ASSERT_TRUE(ma.planilhaCriada);
-    TMemoryStoredTables store;
-    ContextoTeste ctx(*c, store, ma.raiz.path());
-    ctx.estado = QStringLiteral("MA");
-    ctx.sigap = false;
-    FormPlanilha &ui = ma.ui;
-    auto &mensagens = ma.mensagens;
-    TRREO11Impressao run(ctx, ui);
-    run.FormCreate();
-    run.FormShow();
+    testsupport::ExecucaoPlanilhaRreo<TRREO11Impressao, ContextoTeste> x(*c);
+    ASSERT_TRUE(x.planilhaCriada);
+    x.ctx.sigap = false;
+    TRREO11Impressao &run = x.abre();
     run.c.combomes = 0;
-    ASSERT_TRUE(run.BtnImprimirClick()) << mensagens->texts().join(QStringLiteral(" | ")).toStdString();
-    EXPECT_EQ(ui.p.folha, 13);
-    EXPECT_FALSE(store.exists(kAnx11Sigap));
+    ASSERT_TRUE(run.BtnImprimirClick()) << x.textos();
+    EXPECT_EQ(x.ui.p.folha, 13);
+    EXPECT_FALSE(x.store.exists(kAnx11Sigap));
 
     const LinhasAnx11 &l = run.linhas;
-    auto celula = [&](const char *n) {
-        const auto it = ui.p.celulas.find(QString::fromLatin1(n));
-        return it == ui.p.celulas.end() ? QVariant() : it->second;
-    };
+    auto celula = [&](const char *n) { return x.celula(n); };
     EXPECT_EQ(celula("B13").toDouble(), l[2].prevAtual);
     EXPECT_EQ(celula("C14").toDouble(), l[3].acumulada);
     EXPECT_EQ(celula("B23").toDouble(), l[7].prevAtual);
@@ -364,34 +348,29 @@ TEST(Anx11Impressao, MaranhaoSheet13CellsAndThePeriodLabel)
     EXPECT_EQ(celula("A7").toString(), QStringLiteral("2014 - Janeiro - Dezembro"));
     EXPECT_EQ(celula("A33").toString(), run.cabecalho().fonteRel);
     // A3, A7, A33; B/C of 13 and 14; B/C/D of 23, 24, 25 and 28; B32.
-    EXPECT_EQ(ui.p.celulas.size(), 3u + 4u + 12u + 1u);
+    EXPECT_EQ(x.ui.p.celulas.size(), 3u + 4u + 12u + 1u);
 }
 
 TEST(Anx11Impressao, PiauiLayoutAndTceMsBox)
 {
     auto c = conecta();
-    QTemporaryDir raiz;
-    TMemoryStoredTables store;
-    ContextoTeste ctx(*c, store, raiz.path());
-    ctx.estado = QStringLiteral("PI");
-    ctx.sigap = false;
-    TInterfaceLote ui;
-    TRREO11Impressao run(ctx, ui);
-    run.FormCreate();
-    run.FormShow();
+    Execucao x(*c);
+    x.ctx.estado = QStringLiteral("PI");
+    x.ctx.sigap = false;
+    TRREO11Impressao &run = x.abre();
     ASSERT_TRUE(run.c.rgVisivel);
     EXPECT_EQ(run.c.rgItens, (QStringList{QStringLiteral("ANEXO 11 STN"), QStringLiteral("ANEXO 34 TCE-PI")}));
     EXPECT_FALSE(run.c.ckmsVisivel);
     run.c.rg = 1;
     run.c.combomes = 0;
-    ASSERT_TRUE(run.BtnImprimirClick()) << ui.erros().join(QStringLiteral(" | ")).toStdString();
-    ASSERT_TRUE(ui.ultimoDocumento);
-    const QString texto = ui.ultimoDocumento->pageTexts(0).join(QLatin1Char('\n'));
+    ASSERT_TRUE(run.BtnImprimirClick()) << x.erros();
+    ASSERT_TRUE(x.ui.ultimoDocumento);
+    const QString texto = x.ui.ultimoDocumento->pageTexts(0).join(QLatin1Char('\n'));
     EXPECT_TRUE(texto.contains(QStringLiteral("ANEXO XXXIV")));
     EXPECT_TRUE(texto.contains(QStringLiteral("Referência:  Janeiro - Dezembro/2014")));
 
-    ctx.estado = QStringLiteral("MS");
-    TRREO11Impressao ms(ctx, ui);
+    x.ctx.estado = QStringLiteral("MS");
+    TRREO11Impressao ms(x.ctx, x.ui);
     ms.FormCreate();
     ms.FormShow();
     EXPECT_TRUE(ms.c.ckmsVisivel);
@@ -399,49 +378,30 @@ TEST(Anx11Impressao, PiauiLayoutAndTceMsBox)
     ms.c.ckms = false;
     ms.c.combomes = 0;
     ASSERT_TRUE(ms.BtnImprimirClick());
-    EXPECT_FALSE(ctx.marcas.at(11));
+    EXPECT_FALSE(x.ctx.marcas.at(11));
 }
 
 TEST(Anx11Impressao, NoPeriodChosenComputesNothing)
 {
     auto c = conecta();
-    QTemporaryDir raiz;
-    TMemoryStoredTables store;
-    ContextoTeste ctx(*c, store, raiz.path());
-    TInterfaceLote ui;
+    Execucao x(*c);
     auto mensagens = std::make_shared<w284::ui::MessageRecorder>();
     w284::ui::ScopedMessageSink sink{mensagens};
-    TRREO11Impressao run(ctx, ui);
-    run.FormCreate();
-    run.FormShow();
+    TRREO11Impressao &run = x.abre();
     EXPECT_EQ(run.itensPeriodo(), QStringList{QStringLiteral("1 - Janeiro - Dezembro")});
     run.c.combomes = -1;
     EXPECT_FALSE(run.BtnImprimirClick());
     EXPECT_EQ(mensagens->texts(), QStringList{kEspecifiqueBimestre});
-    EXPECT_FALSE(store.exists(kAnx11));
-    EXPECT_FALSE(store.exists(kAnx11MA));
-    EXPECT_EQ(ui.visualizacoes, 0);
+    EXPECT_FALSE(x.store.exists(kAnx11));
+    EXPECT_FALSE(x.store.exists(kAnx11MA));
+    EXPECT_EQ(x.ui.visualizacoes, 0);
 }
 
 TEST(Anx11Catalogo, HeadlessToolPrintsAnnexXI)
 {
-    const DescricaoAnexo *d = ProcuraAnexo(QStringLiteral("rreo11"));
-    ASSERT_NE(d, nullptr);
-    EXPECT_TRUE(d->construido());
-
     testsupport::DemoInstallation inst;
-    QTemporaryDir saida;
-    QString out, err;
-    QTextStream o(&out), e(&err);
-    const int codigo = ExecutaFerramentaAnexo({QStringLiteral("--config"), inst.configDir(), QStringLiteral("--anexo"),
-                                               QStringLiteral("RREO11"), QStringLiteral("--periodo"), QStringLiteral("1"),
-                                               QStringLiteral("--saida"), saida.path()},
-                                              o, e);
-    o.flush();
-    e.flush();
-    ASSERT_EQ(codigo, 0) << out.toStdString() << err.toStdString();
-    EXPECT_TRUE(out.contains(QStringLiteral("STN_RREO_ANX111.PDF"))) << out.toStdString();
-    EXPECT_TRUE(out.contains(QStringLiteral("Tabela: RREO_ANEXO11.XML"))) << out.toStdString();
+    testsupport::ConfereAnexoDemo(inst, QStringLiteral("rreo11"), QStringLiteral("RREO11"), QStringLiteral("1"),
+        {QStringLiteral("STN_RREO_ANX111.PDF"), QStringLiteral("Tabela: RREO_ANEXO11.XML")});
 }
 
 } // namespace

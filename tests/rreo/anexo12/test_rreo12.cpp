@@ -10,6 +10,7 @@
 // lists and the lookup's search.
 
 #include "support/ContextoRreoTeste.h"
+#include "support/ExecucaoRreoTeste.h"
 #include "support/DemoConexao.h"
 #include "support/DemoDatabases.h"
 #include "support/GoldenDump.h"
@@ -403,6 +404,7 @@ TEST(Anx12Arquivo, RecordLayout)
 // ---------------------------------------------------------------- the print run
 
 using ContextoTeste = testsupport::ContextoRreoTeste;
+using Execucao = testsupport::ExecucaoRreo<TRREO12Impressao>;
 
 QString textos(const TInterfaceLote &ui)
 {
@@ -426,32 +428,26 @@ TEST_P(Anx12Impressao, StoredTablesImportFilePdfAndSigapCopy)
     const int b = caso.bimestre;
     QTemporaryDir copia;
     auto c = conecta(&copia);
-    QTemporaryDir raiz;
-    ASSERT_TRUE(QDir().mkpath(raiz.path() + QStringLiteral("/exporta")));
-    TMemoryStoredTables store;
-    ContextoTeste ctx(*c, store, raiz.path());
-    ctx.estado = QString::fromLatin1(caso.estado);
-    TInterfaceLote ui;
-    TRREO12Impressao run(ctx, ui);
-    run.FormCreate();
-    run.FormShow();
+    Execucao x(*c);
+    ASSERT_TRUE(x.pastaCriada);
+    x.ctx.estado = QString::fromLatin1(caso.estado);
+    TRREO12Impressao &run = x.abre();
     EXPECT_EQ(run.editvincpre, QStringLiteral("002"));
     EXPECT_EQ(run.editvinccod, QStringLiteral("212"));
-    EXPECT_TRUE(store.exists(kAnx12Indice));
+    EXPECT_TRUE(x.store.exists(kAnx12Indice));
     run.c.combomes = b - 1;
     run.c.grunid = caso.grunid;
-    ASSERT_TRUE(run.BtnImprimirClick()) << ui.erros().join(QStringLiteral(" | ")).toStdString();
-    EXPECT_TRUE(ui.erros().isEmpty()) << ui.erros().join(QStringLiteral(" | ")).toStdString();
-    EXPECT_EQ(textos(ui).contains(kAvisoRestosSaude), b == 6);
+    ASSERT_TRUE(x.imprime());
+    EXPECT_EQ(textos(x.ui).contains(kAvisoRestosSaude), b == 6);
     EXPECT_EQ(escalar(*c, QStringLiteral("SELECT COUNT(*) FROM PARAMORC WHERE STN_ANX16_TIPO = 'D'")), 1);
 
     TClientDataSet t, aux, sigap;
-    ASSERT_TRUE(store.load(kAnx12, t));
-    ASSERT_TRUE(store.load(kAnx12Aux, aux));
-    ASSERT_TRUE(store.load(TAnnexRun::chaveSigap(b, kSufixoSigapAnx12), sigap));
+    ASSERT_TRUE(x.store.load(kAnx12, t));
+    ASSERT_TRUE(x.store.load(kAnx12Aux, aux));
+    ASSERT_TRUE(x.store.load(TAnnexRun::chaveSigap(b, kSufixoSigapAnx12), sigap));
     EXPECT_EQ(testsupport::dumpTable(sigap, kAnx12Aux), testsupport::dumpTable(aux, kAnx12Aux));
     EXPECT_EQ(t.RecordCount(), aux.RecordCount());
-    EXPECT_TRUE(store.exists(kAnx12Ma));
+    EXPECT_TRUE(x.store.exists(kAnx12Ma));
     // The percentage applied: row 170 (liquidated, or committed in the sixth
     // bimester) over row 40.
     std::map<int, std::pair<double, double>> v; // PERIODO, ACUMULADA
@@ -479,7 +475,7 @@ TEST_P(Anx12Impressao, StoredTablesImportFilePdfAndSigapCopy)
     const QString dump = testsupport::dumpTable(aux, kAnx12Aux) + QStringLiteral("# AN16-560.TXT\n") + arquivo;
     EXPECT_TRUE(testsupport::matchesGolden(
         dump, QStringLiteral(W284_SOURCE_DIR "/tests/rreo/anexo12/golden/RREO12_%1_BIM%2%3.txt")
-                  .arg(ctx.estado)
+                  .arg(x.ctx.estado)
                   .arg(b)
                   .arg(caso.grunid == 1 ? QStringLiteral("_MIL") : QString())));
 
@@ -506,19 +502,14 @@ INSTANTIATE_TEST_SUITE_P(BimestresEstados, Anx12Impressao,
 TEST(Anx12Impressao, ImportFileInReaisWhateverTheUnit)
 {
     auto c = conecta();
-    QTemporaryDir raiz;
-    ASSERT_TRUE(QDir().mkpath(raiz.path() + QStringLiteral("/exporta")));
-    TMemoryStoredTables store;
-    ContextoTeste ctx(*c, store, raiz.path());
-    TInterfaceLote ui;
-    TRREO12Impressao run(ctx, ui);
-    run.FormCreate();
-    run.FormShow();
+    Execucao x(*c);
+    ASSERT_TRUE(x.pastaCriada);
+    TRREO12Impressao &run = x.abre();
     run.c.combomes = 5;
     QString arquivos[2];
     for (int grunid : {0, 1}) {
         run.c.grunid = grunid;
-        ASSERT_TRUE(run.BtnImprimirClick()) << ui.erros().join(QStringLiteral(" | ")).toStdString();
+        ASSERT_TRUE(run.BtnImprimirClick()) << x.erros();
         arquivos[grunid] = arquivoSemMomento(run.ultimoArquivoTexto());
     }
     EXPECT_TRUE(arquivos[0].contains(QStringLiteral("\n16Des")));
@@ -529,64 +520,43 @@ TEST(Anx12Parametros, PairWrittenBoundAndRefusedWhenTheLinkDoesNotExist)
 {
     QTemporaryDir copia;
     auto c = conecta(&copia);
-    QTemporaryDir raiz;
-    TMemoryStoredTables store;
-    ContextoTeste ctx(*c, store, raiz.path());
-    TInterfaceLote ui;
-    TRREO12Impressao run(ctx, ui);
-    run.FormCreate();
-    run.FormShow();
+    Execucao x(*c);
+    TRREO12Impressao &run = x.abre();
 
     // No period: the pair is kept all the same; a quote in the text is a value, not SQL.
     run.editvincpre = QStringLiteral("001");
     run.editvinccod = QString();
     run.c.combomes = -1;
     EXPECT_FALSE(run.BtnImprimirClick());
-    EXPECT_TRUE(textos(ui).contains(kEspecifiqueBimestre));
+    EXPECT_TRUE(textos(x.ui).contains(kEspecifiqueBimestre));
     EXPECT_EQ(escalar(*c, QStringLiteral("SELECT COUNT(*) FROM PARAMORC WHERE VINGRUPO_SUS = '001' AND VINCODIGO_SUS IS NULL")), 1);
 
     // A group or a code that no link begins with: told, nothing written.
     for (auto [g, k, esperado] : {std::tuple{"9'9", "", "Não existem vinculos iniciando com 9'9"},
                                   std::tuple{"002", "999", "Não existe o código de vínculo 999 no grupo 002."}}) {
-        ui.limpaMensagens();
+        x.ui.limpaMensagens();
         run.editvincpre = QString::fromLatin1(g);
         run.editvinccod = QString::fromLatin1(k);
         run.c.combomes = 0;
         EXPECT_FALSE(run.BtnImprimirClick());
-        EXPECT_TRUE(textos(ui).contains(QString::fromUtf8(esperado))) << textos(ui).toStdString();
+        EXPECT_TRUE(textos(x.ui).contains(QString::fromUtf8(esperado))) << textos(x.ui).toStdString();
         EXPECT_EQ(escalar(*c, QStringLiteral("SELECT COUNT(*) FROM PARAMORC WHERE VINGRUPO_SUS = '001'")), 1);
-        EXPECT_FALSE(store.exists(kAnx12));
+        EXPECT_FALSE(x.store.exists(kAnx12));
     }
 }
 
 TEST(Anx12Impressao, MaranhaoSheets14And15OfARealWorkbook)
 {
     auto c = conecta();
-    QTemporaryDir raiz;
-    const QString original = raiz.filePath(QStringLiteral("TCE MA RREO.xlsx"));
-    testsupport::criaPlanilhaTeste(original, 15);
     for (int b : {1, 6}) {
-        TMemoryStoredTables store;
-        ContextoTeste ctx(*c, store, raiz.path());
-        ctx.estado = QStringLiteral("MA");
-        struct UiMA : TInterfaceLote {
-            QString caminho;
-            TPlanilhaMA planilhaMA;
-            QString caminhoPlanilha() override { return caminho; }
-            IWorkbookFiller *planilha() override { return &planilhaMA; }
-        } ui;
-        ui.caminho = original;
-        auto mensagens = std::make_shared<w284::ui::MessageRecorder>();
-        w284::ui::ScopedMessageSink sink{mensagens};
-        mensagens->answerNext(w284::ui::mrYes);
+        testsupport::ExecucaoPlanilhaRreo<TRREO12Impressao, ContextoTeste, testsupport::PlanilhaRealMA> x(*c);
+        ASSERT_TRUE(x.planilhaCriada);
         if (b == 6) // the notice about the unpaid commitments comes first
-            mensagens->answerNext(w284::ui::mrYes);
-        TRREO12Impressao run(ctx, ui);
-        run.FormCreate();
-        run.FormShow();
+            x.mensagens->answerNext(w284::ui::mrYes);
+        TRREO12Impressao &run = x.abre();
         run.c.combomes = b - 1;
-        ASSERT_TRUE(run.BtnImprimirClick()) << mensagens->texts().join(QStringLiteral(" | ")).toStdString();
-        const QString copia = ui.planilhaMA.caminhoPreenchida();
+        ASSERT_TRUE(run.BtnImprimirClick()) << x.textos();
+        const QString copia = x.ui.planilhaMA.caminhoPreenchida();
         ASSERT_FALSE(copia.isEmpty());
         const int folha = b == 6 ? 15 : 14;
         auto celula = [&](const char *n) { return testsupport::leCelula(copia, folha, n); };
@@ -609,13 +579,8 @@ TEST(Anx12Impressao, MaranhaoSheets14And15OfARealWorkbook)
 TEST(Anx12Paineis, MinimumTableKeptOnPostAndOnClosingThePanel)
 {
     auto c = conecta();
-    QTemporaryDir raiz;
-    TMemoryStoredTables store;
-    ContextoTeste ctx(*c, store, raiz.path());
-    TInterfaceLote ui;
-    TRREO12Impressao run(ctx, ui);
-    run.FormCreate();
-    run.FormShow();
+    Execucao x(*c);
+    TRREO12Impressao &run = x.abre();
     EXPECT_EQ(run.titulosAnos(), (QStringList{QStringLiteral("2010"), QStringLiteral("2011"), QStringLiteral("2012"),
                                               QStringLiteral("2013"), QStringLiteral("2014")}));
     run.parametros();
@@ -626,7 +591,7 @@ TEST(Anx12Paineis, MinimumTableKeptOnPostAndOnClosingThePanel)
     run.cdsXML.Post(); // a posted row is stored at once
     auto ano = [&](double seq, const char *campo) {
         TClientDataSet t;
-        EXPECT_TRUE(store.load(kAnx12Indice, t));
+        EXPECT_TRUE(x.store.load(kAnx12Indice, t));
         EXPECT_TRUE(t.Locate(QStringLiteral("SEQ"), {seq}));
         return t.FieldByName(QString::fromLatin1(campo))->AsFloat();
     };
@@ -642,19 +607,14 @@ TEST(Anx12Paineis, MinimumTableKeptOnPostAndOnClosingThePanel)
 TEST(Anx12Paineis, StateDecidesTheIntraBudgetOptionAndTheSixthBimesterHidesThePercentageOne)
 {
     auto c = conecta();
-    QTemporaryDir raiz;
-    TMemoryStoredTables store;
     struct Caso {
         const char *estado;
         bool intra, ms;
     } casos[] = {{"RO", true, false}, {"MS", false, true}, {"SP", false, false}};
     for (const Caso &k : casos) {
-        ContextoTeste ctx(*c, store, raiz.path());
-        ctx.estado = QString::fromLatin1(k.estado);
-        TInterfaceLote ui;
-        TRREO12Impressao run(ctx, ui);
-        run.FormCreate();
-        run.FormShow();
+        Execucao x(*c);
+        x.ctx.estado = QString::fromLatin1(k.estado);
+        TRREO12Impressao &run = x.abre();
         EXPECT_EQ(run.chINTRA, k.intra) << k.estado;
         EXPECT_EQ(run.c.ckmsVisivel, k.ms) << k.estado;
         run.c.combomes = 5;
@@ -669,18 +629,13 @@ TEST(Anx12Paineis, StateDecidesTheIntraBudgetOptionAndTheSixthBimesterHidesThePe
 TEST(Anx12Paineis, ListsPanelKeepsTheListsAndDisablesThePair)
 {
     auto c = conecta();
-    QTemporaryDir raiz;
-    TMemoryStoredTables store;
-    ContextoTeste ctx(*c, store, raiz.path());
-    TInterfaceLote ui;
-    TRREO12Impressao run(ctx, ui);
-    run.FormCreate();
-    run.FormShow();
+    Execucao x(*c);
+    TRREO12Impressao &run = x.abre();
     EXPECT_TRUE(run.vinculoHabilitado);
     run.usarLista();
     EXPECT_TRUE(run.pnlVinculosVisivel);
-    EXPECT_TRUE(store.exists(kAnx12Sus));
-    EXPECT_TRUE(store.exists(kAnx12Acoes));
+    EXPECT_TRUE(x.store.exists(kAnx12Sus));
+    EXPECT_TRUE(x.store.exists(kAnx12Acoes));
     run.adicionaVinculo(true, QStringLiteral("002"), QStringLiteral("212"));
     run.adicionaVinculo(true, QStringLiteral("002"), QStringLiteral("212"));
     EXPECT_EQ(run.cdsSUS.RecordCount(), 1);
@@ -689,11 +644,11 @@ TEST(Anx12Paineis, ListsPanelKeepsTheListsAndDisablesThePair)
     EXPECT_FALSE(run.vinculoHabilitado);
 
     // Opening the panel again with the actions list gone stores it empty and keeps the SUS list.
-    store.remove(kAnx12Acoes);
+    x.store.remove(kAnx12Acoes);
     run.usarLista();
     EXPECT_EQ(run.cdsSUS.RecordCount(), 1);
     EXPECT_EQ(run.cdsAcoes.RecordCount(), 0);
-    EXPECT_TRUE(store.exists(kAnx12Acoes));
+    EXPECT_TRUE(x.store.exists(kAnx12Acoes));
     run.remover(true);
     run.voltar();
     EXPECT_TRUE(run.vinculoHabilitado);
@@ -702,7 +657,7 @@ TEST(Anx12Paineis, ListsPanelKeepsTheListsAndDisablesThePair)
     run.usarLista();
     run.adicionaVinculo(true, QStringLiteral("001"), QStringLiteral("120"));
     run.voltar();
-    TRREO12Impressao outro(ctx, ui);
+    TRREO12Impressao outro(x.ctx, x.ui);
     outro.FormCreate();
     outro.FormShow();
     EXPECT_FALSE(outro.vinculoHabilitado);

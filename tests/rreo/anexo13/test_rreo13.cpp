@@ -9,6 +9,7 @@
 #include "support/DemoConexao.h"
 #include "support/DemoDatabases.h"
 #include "support/DemoFixture.h"
+#include "support/ExecucaoRreoTeste.h"
 #include "support/GoldenDump.h"
 
 #include "platform/data/ClientDataSet.h"
@@ -256,22 +257,9 @@ TEST(Anx13Impressao, ADamagedStoredTableIsToldKeptAndTheOtherTableKeepsWhatWasTy
 
 TEST(Anx13Catalogo, HeadlessToolPrintsAnnexXIII)
 {
-    const DescricaoAnexo *d = ProcuraAnexo(QStringLiteral("RREO13"));
-    ASSERT_NE(d, nullptr);
-    EXPECT_TRUE(d->construido());
-
     testsupport::DemoInstallation inst;
-    QTemporaryDir saida;
-    QString out, err;
-    QTextStream o(&out), e(&err);
-    const int codigo = ExecutaFerramentaAnexo({QStringLiteral("--config"), inst.configDir(), QStringLiteral("--anexo"),
-                                               QStringLiteral("RREO13"), QStringLiteral("--periodo"), QStringLiteral("6"),
-                                               QStringLiteral("--saida"), saida.path()},
-                                              o, e);
-    o.flush();
-    e.flush();
-    ASSERT_EQ(codigo, 0) << out.toStdString() << err.toStdString();
-    EXPECT_TRUE(out.contains(QStringLiteral("STN_RREO_ANX136.PDF"))) << out.toStdString();
+    testsupport::ConfereAnexoDemo(inst, QStringLiteral("RREO13"), QStringLiteral("RREO13"), QStringLiteral("6"),
+        {QStringLiteral("STN_RREO_ANX136.PDF")});
 }
 
 } // namespace

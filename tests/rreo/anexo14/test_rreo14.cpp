@@ -13,6 +13,7 @@
 #include "support/DemoConexao.h"
 #include "support/DemoDatabases.h"
 #include "support/DemoFixture.h"
+#include "support/ExecucaoRreoTeste.h"
 #include "support/GoldenDump.h"
 #include "support/PlanilhaFalsa.h"
 
@@ -681,22 +682,12 @@ INSTANTIATE_TEST_SUITE_P(Bimestres, Anx14Demo, ::testing::Values(1, 6));
 // annex was printed it stops at the first missing source, naming it.
 TEST(Anx14Catalogo, HeadlessToolRefusesWithoutTheSourceAnnexes)
 {
-    const DescricaoAnexo *d = ProcuraAnexo(QStringLiteral("rreo14"));
-    ASSERT_NE(d, nullptr);
-    EXPECT_TRUE(d->construido());
+    EXPECT_TRUE(testsupport::AnexoConstruido(QStringLiteral("rreo14")));
     testsupport::DemoInstallation inst;
-    QTemporaryDir saida;
-    QString out, err;
-    QTextStream o(&out), e(&err);
-    const int codigo = ExecutaFerramentaAnexo({QStringLiteral("--config"), inst.configDir(), QStringLiteral("--anexo"),
-                                               QStringLiteral("RREO14"), QStringLiteral("--periodo"), QStringLiteral("2"),
-                                               QStringLiteral("--saida"), saida.path()},
-                                              o, e);
-    o.flush();
-    e.flush();
-    EXPECT_NE(codigo, 0);
-    EXPECT_TRUE((out + err).contains(QStringLiteral("Balanço Orçamentário da Receita não encontrado"))) << (out + err).toStdString();
-    EXPECT_FALSE(out.contains(QStringLiteral("RREO_ANEXO14_RESUMO.XML"))) << out.toStdString();
+    const auto r = testsupport::ExecutaAnexoDemo(inst, QStringLiteral("RREO14"), QStringLiteral("2"));
+    EXPECT_NE(r.codigo, 0);
+    EXPECT_TRUE((r.saida + r.erros).contains(QStringLiteral("Balanço Orçamentário da Receita não encontrado"))) << r.texto();
+    EXPECT_FALSE(r.saida.contains(QStringLiteral("RREO_ANEXO14_RESUMO.XML"))) << r.saida.toStdString();
 }
 
 // ---------------------------------------------------------------- the form
