@@ -54,4 +54,15 @@ double escalar(TSQLConnection &conexao, const QString &sql)
     return v;
 }
 
+QString umTexto(TSQLConnection &conexao, const QString &sql)
+{
+    TSQLQuery q(QStringLiteral("qrTeste"));
+    q.SetSQLConnection(&conexao);
+    q.SQL.SetText(sql);
+    q.Open();
+    const QString v = q.Eof() || q.Fields()[0]->IsNull() ? QStringLiteral("<null>") : q.Fields()[0]->AsString().trimmed();
+    q.Close();
+    return v;
+}
+
 }  // namespace testsupport

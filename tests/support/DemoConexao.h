@@ -25,5 +25,7 @@ std::unique_ptr<TSQLConnection> conectaDemo(int exercicio, int ano, QTemporaryDi
 // The first column of the first row of a query; 0 when there is no row or it
 // is null.
 double escalar(TSQLConnection &conexao, const QString &sql);
+// The same as text, trimmed; "<null>" when there is no row or it is null.
+QString umTexto(TSQLConnection &conexao, const QString &sql);
 
 }  // namespace testsupport

@@ -42,6 +42,7 @@ namespace {
 
 using testsupport::arquivoSemMomento;
 using testsupport::textoPdf;
+using testsupport::umTexto;
 
 constexpr int kAno = 2014;
 
@@ -49,17 +50,6 @@ constexpr int kAno = 2014;
 // copy of its own in `copia`, so the other tests of the process see the demo
 // as made.
 std::unique_ptr<TSQLConnection> conecta(QTemporaryDir *copia = nullptr) { return testsupport::conectaDemo(kAno, copia); }
-
-QString umTexto(TSQLConnection &c, const QString &sql)
-{
-    TSQLQuery q;
-    q.SetSQLConnection(&c);
-    q.SQL.SetText(sql);
-    q.Open();
-    const QString v = q.Eof() || q.Fields()[0]->IsNull() ? QStringLiteral("<null>") : q.Fields()[0]->AsString();
-    q.Close();
-    return v;
-}
 
 double r2(double v) { return std::round(v * 100.0) / 100.0; }
 

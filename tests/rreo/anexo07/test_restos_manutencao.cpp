@@ -28,16 +28,7 @@ constexpr int kAno = 2014;
 
 std::unique_ptr<TSQLConnection> copiaDemo(QTemporaryDir &copia) { return testsupport::conectaDemo(kAno, &copia); }
 
-QString texto(TSQLConnection &c, const QString &sql)
-{
-    TSQLQuery q;
-    q.SetSQLConnection(&c);
-    q.SQL.SetText(sql);
-    q.Open();
-    const QString v = q.Eof() || q.Fields()[0]->IsNull() ? QStringLiteral("<null>") : q.Fields()[0]->AsString().trimmed();
-    q.Close();
-    return v;
-}
+using testsupport::umTexto;
 
 // Moves Query1 to the row of a commitment whose category is `catec` (the
 // demo's rows that need the fixer); false when there is none.
@@ -116,12 +107,12 @@ TEST_F(Restos, PostCheckKeepsTheRowInEditAndWritesNothing)
     r.aviso = [&](const QString &m) { avisos << m; };
     r.Query1.First();
     const QString pk = pkemp(r);
-    const QString antes = texto(*c, QStringLiteral("SELECT CODLO_ANT FROM DESPES WHERE PKEMP = ") + pk);
+    const QString antes = umTexto(*c, QStringLiteral("SELECT CODLO_ANT FROM DESPES WHERE PKEMP = ") + pk);
     struct Caso {
         const char *codlo, *catec;
         const QString &mensagem;
     };
-    const QString codloValido = texto(*c, QStringLiteral("SELECT MIN(CODLO) FROM TABUNIDADE"));
+    const QString codloValido = umTexto(*c, QStringLiteral("SELECT MIN(CODLO) FROM TABUNIDADE"));
     const Caso casos[] = {{"999999", "3.3.90.39.00", kUnidadeInvalida},
                           {nullptr, "3.3.99.99.77", kCategoriaInvalida},
                           {"01' OR '1'='1", "3.3.90.39.00", kUnidadeInvalida}};
@@ -135,7 +126,7 @@ TEST_F(Restos, PostCheckKeepsTheRowInEditAndWritesNothing)
         EXPECT_EQ(r.Query1.State(), dsEdit);
         r.Query1.Cancel();
     }
-    EXPECT_EQ(texto(*c, QStringLiteral("SELECT CODLO_ANT FROM DESPES WHERE PKEMP = ") + pk), antes);
+    EXPECT_EQ(umTexto(*c, QStringLiteral("SELECT CODLO_ANT FROM DESPES WHERE PKEMP = ") + pk), antes);
 }
 
 TEST_F(Restos, RowAndItsRegistrationWrittenTogetherInTheirOwnTransaction)
@@ -150,9 +141,9 @@ TEST_F(Restos, RowAndItsRegistrationWrittenTogetherInTheirOwnTransaction)
     ASSERT_TRUE(achou);
     q.Prior();
     const QString pk = pkemp(r);
-    const QString unidade = texto(*c, QStringLiteral("SELECT MIN(CODLO) FROM TABUNIDADE WHERE CODLO NOT STARTING WITH '9'"));
+    const QString unidade = umTexto(*c, QStringLiteral("SELECT MIN(CODLO) FROM TABUNIDADE WHERE CODLO NOT STARTING WITH '9'"));
     const QString catec = q.FieldByName(QStringLiteral("CATEC_ANT"))->AsString();
-    const QString cfpro = texto(*c, QStringLiteral("SELECT CFPRO_ANT FROM DESPES WHERE PKEMP = ") + pk);
+    const QString cfpro = umTexto(*c, QStringLiteral("SELECT CFPRO_ANT FROM DESPES WHERE PKEMP = ") + pk);
 
     // Somebody else's work open on the same connection stays theirs.
     TDBXTransaction *alheia = c->BeginTransaction();
@@ -163,28 +154,28 @@ TEST_F(Restos, RowAndItsRegistrationWrittenTogetherInTheirOwnTransaction)
     if (TRestosManutencao(*c, QStringLiteral("SP")).VerificaLinha(unidade, catec).isEmpty()) {
         q.Post();
     } else {
-        q.FieldByName(QStringLiteral("CATEC_ANT"))->SetAsString(texto(*c, QStringLiteral("SELECT MIN(CATEC) FROM TABCATEC")));
+        q.FieldByName(QStringLiteral("CATEC_ANT"))->SetAsString(umTexto(*c, QStringLiteral("SELECT MIN(CATEC) FROM TABCATEC")));
         q.Post();
     }
     c->RollbackFreeAndNil(alheia);
-    EXPECT_NE(texto(*c, QStringLiteral("SELECT EXPORTLRF FROM PARAMORC")), QStringLiteral("X"));
-    EXPECT_EQ(texto(*c, QStringLiteral("SELECT CODLO_ANT FROM DESPES WHERE PKEMP = ") + pk), unidade);
-    EXPECT_EQ(texto(*c, QStringLiteral("SELECT F.CODLO_ANT FROM FRESPA F JOIN DESPES E ON E.PKEMPR = F.PKEMP WHERE E.PKEMP = ") + pk),
+    EXPECT_NE(umTexto(*c, QStringLiteral("SELECT EXPORTLRF FROM PARAMORC")), QStringLiteral("X"));
+    EXPECT_EQ(umTexto(*c, QStringLiteral("SELECT CODLO_ANT FROM DESPES WHERE PKEMP = ") + pk), unidade);
+    EXPECT_EQ(umTexto(*c, QStringLiteral("SELECT F.CODLO_ANT FROM FRESPA F JOIN DESPES E ON E.PKEMPR = F.PKEMP WHERE E.PKEMP = ") + pk),
               unidade);
     // Unchanged fields are not written.
-    EXPECT_EQ(texto(*c, QStringLiteral("SELECT CFPRO_ANT FROM DESPES WHERE PKEMP = ") + pk), cfpro);
+    EXPECT_EQ(umTexto(*c, QStringLiteral("SELECT CFPRO_ANT FROM DESPES WHERE PKEMP = ") + pk), cfpro);
     EXPECT_FALSE(q.FieldByName(QStringLiteral("ERROCODLO"))->AsBoolean());
 
     // A registration that cannot be written: neither table changes.
     c->ExecuteDirect(QStringLiteral("CREATE EXCEPTION E_FRESPA 'FRESPA bloqueada'"));
     c->ExecuteDirect(QStringLiteral("CREATE TRIGGER T_FRESPA FOR FRESPA BEFORE UPDATE AS BEGIN EXCEPTION E_FRESPA; END"));
-    const QString outra = texto(*c, QStringLiteral("SELECT MAX(CODLO) FROM TABUNIDADE WHERE CODLO NOT STARTING WITH '9'"));
+    const QString outra = umTexto(*c, QStringLiteral("SELECT MAX(CODLO) FROM TABUNIDADE WHERE CODLO NOT STARTING WITH '9'"));
     q.Edit();
     q.FieldByName(QStringLiteral("CODLO_ANT"))->SetAsString(outra);
     EXPECT_ANY_THROW(q.Post());
     EXPECT_FALSE(c->InTransaction());
-    EXPECT_EQ(texto(*c, QStringLiteral("SELECT CODLO_ANT FROM DESPES WHERE PKEMP = ") + pk), unidade);
-    EXPECT_EQ(texto(*c, QStringLiteral("SELECT F.CODLO_ANT FROM FRESPA F JOIN DESPES E ON E.PKEMPR = F.PKEMP WHERE E.PKEMP = ") + pk),
+    EXPECT_EQ(umTexto(*c, QStringLiteral("SELECT CODLO_ANT FROM DESPES WHERE PKEMP = ") + pk), unidade);
+    EXPECT_EQ(umTexto(*c, QStringLiteral("SELECT F.CODLO_ANT FROM FRESPA F JOIN DESPES E ON E.PKEMPR = F.PKEMP WHERE E.PKEMP = ") + pk),
               unidade);
 }
 
@@ -201,7 +192,7 @@ TEST_F(Restos, CompleteWith99ChangesOnlyWholeCategoriesThatTheExerciseKnows)
         EXPECT_EQ(TRestosManutencao::VinGrupoDoTipo(QString::fromLatin1(tipo)), QString::fromLatin1(grupo));
 
     // A row flagged for a category with no c.g.mm.ee part at all.
-    const QString curta = texto(*c, QStringLiteral("SELECT MIN(E.PKEMP) FROM DESPES E JOIN DESDIS D ON D.FICHA = E.FICHA"
+    const QString curta = umTexto(*c, QStringLiteral("SELECT MIN(E.PKEMP) FROM DESPES E JOIN DESDIS D ON D.FICHA = E.FICHA"
                                                    " WHERE D.BALCO LIKE '3211%' AND E.VADEM > 0 AND E.CATEC_ANT <> '3.3.90.39'"));
     c->ExecuteDirect(QStringLiteral("UPDATE DESPES SET CATEC_ANT = '3.3' WHERE PKEMP = ") + curta);
 
@@ -214,16 +205,16 @@ TEST_F(Restos, CompleteWith99ChangesOnlyWholeCategoriesThatTheExerciseKnows)
     const auto resultado = r.CorrigePara99();
     EXPECT_GE(resultado.corrigidos, 2);
     // "3.3.90.39" of kind SD with own resources: sub-element 99, application 310/000.
-    EXPECT_EQ(texto(*c, QStringLiteral("SELECT CATEC_ANT || '|' || VINGRUPO || '|' || VINCODIGO FROM DESPES WHERE PKEMP = ") + sd),
+    EXPECT_EQ(umTexto(*c, QStringLiteral("SELECT CATEC_ANT || '|' || VINGRUPO || '|' || VINCODIGO FROM DESPES WHERE PKEMP = ") + sd),
               QStringLiteral("3.3.90.39.99|310|000"));
     // Left alone and listed: no "99" in the exercise, and no whole category.
-    EXPECT_EQ(texto(*c, QStringLiteral("SELECT CATEC_ANT FROM DESPES WHERE PKEMP = ") + semNoventaENove), QStringLiteral("3.3.90.93"));
-    EXPECT_EQ(texto(*c, QStringLiteral("SELECT CATEC_ANT FROM DESPES WHERE PKEMP = ") + curta), QStringLiteral("3.3"));
+    EXPECT_EQ(umTexto(*c, QStringLiteral("SELECT CATEC_ANT FROM DESPES WHERE PKEMP = ") + semNoventaENove), QStringLiteral("3.3.90.93"));
+    EXPECT_EQ(umTexto(*c, QStringLiteral("SELECT CATEC_ANT FROM DESPES WHERE PKEMP = ") + curta), QStringLiteral("3.3"));
     const QString lista = resultado.ignorados.join(QLatin1Char('\n'));
     EXPECT_TRUE(lista.contains(QStringLiteral("3.3.90.93 -> 3.3.90.93.99"))) << lista.toStdString();
     EXPECT_TRUE(lista.contains(QStringLiteral(": 3.3 (categoria incompleta"))) << lista.toStdString();
     // Every changed row is a category of the exercise and passes the chart.
-    EXPECT_EQ(texto(*c, QStringLiteral("SELECT COUNT(*) FROM DESPES E WHERE E.CATEC_ANT LIKE '%.99'"
+    EXPECT_EQ(umTexto(*c, QStringLiteral("SELECT COUNT(*) FROM DESPES E WHERE E.CATEC_ANT LIKE '%.99'"
                                        " AND NOT EXISTS (SELECT 1 FROM TABCATEC T WHERE T.CATEC = E.CATEC_ANT)")),
               QStringLiteral("0"));
     EXPECT_FALSE(c->InTransaction());
@@ -231,14 +222,14 @@ TEST_F(Restos, CompleteWith99ChangesOnlyWholeCategoriesThatTheExerciseKnows)
 
 TEST_F(Restos, LeavingCopiesTheCodesToTheCancellations)
 {
-    const QString cancelamento = texto(*c, QStringLiteral("SELECT MIN(E.PKEMP) FROM DESPES E JOIN DESDIS D ON D.FICHA = E.FICHA"
+    const QString cancelamento = umTexto(*c, QStringLiteral("SELECT MIN(E.PKEMP) FROM DESPES E JOIN DESDIS D ON D.FICHA = E.FICHA"
                                                           " WHERE D.BALCO LIKE '3211%' AND E.VADEM < 0 AND E.PKEMPA IS NOT NULL"));
     ASSERT_NE(cancelamento, QStringLiteral("<null>"));
     c->ExecuteDirect(QStringLiteral("UPDATE DESPES SET CODLO_ANT = NULL, CATEC_ANT = NULL, CFPRO_ANT = NULL WHERE PKEMP = ") +
                      cancelamento);
     TRestosManutencao r(*c, QStringLiteral("PR"));
     EXPECT_GE(r.CopiaParaCancelamentos(), 1);
-    EXPECT_EQ(texto(*c, QStringLiteral("SELECT COUNT(*) FROM DESPES X JOIN DESPES A ON A.PKEMP = X.PKEMPA"
+    EXPECT_EQ(umTexto(*c, QStringLiteral("SELECT COUNT(*) FROM DESPES X JOIN DESPES A ON A.PKEMP = X.PKEMPA"
                                        " JOIN DESDIS D ON D.FICHA = X.FICHA WHERE D.BALCO LIKE '3211%' AND X.VADEM < 0"
                                        " AND (X.CODLO_ANT IS DISTINCT FROM A.CODLO_ANT OR X.CATEC_ANT IS DISTINCT FROM A.CATEC_ANT"
                                        " OR X.CFPRO_ANT IS DISTINCT FROM A.CFPRO_ANT)")),
@@ -267,8 +258,8 @@ TEST_F(Restos, ErrorListOfSaoPaulo)
                                  "<<  CATEGORIA INVÁLIDA (Informe o subelemento) >> "})
         EXPECT_TRUE(lista.contains(QString::fromUtf8(esperado))) << esperado;
     // An entry: number padded to 10, date, the failing value, the amount in 15.
-    const QString nempg = texto(*c, QStringLiteral("SELECT NEMPG FROM DESPES WHERE FRG = '8'"));
-    const QString vadem = texto(*c, QStringLiteral("SELECT VADEM FROM DESPES WHERE FRG = '8'"));
+    const QString nempg = umTexto(*c, QStringLiteral("SELECT NEMPG FROM DESPES WHERE FRG = '8'"));
+    const QString vadem = umTexto(*c, QStringLiteral("SELECT VADEM FROM DESPES WHERE FRG = '8'"));
     const QString inicio = QStringLiteral(" EMPENHO N ->") + nempg.leftJustified(10) + QStringLiteral(" 02/01/2014  F.R.8  ");
     EXPECT_TRUE(lista.contains(inicio)) << lista.toStdString();
     EXPECT_FALSE(lista.contains(QStringLiteral("FALHA->")));
@@ -298,11 +289,11 @@ std::vector<QVariantList> executa(TSQLConnection &c, const ConsultaLocaliza &k, 
 
 TEST_F(Restos, LookupByCodeAndByName)
 {
-    const int todas = texto(*c, QStringLiteral("SELECT COUNT(*) FROM TABUNIDADE")).toInt();
+    const int todas = umTexto(*c, QStringLiteral("SELECT COUNT(*) FROM TABUNIDADE")).toInt();
     // Kind 3, "0102" typed in "999999": units of power 01, organ 02.
     const auto unidades = executa(*c, ConsultaPorCodigo(3, QStringLiteral("0102  ")), {QStringLiteral("PODER"), QStringLiteral("ORGAO")});
     EXPECT_EQ(int(unidades.size()),
-              texto(*c, QStringLiteral("SELECT COUNT(*) FROM TABUNIDADE WHERE PODER = '01' AND ORGAO = '02'")).toInt());
+              umTexto(*c, QStringLiteral("SELECT COUNT(*) FROM TABUNIDADE WHERE PODER = '01' AND ORGAO = '02'")).toInt());
     for (const QVariantList &u : unidades)
         EXPECT_EQ(u[0].toString() + u[1].toString(), QStringLiteral("0102"));
     // Empty: the whole table.
@@ -310,7 +301,7 @@ TEST_F(Restos, LookupByCodeAndByName)
     // Kind 13, "3.3.90" typed: every category of group 3.3, modality 90.
     const auto categorias = executa(*c, ConsultaPorCodigo(13, QStringLiteral("3.3.90.  .  ")), {QStringLiteral("CATEC")});
     ASSERT_FALSE(categorias.empty());
-    EXPECT_EQ(int(categorias.size()), texto(*c, QStringLiteral("SELECT COUNT(*) FROM TABCATEC WHERE CATEC STARTING WITH '3.3.90.'")).toInt());
+    EXPECT_EQ(int(categorias.size()), umTexto(*c, QStringLiteral("SELECT COUNT(*) FROM TABCATEC WHERE CATEC STARTING WITH '3.3.90.'")).toInt());
     // Names: the first word begins it, the others occur anywhere.
     const auto nomes = executa(*c, ConsultaPorNome(13, QStringLiteral("outros;desdobr")), {QStringLiteral("NOME")});
     ASSERT_FALSE(nomes.empty());

@@ -41,22 +41,12 @@ using namespace rreo;
 namespace {
 
 using testsupport::arquivoSemMomento;
+using testsupport::escalar;
 using testsupport::textoPdf;
 
 constexpr int kAno = 2014;
 
 std::unique_ptr<TSQLConnection> conecta(QTemporaryDir *copia = nullptr) { return testsupport::conectaDemo(kAno, copia); }
-
-double soma(TSQLConnection &c, const QString &sql)
-{
-    TSQLQuery q;
-    q.SetSQLConnection(&c);
-    q.SQL.SetText(sql);
-    q.Open();
-    const double v = q.Eof() || q.Fields()[0]->IsNull() ? 0.0 : q.Fields()[0]->AsFloat();
-    q.Close();
-    return v;
-}
 
 TAnx7Parametros parametros(int bimestre, int divisor = 1)
 {
@@ -87,7 +77,7 @@ std::array<double, kValoresAnx7> somasDaLinha(TSQLConnection &c, const LinhaAnx7
     std::array<double, kValoresAnx7> v{};
     for (const auto &[rp, base0] : {std::pair{QStringLiteral("S"), 0}, std::pair{QStringLiteral("N"), 5}}) {
         auto s = [&](const QString &expr, const QString &junta = QString(), const QString &cond = QString()) {
-            return soma(c, QStringLiteral("SELECT SUM(") + expr + QStringLiteral(")") + base.arg(junta, rp) + cond);
+            return escalar(c, QStringLiteral("SELECT SUM(") + expr + QStringLiteral(")") + base.arg(junta, rp) + cond);
         };
         const bool proc = base0 == 0;
         v[proc ? RP_ANT : RPN_ANT] = s(QStringLiteral("E.VADEM"), {}, QStringLiteral(" AND ") + ano + QStringLiteral(" < '2013'"));
@@ -208,13 +198,13 @@ TEST(Anx7Engine, OnlyCommitmentsWithPreviousExerciseCodesAreCarried)
     // own commitments have none, so the restos accounts hold every carried one
     // and the engine's payments are exactly theirs.
     auto c = conecta();
-    EXPECT_EQ(soma(*c, QStringLiteral("SELECT COUNT(*) FROM DESPES E JOIN DESDIS D ON D.FICHA = E.FICHA"
-                                      " WHERE D.BALCO NOT LIKE '3211%' AND (E.CODLO_ANT IS NOT NULL"
-                                      " OR E.CATEC_ANT IS NOT NULL OR E.CFPRO_ANT IS NOT NULL)")),
+    EXPECT_EQ(escalar(*c, QStringLiteral("SELECT COUNT(*) FROM DESPES E JOIN DESDIS D ON D.FICHA = E.FICHA"
+                                        " WHERE D.BALCO NOT LIKE '3211%' AND (E.CODLO_ANT IS NOT NULL"
+                                        " OR E.CATEC_ANT IS NOT NULL OR E.CFPRO_ANT IS NOT NULL)")),
               0);
     const auto linhas = TRREO_ANX7::Calcula(*c, parametros(6));
-    const double pagoRestos = soma(*c, QStringLiteral("SELECT SUM(P.VAPAG) FROM DESPES E"
-                                                      " JOIN VIEWVAPAG P ON P.PKEMP = E.PKEMP WHERE E.CODLO_ANT IS NOT NULL"));
+    const double pagoRestos = escalar(*c, QStringLiteral("SELECT SUM(P.VAPAG) FROM DESPES E"
+                                                        " JOIN VIEWVAPAG P ON P.PKEMP = E.PKEMP WHERE E.CODLO_ANT IS NOT NULL"));
     ASSERT_GT(pagoRestos, 0);
     EXPECT_NEAR(linhas.back().v[RP_PAGO] + linhas.back().v[RPN_PAGO], pagoRestos, 0.005);
 }

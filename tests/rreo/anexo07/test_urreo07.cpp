@@ -5,6 +5,7 @@
 // program's store.
 
 #include "shell/ShellFixture.h"
+#include "support/DemoConexao.h"
 #include "support/VisualizadorFalso.h"
 
 #include "platform/ui/DBGrid.h"
@@ -28,16 +29,7 @@ namespace {
 
 using testsupport::VisualizadorFalso;
 
-QString texto(TSQLConnection &c, const QString &sql)
-{
-    TSQLQuery q;
-    q.SetSQLConnection(&c);
-    q.SQL.SetText(sql);
-    q.Open();
-    const QString v = q.Eof() || q.Fields()[0]->IsNull() ? QStringLiteral("<null>") : q.Fields()[0]->AsString().trimmed();
-    q.Close();
-    return v;
-}
+using testsupport::umTexto;
 
 class FormAnx7 : public ShellFixture {};
 
@@ -60,7 +52,7 @@ TEST_F(FormAnx7, TheListOpensTheFormWhoseFixerSavesARowAndWhosePrintStoresTheTab
             if (q.FieldByName(QStringLiteral("ERROCODLO"))->AsBoolean())
                 break;
         pkEditado = q.FieldByName(QStringLiteral("PKEMP"))->AsString();
-        unidadeNova = texto(f.restos.conexao(), QStringLiteral("SELECT MIN(CODLO) FROM TABUNIDADE WHERE CODLO NOT STARTING WITH '9'"));
+        unidadeNova = umTexto(f.restos.conexao(), QStringLiteral("SELECT MIN(CODLO) FROM TABUNIDADE WHERE CODLO NOT STARTING WITH '9'"));
         const int linha = f.DBGrid1->Model()->CurrentRow();
         const QModelIndex celula = f.DBGrid1->Model()->index(linha, 0);
         f.DBGrid1->Model()->setData(celula, unidadeNova);
@@ -94,7 +86,7 @@ TEST_F(FormAnx7, TheListOpensTheFormWhoseFixerSavesARowAndWhosePrintStoresTheTab
     EXPECT_GE(soErros, 0);
     EXPECT_LT(soErros, linhasGrade);
     ASSERT_FALSE(pkEditado.isEmpty());
-    EXPECT_EQ(texto(dm->Conexao, QStringLiteral("SELECT CODLO_ANT FROM DESPES WHERE PKEMP = ") + pkEditado), unidadeNova);
+    EXPECT_EQ(umTexto(dm->Conexao, QStringLiteral("SELECT CODLO_ANT FROM DESPES WHERE PKEMP = ") + pkEditado), unidadeNova);
     EXPECT_EQ(vis->vezes, 1) << recorder->texts().join(QStringLiteral(" | ")).toStdString();
     EXPECT_TRUE(vis->texto.contains(QStringLiteral("DEMONSTRATIVO DOS RESTOS A PAGAR POR PODER E ORGÃO")));
     TContextoTdm ctx;
