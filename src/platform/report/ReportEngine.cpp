@@ -92,7 +92,10 @@ struct Frame {
     int row = -1;           // record being printed
     int lastDetail = -1;    // last record whose detail band was emitted
     int pageFirstRow = 0;   // first record printed on the current page
-    bool started = false;   // column header printed: repeat it on new pages
+    // Between the column header and the summary: a new page repeats the
+    // column header (and open group headers). The summary's pages carry no
+    // rows of the frame, so they are not headed as if they did.
+    bool started = false;
     std::vector<bool> groupOpen;
     // Per group level and record: the first and one-past-last record of the
     // group instance holding the record.
@@ -911,6 +914,7 @@ private:
             for (int l = levels - 1; l >= 0; --l)
                 groupFooter(f, l, n - 1);
         f.row = n > 0 ? n - 1 : -1;
+        f.started = false;
         printBand(r.m_summary.get(), f, f.row, {BandKind::Summary});
         Q_UNUSED(onStack);
     }

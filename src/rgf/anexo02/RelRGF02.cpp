@@ -161,9 +161,10 @@ std::shared_ptr<rpt::Document> MontaRelRGF02(const DadosRelRGF02 &d)
     if (rpt::Element *e = sum.find(QStringLiteral("SubPrevidencia")))
         e->newPage();
     subP.dataSource(prev);
-    auto &tp = subP.title(18);
-    tp.label(QStringLiteral("REGIME PREVIDENCIÁRIO"), {0, 0, kW, 4}).font(kFam, 8, true).center();
-    cabecalho(tp, QStringLiteral("DÍVIDA CONSOLIDADA PREVIDENCIÁRIA"), d.ano, titulos, 6);
+    // Clear of the page heading above it and of its own table below.
+    auto &tp = subP.title(21);
+    tp.label(QStringLiteral("REGIME PREVIDENCIÁRIO"), {0, 3, kW, 4}).font(kFam, 8, true).center();
+    cabecalho(tp, QStringLiteral("DÍVIDA CONSOLIDADA PREVIDENCIÁRIA"), d.ano, titulos, 9);
     detalhe(subP.detail(kLinha), d.mascara);
     const QString nota = QStringLiteral(
         "Nota:\n1. Se o saldo apurado for negativo, ou seja, se o total do Disponibilidade de Caixa mais os Demais Haveres "

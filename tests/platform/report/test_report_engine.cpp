@@ -419,3 +419,33 @@ TEST(ReportEngine, ChainedSubReportsInSummariesAndNewPage)
     ASSERT_EQ(doc.pageCount(), 1);
     EXPECT_EQ(doc.pageTexts(0), (QStringList{"CABEÇALHO", "1", "após limites"}));
 }
+
+// A column header heads its frame's rows: pages that hold only the summary
+// (its own sub-report starting a new page) do not repeat it; pages that go on
+// with the rows and the group footers still do.
+TEST(ReportEngine, ColumnHeaderRepeatsOverRowsNotOverTheSummary)
+{
+    std::vector<QVariantList> linhas;
+    for (int i = 0; i < 70; ++i)
+        linhas.push_back({i / 60, QString("linha %1").arg(i)});
+    RowsDataSource main({"G", "A"}, linhas);
+    RowsDataSource pension({"P"}, {{QString("previdência")}});
+    Report r;
+    r.dataSource(&main);
+    r.pageHeader(5).label("CABEÇALHO", {0, 0, 50, 5});
+    r.columnHeader(5).label("COLUNAS", {0, 0, 50, 5});
+    r.group("G").footer(5).label("TOTAL DO GRUPO", {0, 0, 50, 5});
+    r.detail(4).field("A", {0, 0, 50, 4});
+    Report &s = r.summary(5).subReport({0, 0, 190, 5}, "SubPrev");
+    r.summary().at("SubPrev").newPage();
+    s.dataSource(&pension);
+    s.title(5).label("PREVIDÊNCIA", {0, 0, 50, 5});
+    s.detail(5).field("P", {0, 0, 50, 5});
+
+    Document doc = runReport(r);
+    ASSERT_GE(doc.pageCount(), 3);
+    for (int p = 0; p + 1 < doc.pageCount(); ++p)
+        EXPECT_EQ(doc.pageTexts(p).mid(0, 2), (QStringList{"CABEÇALHO", "COLUNAS"})) << p;
+    EXPECT_TRUE(doc.pageTexts(doc.pageCount() - 2).contains("linha 69"));
+    EXPECT_EQ(doc.pageTexts(doc.pageCount() - 1), (QStringList{"CABEÇALHO", "PREVIDÊNCIA", "previdência"}));
+}
