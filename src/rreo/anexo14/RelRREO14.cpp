@@ -164,36 +164,40 @@ std::shared_ptr<rpt::Document> MontaRelRREO14(const DadosRelRREO14 &d)
 
     auto &det = r.detail(kLinha);
     det.field(QStringLiteral("DISCRICAO"), {1, 0, largNome - 2, kLinha}).font(kFonteRel, 7);
+    // An amount that is not printed leaves a "-" in its place; the two
+    // regime headings are titles and stay blank.
+    const auto tituloRegime = [](const rpt::RecordContext &c) {
+        const double ordem = c.value(QStringLiteral("ORDEM")).toDouble();
+        return c.value(QStringLiteral("NATU")).toString() == QLatin1String("P") && (ordemE(ordem, 14) || ordemE(ordem, 18));
+    };
+    const QVariant traco(QStringLiteral("-"));
     // PERIODO: in A, B and C only when not 0; in P but on the regime
     // headings; never in R, nor on 16.2 and 20.2.
-    det.expr([](const rpt::RecordContext &c) -> QVariant {
+    det.expr([=](const rpt::RecordContext &c) -> QVariant {
+        if (tituloRegime(c))
+            return {};
         const QString natu = c.value(QStringLiteral("NATU")).toString();
         const double ordem = c.value(QStringLiteral("ORDEM")).toDouble();
         const double v = c.value(QStringLiteral("PERIODO")).toDouble();
         if (ordemE(ordem, 16.2) || ordemE(ordem, 20.2) || natu == QLatin1String("R"))
-            return {};
+            return traco;
         if (natu == QLatin1String("P"))
-            return ordemE(ordem, 14) || ordemE(ordem, 18) ? QVariant() : QVariant(v);
-        return v != 0 ? QVariant(v) : QVariant();
+            return v;
+        return v != 0 ? QVariant(v) : traco;
     },
              {largNome, 0, larg - 4, kLinha})
         .name(QStringLiteral("ppDBText3"))
         .font(kFonteRel, 7)
         .mask(kMascara)
         .right();
-    det.expr([](const rpt::RecordContext &c) -> QVariant {
-        const double ordem = c.value(QStringLiteral("ORDEM")).toDouble();
-        if (c.value(QStringLiteral("NATU")).toString() == QLatin1String("P") && (ordemE(ordem, 14) || ordemE(ordem, 18)))
-            return {};
-        return c.value(QStringLiteral("ACUMULADA"));
+    det.expr([=](const rpt::RecordContext &c) -> QVariant {
+        return tituloRegime(c) ? QVariant() : c.value(QStringLiteral("ACUMULADA"));
     },
              {largNome + larg, 0, larg - 4, kLinha})
         .name(QStringLiteral("ppDBText5"))
         .font(kFonteRel, 7)
         .mask(kMascara)
         .right();
-    for (double x : {largNome + larg - 3.5, kLarg - 3.5})
-        det.label(QStringLiteral("-"), {x, 0, 3, kLinha}).font(kFonteRel, 7).center();
 
     // --- the sections below, each under the previous one
     auto secaoResumo = [&](const char *natu) {

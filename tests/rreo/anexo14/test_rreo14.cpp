@@ -16,6 +16,7 @@
 #include "support/ExecucaoRreoTeste.h"
 #include "support/GoldenDump.h"
 #include "support/PlanilhaFalsa.h"
+#include "support/TextoRelatorio.h"
 
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/MessageRecorder.h"
@@ -31,6 +32,7 @@
 #include "rreo/anexo10/RREO_ANX10.h"
 #include "rreo/anexo14/RREO14Impressao.h"
 #include "rreo/anexo14/RREO_ANX14.h"
+#include "rreo/anexo14/RelRREO14.h"
 #include "rreo/anexo14/URREO14.h"
 #include "rreo/frame/ContextoTdm.h"
 #include "rreo/frame/UMenuRREO.h"
@@ -302,6 +304,42 @@ TEST(Anx14Resumo, UnpaidCommitmentsByBranchProcessedThenUnprocessed)
     EXPECT_EQ(u[2].periodo, 18);
     EXPECT_EQ(u[2].acumulada, 19);
     EXPECT_EQ(u[3].ordem, 40);
+}
+
+// ---------------------------------------------------------------- the layout
+
+// The main band's amounts stand alone in their columns; an amount that is
+// not printed leaves a "-" in its place, and the regime headings stay blank.
+TEST(Anx14Layout, AmountsPrintedAloneAndADashWhereNoneIsPrinted)
+{
+    DadosRelRREO14 d;
+    d.linhas = TRREO_ANX14::LinhasFixas();
+    auto define = [&](double ordem, double periodo, double acumulada) {
+        for (LinhaAnx14 &l : d.linhas)
+            if (l.ordem == ordem) {
+                l.periodo = periodo;
+                l.acumulada = acumulada;
+            }
+    };
+    define(1, 0, 1000);
+    define(3, 150, 600);
+    define(13, 77, 5000);
+    define(19, 0, 55);
+    const auto doc = MontaRelRREO14(d);
+    using testsupport::textosDaLinha;
+    const struct {
+        const char *rotulo;
+        QStringList textos;
+    } casos[] = {
+        {"Receitas Realizadas", {"150,00", "600,00"}},
+        {"Previsão Inicial da Receita", {"-", "1.000,00"}},
+        {"Receita Corrente Líquida", {"-", "5.000,00"}},
+        {"REGIME GERAL DE PREVIDÊNCIA SOCIAL", {}},
+        {"Receitas Previdenciárias (IV)", {"0,00", "55,00"}},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(textosDaLinha(*doc, QString::fromUtf8(c.rotulo)), c.textos) << c.rotulo;
+    ASSERT_TRUE(testsupport::procuraTexto(*doc, QStringLiteral("REGIME GERAL DE PREVIDÊNCIA SOCIAL")));
 }
 
 // ---------------------------------------------------------------- refusals
