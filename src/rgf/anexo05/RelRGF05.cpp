@@ -7,6 +7,10 @@
 #include "platform/report/ReportEngine.h"
 #include "platform/report/ReportLayout.h"
 
+#include <QHash>
+
+#include <algorithm>
+
 namespace rgf {
 
 namespace {
@@ -19,12 +23,25 @@ constexpr double kX3 = 164;  // net cash
 constexpr double kLinha = 3.6;
 const QString kMascara = QStringLiteral("#,0.00;-#,0.00");
 
-std::shared_ptr<rpt::RowsDataSource> fonte(const std::vector<LinhaDispCaixa> &linhas, double divisor)
+QString doisDigitosRel05(const QString &t) { return (QStringLiteral("00") + t).right(2); }
+
+// The destination's code as its name shows it: "(grupo.codigo)" or, by
+// source of funds, "(uso.grupo.especificação.detalhamento)".
+QString codigoDestinoRel05(const LinhaDispCaixa &l, bool porFonte)
+{
+    if (!porFonte)
+        return QLatin1Char('(') + l.vingrupo + QLatin1Char('.') + l.vincodigo + QLatin1Char(')');
+    return QLatin1Char('(') + doisDigitosRel05(QString::number(l.foninduso)) + QLatin1Char('.') + doisDigitosRel05(l.fongrupo) +
+           QLatin1Char('.') + doisDigitosRel05(l.foncodigo) + QLatin1Char('.') + doisDigitosRel05(QString::number(l.fonro)) +
+           QLatin1Char(')');
+}
+
+std::shared_ptr<rpt::RowsDataSource> fonte(const std::vector<LinhaDispCaixa> &linhas, bool porFonte, double divisor)
 {
     auto f = std::make_shared<rpt::RowsDataSource>(QStringList{QStringLiteral("VINCULADO"), QStringLiteral("VINCODIGONOME"),
                                                                QStringLiteral("CAIXA"), QStringLiteral("OBRIGACOES"),
                                                                QStringLiteral("LIQUIDO")});
-    for (const LinhaDispCaixa &l : linhas)
+    for (const LinhaDispCaixa &l : LinhasImpressasRGF05(linhas, porFonte))
         f->addRow({l.vinculado, l.vincodigonome, l.caixa / divisor, l.obrigacoes / divisor, l.liquido / divisor});
     return f;
 }
@@ -61,6 +78,36 @@ void totais(rpt::Container &b, const QString &rotulo, double y, double caixa, do
 
 } // namespace
 
+std::vector<LinhaDispCaixa> LinhasImpressasRGF05(const std::vector<LinhaDispCaixa> &linhas, bool porFonte)
+{
+    std::vector<LinhaDispCaixa> r;
+    QHash<QString, size_t> posicao; // class and code -> row printed
+    for (const LinhaDispCaixa &l : linhas) {
+        const QString codigo = codigoDestinoRel05(l, porFonte);
+        const QString chave = l.vinculado + codigo;
+        if (const auto it = posicao.constFind(chave); it != posicao.cend()) {
+            LinhaDispCaixa &x = r[*it];
+            x.caixa += l.caixa;
+            x.obrigacoes += l.obrigacoes;
+            x.liquido += l.liquido;
+            if (x.vincodigonome.trimmed().isEmpty())
+                x.vincodigonome = l.vincodigonome;
+            continue;
+        }
+        posicao.insert(chave, r.size());
+        r.push_back(l);
+    }
+    for (LinhaDispCaixa &l : r)
+        if (l.vincodigonome.trimmed().isEmpty())
+            l.vincodigonome = codigoDestinoRel05(l, porFonte);
+    // A name made from the code takes its place among the others.
+    if (!porFonte)
+        std::stable_sort(r.begin(), r.end(), [](const LinhaDispCaixa &a, const LinhaDispCaixa &b) {
+            return a.vinculado != b.vinculado ? a.vinculado < b.vinculado : a.vincodigonome < b.vincodigonome;
+        });
+    return r;
+}
+
 std::shared_ptr<rpt::Document> MontaRelRGF05(const DadosRelRGF05 &d)
 {
     const double div = d.divisor == 1000 ? 1000.0 : 1.0;
@@ -81,7 +128,7 @@ std::shared_ptr<rpt::Document> MontaRelRGF05(const DadosRelRGF05 &d)
 
     rpt::Report r;
     r.pageSize(QPageSize::A4).margins(6.35, 6.35, 6.35, 6.35);
-    r.documentTitle(QStringLiteral("RGF - Anexo V")).dataSource(fonte(principal, div));
+    r.documentTitle(QStringLiteral("RGF - Anexo V")).dataSource(fonte(principal, d.porFonte, div));
 
     const double yPI = d.layoutPI ? 26 : 0;
     auto &ph = r.pageHeader(48 + yPI);
@@ -144,7 +191,7 @@ std::shared_ptr<rpt::Document> MontaRelRGF05(const DadosRelRGF05 &d)
     auto &sum = r.summary(12);
     totais(sum, QStringLiteral("TOTAL (III) = (I+II)"), 0, tc, to, tl);
     rpt::Report &sub = sum.subReport({0, 6, kW, 5}, QStringLiteral("SubPrevidencia"));
-    sub.dataSource(fonte(d.previdencia, div));
+    sub.dataSource(fonte(d.previdencia, d.porFonte, div));
     auto &tit = sub.title(kLinha + 2);
     tit.rect({0, 1, kW, kLinha + 0.4}).pen(0.2);
     tit.label(QStringLiteral("REGIME PRÓPRIO DE PREVIDÊNCIA DOS SERVIDORES"), {1, 1, kX1 - 2, kLinha}).font(kFonte, 7, true);

@@ -24,4 +24,10 @@ struct DadosRelRGF05 {
 
 std::shared_ptr<rpt::Document> MontaRelRGF05(const DadosRelRGF05 &d);
 
+// The rows a block prints: one per destination of a class, whatever branch
+// holds it (a consolidated print's executive and chamber rows of one code
+// are summed), a destination without a registered name named by its code.
+// By application code they are ordered by the printed name.
+std::vector<LinhaDispCaixa> LinhasImpressasRGF05(const std::vector<LinhaDispCaixa> &linhas, bool porFonte);
+
 } // namespace rgf
