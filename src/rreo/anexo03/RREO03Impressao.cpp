@@ -59,6 +59,14 @@ QStringList TitulosDozeMeses(int bimestre, int exercicio)
     return t;
 }
 
+QString AvisoSemExercicioAnterior(int bimestre, int exercicio)
+{
+    const auto [mes, ano] = mesDaJanela(0, bimestre, exercicio);
+    return QStringLiteral("Não foi encontrada a Base de Dados do exercício anterior (%1): os meses de %2 a DEZ/%1 "
+                          "saem com 0,00 e a Receita Corrente Líquida dos doze meses fica incompleta.")
+        .arg(QString::number(ano), QLatin1String(kAbrev[mes - 1]) + QString::number(ano));
+}
+
 QString RegistroAN03(const QString &exportar, int ano, int mes, double valor1, double valor2)
 {
     return QStringLiteral("03") + QString(3, QLatin1Char(' ')) + EspacosDireita(10, exportar) +
@@ -161,6 +169,15 @@ bool TRREO03Impressao::ocultaLinhasTribunal() const
 }
 
 void TRREO03Impressao::prepara(const PeriodoBimestre &p)
+{
+    preparaParametros(p);
+    // The start-up notice of the missing database is long gone by now: the
+    // months it would give print 0,00, so the print says why.
+    if (p.bimestre < 6 && !m_ctx.conexaoAnterior())
+        w284::ui::aviso(AvisoSemExercicioAnterior(p.bimestre, p.exercicio));
+}
+
+void TRREO03Impressao::preparaParametros(const PeriodoBimestre &p)
 {
     parametros = TRclParametros{};
     parametros.RCL_UF = m_cab.est;

@@ -37,6 +37,9 @@ inline const QString kAvisoVinculoRO = QStringLiteral(
 QString JanelaDozeMeses(int bimestre, int exercicio);
 // The twelve month titles of the window, oldest first ("MAR/2022" ...).
 QStringList TitulosDozeMeses(int bimestre, int exercicio);
+// The notice of a print whose window reaches into the previous exercise
+// when that exercise's database is missing (its months print 0,00).
+QString AvisoSemExercicioAnterior(int bimestre, int exercicio);
 // One AN03 detail record (58 characters): "03", 3 blanks, the line code (10),
 // year, month, two signed amounts and 5 blanks.
 QString RegistroAN03(const QString &exportar, int ano, int mes, double valor1, double valor2);
@@ -99,6 +102,7 @@ private:
     QString codigoDeducao(const PeriodoBimestre &p);
     QString indicadorRD(const PeriodoBimestre &p);
     bool ocultaLinhasTribunal() const;
+    void preparaParametros(const PeriodoBimestre &p);
 };
 
 } // namespace rreo

@@ -7,6 +7,8 @@
 #include "support/ContextoRreoTeste.h"
 #include "support/DemoConexao.h"
 #include "support/DemoDatabases.h"
+#include "support/DemoFixture.h"
+#include "support/ProgramaAnexo.h"
 #include "support/VisualizadorFalso.h"
 
 #include "platform/data/ClientDataSet.h"
@@ -367,6 +369,55 @@ TEST(AnnexPeriod, DatesLabelsAndNames)
     EXPECT_EQ(p6.dataFinal(), QDate(2024, 12, 31));
     EXPECT_EQ(TAnnexRun::chaveSigap(3, kSufixoSigapAnx3), QStringLiteral("BIM3_RREO_ANEXO03_SIGAP.XML"));
     EXPECT_THROW(PeriodoBimestre::de(QStringLiteral("x"), 2023), std::invalid_argument);
+}
+
+// ---------------------------------------------------------------- without the previous exercise
+
+// The months of the previous exercise print 0,00 without its database: the
+// print says so (once, before computing), and only for a window that reaches
+// into that exercise; the statement is still printed and published.
+TEST_F(Anx3Run, PrintWithoutThePreviousDatabaseSaysItsMonthsAreZero)
+{
+    ContextoTeste semAnterior(*atual, nullptr, store, dir.path());
+    run = std::make_unique<TRREO03Impressao>(semAnterior, ui);
+    const QString aviso = AvisoSemExercicioAnterior(2, kAno);
+    EXPECT_EQ(aviso.toStdString(), "Não foi encontrada a Base de Dados do exercício anterior (2013): os meses de MAI/2013 a "
+                                   "DEZ/2013 saem com 0,00 e a Receita Corrente Líquida dos doze meses fica incompleta.");
+    ASSERT_TRUE(imprime(1)) << mensagens->texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(mensagens->texts().count(aviso), 1);
+    for (const auto &m : mensagens->entries())
+        if (m.text == aviso)
+            EXPECT_EQ(m.caption, QStringLiteral("Atenção"));
+    EXPECT_TRUE(QFile::exists(run->ultimoPdf()));
+    TClientDataSet print;
+    ASSERT_TRUE(store.load(kAnx3Print, print));
+    ASSERT_TRUE(print.Locate(QStringLiteral("SEQ"), {45}));
+    EXPECT_EQ(print.FieldByName(QStringLiteral("VALOR12"))->AsFloat(), 0.0);
+    EXPECT_NE(print.FieldByName(QStringLiteral("VALOR13"))->AsFloat(), 0.0);
+
+    // The sixth bimester's window is the exercise itself: nothing to say.
+    mensagens->clear();
+    ASSERT_TRUE(imprime(5));
+    EXPECT_FALSE(mensagens->texts().join(QLatin1Char('\n')).contains(QStringLiteral("exercício anterior")))
+        << mensagens->texts().join(QStringLiteral(" | ")).toStdString();
+    run.reset(); // it refers to the context above
+}
+
+// Headless, the notice goes to stderr and the run still succeeds.
+TEST(Anx3Ferramenta, WithoutThePreviousDatabaseTheNoticeGoesToStderrAndTheRunSucceeds)
+{
+    if (!testsupport::FerramentaAnexoConstruida())
+        GTEST_SKIP() << "w284-anexo not built";
+    testsupport::DemoInstallation inst(kAno, false);
+    QTemporaryDir saida;
+    const testsupport::SaidaFerramenta r = testsupport::RodaFerramentaAnexo(
+        inst, {QStringLiteral("--anexo"), QStringLiteral("RREO3"), QStringLiteral("--periodo"), QStringLiteral("2"),
+               QStringLiteral("--saida"), saida.path()},
+        true);
+    ASSERT_TRUE(r.terminou);
+    EXPECT_EQ(r.codigo, 0) << (r.saida + r.erros).toStdString();
+    EXPECT_TRUE(r.erros.contains(QStringLiteral("[Atenção] ") + AvisoSemExercicioAnterior(2, kAno))) << r.erros.toStdString();
+    EXPECT_TRUE(r.saida.contains(QStringLiteral("STN_RREO_ANX032.PDF"))) << r.saida.toStdString();
 }
 
 // ---------------------------------------------------------------- calling modes
