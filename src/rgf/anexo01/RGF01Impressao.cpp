@@ -25,7 +25,9 @@
 #include <QDateTime>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <stdexcept>
+#include <tuple>
 
 namespace rgf {
 
@@ -45,6 +47,20 @@ double umValor(TSQLConnection &c, const QString &sql)
     q.Close();
     return v;
 }
+
+// The entity of the legislative allocations; else the first entity of any
+// allocation; "-1" when there is none.
+QString EmpresaCamara(TSQLConnection &con, int exercicio)
+{
+    QString e = UmTexto(con, exercicio > 2004 ? QStringLiteral("SELECT DISTINCT EMPRESA FROM DESDIS WHERE FUNCAO = '01'")
+                                              : QStringLiteral("SELECT DISTINCT PODER FROM DESDIS WHERE FUNCAO = '01'"));
+    if (e.isEmpty())
+        e = UmTexto(con, QStringLiteral("SELECT DISTINCT EMPRESA FROM DESDIS"));
+    return e.isEmpty() ? QStringLiteral("-1") : e;
+}
+
+// The programmes' links of the court's method, shared with RREO annex III.
+const QString kTabelaPACS = QStringLiteral("DESPSA_PESSOAL_RO.XML");
 
 QString numeroPortaria() { return NumeroPortaria.isEmpty() ? QStringLiteral("637") : NumeroPortaria; }
 
@@ -141,6 +157,7 @@ void TRGF01Impressao::FormShow()
             // Told when a print reads it.
         }
     }
+    m_empresaCamara = EmpresaCamara(con, m_cab.exercicio.toInt());
     m_consolidado = false;
     const bool camara = !m_ctx.entidadeSelecionada().trimmed().isEmpty() || EhCamara(con, QString());
     m_poder = camara ? Poder::Camara : Poder::Executivo;
@@ -161,13 +178,23 @@ void TRGF01Impressao::FormShow()
         c.chFundeb = false;
     }
     c.chROVisivel = est == QLatin1String("RO") || est == QLatin1String("PI");
-    if (!c.chROVisivel || m_ctx.geraSigap())
-        c.chRO = false;
+    c.chRO = false;
     if (c.chROVisivel) {
         c.chROCaption = QStringLiteral("Apuração Conforme TCE/") + est;
+        const bool ro = est == QLatin1String("RO");
+        c.lblPACS = ro ? QStringLiteral("* Clique aqui para Configurar PACS/PSF")
+                       : QStringLiteral("* Clique aqui para Configuração do Acordão 1.153/2014");
+        c.tituloAcordao = QStringLiteral("  Exclusão para Apuração Conforme TCE/") + est;
+        c.obsAcordao =
+            ro ? QStringLiteral("-Informe os Vinculos (Grupo e Código), nesse formato \"000000\" (6 digitos) \rpara identificar "
+                                "os lançamentos do \"PAC'S/PSF\" para o TCE-RO, \ruse ponto e virgula ( ; ) para informar mais "
+                                "de um Vinculo. \r \r-IRRF será usado a código de Receita \"1112.04.31\"")
+               : QStringLiteral("-Informe os Vinculos (Grupo e Código), nesse formato \"000000\" (6 digitos) \rpara identificar "
+                                "os lançamentos dos Programas com Saúde para o TCE-PI, \ruse ponto e virgula ( ; ) para "
+                                "informar mais de um Vinculo. ");
         // The programmes' link table starts with its one row, no links yet.
         TClientDataSet par(QStringLiteral("cdsPAR"));
-        if (!m_ctx.tabelas().load(QStringLiteral("DESPSA_PESSOAL_RO.XML"), par) || par.RecordCount() == 0) {
+        if (!m_ctx.tabelas().load(kTabelaPACS, par) || par.RecordCount() == 0) {
             par.Close();
             par.FieldDefs().clear();
             par.FieldDefs().Add(QStringLiteral("SEQ"), ftInteger);
@@ -178,7 +205,7 @@ void TRGF01Impressao::FormShow()
             par.FieldByName(QStringLiteral("SEQ"))->SetAsInteger(1);
             par.FieldByName(QStringLiteral("DESCRICAO"))->SetAsString(QStringLiteral("Receitas PSF e PACS"));
             par.Post();
-            m_ctx.tabelas().save(QStringLiteral("DESPSA_PESSOAL_RO.XML"), par);
+            m_ctx.tabelas().save(kTabelaPACS, par);
         }
     }
 }
@@ -203,11 +230,34 @@ void TRGF01Impressao::comboChange()
     c.btnImprimirHabilitado = !executivo;
 }
 
-bool TRGF01Impressao::btnPoderClick()
+QStringList TRGF01Impressao::TextoMemo1(bool consolidado)
 {
-    m_consolidado = false;
+    QStringList m = {
+        QStringLiteral("ATENÇÃO:"),
+        consolidado ? QStringLiteral("As Informações deste relatório serão executadas com dados Consolidados")
+                    : QStringLiteral("As Informações deste relatório são calculadas por seus respectivos  poderes, no caso  do"),
+        QStringLiteral("Poder Executivo, serão excluidos do relatório Empenhos pertencentes a Entidade da CAMARA,"),
+        QStringLiteral("os valores serão calculados a partir dos Lançamentos  de  Empenhos  na  categoria '3.1.',"),
+        QStringLiteral("e  do  Calculo  da Receita Corrente Líquida  (Anexo III - RREO)."),
+        QStringLiteral("Portanto   caso existam divergências nos valores aqui demonstrados - Recalcule"),
+        QStringLiteral("o   Bimestre  do   Anexo  III  da  Portaria  RREO ->\"Receita   Corrente   Líquida\"  e confira"),
+        QStringLiteral("os Empenhos Liquidados Classificados na Categoria \"3.1.\"")};
+    if (consolidado)
+        m.removeAt(2);
+    return m;
+}
+
+void TRGF01Impressao::escolheEntidade(bool consolidado)
+{
+    c.memo = TextoMemo1(consolidado);
+    m_consolidado = consolidado;
     c.pnlConsolidado = false;
     c.btnImprimirHabilitado = false;
+}
+
+bool TRGF01Impressao::btnPoderClick()
+{
+    escolheEntidade(false);
     const bool r = BtnImprimirClick();
     c.btnImprimirHabilitado = true;
     return r;
@@ -215,12 +265,132 @@ bool TRGF01Impressao::btnPoderClick()
 
 bool TRGF01Impressao::btnConsolidadoClick()
 {
-    m_consolidado = true;
-    c.pnlConsolidado = false;
-    c.btnImprimirHabilitado = false;
+    escolheEntidade(true);
     const bool r = BtnImprimirClick();
     c.btnImprimirHabilitado = true;
     return r;
+}
+
+std::vector<TRGF01Impressao::ParametroPACS> TRGF01Impressao::carregaParametrosPACS()
+{
+    std::vector<ParametroPACS> r;
+    TClientDataSet par(QStringLiteral("cdsPAR"));
+    if (!m_ctx.tabelas().load(kTabelaPACS, par))
+        return r;
+    for (par.First(); !par.Eof(); par.Next()) {
+        ParametroPACS p;
+        if (const TField *f = par.FindField(QStringLiteral("SEQ")))
+            p.seq = f->IsNull() ? 0 : f->AsInteger();
+        if (const TField *f = par.FindField(QStringLiteral("DESCRICAO")))
+            p.descricao = f->AsString();
+        if (const TField *f = par.FindField(QStringLiteral("CONTAS")))
+            p.contas = f->AsString();
+        r.push_back(p);
+    }
+    return r;
+}
+
+void TRGF01Impressao::gravaParametrosPACS(const std::vector<ParametroPACS> &linhas)
+{
+    TClientDataSet par(QStringLiteral("cdsPAR"));
+    if (!m_ctx.tabelas().load(kTabelaPACS, par) || !par.FindField(QStringLiteral("CONTAS")) ||
+        !par.FindField(QStringLiteral("SEQ")))
+        throw std::runtime_error("A tabela de vínculos PACS/PSF (DESPSA_PESSOAL_RO.XML) não pôde ser lida.");
+    for (const ParametroPACS &l : linhas) {
+        if (!par.Locate(QStringLiteral("SEQ"), {l.seq}))
+            continue;
+        par.Edit();
+        par.FieldByName(QStringLiteral("CONTAS"))->SetAsString(l.contas.trimmed());
+        par.Post();
+    }
+    m_ctx.tabelas().save(kTabelaPACS, par);
+}
+
+bool TRGF01Impressao::abreHistorico()
+{
+    historico.clear();
+    TClientDataSet h(QStringLiteral("cdsTPD"));
+    try {
+        CarregaHistorico(m_ctx.tabelas(), h);
+    } catch (const std::exception &ex) {
+        w284::ui::message(MessageKind::Atencao,
+                          QStringLiteral("O histórico da despesa com pessoal (") + kAnx1Historico +
+                              QStringLiteral(") não pôde ser lido.\r") + QString::fromUtf8(ex.what()));
+        return false;
+    }
+    historico = LeHistorico(h);
+    std::stable_sort(historico.begin(), historico.end(), [](const RegistroHistorico &a, const RegistroHistorico &b) {
+        return std::tie(a.ano, a.quadrimestre) < std::tie(b.ano, b.quadrimestre);
+    });
+    return true;
+}
+
+void TRGF01Impressao::gravaHistoricoEditado()
+{
+    GravaHistorico(m_ctx.tabelas(), historico);
+}
+
+bool TRGF01Impressao::editaHistorico(size_t linha, ColunaHistorico coluna, const QString &valor)
+{
+    if (linha >= historico.size())
+        return false;
+    RegistroHistorico r = historico[linha];
+    const QString t = valor.trimmed();
+    bool ok = true;
+    // Amounts as the user types them ("1.234,56" or "1234.56"); empty is 0.
+    auto numero = [&](double &destino) {
+        QString x = t;
+        x.remove(QLatin1Char('%'));
+        if (x.isEmpty()) {
+            destino = 0;
+            return;
+        }
+        if (x.contains(QLatin1Char(','))) {
+            x.remove(QLatin1Char('.'));
+            x.replace(QLatin1Char(','), QLatin1Char('.'));
+        }
+        const double v = x.toDouble(&ok);
+        if (ok)
+            destino = v;
+    };
+    switch (coluna) {
+    case ColunaHistorico::Ano: {
+        const int a = t.toInt(&ok);
+        ok = ok && a > 1900 && a < 10000;
+        if (ok)
+            r.ano = a;
+        break;
+    }
+    case ColunaHistorico::Quadrimestre: {
+        const int q = t.toInt(&ok);
+        if (!ok || q < 1 || q > 3) {
+            w284::ui::message(MessageKind::Personalizada, QStringLiteral("Valor deve Estar entre 1 e 3"));
+            return false;
+        }
+        r.quadrimestre = q;
+        break;
+    }
+    case ColunaHistorico::Poder: r.poder = t.left(10); break;
+    case ColunaHistorico::Trcl: numero(r.trcl); break;
+    case ColunaHistorico::Tdp: numero(r.tdp); break;
+    case ColunaHistorico::Perc: numero(r.perc); break;
+    case ColunaHistorico::Sit: alternaSit(linha); return true;
+    }
+    if (!ok) {
+        w284::ui::message(MessageKind::Personalizada, QStringLiteral("'") + valor + QStringLiteral("' não é um valor válido."));
+        return false;
+    }
+    historico[linha] = RecalculaHistorico(r, LimiteMaximoDaChave(r.poder, LimitesDoPoder(m_poder).maximo));
+    gravaHistoricoEditado();
+    return true;
+}
+
+void TRGF01Impressao::alternaSit(size_t linha)
+{
+    if (linha >= historico.size())
+        return;
+    historico[linha].sit = !historico[linha].sit;
+    gravaHistoricoEditado();
 }
 
 Poder TRGF01Impressao::decidePoder(const QString &entidadeCamara)
@@ -408,8 +578,8 @@ void TRGF01Impressao::verificacoes(int exercicio)
                                                              "classifique as entidades corretamente!"));
     }
     // The chamber's entity code must fit the two digits the family registers.
-    const QString empresaCamara = camara.isEmpty() ? QStringLiteral("-1") : camara;
-    if (empresaCamara.size() > 3)
+    m_empresaCamara = EmpresaCamara(con, exercicio);
+    if (m_empresaCamara.size() > 3)
         w284::ui::message(MessageKind::Atencao,
                           QStringLiteral("O número da entidade no cadastro de entidades contábeis, deve possuir somente 2 "
                                          "dígitos, altere o cadastro de entidades e mude o código para 2 dígitos apenas!"),
@@ -546,7 +716,7 @@ void TRGF01Impressao::prepararVinculos(const PeriodoRGF &p)
         return;
     TClientDataSet par(QStringLiteral("cdsPAR"));
     QString contas;
-    if (m_ctx.tabelas().load(QStringLiteral("DESPSA_PESSOAL_RO.XML"), par) && par.Locate(QStringLiteral("SEQ"), {1}))
+    if (m_ctx.tabelas().load(kTabelaPACS, par) && par.Locate(QStringLiteral("SEQ"), {1}))
         contas = par.FieldByName(QStringLiteral("CONTAS"))->AsString();
     for (const QString &v : contas.split(QLatin1Char(';'), Qt::SkipEmptyParts))
         if (!v.trimmed().isEmpty())
@@ -601,7 +771,20 @@ bool TRGF01Impressao::imprimePeriodo(const PeriodoRGF &p)
             const QString ant = UmTexto(*conAnt, QStringLiteral("SELECT FIRST 1 EMPRESA FROM TABEMPRESA WHERE TIPO = 2"));
             m_entidadeCamara = ant;
         }
-        anterior = rodaMotor(*conAnt, parametrosMotor(ano - 1, p.mesFinal(), true), false);
+        try {
+            anterior = rodaMotor(*conAnt, parametrosMotor(ano - 1, p.mesFinal(), true), false);
+        } catch (const EAbort &) {
+            throw;
+        } catch (const std::exception &ex) {
+            // The run stops here; the user is told once, with the cause.
+            m_ui.fechaAguarde();
+            w284::ui::message(MessageKind::Personalizada,
+                              QStringLiteral("Esse relatório utiliza informações do exercício anterior! Portanto atualize a "
+                                             "estrutura dos arquivos(TABDEF) do ano de %1\rO seguinte erro ocorreu:")
+                                      .arg(ano - 1) +
+                                  QString::fromUtf8(ex.what()));
+            Abort();
+        }
         m_entidadeCamara = salvo;
     }
     progresso.Avanca();
@@ -886,6 +1069,7 @@ bool TRGF01Impressao::imprimeMes(const PeriodoRGF &p)
     d.resumo = c.chResumo;
     d.audesp = c.chApuracao;
     d.mostraLinhasTribunal = tce;
+    d.layoutPI = c.rgVisivel && c.rg == 1;
     d.quadro = m_mensal;
     std::shared_ptr<rpt::Document> doc = MontaRelRGF01Mes(d);
     m_ui.fechaAguarde();

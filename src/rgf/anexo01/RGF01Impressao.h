@@ -55,6 +55,11 @@ public:
         bool chFundeb = false, chFundebVisivel = false;
         bool chRO = false, chROVisivel = false;
         QString chROCaption = QStringLiteral("Apuração Conforme TCE/RO"); // by state (RO, PI)
+        // The link to the programmes' links panel (shown while chRO is ticked)
+        // and the panel's title and note, by state.
+        QString lblPACS, tituloAcordao, obsAcordao;
+        // The notice (`Memo1`), one item a line.
+        QStringList memo = TextoMemo1(false);
         bool chResumo = true;
         bool rgVisivel = false;
         int rg = 0;
@@ -65,6 +70,9 @@ public:
         bool btnImprimirHabilitado = true;
         QString lmt;                         // "54%"
     } c;
+
+    // The notice's lines: the branch's own figures, or the consolidated ones.
+    static QStringList TextoMemo1(bool consolidado);
 
     // The entity list (code, "code  -  name").
     struct ItemEntidade {
@@ -85,10 +93,39 @@ public:
     void OPClick();
     // A period combo changed (the entity-choice panel at the year's last period).
     void comboChange();
+    // The entity choice of the year's last period: the notice rewritten, the
+    // panel hidden and printing held until the run; then the run.
+    void escolheEntidade(bool consolidado);
     bool btnPoderClick();
     bool btnConsolidadoClick();
     bool BtnImprimirClick();
     void btnCancelClick() { Tag = 33; }
+
+    // The programmes' links of the court's method (RO, PI): the rows of
+    // "DESPSA_PESSOAL_RO.XML" (only SEQ 1 is read by the runs).
+    struct ParametroPACS {
+        int seq = 0;
+        QString descricao, contas;
+    };
+    std::vector<ParametroPACS> carregaParametrosPACS();
+    // Stores the typed links (each trimmed) over the stored rows of the same
+    // SEQ, keeping the table's other columns.
+    void gravaParametrosPACS(const std::vector<ParametroPACS> &linhas);
+
+    // The history grid: the rows as stored (an unreadable table told, and
+    // nothing shown), edited one cell at a time and stored at once.
+    enum class ColunaHistorico { Ano, Quadrimestre, Poder, Trcl, Tdp, Perc, Sit };
+    std::vector<RegistroHistorico> historico;
+    bool abreHistorico();
+    // A typed value: the row made whole (PERC when TDP is positive, SIT from
+    // PERC against the row's branch limit) and stored. A period outside 1 to
+    // 3, or a value that is not a number, is refused with a message (false).
+    bool editaHistorico(size_t linha, ColunaHistorico coluna, const QString &valor);
+    // A click on EXCEDEU turns it over, and the history is stored.
+    void alternaSit(size_t linha);
+
+    // The legislative allocations' entity code ("-1" when none is found).
+    QString empresaCamara() const { return m_empresaCamara; }
 
     bool consolidado() const { return m_consolidado; }
     int divisor() const { return c.grunid == 1 ? 1000 : 1; }
@@ -114,6 +151,7 @@ private:
     void preparaTabelasAnx3();
     QString codigoDeducao(int mesFinal);
     void verificacoes(int exercicio);
+    void gravaHistoricoEditado();
     QuadroAnx1 digitado(const QString &entidade, const QString &entidadeLinhas);
     TAnx1Parametros parametrosMotor(int ano, int mesFinal, bool anterior);
     std::vector<LinhaAnx1> rodaMotor(TSQLConnection &con, const TAnx1Parametros &p, bool guardaRestos);
@@ -134,6 +172,7 @@ private:
     bool m_consolidado = false;
     Poder m_poder = Poder::Executivo;
     QString m_entidadeCamara;
+    QString m_empresaCamara = QStringLiteral("-1");
     QuadroAnx1 m_quadro;
     QuadroMensal m_mensal;
     Trajetoria m_trajetoria;

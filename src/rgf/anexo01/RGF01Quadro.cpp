@@ -7,6 +7,7 @@
 #include "shell/Rotinas.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace rgf {
 
@@ -280,6 +281,23 @@ std::vector<RegistroHistorico> LeHistorico(TClientDataSet &cds)
     return r;
 }
 
+namespace {
+
+void acrescentaRegistroHistorico(TClientDataSet &cds, const RegistroHistorico &h)
+{
+    cds.Append();
+    cds.FieldByName(QStringLiteral("ANO"))->SetAsInteger(h.ano);
+    cds.FieldByName(QStringLiteral("QUADRIMESTRE"))->SetAsInteger(h.quadrimestre);
+    cds.FieldByName(QStringLiteral("PODER"))->SetAsString(h.poder);
+    cds.FieldByName(QStringLiteral("TRCL"))->SetAsCurrency(h.trcl);
+    cds.FieldByName(QStringLiteral("TDP"))->SetAsCurrency(h.tdp);
+    cds.FieldByName(QStringLiteral("PERC"))->SetAsFloat(h.perc);
+    cds.FieldByName(QStringLiteral("SIT"))->SetAsBoolean(h.sit);
+    cds.Post();
+}
+
+} // namespace
+
 void CarregaHistorico(rreo::IStoredTables &store, TClientDataSet &cds)
 {
     TClientDataSet lida(QStringLiteral("cdsTPDLida"));
@@ -296,42 +314,53 @@ void CarregaHistorico(rreo::IStoredTables &store, TClientDataSet &cds)
     // A table made before the branch was kept: its rows stay, with no branch.
     const std::vector<RegistroHistorico> antigos = LeHistorico(lida);
     DefineCamposHistorico(cds);
-    for (const RegistroHistorico &h : antigos) {
-        cds.Append();
-        cds.FieldByName(QStringLiteral("ANO"))->SetAsInteger(h.ano);
-        cds.FieldByName(QStringLiteral("QUADRIMESTRE"))->SetAsInteger(h.quadrimestre);
-        cds.FieldByName(QStringLiteral("TRCL"))->SetAsCurrency(h.trcl);
-        cds.FieldByName(QStringLiteral("TDP"))->SetAsCurrency(h.tdp);
-        cds.FieldByName(QStringLiteral("PERC"))->SetAsFloat(h.perc);
-        cds.FieldByName(QStringLiteral("SIT"))->SetAsBoolean(h.sit);
-        cds.Post();
-    }
+    for (const RegistroHistorico &h : antigos)
+        acrescentaRegistroHistorico(cds, h);
 }
 
 void Limites(rreo::IStoredTables &store, const RegistroHistorico &r)
 {
     TClientDataSet cds(QStringLiteral("cdsTPD"));
     CarregaHistorico(store, cds);
-    bool achou = false;
-    for (cds.First(); !cds.Eof(); cds.Next())
-        if (n(cds, "ANO") == r.ano && n(cds, "QUADRIMESTRE") == r.quadrimestre && s(cds, "PODER").trimmed() == r.poder) {
-            achou = true;
-            break;
-        }
-    if (achou)
-        cds.Edit();
+    std::vector<RegistroHistorico> regs = LeHistorico(cds);
+    const auto mesmo = std::find_if(regs.begin(), regs.end(), [&](const RegistroHistorico &h) {
+        return h.ano == r.ano && h.quadrimestre == r.quadrimestre && h.poder == r.poder;
+    });
+    if (mesmo != regs.end())
+        *mesmo = r;
     else
-        cds.Append();
-    cds.FieldByName(QStringLiteral("ANO"))->SetAsInteger(r.ano);
-    cds.FieldByName(QStringLiteral("QUADRIMESTRE"))->SetAsInteger(r.quadrimestre);
-    cds.FieldByName(QStringLiteral("PODER"))->SetAsString(r.poder);
-    cds.FieldByName(QStringLiteral("TRCL"))->SetAsCurrency(r.trcl);
-    cds.FieldByName(QStringLiteral("TDP"))->SetAsCurrency(r.tdp);
-    cds.FieldByName(QStringLiteral("PERC"))->SetAsFloat(r.perc);
-    cds.FieldByName(QStringLiteral("SIT"))->SetAsBoolean(r.sit);
-    cds.Post();
+        regs.push_back(r);
+    GravaHistorico(store, regs);
+}
+
+void GravaHistorico(rreo::IStoredTables &store, const std::vector<RegistroHistorico> &regs)
+{
+    TClientDataSet cds(QStringLiteral("cdsTPD"));
+    DefineCamposHistorico(cds);
+    for (const RegistroHistorico &h : regs)
+        acrescentaRegistroHistorico(cds, h);
     cds.SetIndexFieldNames(QStringLiteral("ANO;QUADRIMESTRE;PODER"));
     store.save(kAnx1Historico, cds);
+}
+
+double LimiteMaximoDaChave(const QString &poder, double padrao)
+{
+    const QString p = poder.trimmed();
+    if (p == QLatin1String("E"))
+        return LimitesDoPoder(Poder::Executivo).maximo;
+    if (p == QLatin1String("CONS"))
+        return LimitesDoPoder(Poder::Consolidado).maximo;
+    if (p.startsWith(QLatin1Char('C')))
+        return LimitesDoPoder(Poder::Camara).maximo;
+    return padrao;
+}
+
+RegistroHistorico RecalculaHistorico(RegistroHistorico r, double limiteMaximo)
+{
+    if (r.tdp > 0)
+        r.perc = r.trcl > 0 ? std::round(r.tdp / r.trcl * 100.0 * 10000.0) / 10000.0 : 0.0;
+    r.sit = r.perc > limiteMaximo;
+    return r;
 }
 
 namespace {

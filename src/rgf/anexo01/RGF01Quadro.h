@@ -105,6 +105,15 @@ void Limites(rreo::IStoredTables &store, const RegistroHistorico &r);
 Trajetoria Nota(const std::vector<RegistroHistorico> &historico, const QString &poder, int ano, int quadrimestre,
                 double limiteMaximo);
 std::vector<RegistroHistorico> LeHistorico(TClientDataSet &cds);
+// Stores the rows as the whole history, in ANO, QUADRIMESTRE, PODER order.
+void GravaHistorico(rreo::IStoredTables &store, const std::vector<RegistroHistorico> &regs);
+// The maximum limit of a history row's branch ("E", "CONS", "C..."); a row
+// of no branch (an older table's) takes `padrao`.
+double LimiteMaximoDaChave(const QString &poder, double padrao);
+// A row typed by hand made whole: PERC from TDP and TRCL when TDP is
+// positive (0 when TRCL is not positive: the share is undefined), and SIT
+// from PERC against the limit (equal is no excess).
+RegistroHistorico RecalculaHistorico(RegistroHistorico r, double limiteMaximo);
 
 // The SIGAP return-to-limit record of the period whose key part is `parte`
 // ("QUA3", "SEM7"; RO only, with a trajectory); the key is deleted first in

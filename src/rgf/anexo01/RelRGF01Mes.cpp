@@ -58,12 +58,25 @@ std::shared_ptr<rpt::Document> MontaRelRGF01Mes(const DadosRelRGF01Mes &d)
     r.documentTitle(QStringLiteral("RGF - Anexo I - Mensal")).dataSource(fonte);
 
     auto &ph = r.pageHeader(48);
-    ph.label(d.poder, {0, 0, kWMes, 5.5}).name(QStringLiteral("PPPODERm")).font(kFonteMes, 14, true).center();
-    ph.label(d.entidade, {0, 5.5, kWMes, 5.5}).name(QStringLiteral("cli1m")).font(kFonteMes, 14, true).center();
-    ph.label(QStringLiteral("RELATÓRIO DE GESTÃO FISCAL"), {0, 11.5, kWMes, 4}).font(kFonteMes, 10).center();
-    ph.label(d.demonstrativo, {0, 15.5, kWMes, 4}).name(QStringLiteral("ppDesmonMES")).font(kFonteMes, 10, true).center();
-    ph.label(QStringLiteral("ORÇAMENTOS FISCAIS E DA SEGURIDADE SOCIAL"), {0, 19.5, kWMes, 4}).font(kFonteMes, 10).center();
-    ph.label(d.rotuloPeriodo, {0, 23.5, kWMes, 4}).name(QStringLiteral("PERIm")).font(kFonteMes, 10).center();
+    if (d.layoutPI) {
+        // The court's heading takes the place of the titles.
+        auto &pi = ph.region(QStringLiteral("ppR1pi"), {0, 0, kWMes, 28});
+        pi.label(QStringLiteral("ANEXO XXXVII"), {0, 0, kWMes, 4}).font(kFonteMes, 10, true).center();
+        pi.system(rpt::SystemVar::PageXofY, {kWMes * 0.7, 0, kWMes * 0.3, 4}).font(kFonteMes, 8).right();
+        pi.label(d.cabecalho.clnt1, {0, 4, kWMes, 3.5}).font(kFonteMes, 8).center();
+        pi.label(d.cabecalho.endCgc, {0, 7.5, kWMes, 3.5}).font(kFonteMes, 8).center();
+        pi.label(QStringLiteral("RELATÓRIO DE GESTÃO FISCAL"), {0, 11, kWMes, 3.5}).font(kFonteMes, 8).center();
+        pi.label(QStringLiteral("DEMONSTRATIVO DA DESPESAS COM PESSOAL"), {0, 14.5, kWMes, 3.5}).font(kFonteMes, 8, true).center();
+        pi.label(QStringLiteral("ORÇAMENTO FISCAL E DA SEGURIDADE SOCIAL"), {0, 18, kWMes, 3.5}).font(kFonteMes, 8).center();
+        pi.label(d.rotuloPeriodo, {0, 21.5, kWMes, 3.5}).name(QStringLiteral("PERImesPI")).font(kFonteMes, 8).center();
+    } else {
+        ph.label(d.poder, {0, 0, kWMes, 5.5}).name(QStringLiteral("PPPODERm")).font(kFonteMes, 14, true).center();
+        ph.label(d.entidade, {0, 5.5, kWMes, 5.5}).name(QStringLiteral("cli1m")).font(kFonteMes, 14, true).center();
+        ph.label(QStringLiteral("RELATÓRIO DE GESTÃO FISCAL"), {0, 11.5, kWMes, 4}).font(kFonteMes, 10).center();
+        ph.label(d.demonstrativo, {0, 15.5, kWMes, 4}).name(QStringLiteral("ppDesmonMES")).font(kFonteMes, 10, true).center();
+        ph.label(QStringLiteral("ORÇAMENTOS FISCAIS E DA SEGURIDADE SOCIAL"), {0, 19.5, kWMes, 4}).font(kFonteMes, 10).center();
+        ph.label(d.rotuloPeriodo, {0, 23.5, kWMes, 4}).name(QStringLiteral("PERIm")).font(kFonteMes, 10).center();
+    }
     ph.label(QStringLiteral("RGF – ANEXO 1 (LRF, art. 55, inciso I, alínea \"a\")"), {0, 28.5, kWMes / 2, 3}).font(kFonteMes, 7);
     ph.label(d.rotuloUnidade, {kWMes / 2, 28.5, kWMes / 2, 3}).name(QStringLiteral("PPUNIDmes")).font(kFonteMes, 7).right();
     const double y = 32;

@@ -21,6 +21,7 @@ struct DadosRelRGF01Mes {
     bool resumo = true;       // monthly RCL and share
     bool audesp = false;
     bool mostraLinhasTribunal = false; // lines 11 and 12
+    bool layoutPI = false;    // the TCE-PI heading in place of the titles
     QuadroMensal quadro;      // reais
 };
 

@@ -11,6 +11,8 @@
 #include "shell/EstadoPrincipal.h"
 #include "shell/SaidaRelatorio.h"
 
+#include "platform/ui/Messages.h"
+
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -21,7 +23,9 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QLocale>
 #include <QRadioButton>
+#include <QStackedWidget>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -41,7 +45,13 @@ TFrmRGF01::TFrmRGF01(QWidget *parent, std::unique_ptr<rreo::TContextoAnexo> cont
     };
     m_run->populacaoAcima50Mil = [] { return FrmMenuRGF && FrmMenuRGF->populacao() == 1; };
 
-    auto *l = new QVBoxLayout(this);
+    auto *raiz = new QVBoxLayout(this);
+    m_paginas = new QStackedWidget(this);
+    raiz->addWidget(m_paginas, 1);
+    auto *principal = new QWidget(m_paginas);
+    m_paginas->addWidget(principal);
+    auto *l = new QVBoxLayout(principal);
+    l->setContentsMargins(0, 0, 0, 0);
     auto *titulo = new QLabel(QStringLiteral("Demonstrativo da Despesa com Pessoal"), this);
     QFont f = titulo->font();
     f.setBold(true);
@@ -84,6 +94,16 @@ TFrmRGF01::TFrmRGF01(QWidget *parent, std::unique_ptr<rreo::TContextoAnexo> cont
     lu->addWidget(u1);
     lu->addWidget(u1000);
     linhaPeriodo->addWidget(grupoUnid);
+    grpRG = new QGroupBox(this);
+    auto *lr = new QVBoxLayout(grpRG);
+    RG = new QButtonGroup(this);
+    const QStringList layouts = {QStringLiteral("ANEXO 1 STN"), QStringLiteral("ANEXO 37 TCE-PI")};
+    for (int i = 0; i < layouts.size(); ++i) {
+        auto *b = new QRadioButton(layouts.at(i), grpRG);
+        RG->addButton(b, i);
+        lr->addWidget(b);
+    }
+    linhaPeriodo->addWidget(grpRG);
     l->addLayout(linhaPeriodo);
 
     auto *grupoEnt = new QGroupBox(QStringLiteral("Selecione a Entidade Caso DIGITADO a Despesa com Pessoal do Exercício Anterior"), this);
@@ -101,6 +121,16 @@ TFrmRGF01::TFrmRGF01(QWidget *parent, std::unique_ptr<rreo::TContextoAnexo> cont
     ckms = new QCheckBox(QStringLiteral("Exportar arquivo LRF MS"), this);
     for (QCheckBox *cb : {chPasep, chApuracao, chFundeb, chRO, chResumo, ckms})
         l->addWidget(cb);
+    lblPACS = new QLabel(this);
+    lblPACS->setObjectName(QStringLiteral("lblPACS"));
+    lblPACS->setTextFormat(Qt::RichText);
+    lblPACS->hide();
+    l->insertWidget(l->indexOf(chRO) + 1, lblPACS);
+    Memo1 = new QLabel(this);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setAlignment(Qt::AlignCenter);
+    Memo1->setFrameShape(QFrame::StyledPanel);
+    l->addWidget(Memo1);
     l->addWidget(new QLabel(QStringLiteral("\nPRAZO DE ENTREGA: QUADRIMESTRAL - SEMESTRAL\nAté 30 dias após o quadrimestre de "
                                            "referência\nAté 30 dias após o semestre de referência"),
                             this));
@@ -125,14 +155,45 @@ TFrmRGF01::TFrmRGF01(QWidget *parent, std::unique_ptr<rreo::TContextoAnexo> cont
     DBGrid1->setHorizontalHeaderLabels({QStringLiteral("ANO"), QStringLiteral("QUADRIMESTRE"), QStringLiteral("PODER"),
                                         QStringLiteral("TOTAL RCL"), QStringLiteral("TOTAL TDP"), QStringLiteral("%"),
                                         QStringLiteral("EXCEDEU")});
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                             QAbstractItemView::AnyKeyPressed);
+    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectItems);
+    DBGrid1->setAlternatingRowColors(true);
+    QPalette pg = DBGrid1->palette();
+    pg.setColor(QPalette::AlternateBase, QColor(223, 239, 255));
+    DBGrid1->setPalette(pg);
     lh->addWidget(DBGrid1);
     Panel3->hide();
     l->addWidget(Panel3);
 
+    // The programmes' links panel, in place of the choices while it is open.
+    rzPanelRO = new QWidget(m_paginas);
+    rzPanelRO->setObjectName(QStringLiteral("rzPanelRO"));
+    auto *lro = new QVBoxLayout(rzPanelRO);
+    lblTituloAcordao = new QLabel(rzPanelRO);
+    QFont ft = lblTituloAcordao->font();
+    ft.setBold(true);
+    lblTituloAcordao->setFont(ft);
+    lro->addWidget(lblTituloAcordao);
+    DBGInduso = new QTableWidget(0, 2, rzPanelRO);
+    DBGInduso->setObjectName(QStringLiteral("DBGInduso"));
+    DBGInduso->setHorizontalHeaderLabels({QStringLiteral("DESCRICAO"), QStringLiteral("VINCULO DE APLICAÇÃO")});
+    DBGInduso->horizontalHeader()->setStretchLastSection(true);
+    DBGInduso->verticalHeader()->hide();
+    lro->addWidget(DBGInduso, 1);
+    lblObsAcordao = new QLabel(rzPanelRO);
+    lblObsAcordao->setWordWrap(true);
+    lro->addWidget(lblObsAcordao);
+    btnFechar = new QPushButton(QStringLiteral("Voltar"), rzPanelRO);
+    auto *lv = new QHBoxLayout;
+    lv->addStretch(1);
+    lv->addWidget(btnFechar);
+    lro->addLayout(lv);
+    m_paginas->addWidget(rzPanelRO);
+
     progressoBarra = new QProgressBar(this);
     progressoBarra->setObjectName(QStringLiteral("progresso"));
-    l->addWidget(progressoBarra);
+    raiz->addWidget(progressoBarra);
     auto *lb = new QHBoxLayout;
     BitBtn3 = new QPushButton(QStringLiteral("Parâmetros"), this);
     BtnImprimir = new QPushButton(QStringLiteral("&Imprimir"), this);
@@ -141,7 +202,7 @@ TFrmRGF01::TFrmRGF01(QWidget *parent, std::unique_ptr<rreo::TContextoAnexo> cont
     lb->addStretch(1);
     lb->addWidget(BtnImprimir);
     lb->addWidget(btnCancel);
-    l->addLayout(lb);
+    raiz->addLayout(lb);
 
     connect(BtnImprimir, &QPushButton::clicked, this, &TFrmRGF01::BtnImprimirClick);
     connect(btnCancel, &QPushButton::clicked, this, [this] {
@@ -150,8 +211,19 @@ TFrmRGF01::TFrmRGF01(QWidget *parent, std::unique_ptr<rreo::TContextoAnexo> cont
         reject();
     });
     connect(BitBtn3, &QPushButton::clicked, this, &TFrmRGF01::BitBtn3Click);
-    connect(btnConsolidado, &QPushButton::clicked, this, [this] { executa([this] { return m_run->btnConsolidadoClick(); }); });
-    connect(btnPoder, &QPushButton::clicked, this, [this] { executa([this] { return m_run->btnPoderClick(); }); });
+    connect(btnConsolidado, &QPushButton::clicked, this, [this] { escolheEntidade(true); });
+    connect(btnPoder, &QPushButton::clicked, this, [this] { escolheEntidade(false); });
+    connect(chRO, &QCheckBox::toggled, this, [this](bool marcado) { lblPACS->setVisible(marcado && chRO->isVisible()); });
+    connect(lblPACS, &QLabel::linkActivated, this, [this](const QString &) { lblPACSClick(); });
+    connect(btnFechar, &QPushButton::clicked, this, &TFrmRGF01::btnFecharClick);
+    connect(DBGrid1, &QTableWidget::cellChanged, this, &TFrmRGF01::historicoEditado);
+    connect(DBGrid1, &QTableWidget::cellClicked, this, [this](int linha, int coluna) {
+        // EXCEDEU turns over with a click instead of being typed.
+        if (coluna != 6 || linha < 0)
+            return;
+        m_run->alternaSit(size_t(linha));
+        mostraHistorico();
+    });
     connect(OP, &QButtonGroup::idClicked, this, [this](int) {
         dosControles();
         m_run->OPClick();
@@ -215,6 +287,14 @@ void TFrmRGF01::paraControles()
     chRO->setText(c.chROCaption);
     chRO->setVisible(c.chROVisivel);
     chRO->setChecked(c.chRO);
+    lblPACS->setText(QStringLiteral("<a href=\"#\">") + c.lblPACS.toHtmlEscaped() + QStringLiteral("</a>"));
+    lblPACS->setVisible(c.chROVisivel && c.chRO);
+    lblTituloAcordao->setText(c.tituloAcordao);
+    lblObsAcordao->setText(TEXTO_TELA(c.obsAcordao));
+    Memo1->setText(c.memo.join(QLatin1Char('\n')));
+    grpRG->setVisible(c.rgVisivel);
+    if (QAbstractButton *b = RG->button(c.rg))
+        b->setChecked(true);
     chResumo->setVisible(c.op == 0);
     chResumo->setChecked(c.chResumo);
     ckms->setVisible(c.ckmsVisivel);
@@ -239,6 +319,7 @@ void TFrmRGF01::dosControles()
     c.chRO = chRO->isChecked();
     c.chResumo = chResumo->isChecked();
     c.ckms = ckms->isChecked();
+    c.rg = RG->checkedId() < 0 ? 0 : RG->checkedId();
     const QVariant codigo = cmbEntidade->currentData();
     c.entidade = codigo.isValid() ? QString::number(codigo.toInt()) : QString();
 }
@@ -258,27 +339,108 @@ void TFrmRGF01::BtnImprimirClick()
     executa([this] { return m_run->BtnImprimirClick(); });
 }
 
+// The notice is rewritten and shown before the run starts.
+void TFrmRGF01::escolheEntidade(bool consolidado)
+{
+    dosControles();
+    m_run->escolheEntidade(consolidado);
+    paraControles();
+    repaint();
+    executa([this] { return m_run->BtnImprimirClick(); });
+    m_run->c.btnImprimirHabilitado = true;
+    BtnImprimir->setEnabled(true);
+}
+
+void TFrmRGF01::lblPACSClick()
+{
+    const auto linhas = m_run->carregaParametrosPACS();
+    DBGInduso->setRowCount(int(linhas.size()));
+    for (int i = 0; i < int(linhas.size()); ++i) {
+        auto *d = new QTableWidgetItem(linhas[size_t(i)].descricao);
+        d->setFlags(d->flags() & ~Qt::ItemIsEditable);
+        d->setData(Qt::UserRole, linhas[size_t(i)].seq);
+        DBGInduso->setItem(i, 0, d);
+        DBGInduso->setItem(i, 1, new QTableWidgetItem(linhas[size_t(i)].contas));
+    }
+    m_paginas->setCurrentWidget(rzPanelRO);
+    BtnImprimir->setVisible(true);
+    btnCancel->setVisible(true);
+}
+
+void TFrmRGF01::btnFecharClick()
+{
+    // A cell still being typed is taken as it stands.
+    DBGInduso->setCurrentIndex(QModelIndex());
+    std::vector<rgf::TRGF01Impressao::ParametroPACS> linhas;
+    for (int i = 0; i < DBGInduso->rowCount(); ++i) {
+        rgf::TRGF01Impressao::ParametroPACS p;
+        p.seq = DBGInduso->item(i, 0) ? DBGInduso->item(i, 0)->data(Qt::UserRole).toInt() : 0;
+        p.contas = DBGInduso->item(i, 1) ? DBGInduso->item(i, 1)->text() : QString();
+        linhas.push_back(p);
+    }
+    try {
+        m_run->gravaParametrosPACS(linhas);
+    } catch (const std::exception &ex) {
+        w284::ui::message(w284::ui::MessageKind::Atencao, QString::fromUtf8(ex.what()), w284::ui::mbOK,
+                          QStringLiteral("Atenção"));
+        return;
+    }
+    m_paginas->setCurrentIndex(0);
+}
+
 void TFrmRGF01::BitBtn3Click()
 {
+    DBGrid1->setCurrentIndex(QModelIndex());
     Panel3->setVisible(!Panel3->isVisible());
     if (!Panel3->isVisible())
         return;
-    TClientDataSet h(QStringLiteral("cdsTPD"));
-    try {
-        CarregaHistorico(m_ctx->tabelas(), h);
-    } catch (const std::exception &) {
-        return;
-    }
-    const auto regs = LeHistorico(h);
+    if (!m_run->abreHistorico())
+        Panel3->hide();
+    else
+        mostraHistorico();
+}
+
+void TFrmRGF01::mostraHistorico()
+{
+    static const QLocale br(QLocale::Portuguese, QLocale::Brazil);
+    m_preenchendoHistorico = true;
+    const auto &regs = m_run->historico;
     DBGrid1->setRowCount(int(regs.size()));
     for (int i = 0; i < int(regs.size()); ++i) {
         const auto &r = regs[size_t(i)];
         const QStringList cel = {QString::number(r.ano), QStringLiteral("%1").arg(r.quadrimestre, 2, 10, QLatin1Char('0')),
-                                 r.poder, QString::number(r.trcl, 'f', 2), QString::number(r.tdp, 'f', 2),
-                                 QString::number(r.perc, 'f', 2) + QLatin1Char('%'), r.sit ? QStringLiteral("Sim") : QStringLiteral("Não")};
-        for (int j = 0; j < cel.size(); ++j)
-            DBGrid1->setItem(i, j, new QTableWidgetItem(cel.at(j)));
+                                 r.poder, br.toString(r.trcl, 'f', 2), br.toString(r.tdp, 'f', 2),
+                                 br.toString(r.perc, 'f', 2) + QLatin1Char('%'), QString()};
+        for (int j = 0; j < cel.size(); ++j) {
+            // Items are reused, so a row can be shown again from its own edit.
+            QTableWidgetItem *it = DBGrid1->item(i, j);
+            if (!it) {
+                it = new QTableWidgetItem;
+                if (j == 6)
+                    it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+                if (j >= 3 && j <= 5)
+                    it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                DBGrid1->setItem(i, j, it);
+            }
+            it->setText(cel.at(j));
+            if (j == 6)
+                it->setCheckState(r.sit ? Qt::Checked : Qt::Unchecked);
+        }
     }
+    m_preenchendoHistorico = false;
+}
+
+// A typed cell: the run makes the row whole and stores it; the row shows
+// what was kept (a refused value goes back to the stored one).
+void TFrmRGF01::historicoEditado(int linha, int coluna)
+{
+    if (m_preenchendoHistorico || coluna == 6 || linha < 0)
+        return;
+    const QTableWidgetItem *it = DBGrid1->item(linha, coluna);
+    using C = rgf::TRGF01Impressao::ColunaHistorico;
+    static const C colunas[] = {C::Ano, C::Quadrimestre, C::Poder, C::Trcl, C::Tdp, C::Perc};
+    m_run->editaHistorico(size_t(linha), colunas[coluna], it ? it->text() : QString());
+    mostraHistorico();
 }
 
 void TFrmRGF01::mostraAguarde(const QString &texto)

@@ -16,6 +16,7 @@ class QGroupBox;
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class QStackedWidget;
 class QTableWidget;
 class TfrmAguardeVista;
 
@@ -28,12 +29,18 @@ public:
 
     rgf::TRGF01Impressao &run() { return *m_run; }
 
-    QButtonGroup *OP = nullptr, *grunid = nullptr;
+    QButtonGroup *OP = nullptr, *grunid = nullptr, *RG = nullptr;
     QComboBox *comboQ = nullptr, *comboS = nullptr, *comboM = nullptr, *cmbEntidade = nullptr;
-    QLabel *PnlRef = nullptr, *LMT = nullptr;
+    QLabel *PnlRef = nullptr, *LMT = nullptr, *Memo1 = nullptr;
+    // The programmes' links (RO, PI): the link under chRO, and the panel it
+    // opens in place of the choices, with its grid and "Voltar".
+    QLabel *lblPACS = nullptr, *lblTituloAcordao = nullptr, *lblObsAcordao = nullptr;
+    QWidget *rzPanelRO = nullptr;
+    QTableWidget *DBGInduso = nullptr;
+    QPushButton *btnFechar = nullptr;
     QCheckBox *chPasep = nullptr, *chApuracao = nullptr, *chFundeb = nullptr, *chRO = nullptr, *chResumo = nullptr,
               *ckms = nullptr;
-    QGroupBox *pnlConsolidado = nullptr, *Panel3 = nullptr;
+    QGroupBox *pnlConsolidado = nullptr, *Panel3 = nullptr, *grpRG = nullptr;
     QPushButton *btnConsolidado = nullptr, *btnPoder = nullptr, *BtnImprimir = nullptr, *btnCancel = nullptr,
                 *BitBtn3 = nullptr;
     QProgressBar *progressoBarra = nullptr;
@@ -41,6 +48,8 @@ public:
 
     void BtnImprimirClick();
     void BitBtn3Click();
+    void lblPACSClick();
+    void btnFecharClick();
 
 protected:
     void showEvent(QShowEvent *e) override;
@@ -59,6 +68,11 @@ private:
     void paraControles();
     void dosControles();
     void executa(const std::function<bool()> &acao);
+    void escolheEntidade(bool consolidado);
+    void mostraHistorico();
+    void historicoEditado(int linha, int coluna);
+    QStackedWidget *m_paginas = nullptr;
+    bool m_preenchendoHistorico = false;
     std::unique_ptr<rreo::TContextoAnexo> m_ctx;
     std::unique_ptr<rgf::TRGF01Impressao> m_run;
     std::unique_ptr<rreo::IWorkbookFiller> m_planilha;

@@ -708,3 +708,43 @@ TEST_F(Rgf01Run, CourtMethodBoxAndDefaultLinkRowByState)
 }
 
 } // namespace
+
+namespace {
+
+// The previous exercise's database cannot give its months (its structure
+// lacks what the engine reads): the user is told once, with the cause, and
+// nothing is printed or stored.
+TEST_F(Rgf01Run, PreviousExerciseThatCannotBeReadStopsThePrintWithItsCause)
+{
+    exec(QStringLiteral("DROP VIEW VIEWLIQ"), kAno - 1);
+    EXPECT_FALSE(imprime(1, 0));
+    const QStringList textos = recorder->texts();
+    ASSERT_EQ(textos.size(), 1) << textos.join(" | ").toStdString();
+    EXPECT_TRUE(textos.first().startsWith(QStringLiteral("Esse relatório utiliza informações do exercício anterior! Portanto "
+                                                         "atualize a estrutura dos arquivos(TABDEF) do ano de 2013\rO "
+                                                         "seguinte erro ocorreu:")))
+        << textos.first().toStdString();
+    EXPECT_TRUE(textos.first().contains(QStringLiteral("VIEWLIQ"), Qt::CaseInsensitive)) << textos.first().toStdString();
+    EXPECT_EQ(ui.visualizacoes, 0);
+    EXPECT_FALSE(ctx->tabelas().exists(kAnx1Print));
+}
+
+// A chamber entity code longer than the family registers is warned of, and
+// the print goes on.
+TEST_F(Rgf01Run, ChamberEntityCodeOfMoreThanTwoDigitsIsWarned)
+{
+    exec(QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO) VALUES (1234, 'CAMARA MUNICIPAL NOVA', 2)"));
+    exec(QStringLiteral("UPDATE DESDIS SET EMPRESA = 1234 WHERE FUNCAO = '01'"));
+    TRGF01Impressao &r = novoRun();
+    EXPECT_EQ(r.empresaCamara(), QStringLiteral("1234"));
+    r.c.op = 1;
+    r.c.comboQ = 0;
+    ASSERT_TRUE(r.BtnImprimirClick()) << recorder->texts().join(" | ").toStdString();
+    EXPECT_TRUE(recorder->texts().contains(QStringLiteral(
+        "O número da entidade no cadastro de entidades contábeis, deve possuir somente 2 dígitos, altere o cadastro de "
+        "entidades e mude o código para 2 dígitos apenas!")))
+        << recorder->texts().join(" | ").toStdString();
+    EXPECT_EQ(ui.visualizacoes, 1);
+}
+
+} // namespace
