@@ -4,6 +4,7 @@
 #include "exports/sigap/ConfiguracaoSigap.h"
 #include "exports/sigap/EditoresSigap.h"
 #include "exports/sigap/GeracaoSigap.h"
+#include "platform/data/DataSet.h"
 #include "platform/ui/Messages.h"
 #include "rgf/frame/ControlesRGF.h"
 #include "rgf/frame/UMenuRGF.h"
@@ -72,8 +73,8 @@ int numeroDoAnexo(Anexo a) { return EhRREO(a) ? int(a) - int(Anexo::RREO1) + 1 :
 int abreAnexoPrograma(Anexo a, const Periodo &p, QWidget *dono)
 {
     const bool rreo = EhRREO(a);
-    const QString nome = rreo ? QStringLiteral("FrmRREO%1").arg(numeroDoAnexo(a), 2, 10, QLatin1Char('0'))
-                              : QStringLiteral("FrmRGF%1").arg(numeroDoAnexo(a), 2, 10, QLatin1Char('0'));
+    const QString nome = (rreo ? QStringLiteral("FrmRREO") : QStringLiteral("FrmRGF")) +
+                         QStringLiteral("%1").arg(numeroDoAnexo(a), 2, 10, QLatin1Char('0'));
     const auto &cria = rreo ? TFrmMenuRREO::CriaAnexo : TFrmMenuRGF::CriaAnexo;
     std::unique_ptr<QDialog> form(cria ? cria(nome, dono) : nullptr);
     auto *anexoRREO = dynamic_cast<TFrmAnexoRREO *>(form.get());
@@ -95,6 +96,8 @@ int abreAnexoPrograma(Anexo a, const Periodo &p, QWidget *dono)
         const SigapDuranteOAnexo sigap;
         QDialog *f = form.get();
         TFrmSigapRO::MostraAnexo(f);
+    } catch (const EAbort &) {
+        return 33;
     } catch (const std::exception &e) {
         w284::ui::erro(QStringLiteral("O anexo não foi concluído:\r") + QString::fromUtf8(e.what()));
         return 33;
