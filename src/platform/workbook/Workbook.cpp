@@ -1,20 +1,19 @@
 #include "platform/workbook/Workbook.h"
 
+#include "platform/io/AtomicFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QTemporaryFile>
 
 #include <pugixml.hpp>
 #include <zip.h>
 
 #include <cctype>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <cstdio>
 #include <map>
 #include <sstream>
 
@@ -954,30 +953,34 @@ void Workbook::saveAs(const QString &path)
     if (target.exists() && !target.isFile())
         fail(QStringLiteral("Não foi possível gravar a planilha em %1: o caminho não é um arquivo.").arg(nativeName(path)));
 
-    // A name of our own in the target's folder, so that the final rename never
-    // crosses file systems.
-    QString tmpPath;
-    {
-        QTemporaryFile reserve(folder + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
-        reserve.setAutoRemove(false);
-        if (!reserve.open())
-            fail(QStringLiteral("Não foi possível gravar a planilha em %1: %2.").arg(nativeName(path), reserve.errorString()));
-        tmpPath = reserve.fileName();
-    }
+    // The archive is composed in memory and goes to the disk through the
+    // checked writer, as the PDFs and the text files do: a full disk or a
+    // refused write keeps the previous workbook and says why.
     auto discard = [&](const QString &why) {
-        QFile::remove(tmpPath);
         fail(QStringLiteral("Não foi possível gravar a planilha em %1: %2.").arg(nativeName(path), why));
     };
-
-    int err = 0;
-    zip_t *out = zip_open(QFile::encodeName(tmpPath).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
-    if (!out) {
-        zip_error_t ze;
-        zip_error_init_with_code(&ze, err);
-        const QString why = fromStd(zip_error_strerror(&ze));
-        zip_error_fini(&ze);
+    zip_error_t zerr;
+    zip_error_init(&zerr);
+    zip_source_t *buffer = zip_source_buffer_create(nullptr, 0, 0, &zerr);
+    if (!buffer) {
+        const QString why = fromStd(zip_error_strerror(&zerr));
+        zip_error_fini(&zerr);
         discard(why);
     }
+    struct BufferOwner {
+        zip_source_t *src;
+        ~BufferOwner() { zip_source_free(src); }
+    } owner{buffer};
+    zip_t *out = zip_open_from_source(buffer, ZIP_TRUNCATE, &zerr);
+    if (!out) {
+        const QString why = fromStd(zip_error_strerror(&zerr));
+        zip_error_fini(&zerr);
+        discard(why);
+    }
+    zip_error_fini(&zerr);
+    // The archive holds the buffer now; a reference of our own keeps it past
+    // zip_close, which writes the archive into it.
+    zip_source_keep(buffer);
     for (const Entry &e : d->entries) {
         if (e.removed)
             continue;
@@ -1001,10 +1004,30 @@ void Workbook::saveAs(const QString &path)
         zip_discard(out);
         discard(why);
     }
-    QFile::setPermissions(tmpPath, target.exists() ? QFile::permissions(target.absoluteFilePath())
-                                                   : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-    if (std::rename(QFile::encodeName(tmpPath).constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
-        discard(QString::fromLocal8Bit(std::strerror(errno)));
+
+    QByteArray bytes;
+    if (zip_source_open(buffer) != 0)
+        discard(fromStd(zip_error_strerror(zip_source_error(buffer))));
+    zip_stat_t st;
+    zip_stat_init(&st);
+    const bool sized = zip_source_stat(buffer, &st) == 0 && (st.valid & ZIP_STAT_SIZE);
+    if (sized) {
+        bytes.resize(qsizetype(st.size));
+        const zip_int64_t got = st.size ? zip_source_read(buffer, bytes.data(), st.size) : 0;
+        if (got != zip_int64_t(st.size)) {
+            zip_source_close(buffer);
+            discard(fromStd(zip_error_strerror(zip_source_error(buffer))));
+        }
+    }
+    zip_source_close(buffer);
+    if (!sized)
+        discard(QStringLiteral("o tamanho da planilha montada é desconhecido"));
+
+    try {
+        io::writeFileAtomically(target.absoluteFilePath(), bytes);
+    } catch (const io::FileWriteError &e) {
+        fail(QString::fromUtf8(e.what()));
+    }
 }
 
 } // namespace w284::workbook

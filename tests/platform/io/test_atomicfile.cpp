@@ -6,6 +6,7 @@
 
 #include "platform/io/AtomicFile.h"
 #include "platform/report/ReportOutput.h"
+#include "support/LimiteTamanho.h"
 
 #include <gtest/gtest.h>
 
@@ -14,9 +15,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <csignal>
 #include <functional>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace {
@@ -40,31 +39,7 @@ private:
     mode_t m_antiga;
 };
 
-// A file-size limit on the process stands in for a full disk: the kernel
-// refuses a write past it (EFBIG) where a full disk refuses it (ENOSPC),
-// with no file system to mount. The whole run on a small full file system
-// is tested with the RREO runs.
-class LimiteTamanho
-{
-public:
-    explicit LimiteTamanho(rlim_t bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &m_antes);
-        m_sinal = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit r = m_antes;
-        r.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &r);
-    }
-    ~LimiteTamanho()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &m_antes);
-        std::signal(SIGXFSZ, m_sinal);
-    }
-
-private:
-    rlimit m_antes{};
-    void (*m_sinal)(int) = nullptr;
-};
+using testsupport::LimiteTamanho;
 
 QByteArray conteudo(const QString &path)
 {

@@ -2,6 +2,7 @@
 // sheet of each annex, the cells and their kinds, the copy beside the court's
 // workbook, the sheets of several runs adding up, and the refusals.
 
+#include "support/LimiteTamanho.h"
 #include "support/PlanilhaTeste.h"
 
 #include "platform/ini/IniFile.h"
@@ -150,6 +151,38 @@ TEST_F(PlanilhaMA, Refusals)
     p.selecionaPlanilha(19);
     EXPECT_TRUE(erroDe([&] { p.escreve(QStringLiteral("B"), 1.0); }).contains(QStringLiteral("Célula inválida")));
     EXPECT_FALSE(QFileInfo::exists(copia)) << "nothing written before conclui";
+}
+
+// A full disk while the copy is written: the copy of the previous runs is
+// kept whole, no temporary is left, and the message names the file and the
+// cause. The same run goes through once there is room again.
+TEST_F(PlanilhaMA, AFailedWriteKeepsThePreviousCopy)
+{
+    exporta(5, [](IWorkbookFiller &f) { f.escreve(QStringLiteral("B10"), 1.0); });
+    const QByteArray antes = [&] { QFile f(copia); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+    ASSERT_FALSE(antes.isEmpty());
+
+    auto roda = [&] {
+        TPlanilhaMA p;
+        p.abre(original);
+        p.selecionaPlanilha(6);
+        p.escreve(QStringLiteral("B10"), 2.0);
+        p.conclui();
+    };
+    QString mensagem;
+    {
+        testsupport::LimiteTamanho limite(qMax<qint64>(512, antes.size() / 4));
+        mensagem = erroDe(roda);
+    }
+    EXPECT_TRUE(mensagem.contains(copia)) << mensagem.toStdString();
+    EXPECT_TRUE(mensagem.contains(QStringLiteral("excede o tamanho máximo"))) << mensagem.toStdString();
+    const QByteArray depois = [&] { QFile f(copia); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+    EXPECT_EQ(depois, antes);
+    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("*.tmp")}, QDir::Files | QDir::Hidden), QStringList());
+
+    roda();
+    EXPECT_EQ(leCelula(copia, 5, "B10").valor, "1");
+    EXPECT_EQ(leCelula(copia, 6, "B10").valor, "2");
 }
 
 TEST(PlanilhaMAConfig, PathsFromDozezizIni)
