@@ -4,12 +4,16 @@
 #include "shell/BaseDados.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QScrollBar>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 namespace inputs {
@@ -72,8 +76,10 @@ TParamRCLBase::TParamRCLBase(QuadroRCL quadro, QWidget *parent) : QDialog(parent
 
     gridpesquisa = new w284::ui::DBGrid(this);
     gridpesquisa->setObjectName(QStringLiteral("gridpesquisa"));
-    gridpesquisa->horizontalHeader()->setStyleSheet(
-        QStringLiteral("QHeaderView::section { color: white; background-color: rgb(51, 98, 115); }"));
+    // Titles in the grids' own look (dark on the light header face): a
+    // light title colour of its own would stand on that light face.
+    // Amounts of hundreds of millions show whole: columns follow their text.
+    gridpesquisa->SetFitColumnsToContents(true);
     if (quadro == QuadroRCL::Mensal)
         gridpesquisa->setToolTip(QStringLiteral("Fichas da Receita Cadastradas"));
     gridpesquisa->SetRowStyle([](const w284::ui::DBGridRow &row, w284::ui::DBGridRowStyle &s) {
@@ -101,7 +107,23 @@ bool TParamRCLBase::Prepara()
         return false;
     gridpesquisa->SetDataSet(&m_edicao.cdsRecCorLiq);
     montaColunas();
+    ajustaLargura();
     return true;
+}
+
+void TParamRCLBase::ajustaLargura()
+{
+    // Wide enough for every column without scrolling, within the screen.
+    int largura = gridpesquisa->verticalHeader()->isHidden() ? 0 : gridpesquisa->verticalHeader()->width();
+    for (int c = 0; c < gridpesquisa->model()->columnCount(); ++c)
+        largura += gridpesquisa->columnWidth(c);
+    largura += 2 * gridpesquisa->frameWidth() + gridpesquisa->verticalScrollBar()->sizeHint().width();
+    const int margens = layout() ? layout()->contentsMargins().left() + layout()->contentsMargins().right() : 0;
+    const QScreen *tela = screen() ? screen() : QGuiApplication::primaryScreen();
+    const int maximo = tela ? tela->availableGeometry().width() - 16 : largura + margens;
+    const int desejada = std::min(largura + margens, maximo);
+    if (desejada > width())
+        resize(desejada, height());
 }
 
 void TParamRCLBase::montaColunas()

@@ -39,6 +39,7 @@ protected:
 
 private:
     void montaColunas();
+    void ajustaLargura();
     TEdicaoRCL m_edicao;
     bool m_fechando = false;
 };

@@ -13,6 +13,7 @@
 #include <QScopeGuard>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -890,6 +891,61 @@ void DBGrid::applyColumns()
             w = qMax(qMax(chars, 4) * charWidth + 8, title);
         }
         setColumnWidth(c, w);
+    }
+    if (m_fitContents)
+        fitColumns();
+}
+
+void DBGrid::changeEvent(QEvent *event)
+{
+    QTableView::changeEvent(event);
+    // The look applied when the form shows, or another font, measures the
+    // text anew.
+    if (m_fitContents && (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange))
+        fitColumns();
+}
+
+void DBGrid::SetFitColumnsToContents(bool on)
+{
+    if (m_fitContents == on)
+        return;
+    m_fitContents = on;
+    if (!on)
+        return;
+    // Rows read, a value typed, the cursor moving along a grid of many rows.
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { fitColumns(); });
+    connect(m_model, &QAbstractItemModel::layoutChanged, this, [this] { fitColumns(); });
+    connect(m_model, &QAbstractItemModel::dataChanged, this, [this] { fitColumns(); });
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, [this] { fitColumns(); });
+    fitColumns();
+}
+
+int DBGrid::ContentWidth(int column) const
+{
+    if (column < 0 || column >= m_model->columnCount())
+        return 0;
+    QStyleOptionViewItem opcao;
+    initViewItemOption(&opcao);
+    int w = horizontalHeader()->sectionSizeHint(column);
+    // A grid of thousands of rows is measured on its first ones, as a view
+    // measures what it shows.
+    const int linhas = std::min(m_model->rowCount(), 2000);
+    for (int r = 0; r < linhas; ++r) {
+        const QModelIndex i = m_model->index(r, column);
+        w = std::max(w, itemDelegateForIndex(i)->sizeHint(opcao, i).width());
+    }
+    // The grid line between cells takes a pixel of the column.
+    return w + (showGrid() ? 1 : 0);
+}
+
+void DBGrid::fitColumns()
+{
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        if (isColumnHidden(c))
+            continue;
+        const int w = ContentWidth(c);
+        if (w > columnWidth(c))
+            setColumnWidth(c, w);
     }
 }
 

@@ -258,20 +258,29 @@ public:
     // Writes an open cell editor into the record (which stays in edit) and
     // closes it: what a form's button does before it saves.
     void CommitEdit();
+    // Columns wide enough for their title and for the text of every row
+    // shown (amounts are never cut), kept so as rows change and values are
+    // typed; a column is never made narrower than its given width.
+    void SetFitColumnsToContents(bool on);
+    // The width a column needs for its title and its rows' text.
+    int ContentWidth(int column) const;
 
 protected:
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     void commitData(QWidget *editor) override;
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void followDataSet(int row);
     void showSortOrder();
     void applyColumns();
+    void fitColumns();
     void stayOn(int row, int column);
     DataSetModel *m_model;
     bool m_following = false;
+    bool m_fitContents = false;
 };
 
 } // namespace w284::ui

@@ -6,8 +6,18 @@
 #include "shell/ShellFixture.h"
 
 #include "inputs/rcl/EdicaoRCL.h"
+#include "inputs/rcl/ParamRCL.h"
 #include "platform/ui/DBGrid.h"
 #include "shell/ConfigPastas.h"
+#include "shell/look/EXPStyle.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QImage>
+#include <QStyle>
+
+#include <cmath>
+#include <map>
 
 using inputs::QuadroRCL;
 using inputs::TEdicaoRCL;
@@ -57,6 +67,38 @@ protected:
             t.Post();
         }
         dm->SAVE_XML_DB(t, inputs::CaminhoTotaisRcl());
+    }
+
+    // Relative luminance of a colour (sRGB), for a contrast ratio.
+    static double luminancia(QRgb c)
+    {
+        auto canal = [](int v) {
+            const double x = v / 255.0;
+            return x <= 0.03928 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * canal(qRed(c)) + 0.7152 * canal(qGreen(c)) + 0.0722 * canal(qBlue(c));
+    }
+
+    // Contrast between the commonest colour of an image (its background) and
+    // the colour that stands out most from it (its text).
+    static double contraste(const QImage &img)
+    {
+        std::map<QRgb, int> contagem;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                ++contagem[img.pixel(x, y) | 0xFF000000u];
+        QRgb fundo = 0;
+        int maior = -1;
+        for (const auto &[cor, n] : contagem)
+            if (n > maior)
+                maior = n, fundo = cor;
+        const double lf = luminancia(fundo);
+        double melhor = 1;
+        for (const auto &[cor, n] : contagem) {
+            const double lt = luminancia(cor);
+            melhor = std::max(melhor, (std::max(lf, lt) + 0.05) / (std::min(lf, lt) + 0.05));
+        }
+        return melhor;
     }
 
     QStringList anosNaTela(TEdicaoRCL &e)
@@ -147,6 +189,52 @@ TEST_F(EdicaoRcl, AStoreThatRefusesTheSaveIsToldAndTheTypedRowsStay)
     EXPECT_TRUE(recorder->texts().first().contains("NÃO foram salvos")) << recorder->texts().first().toStdString();
 
     exec("DROP TRIGGER T_TESTE_RCL");
+}
+
+// The monthly dialog as the program shows it (in the program's look): every
+// amount whole in its column, also one typed later that is longer, and the
+// column titles readable on their face.
+TEST_F(EdicaoRcl, MonthlyDialogShowsWholeAmountsUnderReadableTitles)
+{
+    inputs::TfrmparamRCL_mes form;
+    TEvXPStyle look;
+    look.InitControls(&form);
+    ASSERT_TRUE(form.Prepara());
+    TClientDataSet &ds = form.Edicao().cdsRecCorLiq;
+    ASSERT_TRUE(ds.Locate("ANO", {2014}));
+    ds.Edit();
+    for (int m = 1; m <= 12; ++m)
+        ds.FieldByName(QStringLiteral("MES%1").arg(m))->SetAsCurrency(150253123.45 + m);
+    ds.Post();
+    form.show();
+    QApplication::processEvents();
+
+    w284::ui::DBGrid *grid = form.gridpesquisa;
+    const QAbstractItemModel *m = grid->model();
+    const int margem = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1);
+    auto verificaInteiros = [&] {
+        for (int c = 0; c < m->columnCount(); ++c)
+            for (int r = 0; r < m->rowCount(); ++r) {
+                const QString texto = m->data(m->index(r, c)).toString();
+                EXPECT_GE(grid->columnWidth(c), grid->fontMetrics().horizontalAdvance(texto) + margem)
+                    << "column " << c << " cuts \"" << texto.toStdString() << "\"";
+            }
+    };
+    ASSERT_EQ(m->data(m->index(1, 2)).toString(), QStringLiteral("150.253.124,45"));
+    verificaInteiros();
+    ds.Edit();
+    ds.FieldByName("MES7")->SetAsCurrency(98765432109.87);
+    ds.Post();
+    EXPECT_EQ(m->data(m->index(1, 8)).toString(), QStringLiteral("98.765.432.109,87"));
+    verificaInteiros();
+
+    QHeaderView *titulos = grid->horizontalHeader();
+    for (int c : {0, 2, 5}) {
+        const QRect r(titulos->sectionViewportPosition(c), 0, titulos->sectionSize(c), titulos->height());
+        const QImage img = titulos->grab(r).toImage();
+        EXPECT_GE(contraste(img), 4.5) << "title of column " << c;
+    }
+    form.hide();
 }
 
 TEST_F(EdicaoRcl, TypedValuesTakeAPointOrACommaAndATextIsRefusedInPortuguese)
