@@ -2,6 +2,7 @@
 
 #include "platform/data/ClientDataSet.h"
 #include "platform/ini/IniFile.h"
+#include "platform/ui/JanelaEspera.h"
 #include "platform/ui/Messages.h"
 #include "shell/BaseDados.h"
 #include "shell/ConfigPastas.h"
@@ -73,6 +74,7 @@ TfrmAguardeVista::TfrmAguardeVista(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("frmAguardeVista"));
+    w284::ui::markWaitWindow(this);
     setWindowOpacity(220.0 / 255.0);
     setFixedSize(386, 93);
     auto *lay = new QHBoxLayout(this);
@@ -111,6 +113,7 @@ void CRIA_AGUARDE(QWidget *&form)
 {
     auto *d = new QDialog(nullptr, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     d->setWindowTitle(QStringLiteral("Aguarde por favor!"));
+    w284::ui::markWaitWindow(d);
     d->setFixedSize(300, 80);
     auto *l = new QLabel(QStringLiteral("Calculando... "), d);
     QFont f = l->font();

@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 
 namespace {
@@ -75,6 +78,43 @@ TEST(Fundo, AFormClosedWithoutResultEndsAsCancel)
     QDialog *nenhum = nullptr;
     EXPECT_EQ(MOSTRA_MODAL_FUNDO(nenhum), w284::ui::mrCancel);
     EXPECT_EQ(FrmFundo, nullptr);
+}
+
+// A message shown while a wait form is up belongs to the wait form (the
+// window system keeps a window's dialog above it) and stays on top when the
+// wait form does; without a wait form it belongs to the active window.
+TEST(Aguarde, MessageBoxesShowAboveTheWaitForm)
+{
+    w284::ui::ScopedMessageSink janelas(w284::ui::createWidgetMessageSink());
+    auto donoDaCaixa = [] {
+        QWidget *dono = nullptr;
+        bool noTopo = false;
+        QTimer::singleShot(0, [&] {
+            auto *caixa = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!caixa)
+                return;
+            dono = caixa->parentWidget();
+            noTopo = caixa->windowFlags() & Qt::WindowStaysOnTopHint;
+            caixa->buttons().first()->click();
+        });
+        w284::ui::aviso(QStringLiteral("Conta sem saldo."));
+        return std::pair{dono, noTopo};
+    };
+
+    QDialog formulario;
+    formulario.show();
+    {
+        TfrmAguardeVista aguarde(&formulario);
+        aguarde.show();
+        EXPECT_EQ(donoDaCaixa(), (std::pair<QWidget *, bool>{&aguarde, false}));
+        aguarde.hide();
+        EXPECT_NE(donoDaCaixa().first, &aguarde);
+    }
+    QWidget *calculando = nullptr;
+    CRIA_AGUARDE(calculando);
+    ASSERT_TRUE(calculando);
+    EXPECT_EQ(donoDaCaixa(), (std::pair<QWidget *, bool>{calculando, true}));
+    delete calculando;
 }
 
 TEST(PastaDialogo, NewFolderCancelledCreatesNothing)

@@ -1,4 +1,5 @@
 // The program's own message sink: a modal QMessageBox per request.
+#include "platform/ui/JanelaEspera.h"
 #include "platform/ui/Messages.h"
 
 #include <QAbstractButton>
@@ -10,6 +11,8 @@
 namespace w284::ui {
 
 namespace {
+
+const char *const kWaitWindow = "w284JanelaEspera";
 
 QMessageBox::StandardButton standardOf(Button b)
 {
@@ -61,8 +64,13 @@ public:
                 return r.defaultButton;
             return order.isEmpty() ? mrOk : resultOf(order.front());
         }
-        QMessageBox box(iconOf(r.kind), r.caption, plainLines(r.text), QMessageBox::NoButton,
-                        QApplication::activeWindow());
+        QWidget *owner = visibleWaitWindow();
+        Qt::WindowFlags flags = Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint;
+        if (owner && (owner->windowFlags() & Qt::WindowStaysOnTopHint))
+            flags |= Qt::WindowStaysOnTopHint;
+        if (!owner)
+            owner = QApplication::activeWindow();
+        QMessageBox box(iconOf(r.kind), r.caption, plainLines(r.text), QMessageBox::NoButton, owner, flags);
         QHash<QAbstractButton *, int> results;
         // mbAll and mbYesToAll cannot share a standard button; the second gets its own role.
         for (int i = 0; i < order.size(); ++i) {
@@ -99,6 +107,22 @@ public:
 };
 
 } // namespace
+
+void markWaitWindow(QWidget *window)
+{
+    if (window)
+        window->setProperty(kWaitWindow, true);
+}
+
+QWidget *visibleWaitWindow()
+{
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->property(kWaitWindow).toBool())
+            return w;
+    return nullptr;
+}
 
 std::shared_ptr<MessageSink> createWidgetMessageSink()
 {
