@@ -89,8 +89,15 @@ QToolButton *botaoGrupo(QWidget *pai, const char *nome, const QString &texto, co
     b->setObjectName(QLatin1String(nome));
     b->setText(texto);
     b->setToolTip(dica);
-    b->setIcon(pai->style()->standardIcon(icone));
-    b->setIconSize(QSize(32, 32));
+    const QSize tamanho(32, 32);
+    QIcon figura = pai->style()->standardIcon(icone);
+    // Some of the style's figures exist only at 16 px and would stand small
+    // among the others: those are enlarged to the buttons' size.
+    const QSize tem = figura.actualSize(tamanho);
+    if (tem.width() < tamanho.width() && !tem.isEmpty())
+        figura = QIcon(figura.pixmap(tem).scaled(tamanho, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    b->setIcon(figura);
+    b->setIconSize(tamanho);
     b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     b->setAutoRaise(true);
     b->setMinimumSize(96, 64);

@@ -2,12 +2,15 @@
 
 #include "platform/report/ReportOutput.h"
 #include "platform/ui/Messages.h"
+#include "platform/ini/IniFile.h"
 #include "shell/ClasseCadCli.h"
+#include "shell/ConfigPastas.h"
 #include "shell/Configuracoes.h"
 #include "shell/Criptografa.h"
 #include "sqlset/SQLConnection.h"
 #include "sqlset/SQLDataSet.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -58,10 +61,22 @@ void DEFINE_VISUALIZADOR_RELATORIO(std::shared_ptr<IVisualizadorRelatorio> visua
     visualizadorAtual() = std::move(visualizador);
 }
 
-void VISUALIZA_RELATORIO(std::shared_ptr<const rpt::Document> documento, const ConfiguracaoVisualizacao &config,
-                         const QString &pdfPadrao)
+QString ArquivoPdfOferecido(const QString &nome)
 {
-    visualizadorRelatorio().visualiza(std::move(documento), config, pdfPadrao);
+    const QString limpo = nome.trimmed();
+    if (limpo.contains(QLatin1Char('/')) || limpo.contains(QLatin1Char('\\')))
+        return CAMINHO_LOCAL(limpo);
+    const w284::ini::IniFile ini(PASTA_INI() + QStringLiteral("ZORV.INI"));
+    const QString configurada = ini.exists() ? ini.readString(QStringLiteral("EXPORTACAO"), QStringLiteral("PUBLICA")).trimmed()
+                                             : QString();
+    const QString exportacao = configurada.isEmpty() ? QString() : CAMINHO_LOCAL(configurada);
+    const QString pasta = !exportacao.isEmpty() && QFileInfo(exportacao).isDir() ? exportacao : QDir::homePath();
+    return limpo.isEmpty() ? QDir(pasta).absolutePath() + QLatin1Char('/') : QDir(pasta).absoluteFilePath(limpo);
+}
+
+void VISUALIZA_RELATORIO(std::shared_ptr<const rpt::Document> documento, const ConfiguracaoVisualizacao &config)
+{
+    visualizadorRelatorio().visualiza(std::move(documento), config, ArquivoPdfOferecido(config.arquivoPdf));
 }
 
 // ---------------------------------------------------------------- silent print

@@ -45,7 +45,16 @@ struct ConfiguracaoVisualizacao {
     bool abreNaUltimaPagina = false;
     // Otherwise the preview opens as wide as a whole page at the zoom (within
     // the screen) and as tall as the screen's work area.
+    // The name the preview's save dialog offers ("STN_RREO_ANX011.PDF"), in
+    // the export folder (see ArquivoPdfOferecido); empty: no name.
+    QString arquivoPdf;
 };
+
+// Where the preview's save dialog starts for a PDF name: the export folder
+// (ZORV.INI [EXPORTACAO] PUBLICA) when it is a folder, else the user's home
+// folder, never the program's working folder. A name with a folder of its
+// own is kept.
+QString ArquivoPdfOferecido(const QString &nome);
 
 // The settings every report shares.
 ConfiguracaoVisualizacao CONFIGURACAO_VISUALIZACAO();
@@ -54,7 +63,8 @@ class IVisualizadorRelatorio {
 public:
     virtual ~IVisualizadorRelatorio() = default;
     // Shows the pages modally and returns when the preview closes. pdfPadrao is
-    // the name offered when the user saves the pages as PDF from the preview.
+    // the file offered when the user saves the pages from the preview (the
+    // configuration's arquivoPdf placed by ArquivoPdfOferecido).
     virtual void visualiza(std::shared_ptr<const rpt::Document> documento, const ConfiguracaoVisualizacao &config,
                            const QString &pdfPadrao) = 0;
 };
@@ -66,8 +76,7 @@ void DEFINE_VISUALIZADOR_RELATORIO(std::shared_ptr<IVisualizadorRelatorio> visua
 
 // Shows the report with the shared settings and returns when the preview closes.
 void VISUALIZA_RELATORIO(std::shared_ptr<const rpt::Document> documento,
-                         const ConfiguracaoVisualizacao &config = CONFIGURACAO_VISUALIZACAO(),
-                         const QString &pdfPadrao = QString());
+                         const ConfiguracaoVisualizacao &config = CONFIGURACAO_VISUALIZACAO());
 
 // ---------------------------------------------------------------- silent print
 // Prints the pages without a dialog to a file device. Only "PDF" exists; the

@@ -24,8 +24,7 @@ public:
         opcoes.openSpreadsheet = config.abrePlanilhaAposExportar;
         dlg.preview()->setOptions(opcoes);
         dlg.preview()->setZoom(config.zoomPercentual / 100.0);
-        if (!pdfPadrao.isEmpty())
-            dlg.preview()->setDefaultFileName(pdfPadrao);
+        dlg.preview()->setDefaultFileName(pdfPadrao);
         dlg.setOpeningSize(config.maximizada || config.abreNaUltimaPagina);
         if (config.abreNaUltimaPagina)
             dlg.preview()->lastPage();

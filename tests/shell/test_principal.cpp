@@ -192,6 +192,9 @@ TEST_F(Principal, TheEntityNameAndTheMainMenus)
                                 QStringLiteral("Preencher Planilha SICONFI (DCA- Anual)")}));
     EXPECT_EQ(w.EvXPStyle1->SkipTag(), 99);
     EXPECT_EQ(w.BTN3->property("Tag").toInt(), 99);
+    // Every group's figure fills its 32 px, the SICONFI one included.
+    for (QToolButton *b : {w.BTN3, w.BTN4, w.BTN5, w.BTN_NET, w.SpeedButton1, w.BTN1, w.BTN2})
+        EXPECT_EQ(b->icon().actualSize(b->iconSize()), QSize(32, 32)) << b->objectName().toStdString();
 }
 
 TEST_F(Principal, ReportListsOpenOneAtATimeAndSairClosesTheListFirst)

@@ -22,9 +22,11 @@ struct VisualizadorFalso : IVisualizadorRelatorio {
     QString texto; // the first page's text, lines joined by '\n'
     std::shared_ptr<const rpt::Document> ultimo;
     std::function<void()> aoVisualizar;
-    void visualiza(std::shared_ptr<const rpt::Document> d, const ConfiguracaoVisualizacao &, const QString &) override
+    QString pdfOferecido; // what the save dialog would offer
+    void visualiza(std::shared_ptr<const rpt::Document> d, const ConfiguracaoVisualizacao &, const QString &pdf) override
     {
         ++vezes;
+        pdfOferecido = pdf;
         texto = d && d->pageCount() > 0 ? d->pageTexts(0).join(QLatin1Char('\n')) : QString();
         ultimo = std::move(d);
         if (aoVisualizar)

@@ -2,6 +2,7 @@
 
 #include "exports/siconfi/URelacionar.h"
 #include "platform/ini/IniFile.h"
+#include "platform/ui/DialogoArquivo.h"
 #include "platform/ui/Messages.h"
 #include "platform/workbook/DesktopOpen.h"
 #include "rreo/frame/AnnexRun.h"
@@ -18,7 +19,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QCheckBox>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -123,8 +123,8 @@ void TFrmAnexo101siconfi::gravaCaminho()
 
 void TFrmAnexo101siconfi::spArquivoClick()
 {
-    const QString arq = QFileDialog::getOpenFileName(this, QStringLiteral("Planilha do SICONFI"), edCaminho->text(),
-                                                     QStringLiteral("Planilhas Excel (*.xlsx *.xlsm *.xls)"));
+    const QString arq = w284::ui::arquivoParaAbrir(this, QStringLiteral("Planilha do SICONFI"), edCaminho->text(),
+                                                   QStringLiteral("Planilhas Excel (*.xlsx *.xlsm *.xls)"));
     if (arq.isEmpty())
         return;
     edCaminho->setText(arq);
@@ -176,7 +176,9 @@ bool TFrmAnexo101siconfi::perguntaRecalcular()
 void TFrmAnexo101siconfi::visualiza(std::shared_ptr<const rpt::Document> doc)
 {
     QApplication::restoreOverrideCursor();
-    VISUALIZA_RELATORIO(std::move(doc), CONFIGURACAO_VISUALIZACAO(), QStringLiteral("DCA_ANEXO_I.PDF"));
+    ConfiguracaoVisualizacao config = CONFIGURACAO_VISUALIZACAO();
+    config.arquivoPdf = QStringLiteral("DCA_ANEXO_I.PDF");
+    VISUALIZA_RELATORIO(std::move(doc), config);
     QApplication::setOverrideCursor(Qt::WaitCursor);
 }
 

@@ -5,6 +5,7 @@
 #include "exports/sigap/EditoresSigap.h"
 #include "exports/sigap/GeracaoSigap.h"
 #include "platform/data/DataSet.h"
+#include "platform/ui/DialogoArquivo.h"
 #include "platform/ui/Messages.h"
 #include "rgf/frame/ControlesRGF.h"
 #include "rgf/frame/UMenuRGF.h"
@@ -21,7 +22,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -468,8 +468,8 @@ void TFrmSigapRO::TabSheetRGFEnter()
 
 void TFrmSigapRO::sbClick()
 {
-    const QString pasta = QFileDialog::getExistingDirectory(this, QStringLiteral("Selecione onde o Arquivo será Gerado"),
-                                                            EdtLocal->text());
+    const QString pasta = w284::ui::pastaEscolhida(this, QStringLiteral("Selecione onde o Arquivo será Gerado"),
+                                                   EdtLocal->text());
     if (!pasta.isEmpty())
         EdtLocal->setText(pasta.endsWith(QLatin1Char('/')) ? pasta : pasta + QLatin1Char('/'));
     GravaPastaZorv(EdtLocal->text());

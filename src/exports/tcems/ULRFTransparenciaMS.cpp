@@ -2,6 +2,7 @@
 
 #include "exports/tcems/UDmMs.h"
 
+#include "platform/ui/DialogoArquivo.h"
 #include "platform/ui/Messages.h"
 #include "rgf/frame/ControlesRGF.h"
 #include "rgf/frame/UMenuRGF.h"
@@ -17,7 +18,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -235,8 +235,8 @@ void TFrmLRFTransparenciaMS::marca(int anexo, bool visitado)
 
 void TFrmLRFTransparenciaMS::SbClick()
 {
-    const QString pasta = QFileDialog::getExistingDirectory(this, QStringLiteral("Selecione onde o Arquivo será Gerado"),
-                                                            CAMINHO_LOCAL(EdtLocal->text()));
+    const QString pasta = w284::ui::pastaEscolhida(this, QStringLiteral("Selecione onde o Arquivo será Gerado"),
+                                                   CAMINHO_LOCAL(EdtLocal->text()));
     if (!pasta.isEmpty())
         EdtLocal->setText(INCLUI_BARRA(pasta));
 }

@@ -55,9 +55,20 @@ TFrmDigita::TFrmDigita(QWidget *parent) : QWidget(parent)
     cmbAnexos = new QComboBox(this);
     cmbAnexos->setObjectName(QStringLiteral("cmbAnexos"));
     cmbAnexos->setMinimumWidth(420);
+    cmbAnexos->setPlaceholderText(QStringLiteral("Escolha o anexo"));
     topo->addWidget(cmbAnexos);
     topo->addStretch();
     raiz->addLayout(topo);
+
+    // Until an annex is chosen the page stays hidden: the window says what
+    // to do instead of showing a lone box.
+    lblEscolha = new QLabel(QStringLiteral("Escolha acima o anexo cujos valores do ano anterior serão digitados.\n"
+                                           "Os quadros de digitação do anexo aparecem em seguida."),
+                            this);
+    lblEscolha->setObjectName(QStringLiteral("lblEscolha"));
+    lblEscolha->setAlignment(Qt::AlignCenter);
+    lblEscolha->setMinimumHeight(120);
+    raiz->addWidget(lblEscolha, 1);
 
     pagina = new QWidget(this);
     auto *pl = new QVBoxLayout(pagina);
@@ -216,6 +227,7 @@ QString TFrmDigita::EntidadeEscolhida() const
 
 void TFrmDigita::cmbAnexosChange()
 {
+    lblEscolha->hide();
     pagina->show();
     HABILITA_EDICAO(this);
     const bool rgf = AnexoEscolhido() == AnexoDigitacao::RgfPessoal;

@@ -35,6 +35,8 @@ public:
     QComboBox *cmbAno = nullptr;
     QLabel *lblEntidade = nullptr;
     QWidget *pagina = nullptr;
+    // What the window holds before an annex is chosen (the page is hidden).
+    QLabel *lblEscolha = nullptr;
     QFrame *pnlAjuda = nullptr;
     w284::ui::DBGrid *grid = nullptr;
     QPushButton *btnSalvar = nullptr;

@@ -2,11 +2,11 @@
 
 #include "platform/report/ReportArchive.h"
 #include "platform/report/ReportOutput.h"
+#include "platform/ui/DialogoArquivo.h"
 #include "platform/ui/Messages.h"
 #include "platform/workbook/DesktopOpen.h"
 
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -308,7 +308,7 @@ bool ReportPreview::saveToFile(const QString &path)
 
 void ReportPreview::saveAsPdfInteractive()
 {
-    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Salvar como PDF"), m_defaultFile, kFiltroPdf);
+    QString path = w284::ui::arquivoParaSalvar(this, QStringLiteral("Salvar como PDF"), m_defaultFile, kFiltroPdf);
     if (path.isEmpty())
         return;
     if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
@@ -327,8 +327,8 @@ void ReportPreview::saveToFileInteractive()
     if (filters.isEmpty())
         return;
     QString chosen = filters.first();
-    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Salvar relatório"), m_defaultFile,
-                                                filters.join(QStringLiteral(";;")), &chosen);
+    QString path = w284::ui::arquivoParaSalvar(this, QStringLiteral("Salvar relatório"), m_defaultFile,
+                                               filters.join(QStringLiteral(";;")), &chosen);
     if (path.isEmpty())
         return;
     if (suffixOf(path).isEmpty() || (suffixOf(path) != QLatin1String("pdf") && suffixOf(path) != QLatin1String("xlsx") &&
@@ -345,8 +345,9 @@ void ReportPreview::saveToFileInteractive()
 
 void ReportPreview::openArchiveInteractive()
 {
-    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Abrir relatório arquivado"),
-                                                      QFileInfo(m_defaultFile).absolutePath(), kFiltroArquivo);
+    const QString path = w284::ui::arquivoParaAbrir(this, QStringLiteral("Abrir relatório arquivado"),
+                                                    m_defaultFile.isEmpty() ? QString() : QFileInfo(m_defaultFile).absolutePath(),
+                                                    kFiltroArquivo);
     if (path.isEmpty())
         return;
     std::shared_ptr<const Document> doc;

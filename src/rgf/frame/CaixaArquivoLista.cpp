@@ -1,12 +1,12 @@
 #include "rgf/frame/CaixaArquivoLista.h"
 
+#include "platform/ui/DialogoArquivo.h"
 #include "rgf/frame/MenuRGF.h"
 #include "rreo/frame/MenuRREO.h"
 #include "shell/BaseDados.h"
 #include "shell/ConfigPastas.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -48,7 +48,7 @@ void CaixaArquivoLista::guardaPasta() const
 void CaixaArquivoLista::escolhe(QWidget *parent, bool exportaLrf)
 {
     if (!exportaLrf) {
-        const QString arquivo = QFileDialog::getOpenFileName(parent, QString(), QString(), QStringLiteral("Planilhas Excel (*.xls)"));
+        const QString arquivo = w284::ui::arquivoParaAbrir(parent, QString(), QString(), QStringLiteral("Planilhas Excel (*.xls)"));
         if (arquivo.isEmpty())
             return;
         m_caixa->setText(arquivo);
@@ -57,7 +57,7 @@ void CaixaArquivoLista::escolhe(QWidget *parent, bool exportaLrf)
         m_caixa->setFocus();
         return;
     }
-    const QString pasta = QFileDialog::getExistingDirectory(parent);
+    const QString pasta = w284::ui::pastaEscolhida(parent, QString(), QString());
     if (!pasta.isEmpty() && QDir(pasta).exists()) {
         m_caixa->setText(pasta);
         rreo::GravaPastaExportacao(pasta);

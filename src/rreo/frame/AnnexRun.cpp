@@ -412,7 +412,9 @@ bool TAnnexRun::BtnImprimirClick()
         if (m_ctx.geraSigap())
             salvaCopiasSigap(p);
         std::shared_ptr<rpt::Document> doc = montaRelatorio(p);
-        m_ui.visualiza(doc, configuracaoVisualizacao());
+        ConfiguracaoVisualizacao visualizacao = configuracaoVisualizacao();
+        visualizacao.arquivoPdf = PdfOferecido(m_ctx, QFileInfo(caminhoPdf(p)).fileName());
+        m_ui.visualiza(doc, visualizacao);
         aoFecharVisualizacao(p, *doc);
         posicionaProgresso(0);
         m_ui.fechaAguarde();

@@ -1,6 +1,7 @@
 #include "rreo/frame/FimImpressao.h"
 
 #include "platform/data/DataSet.h"
+#include "shell/ConfigPastas.h"
 #include "shell/EstadoPrincipal.h"
 #include "shell/Rotinas.h"
 #include "shell/SaidaRelatorio.h"
@@ -71,6 +72,17 @@ bool ExecutaImpressao(TContextoAnexo &ctx, IAnnexUi &ui, const int &tag, int par
     if (concluido && tag == 2)
         ui.fechaFormulario();
     return concluido;
+}
+
+QString PdfOferecido(TContextoAnexo &ctx, const QString &nome)
+{
+    const std::optional<QString> pasta = ctx.pastaExportacao();
+    const QString texto = pasta ? pasta->trimmed() : QString();
+    // The list's default folder stands for none chosen.
+    if (texto.isEmpty() || texto.compare(kPastaPadraoLista, Qt::CaseInsensitive) == 0)
+        return nome;
+    const QString local = CAMINHO_LOCAL(texto);
+    return QFileInfo(local).isDir() ? QDir(local).filePath(nome) : nome;
 }
 
 void PublicaPdf(TContextoAnexo &ctx, const CabecalhoAnexo &cab, const rpt::Document &doc, const QString &nome,

@@ -43,6 +43,12 @@ struct PortalPdf {
 void PublicaPdf(TContextoAnexo &ctx, const CabecalhoAnexo &cab, const rpt::Document &doc, const QString &nome,
                 const PortalPdf &portal, QString &pdf, const QString &exercicioPasta = {});
 
+// What a statement's preview offers when the user saves its pages: the PDF's
+// `nome` in the export folder (ZORV.INI [EXPORTACAO] PUBLICA through `ctx`)
+// when one is chosen and exists, else the bare name (the preview then
+// starts in the user's folder).
+QString PdfOferecido(TContextoAnexo &ctx, const QString &nome);
+
 // The program's GeraSIGAP as a batch request sets it, given back as it was
 // when the run ends.
 class SigapDoPedido {

@@ -43,6 +43,8 @@ public:
     // The wait form while a print runs (null before the first).
     TfrmAguardeVista *aguarde() const { return m_aguarde; }
     bool emExecucao() const { return m_executando; }
+    // The width the window's title needs in a title bar, its buttons included.
+    int larguraTitulo() const;
 
     void BtnImprimirClick();
     void btncancelClick();
@@ -107,6 +109,7 @@ protected:
 
 private:
     rreo::TAnnexRun &run() { return *m_runBase; }
+    void cabeTitulo();
 
     QString m_titulo;
     std::unique_ptr<rreo::TContextoAnexo> m_ctx;

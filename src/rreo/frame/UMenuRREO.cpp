@@ -18,11 +18,11 @@
 
 #include "platform/ini/IniFile.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/DialogoArquivo.h"
 #include "shell/BaseDados.h"
 #include "shell/ConfigPastas.h"
 #include "sqlset/SQLDataSet.h"
 
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -209,14 +209,14 @@ void TFrmMenuRREO::guardaPastaExportacao()
 void TFrmMenuRREO::spArquivoClick()
 {
     if (m_modoExportacao) {
-        const QString pasta = QFileDialog::getExistingDirectory(this, RzGroupArq->title().trimmed(), Edit1->text());
+        const QString pasta = w284::ui::pastaEscolhida(this, RzGroupArq->title().trimmed(), Edit1->text());
         if (!pasta.isEmpty() && QFileInfo(pasta).isDir())
             Edit1->setText(pasta.endsWith(QLatin1Char('/')) ? pasta : pasta + QLatin1Char('/'));
         guardaPastaExportacao();
         return;
     }
-    const QString arquivo = QFileDialog::getOpenFileName(this, RzGroupArq->title().trimmed(), QString(),
-                                                         QStringLiteral("Planilhas Excel (*.xlsx *.xlsm *.xls)"));
+    const QString arquivo = w284::ui::arquivoParaAbrir(this, RzGroupArq->title().trimmed(), QString(),
+                                                       QStringLiteral("Planilhas Excel (*.xlsx *.xlsm *.xls)"));
     if (arquivo.isEmpty())
         return;
     Edit1->setText(arquivo);

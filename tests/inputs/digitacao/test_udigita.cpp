@@ -12,6 +12,7 @@
 #include "shell/EstadoPrincipal.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -37,12 +38,19 @@ TEST_F(FrmDigita, AnnexesByEntityKindAndAnnexIRefusedWithoutEntity)
 {
     {
         inputs::TFrmDigita f;
-        f.FormShow();
+        f.show(); // its first showing fills the choices
         EXPECT_EQ(f.cmbAnexos->count(), 4);
         EXPECT_EQ(f.cmbEntidade->count(), 3);
         EXPECT_EQ(f.cmbEntidade->itemText(1), "2  -  CÂMARA MUNICIPAL DE SANTA AURORA");
+        // Before a choice the window says what to choose, not a lone empty box.
+        EXPECT_EQ(f.cmbAnexos->currentIndex(), -1);
+        EXPECT_EQ(f.cmbAnexos->placeholderText(), "Escolha o anexo");
+        EXPECT_TRUE(f.lblEscolha->isVisible());
+        EXPECT_FALSE(f.pagina->isVisible());
         f.cmbAnexos->setCurrentIndex(0);
         f.cmbAnexosChange();
+        EXPECT_FALSE(f.lblEscolha->isVisible());
+        EXPECT_TRUE(f.pagina->isVisible());
         EXPECT_EQ(f.cmbAno->itemText(0), "2013");
         f.cmbAnoChange();
         EXPECT_EQ(recorder->texts().value(0), "Selecione uma Entidade Antes de Continuar.");

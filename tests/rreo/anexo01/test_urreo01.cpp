@@ -13,6 +13,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QProgressBar>
 #include <QTemporaryDir>
 
@@ -46,8 +47,15 @@ TEST(FormAnx1, DetailBoxesReachTheEnginesAndBothBarsFill)
     auto mensagens = std::make_shared<MessageRecorder>();
     w284::ui::ScopedMessageSink sink{mensagens};
 
-    auto f = std::make_unique<TFrmRREO01>(nullptr, std::make_unique<ContextoTeste>(*atual, store, dir.path()));
+    auto contexto = std::make_unique<ContextoTeste>(*atual, store, dir.path());
+    contexto->pastaExp = dir.path(); // an export folder chosen, its import file not asked for
+    contexto->lrf = false;
+    auto f = std::make_unique<TFrmRREO01>(nullptr, std::move(contexto));
     f->show();
+    // The title, with the regulation, is not cut by the title bar.
+    EXPECT_TRUE(f->windowTitle().startsWith(QStringLiteral("RREO - Anexo I - "))) << f->windowTitle().toStdString();
+    EXPECT_GE(f->width(), f->larguraTitulo());
+    EXPECT_GT(f->larguraTitulo(), f->fontMetrics().horizontalAdvance(f->windowTitle()));
     EXPECT_EQ(f->chRecIntra->text(), QStringLiteral("Detalhar Receita Intra-Orçamentárias"));
     EXPECT_EQ(f->chDespIntra->text(), QStringLiteral("Detalhar Despesa Intra-Orçamentárias"));
     EXPECT_EQ(f->combomes->count(), 6);
@@ -66,5 +74,7 @@ TEST(FormAnx1, DetailBoxesReachTheEnginesAndBothBarsFill)
     EXPECT_EQ(des, f->progressoDES->maximum());
     EXPECT_TRUE(store.exists(kAnx1Rec));
     EXPECT_TRUE(store.exists(kAnx1Des));
+    // Saving from the preview offers the statement's PDF in the export folder.
+    EXPECT_EQ(vis->pdfOferecido, QDir(dir.path()).filePath(QStringLiteral("STN_RREO_ANX011.PDF")));
     DEFINE_VISUALIZADOR_RELATORIO(nullptr);
 }
