@@ -6,6 +6,7 @@
 
 #include "Motores.h"
 
+#include "rgf/anexo05/ApagarExercicio.h"
 #include "rgf/anexo05/RGFDispCaixa.h"
 #include "rgf/anexo06/ClasseRGFRestosPagar.h"
 
@@ -19,12 +20,12 @@ int calculo(bench::Ambiente &a, int)
     o.empresaExcluida = QString::number(
         bench::contaLinhas(a.atual, QStringLiteral("SELECT COALESCE(MIN(EMPRESA), 0) FROM TABEMPRESA WHERE TIPO = 2")));
     int consultas = 0, caixa = 0;
-    const rgf::FonteCaixaRestos fonte = [&a, &caixa](const rgf::OpcoesRestos &op) {
+    const rgf::FonteCaixaRestos fonte = [&a, &caixa](const rgf::OpcoesRestos &op, const rgf::ApagarExercicio &apagar) {
         rgf::OpcoesDispCaixa oc;
         oc.DispCaixa_EmpresaExcluida = op.empresaExcluida;
         rgf::DispCaixaEstatisticas est;
         std::vector<rgf::LinhaCaixaRestos> r;
-        for (const rgf::LinhaDispCaixa &l : rgf::TRGFDispCaixa::Calcula(a.atual, oc, nullptr, &est)) {
+        for (const rgf::LinhaDispCaixa &l : rgf::TRGFDispCaixa::Calcula(a.atual, oc, nullptr, &est, &apagar)) {
             rgf::LinhaCaixaRestos c;
             c.chave = {l.vingrupo, l.vincodigo, l.vinculado, l.foninduso, l.fongrupo, l.foncodigo, l.fonro, l.poder};
             c.liquido = l.liquido;

@@ -1,5 +1,7 @@
 #include "rgf/anexo05/RGFDispCaixa.h"
 
+#include "rgf/anexo05/ApagarExercicio.h"
+
 #include "platform/data/ClientDataSet.h"
 #include "shell/Rotinas.h"
 #include "shell/TextoFixo.h"
@@ -36,11 +38,13 @@ const QString kSqlCaixa = QStringLiteral(
     "WHERE NOT EXISTS (SELECT Z.VINGRUPO FROM DESCON Z WHERE Z.VINGRUPO = B.VINGRUPO AND Z.VINCODIGO = B.VINCODIGO) "
     "GROUP BY C.EMPRESA, B.VINGRUPO, B.VINCODIGO, B.FRI, B.FRG, B.FRC, B.FONRO, C.FONGRUPO, C.FONCODIGO");
 
-// The obligations statement, its parts joined by UNION ALL: the unpaid
-// commitments at the year's end read once (APAGAR of the allocations of
-// ledger account 3211..., PROCESSADO of the budget allocations, each with
-// the number of commitments it covers), then the court ledger's financial
-// deposits.
+// The obligations as one statement would read them, its parts joined by
+// UNION ALL: the unpaid commitments at the year's end (APAGAR of the
+// allocations of ledger account 3211..., PROCESSADO of the budget
+// allocations, each with the number of commitments it covers), then the
+// court ledger's financial deposits. The rows record it in FILTRO; the
+// commitments' part is read through LeApagarExercicio (shared with annex
+// VI), the deposits' with the cash.
 const QString kSqlObrigacoes = QStringLiteral(
     "SELECT 1 AS PARTE, C.EMPRESA, B.VINGRUPO, B.VINCODIGO, B.FRI, B.FRG, B.FRC, B.FONRO, "
     "C.FONINDUSO AS FONINDUSO2, C.FONGRUPO AS FONGRUPO2, C.FONCODIGO AS FONCODIGO2, C.FONRO AS FONRO2, "
@@ -59,7 +63,66 @@ const QString kSqlObrigacoes = QStringLiteral(
     "WHERE A.UG IS NOT NULL AND A.BALCO LIKE '2188%' AND COALESCE(A.ISF, P.IDENTIFICADOR_SUP_FINAN) = 'F' "
     "GROUP BY A.UG, A.VINGRUPO, A.VINCODIGO, A.FONINDUSO, A.FONGRUPO, A.FONCODIGO, A.FONRO");
 
+// The cash statement as run: the cash statement, then the court ledger's
+// financial deposits (PARTE 2), merged after the commitments' obligations.
+const QString kSqlCaixaEDepositos = kSqlCaixa + QStringLiteral(
+    " UNION ALL "
+    "SELECT 2, A.UG, A.VINGRUPO, A.VINCODIGO, A.FONINDUSO, A.FONGRUPO, A.FONCODIGO, A.FONRO, NULL, NULL, "
+    "CAST(COALESCE(SUM(A.CREDI) - SUM(A.DEBIT), 0) AS NUMERIC(18,2)) "
+    "FROM CONDIA_TCE A INNER JOIN CONPLA_TCE P ON P.BALCO = A.BALCO INNER JOIN TABEMPRESA T ON T.EMPRESA = A.UG "
+    "WHERE A.UG IS NOT NULL AND A.BALCO LIKE '2188%' AND COALESCE(A.ISF, P.IDENTIFICADOR_SUP_FINAN) = 'F' "
+    "GROUP BY A.UG, A.VINGRUPO, A.VINCODIGO, A.FONINDUSO, A.FONGRUPO, A.FONCODIGO, A.FONRO");
+
+// The commitments' groups of one destination as annex V groups them: by
+// entity, the commitment's code and sources and the allocation's sources.
+struct ObrigacaoEmpenhos {
+    const GrupoApagar *primeiro = nullptr;
+    qint64 valorA = 0, valorB = 0; // APAGAR of 3211..., PROCESSADO of the budget allocations
+    int qtdA = 0, qtdB = 0;
+};
+
+// Equal as SQL groups them: both NULL, or texts equal but for trailing blanks.
+bool igualNoGrupo(const std::optional<QString> &a, const std::optional<QString> &b)
+{
+    return a.has_value() == b.has_value() && (!a || ChaveTextoSql(*a) == ChaveTextoSql(*b));
+}
+
+bool mesmaObrigacao(const GrupoApagar &a, const GrupoApagar &b)
+{
+    return a.empresa == b.empresa && igualNoGrupo(a.vingrupo, b.vingrupo) && igualNoGrupo(a.vincodigo, b.vincodigo) &&
+           igualNoGrupo(a.fri, b.fri) && igualNoGrupo(a.frg, b.frg) && igualNoGrupo(a.frc, b.frc) &&
+           igualNoGrupo(a.fonro, b.fonro) && igualNoGrupo(a.fonindusoDotacao, b.fonindusoDotacao) &&
+           igualNoGrupo(a.fongrupoDotacao, b.fongrupoDotacao) && igualNoGrupo(a.foncodigoDotacao, b.foncodigoDotacao) &&
+           igualNoGrupo(a.fonroDotacao, b.fonroDotacao);
+}
+
+// The groups come ordered by those columns: consecutive ones merge.
+std::vector<ObrigacaoEmpenhos> obrigacoesDe(const ApagarExercicio &apagar)
+{
+    std::vector<ObrigacaoEmpenhos> r;
+    for (const GrupoApagar &g : apagar.grupos) {
+        if (!g.entidadeCadastrada)
+            continue;
+        if (r.empty() || !mesmaObrigacao(*r.back().primeiro, g))
+            r.push_back({&g});
+        ObrigacaoEmpenhos &o = r.back();
+        if (g.conta3211) {
+            o.valorA += g.apagar;
+            o.qtdA += g.empenhos;
+        }
+        if (g.orcamentaria) {
+            o.valorB += g.processado;
+            o.qtdB += g.empenhos;
+        }
+    }
+    return r;
+}
+
+QString textoDe(const std::optional<QString> &t) { return t ? t->trimmed() : QString(); }
+
 QString texto(const TField *f) { return !f || f->IsNull() ? QString() : f->AsString().trimmed(); }
+
+std::optional<int> empresaDe(const TField *f) { return !f || f->IsNull() ? std::nullopt : std::optional<int>(f->AsInteger()); }
 
 qint64 centavos(const TField *f) { return !f || f->IsNull() ? 0 : qint64(std::llround(f->AsFloat() * 100.0)); }
 
@@ -104,7 +167,8 @@ QString TRGFDispCaixa::CodigoSigap(const QString &vinculado, int foninduso, cons
 }
 
 std::vector<LinhaDispCaixa> TRGFDispCaixa::Calcula(TSQLConnection &conexao, const OpcoesDispCaixa &o,
-                                                   rreo::IProgresso *progresso, DispCaixaEstatisticas *est)
+                                                   rreo::IProgresso *progresso, DispCaixaEstatisticas *est,
+                                                   const ApagarExercicio *apagar)
 {
     int consultas = 0;
     auto consulta = [&](const QString &sql, const std::function<void(TSQLQuery &)> &preparo,
@@ -154,9 +218,9 @@ std::vector<LinhaDispCaixa> TRGFDispCaixa::Calcula(TSQLConnection &conexao, cons
     // entity chosen (less the one left out), or every entity but the one left out.
     const bool moduloCamara = tipoEntidade.value(empresaPadrao.toInt(), -1) == 2;
     const QString excluida = o.DispCaixa_EmpresaExcluida.trimmed(), escolhida = o.EntidadeSelecionada.trimmed();
-    auto aceita = [&](const TField *empresa, bool soPrimeira) {
-        const bool nulo = !empresa || empresa->IsNull();
-        const int e = nulo ? 0 : empresa->AsInteger();
+    auto aceita = [&](const std::optional<int> &empresa, bool soPrimeira) {
+        const bool nulo = !empresa;
+        const int e = empresa.value_or(0);
         if (moduloCamara)
             return !nulo && QString::number(e) == empresaPadrao;
         if (!escolhida.isEmpty()) {
@@ -168,9 +232,7 @@ std::vector<LinhaDispCaixa> TRGFDispCaixa::Calcula(TSQLConnection &conexao, cons
             return !nulo && QString::number(e) != excluida;
         return true;
     };
-    auto tipoDe = [&](const TField *empresa) {
-        return !empresa || empresa->IsNull() ? -1 : tipoEntidade.value(empresa->AsInteger(), -1);
-    };
+    auto tipoDe = [&](const std::optional<int> &empresa) { return empresa ? tipoEntidade.value(*empresa, -1) : -1; };
     auto poderDe = [](int tipo) {
         return tipo == 2 ? QStringLiteral("L") : tipo == 8 ? QStringLiteral("P") : QStringLiteral("E");
     };
@@ -237,13 +299,44 @@ std::vector<LinhaDispCaixa> TRGFDispCaixa::Calcula(TSQLConnection &conexao, cons
     };
     auto ou = [](const QString &t, const QString &padrao) { return t.isEmpty() ? padrao : t; };
 
-    // Cash pass.
-    consulta(kSqlCaixa, {}, [&](TSQLQuery &q) {
+    // Cash pass, the court ledger's deposits gathered apart (a HAVING applies
+    // by fonte) and merged after the commitments.
+    std::map<Chave, std::pair<LinhaDispCaixa, qint64>> tribunal;
+    std::vector<Chave> ordemTribunal;
+    auto deposito = [&](TSQLQuery &q, const std::optional<int> &empresa, int tipo) {
+        Destino d;
+        d.vingrupo = texto(q.Fields()[2].get());
+        d.vincodigo = texto(q.Fields()[3].get());
+        d.foninduso = inteiro(texto(q.Fields()[4].get()));
+        d.fongrupo = ou(texto(q.Fields()[5].get()), QStringLiteral("00"));
+        d.foncodigo = ou(texto(q.Fields()[6].get()), QStringLiteral("00"));
+        d.fonro = inteiro(texto(q.Fields()[7].get()));
+        if (!aceita(empresa, false))
+            return;
+        // Court-ledger deposits without an application code go to the default one.
+        if (d.vingrupo.isEmpty())
+            d.vingrupo = grupoPadrao;
+        if (d.vincodigo.isEmpty())
+            d.vincodigo = QStringLiteral("000");
+        const LinhaDispCaixa l = destino(d, tipo);
+        const Chave k = chaveDe(l);
+        auto it = tribunal.find(k);
+        if (it == tribunal.end()) {
+            it = tribunal.emplace(k, std::make_pair(l, qint64(0))).first;
+            ordemTribunal.push_back(k);
+        }
+        it->second.second += centavos(q.Fields()[10].get());
+    };
+    consulta(kSqlCaixaEDepositos, {}, [&](TSQLQuery &q) {
         if (progresso)
             progresso->Avanca();
         const int parte = q.Fields()[0]->AsInteger();
-        const TField *empresa = q.Fields()[1].get();
+        const std::optional<int> empresa = empresaDe(q.Fields()[1].get());
         const int tipo = tipoDe(empresa);
+        if (parte == 2) {
+            deposito(q, empresa, tipo);
+            return;
+        }
         // The pension regime's accounts take the first condition only.
         if (!aceita(empresa, parte == 1 && tipo == 8))
             return;
@@ -263,52 +356,39 @@ std::vector<LinhaDispCaixa> TRGFDispCaixa::Calcula(TSQLConnection &conexao, cons
         soma(destino(d, tipo), centavos(q.Fields()[10].get()), 0, kSqlCaixa);
     });
 
-    // Obligations pass: always, also without any bank movement.
-    std::map<Chave, std::pair<LinhaDispCaixa, qint64>> tribunal; // court ledger groups (a HAVING applies by fonte)
-    std::vector<Chave> ordemTribunal;
-    consulta(
-        kSqlObrigacoes,
-        [&](TSQLQuery &q) { q.ParamByName(QStringLiteral("DATA")).SetAsDate(QDate(exercicio > 0 ? exercicio : 2000, 12, 31)); },
-        [&](TSQLQuery &q) {
-            const int parte = q.Fields()[0]->AsInteger();
-            const TField *empresa = q.Fields()[1].get();
-            if (!aceita(empresa, false))
-                return;
-            const int tipo = tipoDe(empresa);
-            Destino d;
-            d.vingrupo = texto(q.Fields()[2].get());
-            d.vincodigo = texto(q.Fields()[3].get());
-            d.foninduso = inteiro(texto(q.Fields()[4].get()));
-            d.fongrupo = ou(texto(q.Fields()[5].get()), QStringLiteral("00"));
-            d.foncodigo = ou(texto(q.Fields()[6].get()), QStringLiteral("00"));
-            d.fonro = inteiro(texto(q.Fields()[7].get()));
-            if (parte == 1) {
-                if (q.Fields()[13]->AsInteger() > 0)
-                    soma(destino(d, tipo), 0, centavos(q.Fields()[12].get()), kSqlObrigacoes);
-                if (q.Fields()[15]->AsInteger() > 0) {
-                    Destino b = d;
-                    b.foninduso = inteiro(texto(q.Fields()[8].get()));
-                    b.fongrupo = ou(texto(q.Fields()[9].get()), QStringLiteral("01"));
-                    b.foncodigo = ou(texto(q.Fields()[10].get()), QStringLiteral("00"));
-                    b.fonro = inteiro(texto(q.Fields()[11].get()));
-                    soma(destino(b, tipo), 0, centavos(q.Fields()[14].get()), kSqlObrigacoes);
-                }
-                return;
-            }
-            // Court-ledger deposits without an application code go to the default one.
-            if (d.vingrupo.isEmpty())
-                d.vingrupo = grupoPadrao;
-            if (d.vincodigo.isEmpty())
-                d.vincodigo = QStringLiteral("000");
-            const LinhaDispCaixa l = destino(d, tipo);
-            const Chave k = chaveDe(l);
-            auto it = tribunal.find(k);
-            if (it == tribunal.end()) {
-                it = tribunal.emplace(k, std::make_pair(l, qint64(0))).first;
-                ordemTribunal.push_back(k);
-            }
-            it->second.second += centavos(q.Fields()[12].get());
-        });
+    // Obligations pass: always, also without any bank movement. The
+    // commitments left to pay come from the caller when it has read them for
+    // the same date.
+    std::optional<ApagarExercicio> lidos;
+    const QDate fim = FimDoExercicioApagar(QString::number(exercicio));
+    if (!apagar || apagar->data != fim) {
+        lidos = LeApagarExercicio(conexao, fim);
+        ++consultas;
+        apagar = &*lidos;
+    }
+    for (const ObrigacaoEmpenhos &ob : obrigacoesDe(*apagar)) {
+        const GrupoApagar &g = *ob.primeiro;
+        if (!aceita(g.empresa, false))
+            continue;
+        const int tipo = tipoDe(g.empresa);
+        Destino d;
+        d.vingrupo = textoDe(g.vingrupo);
+        d.vincodigo = textoDe(g.vincodigo);
+        d.foninduso = inteiro(textoDe(g.fri));
+        d.fongrupo = ou(textoDe(g.frg), QStringLiteral("00"));
+        d.foncodigo = ou(textoDe(g.frc), QStringLiteral("00"));
+        d.fonro = inteiro(textoDe(g.fonro));
+        if (ob.qtdA > 0)
+            soma(destino(d, tipo), 0, ob.valorA, kSqlObrigacoes);
+        if (ob.qtdB > 0) {
+            Destino b = d;
+            b.foninduso = inteiro(textoDe(g.fonindusoDotacao));
+            b.fongrupo = ou(textoDe(g.fongrupoDotacao), QStringLiteral("01"));
+            b.foncodigo = ou(textoDe(g.foncodigoDotacao), QStringLiteral("00"));
+            b.fonro = inteiro(textoDe(g.fonroDotacao));
+            soma(destino(b, tipo), 0, ob.valorB, kSqlObrigacoes);
+        }
+    }
     for (const Chave &k : ordemTribunal) {
         const auto &[l, valor] = tribunal.at(k);
         if (o.DispCaixa_PorFonte && valor == 0)

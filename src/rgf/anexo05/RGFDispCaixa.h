@@ -6,12 +6,14 @@
 // court ledger's financial deposits 2188...) and the net cash, apart for the
 // executive, the legislative branch and the pension regime.
 //
-// The bank movements and the commitments without an account of their
-// application code are read in one grouped statement, the obligations in
-// another (their parts joined by UNION ALL, so two parts that give the same
-// destination and amount both count), the names and entity kinds in a few
-// small reads: a fixed number of statements whatever the size of the data.
-// The obligations are merged even when there is no bank movement at all.
+// The bank movements, the commitments without an account of their
+// application code and the court ledger's deposits are read in one grouped
+// statement, the commitments left to pay in another (LeApagarExercicio, or
+// handed over by annex VI, which reads them once for both), the names and
+// entity kinds in a few small reads: a fixed number of statements whatever
+// the size of the data. The obligations are merged even when there is no
+// bank movement at all; a deposit and a commitment that give the same
+// destination and amount both count.
 //
 // Headless: a connection and the options; errors are thrown.
 
@@ -25,6 +27,8 @@ class TClientDataSet;
 class TSQLConnection;
 
 namespace rgf {
+
+struct ApagarExercicio;
 
 struct OpcoesDispCaixa {
     // EMPRESA of an entity left out (the chamber, for the executive's own
@@ -51,9 +55,12 @@ struct DispCaixaEstatisticas {
 
 class TRGFDispCaixa {
 public:
-    // The table's rows ordered by VINCODIGONOME.
+    // The table's rows ordered by VINCODIGONOME. `apagar`: the commitments
+    // left to pay, already read by the caller; read here when not given or
+    // taken at another date than the exercise's end.
     static std::vector<LinhaDispCaixa> Calcula(TSQLConnection &conexao, const OpcoesDispCaixa &o,
-                                               rreo::IProgresso *progresso = nullptr, DispCaixaEstatisticas *est = nullptr);
+                                               rreo::IProgresso *progresso = nullptr, DispCaixaEstatisticas *est = nullptr,
+                                               const ApagarExercicio *apagar = nullptr);
     // Fills `CDS` (its columns defined when it has none; emptied first), open
     // and ordered by VINCODIGONOME.
     static void GeraQuadro(TSQLConnection &conexao, const OpcoesDispCaixa &o, TClientDataSet &CDS,

@@ -1,14 +1,19 @@
 #include "rgf/anexo06/ClasseRGFRestosPagar.h"
 
 #include "platform/data/ClientDataSet.h"
+#include "rgf/anexo05/ApagarExercicio.h"
 #include "rreo/anexo07/RREO_ANX7.h"
 #include "shell/Rotinas.h"
 #include "shell/TextoFixo.h"
 #include "sqlset/SQLConnection.h"
 #include "sqlset/SQLDataSet.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <map>
+#include <optional>
+#include <tuple>
 
 namespace rgf {
 
@@ -19,6 +24,7 @@ double r2(double v) { return ARREDONDA(2, v); }
 struct Fragmentos {
     bool igual = false, exclui = false;
     int empresaIgual = 0, empresaExclui = 0;
+    QString exercicio; // CADCLI.MEXER as stored
 };
 
 bool inteiro(const QString &t, int &v)
@@ -35,12 +41,13 @@ Fragmentos fragmentos(TSQLConnection &con, const OpcoesRestos &o, int &consultas
     Fragmentos f;
     TSQLQuery q;
     q.SetSQLConnection(&con);
-    q.SQL.SetText(QStringLiteral("SELECT TABEMPRESA.TIPO, TABEMPRESA.EMPRESA FROM TABEMPRESA WHERE TABEMPRESA.EMPRESA = "
-                                 "(SELECT CADCLI.EMPRESA FROM CADCLI)"));
+    q.SQL.SetText(QStringLiteral("SELECT FIRST 1 TABEMPRESA.TIPO, TABEMPRESA.EMPRESA, CADCLI.MEXER FROM CADCLI "
+                                 "LEFT JOIN TABEMPRESA ON TABEMPRESA.EMPRESA = CADCLI.EMPRESA"));
     q.Open();
     ++consultas;
     const bool camara = !q.Eof() && !q.Fields()[0]->IsNull() && q.Fields()[0]->AsInteger() == 2;
-    const int padrao = q.Eof() ? 0 : q.Fields()[1]->AsInteger();
+    const int padrao = q.Eof() || q.Fields()[1]->IsNull() ? 0 : q.Fields()[1]->AsInteger();
+    f.exercicio = q.Eof() ? QString() : q.Fields()[2]->AsString();
     q.Close();
     if (camara) {
         f.igual = true;
@@ -117,6 +124,8 @@ QString condicoesEntidade(const Fragmentos &f, bool previdenciaSemExclusao)
 
 // The grouped read over X: key columns, name, class and branch, the
 // exercise's commitments (ANTERIOR 0) before the earlier exercises' (1).
+// The rows record it in FILTRO; Calcula computes the same groups in memory
+// from the year-end balances it shares with annex V's cash engine.
 QString consulta(bool porFonte, const Fragmentos &f)
 {
     const QString nome =
@@ -149,18 +158,143 @@ QString consulta(bool porFonte, const Fragmentos &f)
            QStringLiteral("GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 ORDER BY 1, 2, 3");
 }
 
-ChaveDestino chaveDe(TSQLQuery &q)
+using TextoSql = std::optional<QString>;
+
+TextoSql ouPadrao(const TextoSql &t, const char *padrao) { return t ? t : TextoSql(QString::fromLatin1(padrao)); }
+
+// Equal to one of the texts that mean "no value" once trimmed.
+bool restosSemValor(const TextoSql &t)
 {
-    ChaveDestino c;
-    c.vingrupo = q.FieldByName(QStringLiteral("VINGRUPO"))->AsString().trimmed();
-    c.vincodigo = q.FieldByName(QStringLiteral("VINCODIGO"))->AsString().trimmed();
-    c.vinculado = q.FieldByName(QStringLiteral("VINCULADO"))->AsString().trimmed();
-    c.foninduso = q.FieldByName(QStringLiteral("FONINDUSO"))->AsString().trimmed().toInt();
-    c.fongrupo = q.FieldByName(QStringLiteral("FONGRUPO"))->AsString().trimmed();
-    c.foncodigo = q.FieldByName(QStringLiteral("FONCODIGO"))->AsString().trimmed();
-    c.fonro = q.FieldByName(QStringLiteral("FONRO"))->AsString().trimmed().toInt();
-    c.poder = q.FieldByName(QStringLiteral("PODER"))->AsString().trimmed();
-    return c;
+    const QString s = t ? t->trimmed() : QString();
+    return s.isEmpty() || s == QLatin1String("0") || s == QLatin1String("00") || s == QLatin1String("000");
+}
+
+QString restosDoisUltimos(const QString &t) { return (QStringLiteral("00") + t).right(2); }
+
+// The names and classes the grouped read joins: VINCODIGO by application
+// code, or FONCODIGO and FONRO by source, keyed as SQL compares them.
+struct NomesRestos {
+    struct Vinculo {
+        TextoSql nome, tipo;
+    };
+    struct Fonte {
+        TextoSql descricao, vinculado;
+    };
+    QHash<QString, Vinculo> vincodigo; // "grupo" '\x1f' "codigo"
+    QHash<QString, Fonte> foncodigo;
+    QHash<QString, TextoSql> fonro;
+};
+
+QString chaveVinculo(const QString &grupo, const QString &codigo)
+{
+    return ChaveTextoSql(grupo) + QChar(0x1f) + ChaveTextoSql(codigo);
+}
+
+NomesRestos leNomes(TSQLConnection &con, bool porFonte, int &consultas)
+{
+    NomesRestos n;
+    TSQLQuery q;
+    q.SetSQLConnection(&con);
+    q.SQL.SetText(porFonte ? QStringLiteral("SELECT 'C', FONCODIGO, FONCODIGODESC, VINCULADO FROM FONCODIGO UNION ALL "
+                                            "SELECT 'R', FONRO, DESCRICAO, NULL FROM FONRO")
+                           : QStringLiteral("SELECT VINGRUPO, VINCODIGO, VINCODIGONOME, TIPO FROM VINCODIGO"));
+    q.Open();
+    ++consultas;
+    auto campo = [&q](int i) { return q.Fields()[i]->IsNull() ? TextoSql() : TextoSql(q.Fields()[i]->AsString()); };
+    for (; !q.Eof(); q.Next()) {
+        if (!porFonte)
+            n.vincodigo.insert(chaveVinculo(q.Fields()[0]->AsString(), q.Fields()[1]->AsString()), {campo(2), campo(3)});
+        else if (q.Fields()[0]->AsString() == QLatin1String("C"))
+            n.foncodigo.insert(ChaveTextoSql(q.Fields()[1]->AsString()), {campo(2), campo(3)});
+        else
+            n.fonro.insert(ChaveTextoSql(q.Fields()[1]->AsString()), campo(2));
+    }
+    q.Close();
+    return n;
+}
+
+// One group of the grouped read: ANTERIOR, VINGRUPO, VINCODIGO,
+// VINCODIGONOME, VINCULADO, FONINDUSO, FONGRUPO, FONCODIGO, FONRO, PODER.
+using GrupoRestos = std::tuple<int, TextoSql, TextoSql, QString, QString, TextoSql, TextoSql, TextoSql, TextoSql, QString>;
+
+struct SomaRestos {
+    qint64 processado = 0, naoProcessado = 0; // centavos
+};
+
+// The unpaid commitments that annex VI counts, by its groups in the read's
+// order: the exercise's budget commitments and the earlier exercises' of
+// ledger account 3211..., under the entity conditions.
+std::map<GrupoRestos, SomaRestos> agrupa(const ApagarExercicio &apagar, const NomesRestos &nomes, const Fragmentos &f,
+                                         bool porFonte)
+{
+    std::map<GrupoRestos, SomaRestos> r;
+    for (const GrupoApagar &g : apagar.grupos) {
+        const int ano = ComparaTextoSql(g.ano, f.exercicio);
+        const bool previdencia = g.tipoEntidade == 8;
+        auto daEntidade = [&](bool previdenciaSemExclusao) {
+            if (f.igual && g.empresa != f.empresaIgual)
+                return false;
+            if (f.exclui && !(previdenciaSemExclusao && previdencia) && !(g.empresa && *g.empresa != f.empresaExclui))
+                return false;
+            return true;
+        };
+        const bool doExercicio = ano == 0 && g.orcamentaria && daEntidade(true);
+        const bool anterior = ano < 0;
+        if (!doExercicio && !(g.conta3211 && anterior && daEntidade(false)))
+            continue;
+
+        TextoSql vg, vc, fi, fg, fc, fr;
+        QString nome, vinculado;
+        if (!porFonte) {
+            vg = g.vingrupo;
+            vc = g.vincodigo;
+            fi = fr = QStringLiteral("0");
+            fg = fc = QStringLiteral("00");
+            const auto v = vg && vc ? nomes.vincodigo.constFind(chaveVinculo(*vg, *vc)) : nomes.vincodigo.cend();
+            if (v != nomes.vincodigo.cend() && v->nome)
+                nome = QLatin1Char('(') + *vg + QLatin1Char('.') + *vc + QStringLiteral(") ") + *v->nome;
+            const QString tipo = v != nomes.vincodigo.cend() && v->tipo ? ChaveTextoSql(*v->tipo) : QStringLiteral("R");
+            vinculado = !anterior && previdencia ? QStringLiteral("C")
+                        : tipo == QLatin1String("R") ? QStringLiteral("B")
+                                                     : QStringLiteral("A");
+        } else {
+            // The exercise's commitments take the sources of their
+            // allocation; the earlier ones those recorded on the commitment,
+            // the allocation's when it recorded none.
+            vg = vc = QStringLiteral("000");
+            if (anterior) {
+                fi = ouPadrao(g.fri, "0");
+                fg = restosSemValor(g.frg) ? ouPadrao(g.fongrupoDotacao, "00") : g.frg;
+                fc = restosSemValor(g.frc) ? ouPadrao(g.foncodigoDotacao, "00") : g.frc;
+                fr = ouPadrao(g.fonro, "0");
+            } else {
+                fi = ouPadrao(g.fonindusoDotacao, "0");
+                fg = ouPadrao(g.fongrupoDotacao, "01");
+                fc = ouPadrao(g.foncodigoDotacao, "00");
+                fr = ouPadrao(g.fonroDotacao, "0");
+            }
+            const auto c = nomes.foncodigo.constFind(ChaveTextoSql(*fc));
+            const auto d = nomes.fonro.constFind(ChaveTextoSql(*fr));
+            const TextoSql descricao = d != nomes.fonro.cend() && *d ? *d
+                                       : c != nomes.foncodigo.cend() ? c->descricao
+                                                                     : TextoSql();
+            if (descricao)
+                nome = QLatin1Char('(') + restosDoisUltimos(*fi) + QLatin1Char('.') + restosDoisUltimos(*fg) +
+                       QLatin1Char('.') + restosDoisUltimos(*fc) + QLatin1Char('.') + restosDoisUltimos(*fr) +
+                       QStringLiteral(") ") + *descricao;
+            const bool naoVinculada = c != nomes.foncodigo.cend() && c->vinculado && ChaveTextoSql(*c->vinculado) == QLatin1String("N");
+            vinculado = previdencia ? QStringLiteral("C") : naoVinculada ? QStringLiteral("B") : QStringLiteral("A");
+        }
+        const QString poder = !anterior && previdencia ? QStringLiteral("P")
+                              : g.tipoEntidade == 2    ? QStringLiteral("L")
+                                                       : QStringLiteral("E");
+        auto semBrancos = [](const TextoSql &t) { return t ? TextoSql(ChaveTextoSql(*t)) : t; };
+        SomaRestos &s = r[GrupoRestos{anterior ? 1 : 0, semBrancos(vg), semBrancos(vc), nome, vinculado, semBrancos(fi),
+                                      semBrancos(fg), semBrancos(fc), semBrancos(fr), poder}];
+        s.processado += g.processado;
+        s.naoProcessado += g.naoProcessado;
+    }
+    return r;
 }
 
 } // namespace
@@ -202,33 +336,28 @@ std::vector<LinhaRestos> TRGFRestosPagar::Calcula(TSQLConnection &conexao, const
         linhas.push_back(std::move(l));
         return linhas.back();
     };
-    {
-        const QString sql = consulta(opcoes.porFonte, f);
-        TSQLQuery q;
-        q.SetSQLConnection(&conexao);
-        q.SQL.SetText(sql);
-        if (f.igual)
-            q.ParamByName(QStringLiteral("EMPRESA_IGUAL")).SetAsInteger(f.empresaIgual);
-        if (f.exclui)
-            q.ParamByName(QStringLiteral("EMPRESA_EXCLUI")).SetAsInteger(f.empresaExclui);
-        q.Open();
-        ++n;
-        for (; !q.Eof(); q.Next()) {
-            LinhaRestos &l = linhaDe(chaveDe(q), q.FieldByName(QStringLiteral("VINCODIGONOME"))->AsString(), sql);
-            const double pr = r2(q.FieldByName(QStringLiteral("PROCESSADO"))->AsFloat());
-            const double np = r2(q.FieldByName(QStringLiteral("NPROCESSADO"))->AsFloat());
-            if (q.FieldByName(QStringLiteral("ANTERIOR"))->AsInteger() == 1) {
-                l.saldoAntPR = r2(l.saldoAntPR) + pr;
-                l.saldoAntNP = r2(l.saldoAntNP) + np;
-            } else {
-                l.inscPR = r2(l.inscPR) + pr;
-                l.inscNP = r2(l.inscNP) + np;
-            }
+    // The year-end balances are read once, here, and handed to annex V's
+    // cash engine.
+    const ApagarExercicio apagar = LeApagarExercicio(conexao, FimDoExercicioApagar(f.exercicio));
+    ++n;
+    const QString sql = consulta(opcoes.porFonte, f);
+    for (const auto &[grupo, soma] : agrupa(apagar, leNomes(conexao, opcoes.porFonte, n), f, opcoes.porFonte)) {
+        const auto &[anterior, vg, vc, nome, vinculado, fi, fg, fc, fr, poder] = grupo;
+        auto texto = [](const TextoSql &t) { return t ? t->trimmed() : QString(); };
+        const ChaveDestino c{texto(vg), texto(vc), vinculado, texto(fi).toInt(), texto(fg), texto(fc), texto(fr).toInt(), poder};
+        LinhaRestos &l = linhaDe(c, nome, sql);
+        const double pr = r2(double(soma.processado) / 100.0);
+        const double np = r2(double(soma.naoProcessado) / 100.0);
+        if (anterior == 1) {
+            l.saldoAntPR = r2(l.saldoAntPR) + pr;
+            l.saldoAntNP = r2(l.saldoAntNP) + np;
+        } else {
+            l.inscPR = r2(l.inscPR) + pr;
+            l.inscNP = r2(l.inscNP) + np;
         }
-        q.Close();
     }
     if (caixa)
-        for (const LinhaCaixaRestos &c : caixa(opcoes)) {
+        for (const LinhaCaixaRestos &c : caixa(opcoes, apagar)) {
             if (c.liquido == 0)
                 continue;
             LinhaRestos &l = linhaDe(c.chave, c.nome, QString());

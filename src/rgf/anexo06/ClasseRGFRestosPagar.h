@@ -7,9 +7,11 @@
 // commitments are carried over.
 //
 // A fixed number of statements whatever the number of commitments: the
-// exercise's unpaid commitments in one grouped read (the pension regime's
-// with the others), the earlier exercises' in a second, and the net cash
-// that the caller hands over; the rows are merged by key in memory.
+// year-end balances of every commitment in one grouped read (the
+// exercise's and the earlier exercises', the pension regime's with the
+// others), the names of the destinations in another, and the net cash that
+// the caller computes from the same balances; the rows are merged by key in
+// memory.
 
 #include <QString>
 
@@ -20,6 +22,8 @@ class TClientDataSet;
 class TSQLConnection;
 
 namespace rgf {
+
+struct ApagarExercicio;
 
 inline const QString kAnexo6 = QStringLiteral("RGF_ANEXO06.XML");
 inline const QString kAnexo6Sigap = QStringLiteral("RGF_ANEXO06_SIGAP.XML");
@@ -56,8 +60,9 @@ struct OpcoesRestos {
     QString entidadeSelecionada; // the entity chosen in the main window; empty: the default one
 };
 
-// Annex V's cash table for the same options (rows whose net cash is not 0).
-using FonteCaixaRestos = std::function<std::vector<LinhaCaixaRestos>(const OpcoesRestos &)>;
+// Annex V's cash table for the same options (rows whose net cash is not 0),
+// given the commitments left to pay that annex VI has read.
+using FonteCaixaRestos = std::function<std::vector<LinhaCaixaRestos>(const OpcoesRestos &, const ApagarExercicio &)>;
 
 class TRGFRestosPagar {
 public:

@@ -11,6 +11,7 @@
 
 #include "platform/data/ClientDataSet.h"
 #include "rgf/anexo01/RGF01Impressao.h"
+#include "rgf/anexo05/ApagarExercicio.h"
 #include "rgf/anexo05/RGFDispCaixa.h"
 #include "rgf/anexo06/CaixaRGF06.h"
 #include "rgf/anexo06/RGF06Impressao.h"
@@ -206,6 +207,59 @@ TEST_F(Rgf06Run, AnnexVObligationsFromCommitmentsAreWhatAnnexVIAccountsFor)
     const Totais t = somaLinhas(r.linhas());
     ASSERT_GT(t.antPR + t.antNP, 0);
     EXPECT_NEAR(obrigacoes - depositos, t.antPR + t.antNP + t.inscPR, 0.01);
+}
+
+// Annex VI reads the year-end balances once and hands them to annex V's cash
+// engine, which then gives the rows of its own read with one statement
+// fewer; balances taken at another date are not used.
+TEST_F(Rgf06Run, AnnexVCashFromTheBalancesAnnexVIReadIsItsOwn)
+{
+    auto igual = [](const std::vector<LinhaDispCaixa> &a, const std::vector<LinhaDispCaixa> &b) {
+        auto texto = [](const LinhaDispCaixa &l) {
+            return QStringList{l.vingrupo, l.vincodigo, l.vincodigonome, l.vinculado, QString::number(l.foninduso), l.fongrupo,
+                               l.foncodigo, QString::number(l.fonro), QString::number(l.caixa, 'f', 2),
+                               QString::number(l.obrigacoes, 'f', 2), QString::number(l.liquido, 'f', 2), l.poder, l.sigap,
+                               l.filtro}
+                .join(QLatin1Char('|'));
+        };
+        QStringList ta, tb;
+        for (const LinhaDispCaixa &l : a)
+            ta << texto(l);
+        for (const LinhaDispCaixa &l : b)
+            tb << texto(l);
+        return ta == tb;
+    };
+    const ApagarExercicio fim = LeApagarExercicio(ctx->conexao(), QDate(2014, 12, 31));
+    const ApagarExercicio junho = LeApagarExercicio(ctx->conexao(), QDate(2014, 6, 30));
+    ASSERT_FALSE(fim.grupos.empty());
+    for (const bool porFonte : {false, true}) {
+        SCOPED_TRACE(porFonte);
+        OpcoesDispCaixa o;
+        o.DispCaixa_EmpresaExcluida = QStringLiteral("2");
+        o.DispCaixa_PorFonte = porFonte;
+        DispCaixaEstatisticas propria, dada, outraData;
+        const auto lidas = TRGFDispCaixa::Calcula(ctx->conexao(), o, nullptr, &propria);
+        EXPECT_TRUE(igual(TRGFDispCaixa::Calcula(ctx->conexao(), o, nullptr, &dada, &fim), lidas));
+        EXPECT_EQ(dada.consultas, propria.consultas - 1);
+        EXPECT_TRUE(igual(TRGFDispCaixa::Calcula(ctx->conexao(), o, nullptr, &outraData, &junho), lidas));
+        EXPECT_EQ(outraData.consultas, propria.consultas);
+    }
+
+    int chamadas = 0;
+    const FonteCaixaRestos anexoV = CaixaDoAnexoV(ctx->conexao());
+    const FonteCaixaRestos contada = [&](const OpcoesRestos &o, const ApagarExercicio &apagar) {
+        ++chamadas;
+        EXPECT_EQ(apagar.data, QDate(2014, 12, 31));
+        EXPECT_EQ(apagar.grupos.size(), fim.grupos.size());
+        return anexoV(o, apagar);
+    };
+    OpcoesRestos o;
+    o.empresaExcluida = QStringLiteral("2");
+    int consultas = 0;
+    const Totais t = somaLinhas(TRGFRestosPagar::Calcula(ctx->conexao(), o, contada, &consultas));
+    EXPECT_EQ(chamadas, 1);
+    EXPECT_LE(consultas, 3);
+    EXPECT_NEAR(t.disp, caixaLiquida(QStringLiteral("2"), false), 0.01);
 }
 
 // Who is reported: the consolidated run leaves nobody out; a chosen chamber
