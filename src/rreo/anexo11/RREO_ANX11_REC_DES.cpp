@@ -97,14 +97,18 @@ const QString kRpps = QStringLiteral("IIF(Z.EMPRESA IS NULL, 0, 1)");
 const QString kJuntaRpps = QStringLiteral(" LEFT JOIN TABEMPRESA Z ON (Z.EMPRESA = DESDIS.EMPRESA AND Z.TIPO = 8)");
 
 // Outside SP: what was paid in the period from the asset-sale accounts.
+// The orders paid from those accounts are gathered first (few), and the
+// year's payments meet them in one hash join (the "+ 0" keeps the order's
+// index out of it): only their payments are then joined to their
+// commitments, not every payment of the year one by one.
 const QString kSqlPagamentos = QStringLiteral(
     "SELECT LEFT(DESPES.CATEC, 3) AS CHAVE, %1 AS RPPS, CAST(SUM(V.VAPAG) AS DOUBLE PRECISION) AS VALOR"
     " FROM VIEWVAPAG_ORDPG(:DATAI, :DATAF) V"
-    " INNER JOIN CHEQORD ON (CHEQORD.ORDPG = V.ORDPG)"
-    " INNER JOIN DESCON ON (DESCON.CONTA = CHEQORD.CONTA)"
+    " INNER JOIN (SELECT CHEQORD.ORDPG + 0 AS ORDPG FROM CHEQORD"
+    " INNER JOIN DESCON ON (DESCON.CONTA = CHEQORD.CONTA) WHERE DESCON.TIPO = 'AA' GROUP BY 1) AA ON (AA.ORDPG = V.ORDPG)"
     " INNER JOIN DESPES ON (DESPES.PKEMP = V.PKEMP)"
     " INNER JOIN DESDIS ON (DESDIS.FICHA = DESPES.FICHA)%2"
-    " WHERE DESCON.TIPO = 'AA' AND %3 GROUP BY 1, 2").arg(kRpps, kJuntaRpps, kClassesDespesa.arg(QStringLiteral("DESPES")));
+    " WHERE %3 GROUP BY 1, 2").arg(kRpps, kJuntaRpps, kClassesDespesa.arg(QStringLiteral("DESPES")));
 // SP: the updated appropriation of the resource links of group "12...".
 const QString kSqlDotacao = QStringLiteral(
     "SELECT LEFT(A.CATEC, 3) AS CHAVE, %1 AS RPPS, CAST(SUM(A.DOTAC + A.ALTDO) AS DOUBLE PRECISION) AS VALOR"
