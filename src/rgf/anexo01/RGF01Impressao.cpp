@@ -146,15 +146,20 @@ void TRGF01Impressao::FormShow()
         q.Close();
     }
     {
-        // The history table exists from the first show on.
+        // The history table and the default entity's typed table exist from
+        // the first show on.
         TClientDataSet h(QStringLiteral("cdsTPD"));
         try {
             if (!m_ctx.tabelas().exists(kAnx1Historico)) {
                 DefineCamposHistorico(h);
                 m_ctx.tabelas().save(kAnx1Historico, h);
             }
+            if (!m_ctx.tabelas().exists(chaveTabelaDigitada(QString()))) {
+                TClientDataSet dados(QStringLiteral("cdsDadosNovo"));
+                inputs::Cria_Tabela_Anx1_RGF_Dados(dados, RETORNA_DIRETORIO(QStringLiteral("D")), QString());
+            }
         } catch (const std::exception &) {
-            // Told when a print reads it.
+            // Told when a print reads them.
         }
     }
     m_empresaCamara = EmpresaCamara(con, m_cab.exercicio.toInt());
@@ -217,6 +222,9 @@ void TRGF01Impressao::OPClick()
     c.pnlConsolidado = false;
     c.btnImprimirHabilitado = true;
     m_consolidado = false;
+    // The FUNDEB box follows what the entity keeps, which annex III may have changed meanwhile.
+    if (m_cab.est == QLatin1String("SP"))
+        c.chFundeb = UmTexto(m_ctx.conexao(), QStringLiteral("SELECT RREO_RCL_FUNDEB FROM CADCLI")) == QLatin1String("S");
 }
 
 void TRGF01Impressao::comboChange()

@@ -26,11 +26,37 @@
 #include <QLocale>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
 using namespace rgf;
+
+namespace {
+
+// The history's period is picked from its three values.
+class DelegadoQuadrimestreRGF01 : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget *createEditor(QWidget *pai, const QStyleOptionViewItem &, const QModelIndex &) const override
+    {
+        auto *cb = new QComboBox(pai);
+        cb->addItems({QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("03")});
+        return cb;
+    }
+    void setEditorData(QWidget *editor, const QModelIndex &i) const override
+    {
+        auto *cb = static_cast<QComboBox *>(editor);
+        cb->setCurrentIndex(std::max(0, cb->findText(i.data().toString())));
+    }
+    void setModelData(QWidget *editor, QAbstractItemModel *m, const QModelIndex &i) const override
+    {
+        m->setData(i, static_cast<QComboBox *>(editor)->currentText());
+    }
+};
+
+} // namespace
 
 TFrmRGF01::TFrmRGF01(QWidget *parent, std::unique_ptr<rreo::TContextoAnexo> contexto)
     : QDialog(parent), m_ctx(contexto ? std::move(contexto) : std::make_unique<rreo::TContextoTdm>())
@@ -158,6 +184,7 @@ TFrmRGF01::TFrmRGF01(QWidget *parent, std::unique_ptr<rreo::TContextoAnexo> cont
     DBGrid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                              QAbstractItemView::AnyKeyPressed);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectItems);
+    DBGrid1->setItemDelegateForColumn(1, new DelegadoQuadrimestreRGF01(DBGrid1));
     DBGrid1->setAlternatingRowColors(true);
     QPalette pg = DBGrid1->palette();
     pg.setColor(QPalette::AlternateBase, QColor(223, 239, 255));

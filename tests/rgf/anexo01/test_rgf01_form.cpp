@@ -25,6 +25,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTemporaryDir>
 
@@ -252,6 +253,15 @@ TEST_F(Rgf01Form, HistoryGridEditsRecomputeAndStore)
     EXPECT_TRUE(excedeu(e));
     EXPECT_TRUE(guardado(2013, 3, QStringLiteral("E"))->sit);
 
+    // The period is picked from its three values; one typed otherwise is refused.
+    {
+        std::unique_ptr<QWidget> editor(f->DBGrid1->itemDelegateForColumn(1)->createEditor(
+            f->DBGrid1->viewport(), QStyleOptionViewItem(), f->DBGrid1->model()->index(e, 1)));
+        const auto *cb = qobject_cast<QComboBox *>(editor.get());
+        ASSERT_NE(cb, nullptr);
+        EXPECT_EQ(cb->count(), 3);
+        EXPECT_EQ(cb->itemText(2), QStringLiteral("03"));
+    }
     f->DBGrid1->item(e, 1)->setText(QStringLiteral("4"));
     EXPECT_EQ(celula(e, 1), QStringLiteral("03"));
     EXPECT_TRUE(recorder->texts().contains(QStringLiteral("Valor deve Estar entre 1 e 3")));

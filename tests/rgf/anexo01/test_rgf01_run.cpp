@@ -748,3 +748,21 @@ TEST_F(Rgf01Run, ChamberEntityCodeOfMoreThanTwoDigitsIsWarned)
 }
 
 } // namespace
+
+namespace {
+
+// Opening the form makes the default entity's typed table; changing the
+// period kind reads the FUNDEB choice again as the entity keeps it (SP).
+TEST_F(Rgf01Run, FormShowMakesTheTypedTableAndThePeriodKindRereadsFundeb)
+{
+    ctx->tabelas().remove(chaveTabelaDigitada(QString()));
+    TRGF01Impressao &r = novoRun();
+    EXPECT_TRUE(ctx->tabelas().exists(chaveTabelaDigitada(QString())));
+    EXPECT_TRUE(r.c.chFundeb);
+    exec(QStringLiteral("UPDATE CADCLI SET RREO_RCL_FUNDEB = 'N'"));
+    r.c.op = 0;
+    r.OPClick();
+    EXPECT_FALSE(r.c.chFundeb);
+}
+
+} // namespace
