@@ -890,6 +890,7 @@ bool TRGF01Impressao::imprimePeriodo(const PeriodoRGF &p)
     ConfiguracaoVisualizacao v = CONFIGURACAO_VISUALIZACAO();
     v.zoomPercentual = 95;
     v.maximizada = true;
+    v.arquivoPdf = rreo::PdfOferecido(m_ctx, QStringLiteral("STN_RGF_ANX01_") + p.sufixoPdf());
     m_ui.visualiza(doc, v);
     publica(p, *doc, QStringLiteral("STN_RGF_ANX01_") + p.sufixoPdf());
 
@@ -1084,6 +1085,7 @@ bool TRGF01Impressao::imprimeMes(const PeriodoRGF &p)
     ConfiguracaoVisualizacao v = CONFIGURACAO_VISUALIZACAO();
     v.zoomPercentual = 95;
     v.maximizada = true;
+    v.arquivoPdf = rreo::PdfOferecido(m_ctx, QStringLiteral("STN_RGF_ANX01_") + p.sufixoPdf());
     m_ui.visualiza(doc, v);
     publica(p, *doc, QStringLiteral("STN_RGF_ANX01_") + p.sufixoPdf());
     planilha(p);

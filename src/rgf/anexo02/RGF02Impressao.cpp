@@ -311,6 +311,7 @@ bool TRGF02Impressao::imprime(const PeriodoRGF &p)
     ConfiguracaoVisualizacao v = CONFIGURACAO_VISUALIZACAO();
     v.zoomPercentual = 95;
     v.maximizada = true;
+    v.arquivoPdf = rreo::PdfOferecido(m_ctx, QStringLiteral("STN_RGF_ANX02_") + p.sufixoPdf());
     m_ui.visualiza(doc, v);
     publica(p, *doc, QStringLiteral("STN_RGF_ANX02_"), QStringLiteral("RGF_ANX2"),
             QStringLiteral("Anexo 02 - Dívida Consolidada Líquida"));

@@ -186,6 +186,7 @@ bool TRGF03Impressao::imprime(const PeriodoRGF &p)
     ConfiguracaoVisualizacao v = CONFIGURACAO_VISUALIZACAO();
     v.zoomPercentual = 95;
     v.maximizada = true;
+    v.arquivoPdf = rreo::PdfOferecido(m_ctx, QStringLiteral("STN_RGF_ANX03_") + p.sufixoPdf());
     m_ui.visualiza(doc, v);
     publica(p, *doc, QStringLiteral("STN_RGF_ANX03_"), QStringLiteral("RGF_ANX3"),
             QStringLiteral("Anexo 03 - Garantias e Contragarantia de Valores"));

@@ -288,6 +288,7 @@ bool TRGF04Impressao::imprime(const PeriodoRGF &p)
     ConfiguracaoVisualizacao v = CONFIGURACAO_VISUALIZACAO();
     v.zoomPercentual = 95;
     v.maximizada = true;
+    v.arquivoPdf = rreo::PdfOferecido(m_ctx, QStringLiteral("STN_RGF_ANX04_") + p.sufixoPdf());
     m_ui.visualiza(doc, v);
     rreo::PublicaPdf(m_ctx, m_cab, *doc, QStringLiteral("STN_RGF_ANX04_") + p.sufixoPdf(),
                      {QStringLiteral("RGF_ANX4"), QStringLiteral("Anexo 04 - Operações de Crédito"), p.textoCombo()}, m_pdf);

@@ -203,6 +203,7 @@ bool TRGF05Impressao::imprime()
     ConfiguracaoVisualizacao v = CONFIGURACAO_VISUALIZACAO();
     v.zoomPercentual = 95;
     v.maximizada = true;
+    v.arquivoPdf = rreo::PdfOferecido(m_ctx, QStringLiteral("STN_RGF_ANX05.PDF"));
     m_ui.visualiza(doc, v);
 
     rreo::PublicaPdf(m_ctx, m_cab, *doc, QStringLiteral("STN_RGF_ANX05.PDF"),

@@ -182,6 +182,7 @@ bool TRGF06Impressao::imprime()
     ConfiguracaoVisualizacao v = CONFIGURACAO_VISUALIZACAO();
     v.zoomPercentual = 95;
     v.maximizada = true;
+    v.arquivoPdf = rreo::PdfOferecido(m_ctx, QStringLiteral("STN_RGF_ANX06.PDF"));
     m_ui.visualiza(doc, v);
     rreo::PublicaPdf(m_ctx, m_cab, *doc, QStringLiteral("STN_RGF_ANX06.PDF"),
                      {QStringLiteral("RGF_ANX6"), QStringLiteral("Anexo 06 - Demonstr. dos Restos a Pagar"), {}}, m_pdf);

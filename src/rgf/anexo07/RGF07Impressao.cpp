@@ -263,6 +263,7 @@ bool TRGF07Impressao::BtnImprimirClick()
             ConfiguracaoVisualizacao v = CONFIGURACAO_VISUALIZACAO();
             v.zoomPercentual = 95;
             v.maximizada = true;
+            v.arquivoPdf = rreo::PdfOferecido(m_ctx, QStringLiteral("STN_RGF_ANX07_") + p.sufixoPdf());
             m_ui.visualiza(doc, v);
             rreo::PublicaPdf(m_ctx, m_cab, *doc, QStringLiteral("STN_RGF_ANX07_") + p.sufixoPdf(),
                              {QStringLiteral("RGF_ANX7"),

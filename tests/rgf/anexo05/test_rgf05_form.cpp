@@ -24,6 +24,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -206,6 +207,8 @@ TEST_F(Rgf05Form, ExecutiveChoiceGroupingAndUnitReachTheRun)
         EXPECT_TRUE(t.contains(c.milhares ? QStringLiteral("R$ Milhares") : QStringLiteral("R$ 1")));
         EXPECT_TRUE(t.contains(QStringLiteral("Referência: JANEIRO a DEZEMBRO /2014")));
         EXPECT_TRUE(f->run().ultimoPdf().endsWith(QStringLiteral("STN_RGF_ANX05.PDF")));
+        // Saving from the preview offers that name in the export folder.
+        EXPECT_EQ(vis->pdfOferecido, QDir(dir.path()).filePath(QStringLiteral("STN_RGF_ANX05.PDF")));
         // Outside a TCE-MS run the annex is not flagged and stays open.
         QCoreApplication::processEvents();
         EXPECT_TRUE(f->isVisible());
