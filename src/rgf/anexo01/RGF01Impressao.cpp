@@ -388,6 +388,16 @@ bool TRGF01Impressao::editaHistorico(size_t linha, ColunaHistorico coluna, const
         w284::ui::message(MessageKind::Personalizada, QStringLiteral("'") + valor + QStringLiteral("' não é um valor válido."));
         return false;
     }
+    // One row per period and branch: the runs and the trajectory read the first they find.
+    for (size_t i = 0; i < historico.size(); ++i)
+        if (i != linha && historico[i].ano == r.ano && historico[i].quadrimestre == r.quadrimestre &&
+            historico[i].poder == r.poder) {
+            w284::ui::message(MessageKind::Personalizada,
+                              QStringLiteral("O %1º Quadrimestre de %2 já está no histórico desse poder.")
+                                  .arg(r.quadrimestre)
+                                  .arg(r.ano));
+            return false;
+        }
     historico[linha] = RecalculaHistorico(r, LimiteMaximoDaChave(r.poder, LimitesDoPoder(m_poder).maximo));
     gravaHistoricoEditado();
     return true;

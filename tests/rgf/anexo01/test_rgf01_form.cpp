@@ -268,6 +268,12 @@ TEST_F(Rgf01Form, HistoryGridEditsRecomputeAndStore)
     f->DBGrid1->item(e, 1)->setText(QStringLiteral("2"));
     EXPECT_TRUE(guardado(2013, 2, QStringLiteral("E")));
     EXPECT_FALSE(guardado(2013, 3, QStringLiteral("E")));
+    // Another branch's row moved onto a period the executive has: refused.
+    f->DBGrid1->item(c, 2)->setText(QStringLiteral("E"));
+    f->DBGrid1->item(c, 1)->setText(QStringLiteral("02"));
+    EXPECT_EQ(celula(c, 1), QStringLiteral("03"));
+    EXPECT_TRUE(recorder->texts().contains(QStringLiteral("O 2º Quadrimestre de 2013 já está no histórico desse poder.")));
+    EXPECT_TRUE(guardado(2013, 3, QStringLiteral("E")));
 
     f->BitBtn3->click();
     EXPECT_FALSE(f->Panel3->isVisibleTo(f.get()));
