@@ -363,6 +363,12 @@ void TFrmRGF01::executa(const std::function<bool()> &acao)
 
 void TFrmRGF01::BtnImprimirClick()
 {
+    // Printed from the links panel: the links as typed are the ones the run reads.
+    if (m_paginas->currentWidget() == rzPanelRO) {
+        btnFecharClick();
+        if (m_paginas->currentWidget() == rzPanelRO)
+            return;
+    }
     executa([this] { return m_run->BtnImprimirClick(); });
 }
 

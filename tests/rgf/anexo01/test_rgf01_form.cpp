@@ -140,6 +140,16 @@ TEST_F(Rgf01Form, ProgrammesLinksPanelOpensFromItsLinkAndStoresOnVoltar)
         // Opened again, the panel shows what is stored.
         emit f->lblPACS->linkActivated(QStringLiteral("#"));
         EXPECT_EQ(f->DBGInduso->item(0, 1)->text(), QStringLiteral("001002;003004"));
+        // Printing from the panel stores what was typed first (the period is
+        // not chosen, so the run stops at once).
+        f->DBGInduso->item(0, 1)->setText(QStringLiteral("005006"));
+        f->BtnImprimir->click();
+        EXPECT_FALSE(f->rzPanelRO->isVisibleTo(f.get()));
+        ASSERT_TRUE(ctx->tabelas().load(QStringLiteral("DESPSA_PESSOAL_RO.XML"), par));
+        ASSERT_TRUE(par.Locate("SEQ", {1}));
+        EXPECT_EQ(par.FieldByName("CONTAS")->AsString(), QStringLiteral("005006"));
+        EXPECT_EQ(recorder->texts(), QStringList{kInformeQuadrimestre});
+        recorder->clear();
     }
     EXPECT_TRUE(recorder->texts().isEmpty()) << recorder->texts().join(" | ").toStdString();
 }
