@@ -110,6 +110,15 @@ TEST(Aguarde, MessageBoxesShowAboveTheWaitForm)
         aguarde.hide();
         EXPECT_NE(donoDaCaixa().first, &aguarde);
     }
+    // A wait form freed while its box waits takes the box with it, and the
+    // program goes on (the box counts as closed).
+    auto *solta = new TfrmAguardeVista(&formulario);
+    solta->show();
+    QTimer::singleShot(0, [solta] { delete solta; });
+    EXPECT_EQ(w284::ui::message(w284::ui::MessageKind::Confirmacao, QStringLiteral("Continuar?"),
+                                w284::ui::mbYes | w284::ui::mbNo),
+              w284::ui::mrNo);
+
     QWidget *calculando = nullptr;
     CRIA_AGUARDE(calculando);
     ASSERT_TRUE(calculando);

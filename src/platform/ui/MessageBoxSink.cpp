@@ -5,7 +5,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <cstdio>
 
 namespace w284::ui {
@@ -70,7 +72,12 @@ public:
             flags |= Qt::WindowStaysOnTopHint;
         if (!owner)
             owner = QApplication::activeWindow();
-        QMessageBox box(iconOf(r.kind), r.caption, plainLines(r.text), QMessageBox::NoButton, owner, flags);
+        // On the heap: a box belongs to its owner, which may go while the box
+        // waits (a wait form freed by the run), and takes the box with it.
+        QPointer<QMessageBox> guard =
+            new QMessageBox(iconOf(r.kind), r.caption, plainLines(r.text), QMessageBox::NoButton, owner, flags);
+        const auto frees = qScopeGuard([&guard] { delete guard.data(); });
+        QMessageBox &box = *guard;
         QHash<QAbstractButton *, int> results;
         // mbAll and mbYesToAll cannot share a standard button; the second gets its own role.
         for (int i = 0; i < order.size(); ++i) {
@@ -94,7 +101,7 @@ public:
         if (QWidget *w = QApplication::activeWindow())
             w->activateWindow();
         box.exec();
-        QAbstractButton *clicked = box.clickedButton();
+        QAbstractButton *clicked = guard ? box.clickedButton() : nullptr;
         if (clicked && results.contains(clicked))
             return results.value(clicked);
         // Closed by Esc or the title bar: Cancel when offered, else No, else the default.
