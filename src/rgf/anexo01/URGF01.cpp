@@ -1,5 +1,6 @@
 #include "rgf/anexo01/URGF01.h"
 
+#include "rgf/frame/FormAnexoRGF.h"
 #include "rgf/frame/FrameRGF.h"
 #include "rgf/frame/UMenuRGF.h"
 
@@ -78,12 +79,7 @@ TFrmRGF01::TFrmRGF01(QWidget *parent, std::unique_ptr<rreo::TContextoAnexo> cont
     m_paginas->addWidget(principal);
     auto *l = new QVBoxLayout(principal);
     l->setContentsMargins(0, 0, 0, 0);
-    auto *titulo = new QLabel(QStringLiteral("Demonstrativo da Despesa com Pessoal"), this);
-    QFont f = titulo->font();
-    f.setBold(true);
-    f.setPointSize(f.pointSize() + 3);
-    titulo->setFont(f);
-    l->addWidget(titulo);
+    l->addLayout(CriaTituloRGF(this, QStringLiteral("Demonstrativo da Despesa com Pessoal"), 1, &spHelp));
 
     auto *linhaPeriodo = new QHBoxLayout;
     auto *grupoOp = new QGroupBox(this);

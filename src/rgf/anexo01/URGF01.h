@@ -18,6 +18,7 @@ class QProgressBar;
 class QPushButton;
 class QStackedWidget;
 class QTableWidget;
+class QToolButton;
 class TfrmAguardeVista;
 
 class TFrmRGF01 : public QDialog, public rgf::ChamadaRGF, protected rreo::IAnnexUi {
@@ -44,6 +45,7 @@ public:
     QPushButton *btnConsolidado = nullptr, *btnPoder = nullptr, *BtnImprimir = nullptr, *btnCancel = nullptr,
                 *BitBtn3 = nullptr;
     QProgressBar *progressoBarra = nullptr;
+    QToolButton *spHelp = nullptr;
     QTableWidget *DBGrid1 = nullptr;
 
     void BtnImprimirClick();

@@ -14,7 +14,7 @@
 using namespace rgf;
 
 TFrmRGF02::TFrmRGF02(QWidget *parent, std::unique_ptr<rreo::TContextoAnexo> contexto)
-    : TFrmRGFPeriodo(parent, std::move(contexto), QStringLiteral("FrmRGF02"), kTituloRGF02,
+    : TFrmRGFPeriodo(parent, std::move(contexto), 2, QStringLiteral("FrmRGF02"), kTituloRGF02,
                      QStringLiteral("Demonstrativo da Dívida Consolidada"),
                      QStringLiteral("Os valores deste demonstrativo são calculados a partir dos lançamentos contábeis e da "
                                     "Receita Corrente Líquida do Anexo III do RREO; se divergirem, recalcule o bimestre do "

@@ -15,7 +15,7 @@
 using namespace rgf;
 
 TFrmRGF03::TFrmRGF03(QWidget *parent, std::unique_ptr<rreo::TContextoAnexo> contexto)
-    : TFrmRGFPeriodo(parent, std::move(contexto), QStringLiteral("FrmRGF03"), kTituloRGF03,
+    : TFrmRGFPeriodo(parent, std::move(contexto), 3, QStringLiteral("FrmRGF03"), kTituloRGF03,
                      QStringLiteral("Demostrativo das Garantias e Contragarantias de Valores"),
                      QStringLiteral("Os valores deste demonstrativo são calculados a partir dos lançamentos contábeis e da "
                                     "Receita Corrente Líquida do Anexo III do RREO; se divergirem, recalcule o 1º e o 6º "

@@ -30,8 +30,6 @@ namespace {
 
 using w284::ui::MessageKind;
 
-QString numeroPortaria() { return NumeroPortaria.isEmpty() ? QStringLiteral("637") : NumeroPortaria; }
-
 double perc(double valor, double rcl) { return rcl != 0 ? valor / rcl * 100.0 : 0.0; }
 
 // The currency type's four decimals.
@@ -170,10 +168,78 @@ void TRGF04Impressao::BitBtn3Click()
     parametrosCarregados = true;
 }
 
+// The chosen period; nothing, the user told and the period box focused,
+// when none is chosen.
+std::optional<PeriodoRGF> TRGF04Impressao::confereperiodo()
+{
+    m_cab = m_ctx.cabecalho();
+    const std::optional<PeriodoRGF> p = periodoEscolhido();
+    if (!p) {
+        w284::ui::message(MessageKind::Personalizada, c.op == 0 ? kInformeQuadrimestre : kInformeSemestre);
+        m_ui.focaPeriodo();
+    }
+    return p;
+}
+
+// ---------------------------------------------------------------- "Contas"
+
+QList<inputs::LinhaConfSQL> TRGF04Impressao::ItensContas(const QString &exercicio)
+{
+    // "S": a heading line, whose amount the engine sums from the lines under it.
+    static const struct {
+        int item;
+        const char *titulo, *descricao;
+    } itens[] = {
+        {1, "S", "SUJEITAS AO LIMITE PARA FINS DE CONTRATAÇÃO (I)"},
+        {2, "S", "   Mobiliária"},
+        {3, "N", "      Externas"},
+        {4, "N", "      Internas"},
+        {5, "S", "   Contratual"},
+        {6, "S", "      Internas"},
+        {7, "N", "         Abertura de Crédito"},
+        {8, "S", "         Aquisição Financiada de Bens e Arrendamento Mercantil Financeiro"},
+        {9, "N", "            Derivadas de PPP"},
+        {10, "N", "            Demais Aquisições Financiadas"},
+        {11, "S", "         Antecipação de Receita"},
+        {12, "N", "            Pela Venda a Termo de Bens e Serviços"},
+        {13, "N", "            Demais Antecipações de Receita"},
+        {14, "N", "         Assunção, Reconhecimento e Confissão de Dívidas (LRF, art. 29, § 1º)"},
+        {15, "N", "         Outras Operações de Crédito"},
+        {16, "N", "      Externa"},
+        {20, "S", "NÃO SUJEITAS AO LIMITE PARA FINS DE CONTRATAÇÃO (II)"},
+        {21, "S", "   Parcelamentos de Dívidas"},
+        {22, "N", "      De Tributos"},
+        {23, "S", "      De Contribuições Sociais"},
+        {24, "N", "         Previdenciárias"},
+        {25, "N", "         Demais Contribuições Sociais"},
+        {26, "N", "      Do FGTS"},
+        {27, "N", "    Melhoria da Administração de Receitas e da Gestão Fiscal, Financeira e Patrimonial"},
+        {28, "N", "    Programa de Iluminação Pública - RELUZ"},
+        {29, "N", "    Outras Operações de Crédito Não Sujeitas ao Limite"},
+    };
+    QList<inputs::LinhaConfSQL> r;
+    for (const auto &i : itens)
+        r << inputs::LinhaConfSQL{kAnexoContasRGF04, exercicio, double(i.item), QString::fromUtf8(i.descricao),
+                                  QString::fromLatin1(i.titulo), QString()};
+    return r;
+}
+
+std::optional<QList<inputs::LinhaConfSQL>> TRGF04Impressao::BtnContasClick(QDate *dti, QDate *dtf)
+{
+    const std::optional<PeriodoRGF> p = confereperiodo();
+    if (!p)
+        return std::nullopt;
+    if (dti)
+        *dti = QDate(p->exercicio, 1, 1);
+    if (dtf)
+        *dtf = p->dataFinal();
+    return ItensContas(ExercicioConexao);
+}
+
 std::optional<double> TRGF04Impressao::rclDoPeriodo(const PeriodoRGF &p)
 {
     rreo::IStoredTables &store = m_ctx.tabelas();
-    const QString falta = QStringLiteral("Atenção: Favor Calcular o Anexo III da Portaria ") + numeroPortaria() +
+    const QString falta = QStringLiteral("Atenção: Favor Calcular o Anexo III da Portaria ") + NumeroPortariaRGF() +
                           QStringLiteral(" para o Quadrimestre Desejado!!!");
     if (!store.exists(kAnx3Tot)) {
         w284::ui::message(MessageKind::Personalizada, falta);
@@ -182,23 +248,15 @@ std::optional<double> TRGF04Impressao::rclDoPeriodo(const PeriodoRGF &p)
     const double rcl = RclDoPeriodo(store, p.exercicio, p).value_or(0.0);
     if (rcl > 0)
         return rcl;
-    w284::ui::message(MessageKind::Personalizada, QStringLiteral("A Receita Corrente Líquida (RREO - Anexo III da Portaria ") +
-                                                      numeroPortaria() + QStringLiteral(") para o ") + p.nomeMensagem() +
-                                                      QStringLiteral(" não foi Calculada! \rEfetue o Calculo do Anexo III da "
-                                                                     "Portaria ") +
-                                                      numeroPortaria() + QStringLiteral(" ou Digite a RCL Manualmente."));
+    OfereceCalculoAnexo3(p.nomeMensagem().trimmed(), abreFormulario);
     return std::nullopt;
 }
 
 bool TRGF04Impressao::BtnImprimirClick()
 {
-    m_cab = m_ctx.cabecalho();
-    const std::optional<PeriodoRGF> periodo = periodoEscolhido();
-    if (!periodo) {
-        w284::ui::message(MessageKind::Personalizada, c.op == 0 ? kInformeQuadrimestre : kInformeSemestre);
-        m_ui.focaPeriodo();
+    const std::optional<PeriodoRGF> periodo = confereperiodo();
+    if (!periodo)
         return false;
-    }
     m_ui.cursorOcupado(true);
     m_pdf.clear();
     m_arquivoTexto.clear();

@@ -15,11 +15,14 @@
 // headless print tool drive a run with their own UI.
 
 #include "rgf/anexo04/RGF_ANX4.h"
+#include "inputs/contas/ListaContas.h"
 #include "rgf/frame/Anexo7_RGF.h"
 #include "rgf/frame/ControlesRGF.h"
 #include "rgf/frame/FrameRGF.h"
 #include "rreo/frame/AnnexRun.h"
 
+#include <QDate>
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -81,11 +84,20 @@ public:
     bool parametrosCarregados = false;
     // The previous exercise's limits table, when the store lacks one.
     ImportaLimitesAnterior importaAnterior;
+    // Opens another form of the program by its name ("FrmRREO03"); empty in
+    // batch runs, which never agree to it.
+    std::function<void(const QString &)> abreFormulario;
 
     void FormCreate();
     void FormShow();
     // "Parâmetros": loads the grid's rows the first time.
     void BitBtn3Click();
+    // "Contas": the statement's lines for the account-list dialog (ANEXO
+    // "RGF04", the ITEM being the engine's line), with the year up to the
+    // chosen period's end in `dti`/`dtf`; nothing, the user told, when no
+    // period is chosen.
+    std::optional<QList<inputs::LinhaConfSQL>> BtnContasClick(QDate *dti, QDate *dtf);
+    static QList<inputs::LinhaConfSQL> ItensContas(const QString &exercicio);
     bool BtnImprimirClick();
     void btnCancelClick() { Tag = 33; }
 
@@ -101,6 +113,7 @@ public:
 
 private:
     void aplicaModo();
+    std::optional<PeriodoRGF> confereperiodo();
     bool imprime(const PeriodoRGF &p);
     std::optional<double> rclDoPeriodo(const PeriodoRGF &p);
     std::vector<LinhaAnx4> impressas() const; // in the printed unit

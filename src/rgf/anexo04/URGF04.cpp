@@ -1,9 +1,11 @@
 #include "rgf/anexo04/URGF04.h"
 
+#include "inputs/contas/UConfSQL.h"
 #include "platform/ui/Messages.h"
 #include "rreo/frame/ContextoTdm.h"
 #include "shell/BaseDados.h"
 #include "shell/ConfigPastas.h"
+#include "rgf/frame/UMenuRGF.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -47,14 +49,16 @@ TFrmRGF04::TFrmRGF04(QWidget *parent, std::unique_ptr<rreo::TContextoAnexo> cont
     m_run->importaAnterior = [](const QString &chave) {
         return dm && dm->XML_DB_EXISTE(RETORNA_DIRETORIO(QStringLiteral("DA")) + chave);
     };
+    m_run->abreFormulario = [this](const QString &nome) {
+        if (TFrmMenuRGF::AbreFormulario)
+            TFrmMenuRGF::AbreFormulario(nome, this);
+    };
+    mostraContas = [this](const QList<inputs::LinhaConfSQL> &linhas, const QDate &dti, const QDate &dtf) {
+        MOSTRA_CONF_SQL(m_ctx->conexao(), QStringLiteral("Operações de Crédito"), linhas, dti, dtf, this);
+    };
 
     auto *l = new QVBoxLayout(this);
-    auto *titulo = new QLabel(QStringLiteral("Demonstrativo das Operações de Crédito"), this);
-    QFont f = titulo->font();
-    f.setBold(true);
-    f.setPointSize(f.pointSize() + 3);
-    titulo->setFont(f);
-    l->addWidget(titulo);
+    l->addLayout(criaTitulo(QStringLiteral("Demonstrativo das Operações de Crédito"), 4));
     auto *memo = new QLabel(QStringLiteral("ATENÇÃO: \nOs valores deste anexo são calculados a partir dos lançamentos "
                                            "contábeis e da Receita Corrente Líquida do Anexo III do RREO.\nQuando "
                                            "divergirem, calcule novamente aquele anexo."),
@@ -97,9 +101,11 @@ TFrmRGF04::TFrmRGF04(QWidget *parent, std::unique_ptr<rreo::TContextoAnexo> cont
     barraProgresso = new QProgressBar(this);
     l->addWidget(barraProgresso);
     auto *botoes = new QHBoxLayout;
+    BtnContas = new QPushButton(QStringLiteral("Contas"), this);
     BitBtn3 = new QPushButton(QStringLiteral("Parâmetros"), this);
     BtnImprimir = new QPushButton(QStringLiteral("&Imprimir"), this);
     btnCancel = new QPushButton(QStringLiteral("Fechar"), this);
+    botoes->addWidget(BtnContas);
     botoes->addWidget(BitBtn3);
     botoes->addStretch();
     botoes->addWidget(BtnImprimir);
@@ -108,6 +114,7 @@ TFrmRGF04::TFrmRGF04(QWidget *parent, std::unique_ptr<rreo::TContextoAnexo> cont
 
     connect(BtnImprimir, &QPushButton::clicked, this, &TFrmRGF04::BtnImprimirClick);
     connect(BitBtn3, &QPushButton::clicked, this, &TFrmRGF04::BitBtn3Click);
+    connect(BtnContas, &QPushButton::clicked, this, &TFrmRGF04::BtnContasClick);
     connect(btnCancel, &QPushButton::clicked, this, [this] {
         m_run->btnCancelClick();
         Tag = 33;
@@ -243,6 +250,15 @@ bool TFrmRGF04::gradeParaParametros()
     }
     m_run->parametros = std::move(lidos);
     return true;
+}
+
+void TFrmRGF04::BtnContasClick()
+{
+    dosControles();
+    QDate dti, dtf;
+    const auto linhas = m_run->BtnContasClick(&dti, &dtf);
+    if (linhas && mostraContas)
+        mostraContas(*linhas, dti, dtf);
 }
 
 void TFrmRGF04::BtnImprimirClick()

@@ -5,6 +5,7 @@
 #include "rgf/anexo04/RGF04Impressao.h"
 #include "rgf/frame/FormAnexoRGF.h"
 
+#include <functional>
 #include <memory>
 
 class QButtonGroup;
@@ -28,10 +29,15 @@ public:
     QCheckBox *ckms = nullptr;
     QGroupBox *pnlParametros = nullptr, *grupoRG = nullptr;
     QTableWidget *gridParOPC = nullptr;
-    QPushButton *BtnImprimir = nullptr, *BitBtn3 = nullptr, *btnCancel = nullptr;
+    QPushButton *BtnImprimir = nullptr, *BitBtn3 = nullptr, *btnCancel = nullptr, *BtnContas = nullptr;
 
     void BtnImprimirClick();
     void BitBtn3Click();
+    // "Contas": the account lists of the statement's lines for the year up
+    // to the chosen period's end.
+    void BtnContasClick();
+    // Shows the account-list dialog; a test may replace it.
+    std::function<void(const QList<inputs::LinhaConfSQL> &, const QDate &, const QDate &)> mostraContas;
 
 protected:
     void showEvent(QShowEvent *e) override;

@@ -24,12 +24,7 @@ TFrmRGF05::TFrmRGF05(QWidget *parent, std::unique_ptr<rreo::TContextoAnexo> cont
 {
     m_run = std::make_unique<TRGF05Impressao>(*m_ctx, static_cast<rreo::IAnnexUi &>(*this));
     auto *l = new QVBoxLayout(this);
-    auto *titulo = new QLabel(QStringLiteral("Demonstrativo da Disponibilidade de Caixa"), this);
-    QFont f = titulo->font();
-    f.setBold(true);
-    f.setPointSize(f.pointSize() + 3);
-    titulo->setFont(f);
-    l->addWidget(titulo);
+    l->addLayout(criaTitulo(QStringLiteral("Demonstrativo da Disponibilidade de Caixa"), 5));
     l->addWidget(new QLabel(QStringLiteral("PRAZO DE ENTREGA: \nAté 30 de janeiro do ano subsequente ao de referência"), this));
     Memo1 = new QLabel(this);
     l->addWidget(Memo1);

@@ -25,12 +25,7 @@ TFrmRGF06::TFrmRGF06(QWidget *parent, std::unique_ptr<rreo::TContextoAnexo> cont
     m_run = std::make_unique<TRGF06Impressao>(*m_ctx, static_cast<rreo::IAnnexUi &>(*this), CaixaDoAnexoV(m_ctx->conexao()));
 
     auto *l = new QVBoxLayout(this);
-    auto *titulo = new QLabel(QStringLiteral("Demonstrativo dos Restos a Pagar"), this);
-    QFont f = titulo->font();
-    f.setBold(true);
-    f.setPointSize(f.pointSize() + 3);
-    titulo->setFont(f);
-    l->addWidget(titulo);
+    l->addLayout(criaTitulo(QStringLiteral("Demonstrativo dos Restos a Pagar"), 6));
     l->addWidget(new QLabel(QStringLiteral("PRAZO DE ENTREGA: \nAté 30 de janeiro do ano subsequente ao de referência"), this));
     l->addWidget(criaUnidade(Qt::Horizontal));
     l->addWidget(criaLayoutsPI({QStringLiteral("ANEXO 6 STN"), QStringLiteral("ANEXO 42 TCE-PI")}, Qt::Horizontal));

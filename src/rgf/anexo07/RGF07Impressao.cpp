@@ -25,8 +25,6 @@ namespace {
 
 using w284::ui::MessageKind;
 
-QString numeroPortaria() { return NumeroPortaria.isEmpty() ? QStringLiteral("637") : NumeroPortaria; }
-
 double arredonda4(double v) { return std::round(v * 10000.0) / 10000.0; }
 
 // Loads the summary (made with its default rows when missing), lets `altera`
@@ -147,26 +145,14 @@ std::optional<double> TRGF07Impressao::RCL(const PeriodoRGF &p)
     m_ui.progresso(15, 30);
     if (!m_ctx.tabelas().exists(kAnx3Tot)) {
         w284::ui::message(MessageKind::Personalizada, QStringLiteral("Atenção: Favor Calcular o Anexo III da Portaria ") +
-                                                          numeroPortaria() +
+                                                          NumeroPortariaRGF() +
                                                           QStringLiteral(" para o Quadrimestre Desejado!!!"));
         return std::nullopt;
     }
     const double rcl = RclDoPeriodo(m_ctx.tabelas(), p.exercicio, p).value_or(0.0);
     if (rcl > 0)
         return rcl;
-    const int r = w284::ui::message(MessageKind::Confirmacao,
-                                    QStringLiteral("A Receita Corrente Líquida (RREO - Anexo III da Portaria ") +
-                                        numeroPortaria() + QStringLiteral(") para o ") + p.nomeMensagem().trimmed() +
-                                        QStringLiteral(" não foi Calculada! \rDeseja fazer o calculo deste Anexo Agora? "),
-                                    w284::ui::mbYes | w284::ui::mbNo, QStringLiteral("Atenção"), {}, 0, w284::ui::mrNo);
-    if (r == w284::ui::mrYes && abreFormulario) {
-        abreFormulario(QStringLiteral("FrmRREO03"));
-        w284::ui::message(MessageKind::Personalizada, QStringLiteral("Efetue a Impressão deste Relatorio novamente!"));
-    } else {
-        w284::ui::message(MessageKind::Personalizada, QStringLiteral("Efetue o Calculo do Anexo III da Portaria ") +
-                                                          numeroPortaria() +
-                                                          QStringLiteral(" ou Digite a RCL Manualmente."));
-    }
+    OfereceCalculoAnexo3(p.nomeMensagem().trimmed(), abreFormulario);
     return std::nullopt;
 }
 

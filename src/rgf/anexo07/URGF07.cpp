@@ -30,12 +30,7 @@ TFrmRGF07::TFrmRGF07(QWidget *parent, std::unique_ptr<rreo::TContextoAnexo> cont
     m_run->populacaoAcima50Mil = [] { return FrmMenuRGF && FrmMenuRGF->populacao() == 1; };
 
     auto *l = new QVBoxLayout(this);
-    auto *titulo = new QLabel(QStringLiteral("Demonstrativo Simplificado do Relatório de Gestão Fiscal"), this);
-    QFont f = titulo->font();
-    f.setBold(true);
-    f.setPointSize(f.pointSize() + 3);
-    titulo->setFont(f);
-    l->addWidget(titulo);
+    l->addLayout(criaTitulo(QStringLiteral("Demonstrativo Simplificado do Relatório de Gestão Fiscal"), 0));
 
     PnlRef = new QLabel(QStringLiteral("Informe o Quadrimestre Desejado"), this);
     l->addLayout(criaLinhaPeriodo({QStringLiteral("Quadrimestre"), QStringLiteral("Semestre")}, PnlRef));

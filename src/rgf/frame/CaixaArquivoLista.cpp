@@ -1,6 +1,7 @@
 #include "rgf/frame/CaixaArquivoLista.h"
 
 #include "platform/ui/DialogoArquivo.h"
+#include "rgf/frame/FrameRGF.h"
 #include "rgf/frame/MenuRGF.h"
 #include "rreo/frame/MenuRREO.h"
 #include "shell/BaseDados.h"
@@ -75,7 +76,7 @@ JanelaListaAnexos MontaJanelaLista(QWidget *lista, const QString &titulo, const 
 {
     JanelaListaAnexos j;
     j.TIT = new QLabel(QStringLiteral("Anexos da Portaria ") +
-                           (NumeroPortaria.isEmpty() ? QStringLiteral("637") : NumeroPortaria) + QStringLiteral(" - STN"),
+                           NumeroPortariaRGF() + QStringLiteral(" - STN"),
                        lista);
     j.TIT->setObjectName(QStringLiteral("TIT"));
     QFont f = j.TIT->font();

@@ -1,18 +1,48 @@
 #include "rgf/frame/FormAnexoRGF.h"
 
+#include "rgf/frame/FrameRGF.h"
 #include "rgf/frame/UMenuRGF.h"
 
 #include "rreo/frame/IWorkbookFiller.h"
 #include "shell/Dialogos.h"
+#include "shell/EstadoPrincipal.h"
 #include "shell/SaidaRelatorio.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
+#include <QStyle>
 #include <QTimer>
+#include <QToolButton>
 
 namespace rgf {
+
+QHBoxLayout *CriaTituloRGF(QWidget *dono, const QString &texto, int anexoAjuda, QToolButton **spHelp)
+{
+    auto *titulo = new QLabel(texto, dono);
+    titulo->setObjectName(QStringLiteral("PnTitulo"));
+    QFont f = titulo->font();
+    f.setBold(true);
+    f.setPointSize(f.pointSize() + 3);
+    titulo->setFont(f);
+    auto *linha = new QHBoxLayout;
+    linha->addWidget(titulo, 1);
+    if (anexoAjuda > 0) {
+        auto *b = new QToolButton(dono);
+        b->setObjectName(QStringLiteral("spHelp"));
+        b->setIcon(dono->style()->standardIcon(QStyle::SP_DialogHelpButton));
+        b->setToolTip(QStringLiteral("Ajuda"));
+        // The entity's chart is read at the click: it may change while the form is open.
+        QObject::connect(b, &QToolButton::clicked, dono,
+                         [anexoAjuda] { MOSTRA_AJUDA(TopicoAjudaRGF(anexoAjuda, UsaPlanoTCE)); });
+        linha->addWidget(b);
+        if (spHelp)
+            *spHelp = b;
+    }
+    return linha;
+}
 
 TFormAnexoRGF::TFormAnexoRGF(QWidget *parent, const QString &nome, const QString &titulo) : QDialog(parent)
 {

@@ -10,10 +10,17 @@
 #include <memory>
 
 class QComboBox;
+class QHBoxLayout;
 class QProgressBar;
+class QToolButton;
 class TfrmAguardeVista;
 
 namespace rgf {
+
+// An annex dialog's title panel ("PnTitulo", bold and larger) and, for
+// annexes 1 to 6, the help button at its right ("spHelp", kept in `spHelp`):
+// the shared help form, with the annex's topic read at each click.
+QHBoxLayout *CriaTituloRGF(QWidget *dono, const QString &texto, int anexoAjuda, QToolButton **spHelp);
 
 class TFormAnexoRGF : public QDialog, public rreo::IAnnexUi {
     Q_OBJECT
@@ -21,7 +28,11 @@ public:
     TFormAnexoRGF(QWidget *parent, const QString &nome, const QString &titulo);
     ~TFormAnexoRGF() override;
 
+    QToolButton *spHelp = nullptr; // annexes with a help topic
+
 protected:
+    // The title row; `anexoAjuda` 0: no help button.
+    QHBoxLayout *criaTitulo(const QString &texto, int anexoAjuda) { return CriaTituloRGF(this, texto, anexoAjuda, &spHelp); }
     void mostraAguarde(const QString &texto) override;
     void fechaAguarde() override;
     void visualiza(std::shared_ptr<const rpt::Document> documento, const ConfiguracaoVisualizacao &config) override;

@@ -21,20 +21,14 @@
 
 using namespace rgf;
 
-TFrmRGFPeriodo::TFrmRGFPeriodo(QWidget *parent, std::unique_ptr<rreo::TContextoAnexo> contexto, const QString &nome,
+TFrmRGFPeriodo::TFrmRGFPeriodo(QWidget *parent, std::unique_ptr<rreo::TContextoAnexo> contexto, int anexo, const QString &nome,
                                const QString &titulo, const QString &painel, const QString &memo,
                                const QStringList &layoutsPI)
     : TFormControlesRGF(parent, nome, titulo),
       m_ctx(contexto ? std::move(contexto) : std::make_unique<rreo::TContextoTdm>()), m_titulo(titulo)
 {
     auto *l = new QVBoxLayout(this);
-    auto *pn = new QLabel(painel, this);
-    pn->setObjectName(QStringLiteral("PnTitulo"));
-    QFont f = pn->font();
-    f.setBold(true);
-    f.setPointSize(f.pointSize() + 3);
-    pn->setFont(f);
-    l->addWidget(pn);
+    l->addLayout(criaTitulo(painel, anexo));
     auto *m = new QLabel(memo, this);
     m->setObjectName(QStringLiteral("Memo1"));
     m->setWordWrap(true);

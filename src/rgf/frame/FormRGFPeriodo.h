@@ -29,9 +29,10 @@ public:
     void BtnImprimirClick();
 
 protected:
-    // `titulo` the window's caption, `painel` the title panel's text, `memo`
+    // `anexo` the annex's number (its help topic), `titulo` the window's
+    // caption, `painel` the title panel's text, `memo`
     // the note, `layoutsPI` the two layouts of the state PI.
-    TFrmRGFPeriodo(QWidget *parent, std::unique_ptr<rreo::TContextoAnexo> contexto, const QString &nome,
+    TFrmRGFPeriodo(QWidget *parent, std::unique_ptr<rreo::TContextoAnexo> contexto, int anexo, const QString &nome,
                    const QString &titulo, const QString &painel, const QString &memo, const QStringList &layoutsPI);
     // Called once by the subclass after it made its run.
     void ligaRun(rgf::TImpressaoRGFPeriodo *run, std::function<bool()> imprime);

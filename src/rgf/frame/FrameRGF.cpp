@@ -1,6 +1,8 @@
 #include "rgf/frame/FrameRGF.h"
 
 #include "platform/data/ClientDataSet.h"
+#include "platform/ui/Messages.h"
+#include "shell/EstadoPrincipal.h"
 #include "rreo/frame/AnnexRun.h"
 #include "shell/Rotinas.h"
 #include "sqlset/SQLConnection.h"
@@ -174,6 +176,39 @@ std::optional<double> RclDoPeriodo(rreo::IStoredTables &store, int exercicio, co
 std::optional<double> RclDoMes(rreo::IStoredTables &store, int exercicio, int mes)
 {
     return colunaDoAno(store, exercicio, QStringLiteral("MES%1").arg(mes));
+}
+
+// ---------------------------------------------------------------- revenue question
+
+QString NumeroPortariaRGF() { return NumeroPortaria.isEmpty() ? QStringLiteral("637") : NumeroPortaria; }
+
+void OfereceCalculoAnexo3(const QString &nomePeriodo, const std::function<void(const QString &)> &abreFormulario)
+{
+    using w284::ui::MessageKind;
+    const int resposta = w284::ui::message(
+        MessageKind::Confirmacao,
+        QStringLiteral("A Receita Corrente Líquida (RREO - Anexo III da Portaria ") + NumeroPortariaRGF() +
+            QStringLiteral(") para o ") + nomePeriodo + QStringLiteral(" não foi Calculada! \rDeseja fazer o calculo deste Anexo Agora? "),
+        w284::ui::mbYes | w284::ui::mbNo, QStringLiteral("Atenção"), {}, 0, w284::ui::mrNo);
+    if (resposta == w284::ui::mrYes && abreFormulario) {
+        abreFormulario(QStringLiteral("FrmRREO03"));
+        w284::ui::message(MessageKind::Personalizada, QStringLiteral("Efetue a Impressão deste Relatorio novamente!"));
+        return;
+    }
+    w284::ui::message(MessageKind::Personalizada, QStringLiteral("Efetue o Calculo do Anexo III da Portaria ") +
+                                                      NumeroPortariaRGF() + QStringLiteral(" ou Digite a RCL Manualmente."));
+}
+
+// ---------------------------------------------------------------- help
+
+QString TopicoAjudaRGF(int anexo, const QString &usaPlanoTCE)
+{
+    static const char *const romanos[] = {"I", "II", "III", "IV", "V", "VI"};
+    if (anexo < 1 || anexo > 6)
+        return {};
+    const bool audesp = anexo >= 2 && anexo <= 4 && usaPlanoTCE == QLatin1String("S");
+    return QStringLiteral("::/RGF_577_ANEXO_") + QLatin1String(romanos[anexo - 1]) +
+           (audesp ? QStringLiteral("_AUDESP.htm") : QStringLiteral(".htm"));
 }
 
 } // namespace rgf

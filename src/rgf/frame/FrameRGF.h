@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 class TSQLConnection;
@@ -89,9 +90,24 @@ std::optional<double> RclDoMes(rreo::IStoredTables &store, int exercicio, int me
 
 inline const QString kAnx3Tot = QStringLiteral("RREO_ANEXO03_TOT.XML");
 
+// The portaria's number in the revenue messages ("637" when none is set).
+QString NumeroPortariaRGF();
+// The question of an annex whose period's RCL was not computed. Yes opens
+// RREO annex III's form ("FrmRREO03", through `abreFormulario`) and asks the
+// user to print again; No, or a run with no form to open, tells how to get
+// the revenue. `nomePeriodo` as the message names the period ("1º
+// Quadrimestre", "Quadrimestre Abril").
+void OfereceCalculoAnexo3(const QString &nomePeriodo, const std::function<void(const QString &)> &abreFormulario);
+
 // ---------------------------------------------------------------- messages
 inline const QString kInformeQuadrimestre = QStringLiteral("Atenção Informe o Quadrimestre Desejado");
 inline const QString kInformeSemestre = QStringLiteral("Atenção Informe o Semestre Desejado");
 inline const QString kInformeMes = QStringLiteral("Atenção Informe o Mês Desejado");
+
+// ---------------------------------------------------------------- help
+// The help topic of an annex's form (1..6; annex VII has no help button):
+// annexes II to IV name their AUDESP topic when the entity keeps its ledger
+// in the court's chart (`usaPlanoTCE` "S"). The shared help form ignores it.
+QString TopicoAjudaRGF(int anexo, const QString &usaPlanoTCE);
 
 } // namespace rgf

@@ -28,8 +28,6 @@ namespace {
 
 using w284::ui::MessageKind;
 
-QString numeroPortaria() { return NumeroPortaria.isEmpty() ? QStringLiteral("637") : NumeroPortaria; }
-
 QString mesMaiusculo(int mes) { return rreo::kMesesNome.at(mes - 1).toUpper(); }
 
 } // namespace
@@ -147,7 +145,7 @@ TImpressaoRGFPeriodo::rclDasColunas(const PeriodoRGF &p, const QString &mensagem
     rreo::IStoredTables &store = m_ctx.tabelas();
     if (!store.exists(kAnx3Tot)) {
         w284::ui::message(MessageKind::Personalizada,
-                          QStringLiteral("Atenção: Favor Calcular o Anexo III da Portaria ") + numeroPortaria() + mensagemSemTabela);
+                          QStringLiteral("Atenção: Favor Calcular o Anexo III da Portaria ") + NumeroPortariaRGF() + mensagemSemTabela);
         return std::nullopt;
     }
     TClientDataSet tot(QStringLiteral("cdsTot"));
@@ -186,20 +184,7 @@ TImpressaoRGFPeriodo::rclDasColunas(const PeriodoRGF &p, const QString &mensagem
     }
     if (r.v[size_t(n)] > 0)
         return r;
-    const QString nome = nomesPeriodo.value(p.indice);
-    const QString texto = QStringLiteral("A Receita Corrente Líquida (RREO - Anexo III da Portaria ") + numeroPortaria() +
-                          QStringLiteral(") para o ") + nome +
-                          QStringLiteral(" não foi Calculada! \rDeseja fazer o calculo deste Anexo Agora? ");
-    const int resposta = w284::ui::message(MessageKind::Confirmacao, texto, w284::ui::mbYes | w284::ui::mbNo,
-                                           QStringLiteral("Atenção"), {}, 0, w284::ui::mrNo);
-    if (resposta == w284::ui::mrYes && abreFormulario) {
-        abreFormulario(QStringLiteral("FrmRREO03"));
-        w284::ui::message(MessageKind::Personalizada, QStringLiteral("Efetue a Impressão deste Relatorio novamente!"));
-    } else if (resposta != w284::ui::mrYes) {
-        w284::ui::message(MessageKind::Personalizada, QStringLiteral("Efetue o Calculo do Anexo III da Portaria ") +
-                                                          numeroPortaria() +
-                                                          QStringLiteral(" ou Digite a RCL Manualmente."));
-    }
+    OfereceCalculoAnexo3(nomesPeriodo.value(p.indice), abreFormulario);
     return std::nullopt;
 }
 

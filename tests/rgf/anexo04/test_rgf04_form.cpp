@@ -4,12 +4,15 @@
 // operations (kept while the form is open, fed to the checking block, never
 // stored, a cell that is not a number told instead of printed), the checking
 // block against 16 %, 14,4 % and 7 % of the RCL as the preview shows it, the
-// period and unit reaching the run, and the print button without a period.
+// period and unit reaching the run, the print button without a period, the
+// "Contas" button opening the account lists of the statement's lines, and
+// the offer to compute RREO annex III when the period's RCL is missing.
 
 #include "shell/ShellFixture.h"
 #include "support/VisualizadorFalso.h"
 #include "support/ContextoRgfTeste.h"
 
+#include "inputs/contas/UConfSQL.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/report/ReportDocument.h"
 #include "rgf/anexo01/RGF01Impressao.h"
@@ -33,6 +36,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -399,6 +403,126 @@ TEST_F(Rgf04Form, WithoutTheRevenueTheUserIsToldAndTheFormStaysOpen)
     EXPECT_TRUE(recorder->texts().join('\n').contains(QStringLiteral("Favor Calcular o Anexo III da Portaria")));
     EXPECT_TRUE(f->isVisible());
     EXPECT_FALSE(QApplication::overrideCursor());
+}
+
+// "Contas" asks for the period first; then the account-list dialog opens
+// with the statement's 26 lines (headings marked "S", the ITEM being the
+// engine's line) for the year up to the period's end.
+TEST_F(Rgf04Form, ContasOpensTheAccountListsOfTheStatementsLines)
+{
+    auto f = novoForm();
+    int abertos = 0;
+    QString nome;
+    int linhas = -1;
+    QDate dti, dtf;
+    QStringList titulos, itens;
+    // The dialog opens over a backdrop: wait for it to show, read it, close it.
+    QTimer espera;
+    espera.setInterval(10);
+    auto observa = [&] {
+        QObject::disconnect(&espera, nullptr, nullptr, nullptr);
+        QObject::connect(&espera, &QTimer::timeout, [&] {
+            TfrmConfSQL *d = frmConfSQL;
+            if (!d || !d->isVisible())
+                return;
+            espera.stop();
+            ++abertos;
+            nome = d->objectName();
+            linhas = d->cdsDADOS.RecordCount();
+            dti = d->VAR_DTI;
+            dtf = d->VAR_DTF;
+            titulos.clear();
+            itens.clear();
+            for (d->cdsDADOS.First(); !d->cdsDADOS.Eof(); d->cdsDADOS.Next()) {
+                if (d->cdsDADOS.FieldByName(QStringLiteral("ANEXO"))->AsString() != QLatin1String("RGF04"))
+                    continue;
+                const QString item = d->cdsDADOS.FieldByName(QStringLiteral("ITEM"))->AsString();
+                itens << item;
+                if (d->cdsDADOS.FieldByName(QStringLiteral("TITULO"))->AsString() == QLatin1String("S"))
+                    titulos << item;
+            }
+            d->reject();
+        });
+        espera.start();
+    };
+    recorder->clear();
+    f->BtnContas->click();
+    ASSERT_EQ(recorder->count(), 1u);
+    EXPECT_EQ(recorder->last().text, kInformeQuadrimestre);
+    EXPECT_EQ(abertos, 0);
+
+    f->comboQ->setCurrentIndex(1);
+    observa();
+    f->BtnContas->click();
+    ASSERT_EQ(abertos, 1);
+    EXPECT_EQ(nome, QStringLiteral("frmConfSQL"));
+    EXPECT_EQ(linhas, 26);
+    EXPECT_EQ(itens.size(), 26);
+    EXPECT_EQ(dti, QDate(2014, 1, 1));
+    EXPECT_EQ(dtf, QDate(2014, 8, 31));
+    EXPECT_EQ(titulos, (QStringList{"1", "2", "5", "6", "8", "11", "20", "21", "23"}));
+    EXPECT_TRUE(itens.contains(QStringLiteral("29")));
+    EXPECT_FALSE(itens.contains(QStringLiteral("17")));
+
+    // A semester runs to its end from 1 January too.
+    escolhe(f->OP, 1);
+    f->comboS->setCurrentIndex(1);
+    observa();
+    f->BtnContas->click();
+    ASSERT_EQ(abertos, 2);
+    EXPECT_EQ(dti, QDate(2014, 1, 1));
+    EXPECT_EQ(dtf, QDate(2014, 12, 31));
+    EXPECT_EQ(recorder->count(), 1u) << recorder->texts().join(" | ").toStdString();
+}
+
+// The table is there but the period's RCL was never computed: the user is
+// asked whether to compute RREO annex III now. Yes opens annex III's form
+// and asks for the print again; No says how to get the revenue. Neither
+// previews anything.
+TEST_F(Rgf04Form, MissingRevenueOffersToComputeAnnexThree)
+{
+    struct Caso {
+        int resposta;
+        bool abreAnexo3;
+        const char *depois;
+    };
+    struct Restaura {
+        std::function<int(QDialog *&)> antes = TFrmMenuRGF::MostraModal;
+        ~Restaura() { TFrmMenuRGF::MostraModal = antes; }
+    } restaura;
+    QStringList abertos;
+    TFrmMenuRGF::MostraModal = [&](QDialog *&d) {
+        abertos << d->objectName();
+        return 0;
+    };
+    for (const Caso &c : {Caso{w284::ui::mrYes, true, "Efetue a Impressão deste Relatorio novamente!"},
+                          Caso{w284::ui::mrNo, false, "Efetue o Calculo do Anexo III da Portaria"}}) {
+        SCOPED_TRACE(c.resposta);
+        abertos.clear();
+        auto f = novoForm();
+        // A totals table without the exercise's row: the period reads 0.
+        TClientDataSet tot;
+        tot.FieldDefs().Add(QStringLiteral("ANO"), ftInteger);
+        tot.FieldDefs().Add(QStringLiteral("BIM4"), ftFloat);
+        tot.CreateDataSet();
+        contexto->tabelas().save(QStringLiteral("RREO_ANEXO03_TOT.XML"), tot);
+        f->comboQ->setCurrentIndex(1);
+        recorder->clear();
+        recorder->answerNext(c.resposta);
+        f->BtnImprimir->click();
+        ASSERT_GE(recorder->count(), 2u);
+        const auto &pergunta = recorder->entries().at(0);
+        EXPECT_EQ(pergunta.text, QStringLiteral("A Receita Corrente Líquida (RREO - Anexo III da Portaria ") +
+                                     NumeroPortariaRGF() +
+                                     QStringLiteral(") para o 2º Quadrimestre não foi Calculada! \rDeseja fazer o calculo "
+                                                    "deste Anexo Agora? "));
+        EXPECT_EQ(pergunta.caption, QStringLiteral("Atenção"));
+        EXPECT_EQ(pergunta.defaultButton, w284::ui::mrNo);
+        EXPECT_EQ(abertos, c.abreAnexo3 ? QStringList{QStringLiteral("FrmRREO03")} : QStringList{});
+        EXPECT_TRUE(recorder->last().text.startsWith(QString::fromUtf8(c.depois))) << recorder->last().text.toStdString();
+        EXPECT_EQ(vis->vezes, 0);
+        EXPECT_TRUE(f->isVisible());
+    }
 }
 
 } // namespace

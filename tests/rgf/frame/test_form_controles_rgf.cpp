@@ -2,20 +2,26 @@
 // demo databases (2014, state SP, CADCLI's entity the city hall): the period
 // kind switching the period box and its caption, an export's preset locking
 // the period with the TCE-MS box checked, what the controls show reaching the
-// run, the executive's choice panel holding the print buttons, and a
-// database error while annex VI's dialog first shows told instead of ending
-// the program.
+// run, the executive's choice panel holding the print buttons, a database
+// error while annex VI's dialog first shows told instead of ending the
+// program, and the help button of every RGF dialog.
 
 #include "shell/ShellFixture.h"
 #include "support/VisualizadorFalso.h"
 #include "support/ContextoRgfTeste.h"
 
+#include "rgf/anexo01/URGF01.h"
+#include "rgf/anexo02/URGF02.h"
+#include "rgf/anexo03/URGF03.h"
+#include "rgf/anexo04/URGF04.h"
+#include "rgf/anexo05/URGF05.h"
 #include "rgf/anexo06/URGF06.h"
 #include "rgf/anexo07/URGF07.h"
 #include "rreo/frame/StoredTables.h"
 #include "sqlset/SQLConnection.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,6 +30,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
 
 using namespace rgf;
 using testsupport::ContextoRgfTeste;
@@ -144,6 +152,39 @@ TEST_F(FormControlesRgf, AnnexSixDatabaseErrorWhileShowingIsToldAndTheDialogStay
     EXPECT_EQ(recorder->last().kind, w284::ui::MessageKind::Erro);
     EXPECT_TRUE(f.isVisible());
     f.reject();
+}
+
+// Annexes I to VI have the help button beside their title, opening the
+// shared help form; annex VII has none.
+TEST_F(FormControlesRgf, HelpButtonOfEveryAnnexOpensTheSharedHelpForm)
+{
+    auto ctx = [&] { return std::make_unique<ContextoRgfTeste>(raiz.path()); };
+    std::vector<std::unique_ptr<QDialog>> forms;
+    forms.push_back(std::make_unique<TFrmRGF01>(nullptr, ctx()));
+    forms.push_back(std::make_unique<TFrmRGF02>(nullptr, ctx()));
+    forms.push_back(std::make_unique<TFrmRGF03>(nullptr, ctx()));
+    forms.push_back(std::make_unique<TFrmRGF04>(nullptr, ctx()));
+    forms.push_back(std::make_unique<TFrmRGF05>(nullptr, ctx()));
+    forms.push_back(std::make_unique<TFrmRGF06>(nullptr, ctx()));
+    forms.push_back(std::make_unique<TFrmRGF07>(nullptr, ctx()));
+    for (const auto &f : forms) {
+        SCOPED_TRACE(f->objectName().toStdString());
+        auto *ajuda = f->findChild<QToolButton *>(QStringLiteral("spHelp"));
+        if (f->objectName() == QLatin1String("FrmRGF07")) {
+            EXPECT_EQ(ajuda, nullptr);
+            continue;
+        }
+        ASSERT_NE(ajuda, nullptr);
+        QString aberta;
+        QTimer::singleShot(0, [&] {
+            if (QWidget *w = QApplication::activeModalWidget()) {
+                aberta = w->objectName();
+                w->close();
+            }
+        });
+        ajuda->click();
+        EXPECT_EQ(aberta, QStringLiteral("frmHelp"));
+    }
 }
 
 } // namespace
