@@ -137,22 +137,29 @@ struct SaidaAnexoDemo {
     std::string texto() const { return (saida + erros).toStdString(); }
 };
 
-// The headless tool's entry run in this process on a demo installation for
-// statement `anexo` (and period `periodo`, when given), the files written to
-// a throw-away folder.
-inline SaidaAnexoDemo ExecutaAnexoDemo(const DemoInstallation &inst, const QString &anexo, const QString &periodo = {})
+// The headless tool's entry run in this process with these arguments.
+inline SaidaAnexoDemo ExecutaFerramentaAnexoTeste(const QStringList &argumentos)
 {
-    QStringList argumentos{QStringLiteral("--config"), inst.configDir(), QStringLiteral("--anexo"), anexo};
-    if (!periodo.isEmpty())
-        argumentos << QStringLiteral("--periodo") << periodo;
-    QTemporaryDir pasta;
-    argumentos << QStringLiteral("--saida") << pasta.path();
     SaidaAnexoDemo r;
     QTextStream o(&r.saida), e(&r.erros);
     r.codigo = rreo::ExecutaFerramentaAnexo(argumentos, o, e);
     o.flush();
     e.flush();
     return r;
+}
+
+// The headless tool's entry run in this process on a demo installation for
+// statement `anexo` (and period `periodo`, when given) with the arguments
+// `mais`, the files written to `saida` (a throw-away folder when empty).
+inline SaidaAnexoDemo ExecutaAnexoDemo(const DemoInstallation &inst, const QString &anexo, const QString &periodo = {},
+                                       const QStringList &mais = {}, const QString &saida = {})
+{
+    QStringList argumentos{QStringLiteral("--config"), inst.configDir(), QStringLiteral("--anexo"), anexo};
+    if (!periodo.isEmpty())
+        argumentos << QStringLiteral("--periodo") << periodo;
+    QTemporaryDir pasta;
+    argumentos << QStringLiteral("--saida") << (saida.isEmpty() ? pasta.path() : saida);
+    return ExecutaFerramentaAnexoTeste(argumentos + mais);
 }
 
 // The headless tool prints statement `anexo` (catalogue name `catalogo`,

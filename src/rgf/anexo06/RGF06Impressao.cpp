@@ -7,6 +7,7 @@
 #include "rreo/frame/FimImpressao.h"
 #include "rgf/frame/FrameRGF.h"
 #include "rgf/frame/MenuRGF.h"
+#include "rgf/frame/LoteRGF.h"
 
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/Messages.h"
@@ -211,16 +212,13 @@ rreo::ResultadoAnexo ExecutaRGF6(const rreo::PedidoAnexo &pedido, rreo::TContext
 {
     const rreo::SigapDoPedido sigap(pedido.geraSigap);
     TRGF06Impressao run(contexto, ui, CaixaDoAnexoV(contexto.conexao()));
-    run.Tag = 1;
-    run.FormCreate();
-    run.FormShow();
-    // An executive's batch run reports its own entity (the chamber left out).
-    if (run.c.pnlConsolidado)
-        run.btnPoderClick();
-    run.c.grunid = pedido.divisor == 1000 && !pedido.geraSigap ? 1 : 0;
+    PreparaExercicioLoteRGF(run, pedido);
+    const BotoesLoteRGF botoes = AplicaOpcoesRGF(run, OpcoesRGF6(), pedido);
+    // An executive's batch run reports its own entity (the chamber left out)
+    // unless the consolidated statement is asked for.
+    EscolhePoderLoteRGF(run, botoes);
     rreo::ResultadoAnexo r;
-    // A SIGAP run prints by source of resources, whose codes the file numbers.
-    r.concluido = pedido.geraSigap ? run.BitImpFRClick() : run.BitImpCAClick();
+    r.concluido = PorFonteRGF(botoes, pedido.geraSigap) ? run.BitImpFRClick() : run.BitImpCAClick();
     r.pdf = run.ultimoPdf();
     return r;
 }

@@ -81,8 +81,9 @@ private:
     int m_consultas = 0;
 };
 
-// The batch mode (w284-anexo RGF6): the TCE-MS run for the exercise, by
-// application code, the unit chosen.
+// The batch mode (w284-anexo RGF6): the TCE-MS run for the exercise (a
+// user's print with --sem-exportacao), by application code unless the
+// request says otherwise, the unit and the form's choices set.
 rreo::ResultadoAnexo ExecutaRGF6(const rreo::PedidoAnexo &pedido, rreo::TContextoAnexo &contexto, rreo::IAnnexUi &ui);
 
 } // namespace rgf

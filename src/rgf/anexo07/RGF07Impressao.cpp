@@ -2,6 +2,7 @@
 
 #include "rgf/anexo01/RGF01Impressao.h"
 #include "rgf/anexo07/RelRGF07.h"
+#include "rgf/frame/LoteRGF.h"
 #include "rgf/frame/Anexo7_RGF.h"
 #include "rreo/frame/FimImpressao.h"
 #include "rgf/frame/PlanilhaRGF.h"
@@ -350,15 +351,8 @@ rreo::ResultadoAnexo ExecutaRGF7(const rreo::PedidoAnexo &pedido, rreo::TContext
 {
     const rreo::SigapDoPedido sigap(pedido.geraSigap);
     TRGF07Impressao run(contexto, ui);
-    run.Tag = pedido.periodo.tipo == rreo::TipoPeriodo::Semestre ? 2 : 1;
-    run.varMes = pedido.periodo.numero - 1;
-    run.FormCreate();
-    run.FormShow();
-    if (pedido.geraSigap) {
-        run.c.op = run.Tag == 2 ? 1 : 0;
-        (run.c.op == 0 ? run.c.comboQ : run.c.comboS) = run.varMes;
-    }
-    run.c.grunid = pedido.divisor == 1000 && !pedido.geraSigap ? 1 : 0;
+    PreparaPeriodoLoteRGF(run, pedido);
+    AplicaOpcoesRGF(run, OpcoesRGF7(), pedido);
     rreo::ResultadoAnexo r;
     r.concluido = run.BtnImprimirClick();
     r.pdf = run.ultimoPdf();

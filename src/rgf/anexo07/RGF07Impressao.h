@@ -102,7 +102,8 @@ private:
 };
 
 // The batch mode (w284-anexo RGF7): the TCE-MS four-month or semester run
-// with the period preset, the unit chosen, the print pressed.
+// with the period preset (a user's print with --sem-exportacao), the unit
+// and the form's choices set, the print pressed.
 rreo::ResultadoAnexo ExecutaRGF7(const rreo::PedidoAnexo &pedido, rreo::TContextoAnexo &contexto, rreo::IAnnexUi &ui);
 
 } // namespace rgf

@@ -16,6 +16,7 @@
 #include "rreo/frame/FimImpressao.h"
 #include "rgf/frame/FrameRGF.h"
 #include "rgf/frame/MenuRGF.h"
+#include "rgf/frame/LoteRGF.h"
 
 #include "rreo/frame/ContextoTdm.h"
 #include "rreo/frame/MenuRREO.h"
@@ -178,63 +179,40 @@ QWidget *CriaMenuRGF() { return new TFrmMenuRGF(); }
 namespace {
 
 // The batch mode of annex I: the period preset (TCE-MS four-month run, TCE-MS
-// semester run, or the month), the unit chosen, the print pressed.
+// semester run, or the month; with --sem-exportacao every period chosen in the
+// form's boxes as from the list), the unit and the form's choices set, the
+// print pressed.
 rreo::ResultadoAnexo executaRGF1(const rreo::PedidoAnexo &pedido, rreo::TContextoAnexo &contexto, rreo::IAnnexUi &ui)
 {
     const rreo::SigapDoPedido sigap(pedido.geraSigap);
     TRGF01Impressao run(contexto, ui);
     const int indice = pedido.periodo.numero - 1;
-    switch (pedido.periodo.tipo) {
-    case rreo::TipoPeriodo::Semestre:
-        run.Tag = 2;
+    const bool mes = pedido.periodo.tipo == rreo::TipoPeriodo::Mes;
+    const bool semestre = pedido.periodo.tipo == rreo::TipoPeriodo::Semestre;
+    run.Tag = mes || pedido.semExportacao ? 0 : semestre ? 2 : 1;
+    if (run.Tag != 0)
         run.varMes = indice;
-        break;
-    case rreo::TipoPeriodo::Mes:
-        run.Tag = 0;
-        break;
-    default:
-        run.Tag = 1;
-        run.varMes = indice;
-        break;
-    }
     run.FormCreate();
     run.FormShow();
-    if (pedido.periodo.tipo == rreo::TipoPeriodo::Mes) {
+    if (mes) {
         run.c.op = 0;
         run.c.comboM = indice;
-    } else if (pedido.geraSigap) {
-        // A SIGAP run leaves the period to its caller.
-        const bool semestre = pedido.periodo.tipo == rreo::TipoPeriodo::Semestre;
+    } else if (pedido.geraSigap || pedido.semExportacao) {
+        // A SIGAP run and a user's print choose the period in the form.
         run.c.op = semestre ? 2 : 1;
         (semestre ? run.c.comboS : run.c.comboQ) = indice;
     }
     run.c.grunid = pedido.divisor == 1000 && !pedido.geraSigap ? 1 : 0;
+    const BotoesLoteRGF botoes = AplicaOpcoesRGF(run, OpcoesRGF1(), pedido);
+    // The year's last period offers an executive the consolidated statement;
+    // without the choice, a batch run prints the executive's own.
+    run.comboChange();
+    ConfereConsolidadoRGF(run.c.pnlConsolidado, botoes);
     rreo::ResultadoAnexo r;
-    r.concluido = run.BtnImprimirClick();
-    r.pdf = run.ultimoPdf();
-    r.arquivoTexto = run.ultimoArquivoTexto();
-    return r;
-}
-
-// The batch mode of annex IV: the period preset as the TCE-MS export does
-// (four-month or semester), the unit chosen, the print pressed.
-rreo::ResultadoAnexo executaRGF4(const rreo::PedidoAnexo &pedido, rreo::TContextoAnexo &contexto, rreo::IAnnexUi &ui)
-{
-    const rreo::SigapDoPedido sigap(pedido.geraSigap);
-    TRGF04Impressao run(contexto, ui);
-    const bool semestre = pedido.periodo.tipo == rreo::TipoPeriodo::Semestre;
-    run.Tag = semestre ? 2 : 1;
-    run.varMes = pedido.periodo.numero - 1;
-    run.FormCreate();
-    run.FormShow();
-    if (pedido.geraSigap) {
-        // A SIGAP run leaves the period to its caller.
-        run.c.op = semestre ? 1 : 0;
-        (semestre ? run.c.comboS : run.c.comboQ) = pedido.periodo.numero - 1;
-    }
-    run.c.grunid = pedido.divisor == 1000 && !pedido.geraSigap ? 1 : 0;
-    rreo::ResultadoAnexo r;
-    r.concluido = run.BtnImprimirClick();
+    if (!run.c.pnlConsolidado)
+        r.concluido = run.BtnImprimirClick();
+    else
+        r.concluido = botoes.consolidado.value_or(false) ? run.btnConsolidadoClick() : run.btnPoderClick();
     r.pdf = run.ultimoPdf();
     r.arquivoTexto = run.ultimoArquivoTexto();
     return r;
@@ -247,37 +225,26 @@ rreo::ResultadoAnexo executaRGF5(const rreo::PedidoAnexo &pedido, rreo::TContext
 {
     const rreo::SigapDoPedido sigap(pedido.geraSigap);
     TRGF05Impressao run(contexto, ui);
-    run.Tag = 1;
-    run.FormCreate();
-    run.FormShow();
-    if (run.c.pnlConsolidado)
-        run.btnPoderClick();
-    run.c.grunid = pedido.divisor == 1000 && !pedido.geraSigap ? 1 : 0;
+    PreparaExercicioLoteRGF(run, pedido);
+    const BotoesLoteRGF botoes = AplicaOpcoesRGF(run, OpcoesRGF5(), pedido);
+    EscolhePoderLoteRGF(run, botoes);
     rreo::ResultadoAnexo r;
-    // The SIGAP files number the resources by their source codes: a SIGAP
-    // run prints by source (the export disables the application-code print).
-    r.concluido = pedido.geraSigap ? run.BitImpFRClick() : run.BitImpCAClick();
+    r.concluido = PorFonteRGF(botoes, pedido.geraSigap) ? run.BitImpFRClick() : run.BitImpCAClick();
     r.pdf = run.ultimoPdf();
     r.arquivoTexto = run.ultimoArquivoTexto();
     return r;
 }
 
-// The batch mode of annexes II and III: the period preset as the exports
-// preset it (Tag 1 four-month, Tag 2 semester), the unit chosen, the print pressed.
-template <typename Run>
+// The batch mode of annexes II, III and IV: the period preset as the exports
+// preset it (or chosen as from the list), the unit and the form's choices
+// set, the print pressed.
+template <typename Run, OpcoesRGF<Run> (*opcoes)()>
 rreo::ResultadoAnexo executaPeriodoRGF(const rreo::PedidoAnexo &pedido, rreo::TContextoAnexo &contexto, rreo::IAnnexUi &ui)
 {
     const rreo::SigapDoPedido sigap(pedido.geraSigap);
     Run run(contexto, ui);
-    const bool semestre = pedido.periodo.tipo == rreo::TipoPeriodo::Semestre;
-    run.Tag = semestre ? 2 : 1;
-    run.varMes = pedido.periodo.numero - 1;
-    run.FormCreate();
-    run.FormShow();
-    // A SIGAP run leaves the period to its caller.
-    run.c.op = semestre ? 1 : 0;
-    (semestre ? run.c.comboS : run.c.comboQ) = pedido.periodo.numero - 1;
-    run.c.grunid = pedido.divisor == 1000 && !pedido.geraSigap ? 1 : 0;
+    PreparaPeriodoLoteRGF(run, pedido);
+    AplicaOpcoesRGF(run, opcoes(), pedido);
     rreo::ResultadoAnexo r;
     r.concluido = run.BtnImprimirClick();
     r.pdf = run.ultimoPdf();
@@ -290,13 +257,16 @@ rreo::ResultadoAnexo executaPeriodoRGF(const rreo::PedidoAnexo &pedido, rreo::TC
 void RegistraRGF()
 {
     formularios::REGISTRA_MDI(QStringLiteral("FrmMenuRGF"), CriaMenuRGF);
-    rreo::RegistraExecucaoAnexo(QStringLiteral("RGF1"), executaRGF1);
-    rreo::RegistraExecucaoAnexo(QStringLiteral("RGF2"), executaPeriodoRGF<TRGF02Impressao>);
-    rreo::RegistraExecucaoAnexo(QStringLiteral("RGF3"), executaPeriodoRGF<TRGF03Impressao>);
-    rreo::RegistraExecucaoAnexo(QStringLiteral("RGF6"), ExecutaRGF6);
-    rreo::RegistraExecucaoAnexo(QStringLiteral("RGF7"), ExecutaRGF7);
-    rreo::RegistraExecucaoAnexo(QStringLiteral("RGF4"), executaRGF4);
-    rreo::RegistraExecucaoAnexo(QStringLiteral("RGF5"), executaRGF5);
+    rreo::RegistraExecucaoAnexo(QStringLiteral("RGF1"), executaRGF1, [] { return ListaOpcoesRGF(OpcoesRGF1()); });
+    rreo::RegistraExecucaoAnexo(QStringLiteral("RGF2"), executaPeriodoRGF<TRGF02Impressao, OpcoesRGF2>,
+                                [] { return ListaOpcoesRGF(OpcoesRGF2()); });
+    rreo::RegistraExecucaoAnexo(QStringLiteral("RGF3"), executaPeriodoRGF<TRGF03Impressao, OpcoesRGF3>,
+                                [] { return ListaOpcoesRGF(OpcoesRGF3()); });
+    rreo::RegistraExecucaoAnexo(QStringLiteral("RGF4"), executaPeriodoRGF<TRGF04Impressao, OpcoesRGF4>,
+                                [] { return ListaOpcoesRGF(OpcoesRGF4()); });
+    rreo::RegistraExecucaoAnexo(QStringLiteral("RGF5"), executaRGF5, [] { return ListaOpcoesRGF(OpcoesRGF5()); });
+    rreo::RegistraExecucaoAnexo(QStringLiteral("RGF6"), ExecutaRGF6, [] { return ListaOpcoesRGF(OpcoesRGF6()); });
+    rreo::RegistraExecucaoAnexo(QStringLiteral("RGF7"), ExecutaRGF7, [] { return ListaOpcoesRGF(OpcoesRGF7()); });
 }
 
 } // namespace rgf

@@ -251,6 +251,13 @@ bool OpcaoLogica(const QString &nome, const QString &valor)
         QStringLiteral("valor inválido para %1: \"%2\" (use 1 ou 0).").arg(nome, valor).toStdString());
 }
 
+void RecusaLayoutPI(const QString &nome)
+{
+    throw std::invalid_argument(QStringLiteral("a opção %1 (layout do TCE-PI) só existe para entidades do Piauí, nos anexos que a têm.")
+                                    .arg(nome)
+                                    .toStdString());
+}
+
 bool TAnnexRun::defineOpcao(const QString &nome, const QString &valor)
 {
     const auto e = [&nome](const char *n) { return nome.compare(QLatin1String(n), Qt::CaseInsensitive) == 0; };
@@ -265,11 +272,7 @@ bool TAnnexRun::defineOpcao(const QString &nome, const QString &valor)
         return true;
     }
     if (e("rg")) {
-        if (!c.rgVisivel)
-            throw std::invalid_argument(
-                QStringLiteral("a opção rg (layout do TCE-PI) só existe para entidades do Piauí, nos anexos que a têm.")
-                    .toStdString());
-        c.rg = OpcaoLogica(nome, valor) ? 1 : 0;
+        DefineLayoutPI(c, QStringLiteral("rg"), valor);
         return true;
     }
     return false;

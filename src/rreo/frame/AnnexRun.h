@@ -204,6 +204,18 @@ private:
 // throws std::invalid_argument naming the choice.
 bool OpcaoLogica(const QString &nome, const QString &valor);
 
+// The TCE-PI layout choice (`rg`) of a form's controls (`rgVisivel`, `rg`),
+// set by a batch run: only where the form shows it, to entities of the
+// state PI; throws std::invalid_argument elsewhere or for a bad value.
+void RecusaLayoutPI(const QString &nome);
+template <class Controles>
+void DefineLayoutPI(Controles &c, const QString &nome, const QString &valor)
+{
+    if (!c.rgVisivel)
+        RecusaLayoutPI(nome);
+    c.rg = OpcaoLogica(nome, valor) ? 1 : 0;
+}
+
 class TAnnexRun {
 public:
     // The choices every annex form has; annexes with more add theirs.

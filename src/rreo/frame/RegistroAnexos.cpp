@@ -139,12 +139,14 @@ const DescricaoAnexo *ProcuraAnexo(const QString &codigo)
     return nullptr;
 }
 
-bool RegistraExecucaoAnexo(const QString &codigo, ExecucaoAnexo executa)
+bool RegistraExecucaoAnexo(const QString &codigo, ExecucaoAnexo executa, std::function<QList<OpcaoForm>()> opcoes)
 {
     const QString chave = normalizaCodigo(codigo);
     for (DescricaoAnexo &d : catalogo())
         if (d.codigo == chave) {
             d.executa = std::move(executa);
+            if (opcoes)
+                d.opcoes = std::move(opcoes);
             return true;
         }
     return false;

@@ -88,9 +88,11 @@ const QList<DescricaoAnexo> &CatalogoAnexos();
 // The statement of a code (case and blanks ignored: "rreo3", "RREO03"); null
 // when no statement has that code.
 const DescricaoAnexo *ProcuraAnexo(const QString &codigo);
-// Attaches (or replaces) the batch run of a catalogued statement. Returns
-// false for a code the catalogue lacks.
-bool RegistraExecucaoAnexo(const QString &codigo, ExecucaoAnexo executa);
+// Attaches (or replaces) the batch run of a catalogued statement and, when
+// given, the choices its form offers it. Returns false for a code the
+// catalogue lacks.
+bool RegistraExecucaoAnexo(const QString &codigo, ExecucaoAnexo executa,
+                           std::function<QList<OpcaoForm>()> opcoes = {});
 
 // The period a command-line text names for the statement, or the reason it
 // cannot (Portuguese, ready for the user). An empty text is accepted only for
