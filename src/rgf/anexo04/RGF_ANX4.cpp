@@ -139,21 +139,10 @@ std::vector<LinhaAnx4> TRGF_ANX4::Calcula(TSQLConnection &conexao, const TAnx4Pa
     if (!entidade.isEmpty() && !entidadeOk)
         throw std::invalid_argument(QStringLiteral("Código de entidade inválido: %1").arg(entidade).toStdString());
 
-    // The exercise the account lists belong to.
-    QString exercicio;
-    {
-        TSQLQuery q;
-        q.SetSQLConnection(&conexao);
-        q.SQL.SetText(QStringLiteral("SELECT FIRST 1 MEXER FROM CADCLI"));
-        q.Open();
-        if (!q.Eof() && !q.Fields()[0]->IsNull())
-            exercicio = q.Fields()[0]->AsString().trimmed();
-        q.Close();
-    }
-
     // Movements (credit less debit, in cents) of the listed accounts by line
-    // and month; an account listed twice under one line counts once, as the
-    // line's EXISTS condition counts it.
+    // and month, in one statement; an account listed twice under one line
+    // counts once, as the line's EXISTS condition counts it. The lists are
+    // the exercise's (CADCLI.MEXER), as the line's condition reads it.
     std::map<std::pair<int, int>, qint64> mov; // (ORDEM, month)
     {
         TSQLQuery q;
@@ -164,7 +153,8 @@ std::vector<LinhaAnx4> TRGF_ANX4::Calcula(TSQLConnection &conexao, const TAnx4Pa
             "FROM CONDIA_TCE C "
             "INNER JOIN CONPLA_TCE P ON P.BALCO = C.BALCO "
             "INNER JOIN TABEMPRESA T ON T.EMPRESA = C.UG "
-            "INNER JOIN (SELECT DISTINCT L.ITEM, L.BALCO FROM STN_SQL L WHERE L.ANEXO = :ANEXO AND L.EXERCICIO = :EXERCICIO "
+            "INNER JOIN (SELECT DISTINCT L.ITEM, L.BALCO FROM STN_SQL L WHERE L.ANEXO = :ANEXO "
+            "AND L.EXERCICIO = (SELECT FIRST 1 CADCLI.MEXER FROM CADCLI) "
             "AND L.TIPO IN ('U','S')) S ON S.BALCO = C.BALCO "
             "WHERE EXTRACT(MONTH FROM C.DATAE) <= :MESFINAL");
         if (!entidade.isEmpty())
@@ -172,7 +162,6 @@ std::vector<LinhaAnx4> TRGF_ANX4::Calcula(TSQLConnection &conexao, const TAnx4Pa
         sql += QStringLiteral(" GROUP BY S.ITEM, EXTRACT(MONTH FROM C.DATAE)");
         q.SQL.SetText(sql);
         q.ParamByName(QStringLiteral("ANEXO")).SetAsString(kAnexoContasRGF04);
-        q.ParamByName(QStringLiteral("EXERCICIO")).SetAsString(exercicio);
         q.ParamByName(QStringLiteral("MESFINAL")).SetAsInteger(mesFinal);
         if (!entidade.isEmpty())
             q.ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(codigoEntidade);
@@ -188,7 +177,7 @@ std::vector<LinhaAnx4> TRGF_ANX4::Calcula(TSQLConnection &conexao, const TAnx4Pa
         q.Close();
     }
     if (consultas)
-        *consultas += 2;
+        *consultas += 1;
 
     std::vector<LinhaAnx4> linhas = LinhasPadrao();
     for (LinhaAnx4 &l : linhas) {

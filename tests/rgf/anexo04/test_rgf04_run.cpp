@@ -125,7 +125,7 @@ TEST_F(Rgf04Run, EngineSumsTheListedAccountsByPeriodAndYearInTwoStatements)
         p.ANX4_TipoGeracao = QStringLiteral("Q");
         int consultas = 0;
         const std::vector<LinhaAnx4> l = TRGF_ANX4::Calcula(modulo->Conexao, p, &consultas);
-        EXPECT_EQ(consultas, 2);
+        EXPECT_EQ(consultas, 1);
         ASSERT_EQ(l.size(), 36u);
         const int de = c.inicio.month(), ate = c.fim.month();
         EXPECT_NEAR(LinhaPorOrdem(l, 7)->acumulado, r2(movimento("222110200", 1, ate)), 0.001);
