@@ -1,8 +1,9 @@
 // RGF annex V's cash-availability engine for the exercise (the executive's
 // report, the chamber left out), by application code and by source of funds,
 // against the plain grouped reads of the rows it reads: the bank movements
-// by account, the unpaid commitments at the year's end and the court
-// ledger's financial deposits.
+// by account, the unpaid commitments at the year's end, the court ledger's
+// financial deposits and the commitments by application code and sources
+// (the engine gives a destination whose code no bank account carries a row).
 
 #include "Motores.h"
 
@@ -34,7 +35,8 @@ qint64 piso(bench::Ambiente &a, int)
                                                       "CADCLI)) A INNER JOIN DESPES B ON B.PKEMP = A.PKEMP INNER JOIN "
                                                       "DESDIS C ON C.FICHA = B.FICHA GROUP BY 1, 2, 3)")) +
            bench::contaLinhas(a.atual, QStringLiteral("SELECT COUNT(*) FROM (SELECT A.UG, SUM(A.CREDI - A.DEBIT) V FROM "
-                                                      "CONDIA_TCE A WHERE A.BALCO LIKE '2188%' GROUP BY 1)"));
+                                                      "CONDIA_TCE A WHERE A.BALCO LIKE '2188%' GROUP BY 1)")) +
+           bench::contaEmpenhosPorCodigo(a.atual);
 }
 
 const bool registrado = bench::registraMotor({"rgf5", periodos, calculo, piso});

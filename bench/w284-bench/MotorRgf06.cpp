@@ -1,8 +1,10 @@
 // RGF annex VI's unpaid-commitments engine as its print run calls it for the
 // exercise (the executive's own entity, by application code), annex V's
 // cash engine included, against the plain grouped reads of the unpaid
-// commitments at the year's end (the exercise's and the earlier ones') and
-// of the bank movements.
+// commitments at the year's end (the exercise's and the earlier ones'), of
+// the bank movements and of the commitments by application code and sources
+// (annex V's cash gives a destination whose code no bank account carries a
+// row).
 
 #include "Motores.h"
 
@@ -47,7 +49,7 @@ qint64 piso(bench::Ambiente &a, int)
     const QString bancos = QStringLiteral(
         "SELECT COUNT(*) FROM (SELECT D.EMPRESA, D.VINGRUPO, D.VINCODIGO, SUM(O.CREDI) - SUM(O.DEBIT) V FROM ORDCAI O "
         "INNER JOIN DESCON D ON D.CONTA = O.CONTA GROUP BY 1, 2, 3)");
-    return bench::contaLinhas(a.atual, apagar) + bench::contaLinhas(a.atual, bancos);
+    return bench::contaLinhas(a.atual, apagar) + bench::contaLinhas(a.atual, bancos) + bench::contaEmpenhosPorCodigo(a.atual);
 }
 
 const bool registrado = bench::registraMotor({"rgf6", periodos, calculo, piso});

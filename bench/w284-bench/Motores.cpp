@@ -38,6 +38,12 @@ qint64 contaLinhas(TSQLConnection &c, const QString &sql)
     return n;
 }
 
+qint64 contaEmpenhosPorCodigo(TSQLConnection &c)
+{
+    return contaLinhas(c, QStringLiteral("SELECT COUNT(*) FROM (SELECT FICHA, VINGRUPO, VINCODIGO, FRI, FRG, FRC, FONRO "
+                                         "FROM DESPES GROUP BY 1, 2, 3, 4, 5, 6, 7)"));
+}
+
 QString dataSql(int ano, int mes, int dia)
 {
     return QStringLiteral("'%1.%2.%3'").arg(dia, 2, 10, QLatin1Char('0')).arg(mes, 2, 10, QLatin1Char('0')).arg(ano);

@@ -60,5 +60,8 @@ qint64 contaLinhas(TSQLConnection &c, const QString &sql); // first column of th
 QString dataSql(int ano, int mes, int dia);                // 'dd.mm.yyyy'
 QString inicioBimestre(int ano, int bimestre);
 QString fimBimestre(int ano, int bimestre);
+// RGF annex V's cash (annex VI's too) reads every commitment by application
+// code and sources: their plain grouped read.
+qint64 contaEmpenhosPorCodigo(TSQLConnection &c);
 
 } // namespace bench
