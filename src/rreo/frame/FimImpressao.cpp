@@ -6,6 +6,7 @@
 #include "shell/Rotinas.h"
 #include "shell/SaidaRelatorio.h"
 #include "shell/TrataErro.h"
+#include "sqlset/SQLConnection.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -52,6 +53,11 @@ bool ExecutaImpressao(TContextoAnexo &ctx, IAnnexUi &ui, const int &tag, int par
 {
     bool concluido = false;
     try {
+        // A print run is one operation: its connections stay open across its
+        // steps instead of closing whenever a step leaves them idle (an
+        // embedded database is opened again at each reconnect, its page
+        // cache lost), and close once it ends if nothing else holds them.
+        TSQLConnection::Hold seguraAtual(&ctx.conexao()), seguraAnterior(ctx.conexaoAnterior());
         LoteDaExecucao lote(ctx);
         // Done only once its tables are stored.
         if (corpo()) {

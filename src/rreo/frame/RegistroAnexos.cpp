@@ -1,6 +1,7 @@
 #include "rreo/frame/RegistroAnexos.h"
 
 #include "rreo/frame/AnnexRun.h"
+#include "sqlset/SQLConnection.h"
 
 #include "rreo/anexo01/RREO01Impressao.h"
 #include "rreo/anexo02/RREO02Impressao.h"
@@ -144,7 +145,17 @@ bool RegistraExecucaoAnexo(const QString &codigo, ExecucaoAnexo executa, std::fu
     const QString chave = normalizaCodigo(codigo);
     for (DescricaoAnexo &d : catalogo())
         if (d.codigo == chave) {
-            d.executa = std::move(executa);
+            // A headless run, its form's start and its print, is one
+            // operation: the connections stay open across its steps (see
+            // ExecutaImpressao).
+            if (!executa)
+                d.executa = {};
+            else
+                d.executa = [executa = std::move(executa)](const PedidoAnexo &pedido, TContextoAnexo &contexto,
+                                                           IAnnexUi &ui) {
+                    TSQLConnection::Hold seguraAtual(&contexto.conexao()), seguraAnterior(contexto.conexaoAnterior());
+                    return executa(pedido, contexto, ui);
+                };
             if (opcoes)
                 d.opcoes = std::move(opcoes);
             return true;

@@ -337,8 +337,23 @@ TEST_F(Rgf06Run, CatalogueRunsAnnexVIHeadless)
     ASSERT_TRUE(d && d->construido());
     rreo::PedidoAnexo pedido;
     pedido.periodo = {rreo::TipoPeriodo::Exercicio, 1};
+    // The run is one operation: its connection, idle when it starts,
+    // connects once and is idle again when it ends.
+    TSQLConnection &conexao = ctx->conexao();
+    ASSERT_FALSE(conexao.KeepConnection);
+    conexao.Close();
+    int conexoes = 0;
+    const auto antes = conexao.BeforeConnect;
+    conexao.BeforeConnect = [&](TSQLConnection &c) {
+        ++conexoes;
+        if (antes)
+            antes(c);
+    };
     const rreo::ResultadoAnexo res = d->executa(pedido, *ctx, ui);
+    conexao.BeforeConnect = antes;
     EXPECT_TRUE(res.concluido) << recorder->texts().join(" | ").toStdString();
+    EXPECT_EQ(conexoes, 1);
+    EXPECT_FALSE(conexao.Connected());
     EXPECT_TRUE(res.pdf.endsWith(QStringLiteral("STN_RGF_ANX06.PDF")));
     EXPECT_TRUE(ctx->tabelas().exists(kAnexo6Sigap));
 }
