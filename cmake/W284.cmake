@@ -72,7 +72,8 @@ function(w284_layer target folder)
 endfunction()
 
 # w284_test(<target> <folder> [DEPS <libs>...]): one GoogleTest executable for
-# all the test sources under a folder; tests run headless.
+# all the test sources under a folder; tests run headless. Test code compiles
+# at -O0 with the tests' precompiled header (tests/CMakeLists.txt).
 function(w284_test target folder)
   cmake_parse_arguments(T "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${folder}/*.cpp ${folder}/*.h)
@@ -83,6 +84,7 @@ function(w284_test target folder)
   target_link_libraries(${target} PRIVATE ${T_DEPS} w284_testsupport GTest::gtest GTest::gmock)
   target_precompile_headers(${target} REUSE_FROM w284_testsupport)
   w284_warnings(${target})
+  target_compile_options(${target} PRIVATE -O0)
   gtest_discover_tests(${target}
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600)
