@@ -39,9 +39,6 @@ struct AmbienteLoteRreo {
     QTemporaryDir raiz;
     bool pastaCriada = QDir().mkpath(raiz.path() + QStringLiteral("/exporta"));
     rreo::TInterfaceLote ui;
-
-    // The run's error boxes on one line, for a failed check's message.
-    std::string erros() const { return ui.erros().join(QStringLiteral(" | ")).toStdString(); }
 };
 
 // `Ambiente` gives `raiz` and `ui`; the run, the context and the store are
@@ -57,6 +54,8 @@ struct ExecucaoRreo : Ambiente {
     {
     }
 
+    // The run's error boxes on one line, for a failed check's message.
+    std::string erros() const { return this->ui.erros().join(QStringLiteral(" | ")).toStdString(); }
     // FormCreate and FormShow, as the window opens the form.
     Run &abre()
     {
@@ -68,37 +67,29 @@ struct ExecucaoRreo : Ambiente {
     ::testing::AssertionResult imprime()
     {
         if (!run.BtnImprimirClick())
-            return ::testing::AssertionFailure() << "the print failed: " << this->erros();
+            return ::testing::AssertionFailure() << "the print failed: " << erros();
         if (!this->ui.erros().isEmpty())
-            return ::testing::AssertionFailure() << "the print showed errors: " << this->erros();
+            return ::testing::AssertionFailure() << "the print showed errors: " << erros();
         return ::testing::AssertionSuccess();
     }
 };
 
 // The batch interface with a real workbook, "TCE MA RREO.xlsx" of fifteen
-// sheets in a temporary folder, filled by the program's own filler into a
-// copy; the messages recorded, the first question answered Yes.
-struct PlanilhaRealMA {
-    struct Interface : rreo::TInterfaceLote {
-        QString caminho;
-        rreo::TPlanilhaMA planilhaMA;
-        QString caminhoPlanilha() override { return caminho; }
-        rreo::IWorkbookFiller *planilha() override { return &planilhaMA; }
-    };
-    QTemporaryDir raiz;
-    Interface ui;
-    std::shared_ptr<w284::ui::MessageRecorder> mensagens = std::make_shared<w284::ui::MessageRecorder>();
-    w284::ui::ScopedMessageSink sink{mensagens};
-    bool planilhaCriada = false;
-
+// sheets in the temporary folder, filled by the program's own filler into a
+// copy.
+struct InterfacePlanilhaRealMA : rreo::TInterfaceLote {
+    QString caminho;
+    rreo::TPlanilhaMA planilhaMA;
+    QString caminhoPlanilha() override { return caminho; }
+    rreo::IWorkbookFiller *planilha() override { return &planilhaMA; }
+};
+struct PlanilhaRealMA : AmbientePlanilha<InterfacePlanilhaRealMA> {
     PlanilhaRealMA()
     {
         ui.caminho = raiz.filePath(QStringLiteral("TCE MA RREO.xlsx"));
         criaPlanilhaTeste(ui.caminho, 15);
         planilhaCriada = QFileInfo::exists(ui.caminho);
-        mensagens->answerNext(w284::ui::mrYes);
     }
-    std::string erros() const { return ui.erros().join(QStringLiteral(" | ")).toStdString(); }
 };
 
 // A Maranhão entity's run: by default in the window with the RREO list open,

@@ -37,22 +37,27 @@ struct FormPlanilha : rreo::TInterfaceLote {
     bool emLote() const override { return false; } // the window, with the RREO list open
 };
 
-// A Maranhão run's surroundings: a temporary folder holding an empty
-// workbook file "ma.xls" (`ui` points at it) and the messages recorded, the
-// first question answered Yes. Check `planilhaCriada` before running.
-struct ExecucaoPlanilha {
+// A Maranhão run's surroundings: a temporary folder, the interface `Ui`
+// that names the workbook, and the messages recorded, the first question
+// (export to the workbook) answered Yes. Check `planilhaCriada` before running.
+template <class Ui>
+struct AmbientePlanilha {
     QTemporaryDir raiz;
-    FormPlanilha ui;
+    Ui ui;
     std::shared_ptr<w284::ui::MessageRecorder> mensagens = std::make_shared<w284::ui::MessageRecorder>();
     w284::ui::ScopedMessageSink sink{mensagens};
     bool planilhaCriada = false;
 
+    AmbientePlanilha() { mensagens->answerNext(w284::ui::mrYes); }
+};
+
+// ... with an empty workbook file "ma.xls" in the window stand-in.
+struct ExecucaoPlanilha : AmbientePlanilha<FormPlanilha> {
     ExecucaoPlanilha()
     {
         ui.caminho = raiz.filePath(QStringLiteral("ma.xls"));
         QFile f(ui.caminho);
         planilhaCriada = f.open(QIODevice::WriteOnly);
-        mensagens->answerNext(w284::ui::mrYes);
     }
 };
 
