@@ -104,6 +104,14 @@ public:
     }
 };
 
+// A form's context where PARAMORC.EMPENHADOSTN reads "S": the sixth
+// bimester's option starts ticked.
+class ContextoFormEmpenhadoStnTeste : public ContextoFormRreoTeste {
+public:
+    using ContextoFormRreoTeste::ContextoFormRreoTeste;
+    bool empenhadoStn() override { return true; }
+};
+
 // An import file's text with its header's generation moment (28 characters
 // from column 102 of the first line) masked and its CRs dropped;
 // "(sem arquivo)" when it cannot be read.

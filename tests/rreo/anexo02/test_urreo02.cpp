@@ -25,12 +25,7 @@ namespace {
 
 constexpr int kAno = 2014;
 
-// PARAMORC.EMPENHADOSTN read as "S": the sixth bimester's option starts ticked.
-class ContextoTeste : public testsupport::ContextoFormRreoTeste {
-public:
-    using ContextoFormRreoTeste::ContextoFormRreoTeste;
-    bool empenhadoStn() override { return true; }
-};
+using ContextoTeste = testsupport::ContextoFormEmpenhadoStnTeste;
 
 using testsupport::VisualizadorFalso;
 
