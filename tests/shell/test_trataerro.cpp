@@ -5,6 +5,7 @@
 #include "ShellFixture.h"
 
 #include "shell/ErrosDataSets.h"
+#include "support/DemoConexao.h"
 
 #include <chrono>
 #include <thread>
@@ -109,7 +110,22 @@ TEST_F(TrataErro, LockConflictWithAnotherUser)
             erroOutro = e.message();
         }
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    // Commit once the other user's update waits on the row, however loaded
+    // the machine: its statement seen running in two snapshots of the
+    // monitoring tables 50 ms apart (a one-row update that is not waiting
+    // ends well within that).
+    auto observador = testsupport::conectaArquivo(inst->databasePath(2014), QStringLiteral("Observador"));
+    const QString esperando = QStringLiteral("SELECT MAX(MON$STATEMENT_ID) FROM MON$STATEMENTS WHERE MON$STATE = 1"
+                                             " AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION"
+                                             " AND MON$SQL_TEXT CONTAINING 'segundo'");
+    double visto = 0;
+    for (int i = 0; i < 1200; ++i) {
+        const double agora = testsupport::escalar(*observador, esperando);
+        if (agora != 0 && agora == visto)
+            break;
+        visto = agora;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
     modulo->Conexao.CommitFreeAndNil(t);
     outro.join();
     ASSERT_FALSE(erroOutro.isEmpty());

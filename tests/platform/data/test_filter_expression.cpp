@@ -4,7 +4,8 @@
 
 #include "platform/data/ClientDataSet.h"
 
-#include <QElapsedTimer>
+#include "support/TempoProcessador.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -87,12 +88,11 @@ TEST_F(Filter, LikeMatchesWithoutBacktrackingBlowUp)
             << c.text << " LIKE " << c.pattern;
 
     // Once 55 s per row: now bounded by text length times pattern length.
-    QElapsedTimer clock;
-    clock.start();
+    const long long inicio = testsupport::msProcessadorDaThread();
     const QVariantList row{QString(200, QLatin1Char('a'))};
     for (int i = 0; i < 100; ++i)
         EXPECT_FALSE(test("S LIKE '%a%a%a%a%a%a%a%a%a%a%b'", row));
-    EXPECT_LT(clock.elapsed(), 2000);
+    EXPECT_LT(testsupport::msProcessadorDaThread() - inicio, 2000);
 }
 
 TEST_F(Filter, NestingIsBoundedWithAClearError)

@@ -1,9 +1,9 @@
 #include "platform/ini/IniFile.h"
 #include "platform/text/Codecs.h"
+#include "support/TempoProcessador.h"
 
 #include <QDateTime>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -259,14 +259,14 @@ TEST(IniFileShared, ManyReadsOfALargeFileParseItOnce)
     }
     grande += "[FIM]\r\nUltima=sim\r\n";
     writeBytes(path, grande); // about 6 MB
-    QElapsedTimer t;
-    t.start();
+    const long long inicio = testsupport::msProcessadorDaThread();
     for (int i = 0; i < 80; ++i) {
         const IniFile ini(path);
         ASSERT_EQ(ini.readString("ZORV", "Ano"), "2023");
         ASSERT_EQ(ini.readString("SECAO3999", "CHAVE39"), QString::fromLatin1("valor de configura\xE7\xE3o ") + QString::number(3999 * 39));
         ASSERT_EQ(ini.readString("fim", "ULTIMA"), "sim");
     }
-    // Parsing it 80 times takes tens of seconds; once, well under one.
-    EXPECT_LT(t.elapsed(), 8000) << t.elapsed() << " ms";
+    // Parsing it 80 times takes tens of seconds of processor time; once, well under one.
+    const long long gasto = testsupport::msProcessadorDaThread() - inicio;
+    EXPECT_LT(gasto, 8000) << gasto << " ms";
 }
