@@ -39,6 +39,14 @@ QString chaveDados(const QString &tabela) { return RETORNA_DIRETORIO(QStringLite
 
 QString TLDOImpressao::legendaFormulario() const { return m_anexo.legenda + QStringLiteral(" - ") + TituloPortaria; }
 
+QString TLDOImpressao::nomePdf() const
+{
+    const QString periodo = textoPeriodo().left(1) + QStringLiteral(".PDF");
+    if (m_anexo.publica)
+        return QStringLiteral("STN_ARF_ANX01") + periodo;
+    return QStringLiteral("STN_AMF_ANX%1").arg(m_anexo.codigo.mid(3).toInt(), 2, 10, QLatin1Char('0')) + periodo;
+}
+
 // The LDO tables belong to the budget-guidelines module: they are read from
 // the program's store, which first takes in a table that module left as a
 // file in the data folder. Without the program's data module (a run over
@@ -158,6 +166,7 @@ bool TLDOImpressao::BtnImprimirClick()
         ConfiguracaoVisualizacao v = CONFIGURACAO_VISUALIZACAO();
         v.zoomPercentual = 95;
         v.maximizada = true;
+        v.arquivoPdf = rreo::PdfOferecido(m_ctx, nomePdf());
         m_doc = doc;
         m_ui.visualiza(doc, v);
         if (m_anexo.publica)
@@ -176,7 +185,7 @@ bool TLDOImpressao::BtnImprimirClick()
 // to the transparency portal.
 void TLDOImpressao::aoFecharVisualizacao(const rpt::Document &doc)
 {
-    rreo::PublicaPdf(m_ctx, m_dados.cabecalho, doc, QStringLiteral("STN_ARF_ANX01") + textoPeriodo().left(1) + QStringLiteral(".PDF"),
+    rreo::PublicaPdf(m_ctx, m_dados.cabecalho, doc, nomePdf(),
                      {QStringLiteral("ARF_ANX1"), kTituloPublicacaoARF, textoPeriodo(), QStringLiteral("ARF")}, m_pdf);
 }
 
@@ -196,8 +205,7 @@ rreo::ResultadoAnexo ExecutaLDO(const DescricaoLDO &anexo, const rreo::PedidoAne
             const QString pasta = INCLUI_BARRA(contexto.pastaPdf(exercicio));
             if (!QDir().mkpath(pasta))
                 throw std::runtime_error(QStringLiteral("Não é possível criar o diretório: %1").arg(pasta).toStdString());
-            const QString arquivo = pasta + QStringLiteral("STN_AMF_ANX%1").arg(anexo.codigo.mid(3).toInt(), 2, 10, QLatin1Char('0')) +
-                                    run.textoPeriodo().left(1) + QStringLiteral(".PDF");
+            const QString arquivo = pasta + run.nomePdf();
             IMPRIME_ARQUIVO(*run.ultimoDocumento(), QStringLiteral("PDF"), arquivo);
             r.pdf = arquivo;
         } catch (const std::exception &e) {

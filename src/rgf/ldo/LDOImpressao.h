@@ -56,6 +56,10 @@ public:
 
     // The caption with the regulation's title.
     QString legendaFormulario() const;
+    // The statement's PDF name for the period chosen: ARF I's publication
+    // name ("STN_ARF_ANX011.PDF"), else "STN_AMF_ANX0n1.PDF". Offered when
+    // the preview's pages are saved, and the file the batch run writes.
+    QString nomePdf() const;
     // The print run. Returns true when the report was previewed (and, for
     // ARF I, its PDF written).
     bool BtnImprimirClick();

@@ -25,12 +25,14 @@ using testsupport::textoPdf;
 struct UiFalsa : rreo::IAnnexUi {
     int visualizacoes = 0, fechamentos = 0;
     std::shared_ptr<const rpt::Document> doc;
+    QString pdfOferecido; // the name the preview's save dialog starts with
     void mostraAguarde(const QString &) override {}
     void fechaAguarde() override {}
-    void visualiza(std::shared_ptr<const rpt::Document> d, const ConfiguracaoVisualizacao &) override
+    void visualiza(std::shared_ptr<const rpt::Document> d, const ConfiguracaoVisualizacao &config) override
     {
         ++visualizacoes;
         doc = std::move(d);
+        pdfOferecido = config.arquivoPdf;
     }
     void fechaFormulario() override { ++fechamentos; }
     void focaPeriodo() override {}

@@ -161,6 +161,10 @@ TEST_F(LdoRun, EveryStatementPrintsTheExerciseRowsInReaisAndThousands)
             esperado[k] = v;
         EXPECT_EQ(rotulos, esperado);
         EXPECT_EQ(reais.periodo, QStringLiteral("2014 - Janeiro - Dezembro"));
+        // Saving from the preview offers the statement's PDF in the export folder.
+        const QString nomePdf = a.publica ? QStringLiteral("STN_ARF_ANX011.PDF")
+                                          : QStringLiteral("STN_AMF_ANX0") + a.codigo.mid(3) + QStringLiteral("1.PDF");
+        EXPECT_EQ(ui.pdfOferecido, QDir(dir.path()).filePath(nomePdf));
         EXPECT_EQ(reais.rotuloUnidade, QStringLiteral("R$ 1"));
 
         // The table holds rows of 2013 too; only 2014's print.

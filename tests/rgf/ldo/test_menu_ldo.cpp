@@ -4,6 +4,7 @@
 // an annex form's own controls.
 
 #include "shell/ShellFixture.h"
+#include "support/VisualizadorFalso.h"
 
 #include "platform/ini/IniFile.h"
 #include "rgf/frame/MenuRGF.h"
@@ -17,6 +18,7 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,10 +29,7 @@ using rgf::TFrmMenuLDO;
 
 namespace {
 
-struct VisualizadorFalso : IVisualizadorRelatorio {
-    int vezes = 0;
-    void visualiza(std::shared_ptr<const rpt::Document>, const ConfiguracaoVisualizacao &, const QString &) override { ++vezes; }
-};
+using testsupport::VisualizadorFalso;
 
 class MenuLdo : public ShellFixture {
 protected:
@@ -207,6 +206,8 @@ TEST_F(MenuLdo, AnnexFormPrintsOnlyWithAPeriod)
     form.grunid->button(1)->click();
     form.BtnImprimirClick();
     EXPECT_EQ(vis->vezes, 1);
+    // Saving from the preview offers the statement's own PDF name.
+    EXPECT_EQ(QFileInfo(vis->pdfOferecido).fileName(), QStringLiteral("STN_AMF_ANX031.PDF"));
     EXPECT_EQ(form.run().dados().rotuloUnidade, QStringLiteral("R$ Milhares"));
     EXPECT_EQ(form.run().dados().parte2.size(), 8u);
 }
