@@ -1,5 +1,6 @@
 #include "rgf/anexo01/URGF01.h"
 
+#include "platform/ui/LarguraTitulo.h"
 #include "rgf/frame/FormAnexoRGF.h"
 #include "rgf/frame/FrameRGF.h"
 #include "rgf/frame/UMenuRGF.h"
@@ -93,7 +94,8 @@ TFrmRGF01::TFrmRGF01(QWidget *parent, std::unique_ptr<rreo::TContextoAnexo> cont
     }
     linhaPeriodo->addWidget(grupoOp);
     auto *lc = new QVBoxLayout;
-    PnlRef = new QLabel(QStringLiteral("Informe o Quadrimestre Desejado"), this);
+    PnlRef = new QLabel(LegendaPeriodoRGF(TipoPeriodoRGF::Quadrimestral), this);
+    PnlRef->setObjectName(QStringLiteral("PnlRef"));
     comboQ = new QComboBox(this);
     comboQ->addItems(ItensQuadrimestre());
     comboS = new QComboBox(this);
@@ -270,6 +272,7 @@ void TFrmRGF01::showEvent(QShowEvent *e)
         return;
     m_mostrado = true;
     setWindowTitle(kTituloRGF01 + QStringLiteral(" - ") + TituloPortaria);
+    w284::ui::cabeTitulo(*this);
     m_run->chamada() = chamada();
     m_run->FormShow();
     cmbEntidade->clear();
@@ -289,9 +292,7 @@ void TFrmRGF01::paraControles()
     comboQ->setVisible(c.op == 1);
     comboS->setVisible(c.op == 2);
     comboM->setVisible(c.op == 0);
-    PnlRef->setText(c.op == 0 ? QStringLiteral("Informe o Mês Desejado")
-                    : c.op == 1 ? QStringLiteral("Informe o Quadrimestre Desejado")
-                                : QStringLiteral("Informe o Semestre Desejado"));
+    PnlRef->setText(LegendaPeriodoRGF(static_cast<TipoPeriodoRGF>(c.op)));
     comboQ->setCurrentIndex(c.comboQ);
     comboS->setCurrentIndex(c.comboS);
     comboM->setCurrentIndex(c.comboM);

@@ -1,5 +1,6 @@
 #include "rgf/anexo04/URGF04.h"
 
+#include "platform/ui/LarguraTitulo.h"
 #include "inputs/contas/UConfSQL.h"
 #include "platform/ui/Messages.h"
 #include "rreo/frame/ContextoTdm.h"
@@ -71,6 +72,9 @@ TFrmRGF04::TFrmRGF04(QWidget *parent, std::unique_ptr<rreo::TContextoAnexo> cont
     OP = radios(grupoOp, new QVBoxLayout(grupoOp), {QStringLiteral("Quadrimestre"), QStringLiteral("Semestre")});
     linha->addWidget(grupoOp);
     auto *periodo = new QVBoxLayout;
+    PnlRef = new QLabel(LegendaPeriodoRGF(TipoPeriodoRGF::Quadrimestral), this);
+    PnlRef->setObjectName(QStringLiteral("PnlRef"));
+    periodo->addWidget(PnlRef);
     comboQ = new QComboBox(this);
     comboQ->addItems(ItensQuadrimestre());
     comboS = new QComboBox(this);
@@ -140,6 +144,7 @@ void TFrmRGF04::showEvent(QShowEvent *e)
     m_run->chamada() = chamada();
     m_run->FormShow();
     setWindowTitle(kTituloRGF04 + QStringLiteral(" - ") + TituloPortaria);
+    w284::ui::cabeTitulo(*this);
     paraControles();
 }
 
@@ -149,6 +154,7 @@ void TFrmRGF04::paraControles()
     OP->button(c.op)->setChecked(true);
     for (QAbstractButton *b : OP->buttons())
         b->setEnabled(c.opHabilitado);
+    PnlRef->setText(LegendaPeriodoRGF(c.op == 1 ? TipoPeriodoRGF::Semestral : TipoPeriodoRGF::Quadrimestral));
     comboQ->setVisible(c.op == 0);
     comboS->setVisible(c.op == 1);
     comboQ->setCurrentIndex(c.comboQ);

@@ -12,6 +12,7 @@ class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QLabel;
 class QPushButton;
 class QTableWidget;
 
@@ -25,6 +26,7 @@ public:
     rgf::TRGF04Impressao &run() { return *m_run; }
 
     QButtonGroup *OP = nullptr, *grunid = nullptr, *RG = nullptr;
+    QLabel *PnlRef = nullptr; // the caption over the period boxes
     QComboBox *comboQ = nullptr, *comboS = nullptr;
     QCheckBox *ckms = nullptr;
     QGroupBox *pnlParametros = nullptr, *grupoRG = nullptr;

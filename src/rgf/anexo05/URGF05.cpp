@@ -1,5 +1,6 @@
 #include "rgf/anexo05/URGF05.h"
 
+#include "platform/ui/LarguraTitulo.h"
 #include "rgf/anexo05/UParamObrigacoes.h"
 
 #include "rreo/frame/ContextoTdm.h"
@@ -113,6 +114,7 @@ void TFrmRGF05::showEvent(QShowEvent *e)
     m_run->chamada() = chamada();
     m_run->FormShow();
     setWindowTitle(kTituloRGF05 + QStringLiteral(" - ") + TituloPortaria);
+    w284::ui::cabeTitulo(*this);
     paraControles();
 }
 

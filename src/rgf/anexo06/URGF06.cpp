@@ -1,5 +1,6 @@
 #include "rgf/anexo06/URGF06.h"
 
+#include "platform/ui/LarguraTitulo.h"
 #include "rgf/anexo06/CaixaRGF06.h"
 
 #include "rreo/frame/ContextoTdm.h"
@@ -83,6 +84,7 @@ void TFrmRGF06::showEvent(QShowEvent *e)
         return;
     m_mostrado = true;
     setWindowTitle(kTituloRGF06 + QStringLiteral(" - ") + TituloPortaria);
+    w284::ui::cabeTitulo(*this);
     m_run->chamada() = chamada();
     // The entity's kind is read here: a database error is told, never the end of the program.
     try {

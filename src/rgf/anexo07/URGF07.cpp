@@ -1,5 +1,6 @@
 #include "rgf/anexo07/URGF07.h"
 
+#include "platform/ui/LarguraTitulo.h"
 #include "rgf/frame/UMenuRGF.h"
 
 #include "rreo/frame/ContextoTdm.h"
@@ -32,8 +33,7 @@ TFrmRGF07::TFrmRGF07(QWidget *parent, std::unique_ptr<rreo::TContextoAnexo> cont
     auto *l = new QVBoxLayout(this);
     l->addLayout(criaTitulo(QStringLiteral("Demonstrativo Simplificado do Relatório de Gestão Fiscal"), 0));
 
-    PnlRef = new QLabel(QStringLiteral("Informe o Quadrimestre Desejado"), this);
-    l->addLayout(criaLinhaPeriodo({QStringLiteral("Quadrimestre"), QStringLiteral("Semestre")}, PnlRef));
+    l->addLayout(criaLinhaPeriodo({QStringLiteral("Quadrimestre"), QStringLiteral("Semestre")}));
 
     auto *grupoComo = new QGroupBox(QStringLiteral("Como Gerar os Anexos Citados Acima?"), this);
     auto *lcomo = new QHBoxLayout(grupoComo);
@@ -88,6 +88,7 @@ void TFrmRGF07::showEvent(QShowEvent *e)
         return;
     m_mostrado = true;
     setWindowTitle(kTituloRGF07 + QStringLiteral(" - ") + TituloPortaria);
+    w284::ui::cabeTitulo(*this);
     m_run->chamada() = chamada();
     m_run->FormShow();
     paraControles();
@@ -97,7 +98,6 @@ void TFrmRGF07::paraControles()
 {
     const auto &c = m_run->c;
     mostra(c);
-    PnlRef->setText(c.op == 0 ? QStringLiteral("Informe o Quadrimestre Desejado") : QStringLiteral("Informe o Semestre Desejado"));
     opConsolidado->setChecked(c.opConsolidado);
     opEntidade->setChecked(!c.opConsolidado);
 }

@@ -20,7 +20,6 @@ public:
 
     rgf::TRGF07Impressao &run() { return *m_run; }
 
-    QLabel *PnlRef = nullptr;
     QRadioButton *opConsolidado = nullptr, *opEntidade = nullptr;
     QPushButton *BtnImprimir = nullptr, *btncancel = nullptr;
     QProgressBar *progressoBarra = nullptr;

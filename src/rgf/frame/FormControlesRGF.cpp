@@ -44,7 +44,7 @@ int escolhido(const QButtonGroup *g) { return g->checkedId() < 0 ? 0 : g->checke
 
 } // namespace
 
-QHBoxLayout *TFormControlesRGF::criaLinhaPeriodo(const QStringList &tipos, QLabel *referencia)
+QHBoxLayout *TFormControlesRGF::criaLinhaPeriodo(const QStringList &tipos)
 {
     auto *linha = new QHBoxLayout;
     auto *grupoOp = new QGroupBox(this);
@@ -55,8 +55,9 @@ QHBoxLayout *TFormControlesRGF::criaLinhaPeriodo(const QStringList &tipos, QLabe
     comboQ->addItems(ItensQuadrimestre());
     comboS = new QComboBox(this);
     comboS->addItems(ItensSemestre());
-    if (referencia)
-        lc->addWidget(referencia);
+    PnlRef = new QLabel(LegendaPeriodoRGF(TipoPeriodoRGF::Quadrimestral), this);
+    PnlRef->setObjectName(QStringLiteral("PnlRef"));
+    lc->addWidget(PnlRef);
     for (QComboBox *cb : {comboQ, comboS}) {
         cb->setCurrentIndex(-1);
         lc->addWidget(cb);
@@ -109,6 +110,8 @@ void TFormControlesRGF::mostra(const ControlesPeriodoRGF &c)
         marca(OP, c.op);
         habilita(OP, c.opHabilitado);
     }
+    if (PnlRef)
+        PnlRef->setText(LegendaPeriodoRGF(c.op == 1 ? TipoPeriodoRGF::Semestral : TipoPeriodoRGF::Quadrimestral));
     if (comboQ && comboS) {
         comboQ->setVisible(c.op == 0);
         comboS->setVisible(c.op == 1);

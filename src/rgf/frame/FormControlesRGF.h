@@ -24,14 +24,15 @@ public:
     using TFormAnexoRGF::TFormAnexoRGF;
 
     QButtonGroup *OP = nullptr, *grunid = nullptr, *RG = nullptr;
+    QLabel *PnlRef = nullptr; // the caption over the period boxes
     QComboBox *comboQ = nullptr, *comboS = nullptr;
     QCheckBox *ckms = nullptr;
     QGroupBox *grpRG = nullptr;
 
 protected:
     // One row: the period kinds (`tipos`, four-month first), the two period
-    // boxes under `referencia` when one is given, and the unit.
-    QHBoxLayout *criaLinhaPeriodo(const QStringList &tipos, QLabel *referencia = nullptr);
+    // boxes under their caption `PnlRef`, and the unit.
+    QHBoxLayout *criaLinhaPeriodo(const QStringList &tipos);
     // The "Unidade" box, its two choices laid out along `orientacao`.
     QGroupBox *criaUnidade(Qt::Orientation orientacao);
     // The box of the TCE-PI layouts (`grpRG`).

@@ -1,5 +1,6 @@
 #include "rgf/frame/FormRGFPeriodo.h"
 
+#include "platform/ui/LarguraTitulo.h"
 #include "rgf/frame/UMenuRGF.h"
 
 #include "rreo/frame/ContextoTdm.h"
@@ -35,7 +36,7 @@ TFrmRGFPeriodo::TFrmRGFPeriodo(QWidget *parent, std::unique_ptr<rreo::TContextoA
     m->setAlignment(Qt::AlignCenter);
     l->addWidget(m);
 
-    l->addLayout(criaLinhaPeriodo({QStringLiteral("Quadrimestral"), QStringLiteral("Semestral")}));
+    l->addLayout(criaLinhaPeriodo({QStringLiteral("Quadrimestre"), QStringLiteral("Semestre")}));
     l->addWidget(criaLayoutsPI(layoutsPI, Qt::Vertical));
 
     grpRCL = new QGroupBox(this);
@@ -97,6 +98,7 @@ void TFrmRGFPeriodo::showEvent(QShowEvent *e)
         return;
     m_mostrado = true;
     setWindowTitle(m_titulo + QStringLiteral(" - ") + TituloPortaria);
+    w284::ui::cabeTitulo(*this);
     m_run->chamada() = chamada();
     try {
         m_run->FormShow();

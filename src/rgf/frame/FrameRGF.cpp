@@ -21,6 +21,16 @@ QStringList ItensSemestre()
     return {QStringLiteral("1 - Janeiro   a  Junho"), QStringLiteral("7 - Julho   a     Dezembro")};
 }
 
+QString LegendaPeriodoRGF(TipoPeriodoRGF tipo)
+{
+    switch (tipo) {
+    case TipoPeriodoRGF::Mensal: return QStringLiteral("Informe o Mês Desejado");
+    case TipoPeriodoRGF::Semestral: return QStringLiteral("Informe o Semestre Desejado");
+    case TipoPeriodoRGF::Quadrimestral: break;
+    }
+    return QStringLiteral("Informe o Quadrimestre Desejado");
+}
+
 QStringList ItensMes()
 {
     QStringList r;

@@ -26,6 +26,9 @@ enum class TipoPeriodoRGF { Mensal = 0, Quadrimestral = 1, Semestral = 2 };
 QStringList ItensQuadrimestre();
 QStringList ItensSemestre();
 QStringList ItensMes();
+// The caption over the period boxes (`PnlRef`) for the kind shown:
+// "Informe o Quadrimestre Desejado" and so on.
+QString LegendaPeriodoRGF(TipoPeriodoRGF tipo);
 
 struct PeriodoRGF {
     TipoPeriodoRGF tipo = TipoPeriodoRGF::Quadrimestral;

@@ -1,5 +1,6 @@
 #include "rgf/ldo/UAnexosLDO.h"
 
+#include "platform/ui/LarguraTitulo.h"
 #include "rreo/frame/ContextoTdm.h"
 #include "shell/BaseDados.h"
 
@@ -80,6 +81,7 @@ void TFrmAnexoLDO::showEvent(QShowEvent *e)
         return;
     m_mostrado = true;
     setWindowTitle(m_run->legendaFormulario());
+    w284::ui::cabeTitulo(*this);
 }
 
 void TFrmAnexoLDO::BtnImprimirClick()

@@ -3,6 +3,7 @@
 #include "rreo/frame/ContextoTdm.h"
 #include "rreo/frame/UMenuRREO.h"
 
+#include "platform/ui/LarguraTitulo.h"
 #include "shell/BaseDados.h"
 #include "shell/Dialogos.h"
 
@@ -11,21 +12,17 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QEventLoop>
-#include <QFontMetrics>
-#include <QGuiApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <algorithm>
 
 TFrmAnexoRREO::TFrmAnexoRREO(QWidget *parent, std::unique_ptr<rreo::TContextoAnexo> contexto, const QString &nome,
                              const QString &titulo)
@@ -169,7 +166,7 @@ void TFrmAnexoRREO::showEvent(QShowEvent *e)
         return;
     m_mostrado = true;
     setWindowTitle(m_tituloComPortaria ? m_titulo + QStringLiteral(" - ") + TituloPortaria : m_titulo);
-    cabeTitulo();
+    w284::ui::cabeTitulo(*this);
     dosControles();
     run().Tag = Tag;
     run().varMes = varMes;
@@ -186,25 +183,7 @@ void TFrmAnexoRREO::showEvent(QShowEvent *e)
         });
 }
 
-int TFrmAnexoRREO::larguraTitulo() const
-{
-    // Title bars write in a bold font, and their icon and buttons take room.
-    QFont fonte = QApplication::font("QMdiSubWindowTitleBar");
-    fonte.setBold(true);
-    constexpr int kIconeEBotoes = 150;
-    return QFontMetrics(fonte).horizontalAdvance(windowTitle()) + kIconeEBotoes;
-}
-
-void TFrmAnexoRREO::cabeTitulo()
-{
-    // The window system cuts a title longer than its window: the form is
-    // made wide enough for it, within the screen.
-    const QScreen *tela = screen() ? screen() : QGuiApplication::primaryScreen();
-    const int maximo = tela ? tela->availableGeometry().width() - 16 : larguraTitulo();
-    const int largura = std::min(larguraTitulo(), maximo);
-    if (width() < largura)
-        resize(largura, height());
-}
+int TFrmAnexoRREO::larguraTitulo() const { return w284::ui::larguraTitulo(*this); }
 
 // While a print runs the form stays: its run holds the tables and the wait form.
 void TFrmAnexoRREO::closeEvent(QCloseEvent *e)

@@ -109,7 +109,6 @@ protected:
 
 private:
     rreo::TAnnexRun &run() { return *m_runBase; }
-    void cabeTitulo();
 
     QString m_titulo;
     std::unique_ptr<rreo::TContextoAnexo> m_ctx;

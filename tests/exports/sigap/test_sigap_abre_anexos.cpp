@@ -74,12 +74,14 @@ FormAberto descreve(QDialog *f)
         a.rotulo = g1->PnlRef->text();
     } else if (auto *g4 = dynamic_cast<TFrmRGF04 *>(f)) {
         lePeriodo(*g4, {g4->comboQ, g4->comboS}, a);
+        a.rotulo = g4->PnlRef->text();
     } else if (auto *g5 = dynamic_cast<TFrmRGF05 *>(f)) {
         a.porCodigoAplicacao = g5->BitImpCA->isEnabled();
     } else if (auto *g6 = dynamic_cast<TFrmRGF06 *>(f)) {
         a.porCodigoAplicacao = g6->BitImpCA->isEnabled();
     } else if (auto *g = dynamic_cast<rgf::TFormControlesRGF *>(f)) {
         lePeriodo(*g, {g->comboQ, g->comboS}, a);
+        a.rotulo = g->PnlRef ? g->PnlRef->text() : QString();
     }
     return a;
 }
@@ -145,9 +147,11 @@ TEST_F(SigapAbreAnexos, EachButtonOpensItsFormOnThePeriodInSigapMode)
         {Anexo::RREO10, -1, 5, "FrmRREO10", -1, 0, ""}, // the exercise's single period
         {Anexo::RGF1, 0, 2, "FrmRGF01", 0, 2, "Informe o Mês Desejado"},
         {Anexo::RGF1, 2, 1, "FrmRGF01", 2, 1, "Informe o Semestre Desejado"},
-        {Anexo::RGF2, 2, 1, "FrmRGF02", 1, 1, ""},
-        {Anexo::RGF4, 1, 1, "FrmRGF04", 0, 1, ""},
-        {Anexo::RGF7, 1, 2, "FrmRGF07", 0, 2, ""},
+        {Anexo::RGF2, 2, 1, "FrmRGF02", 1, 1, "Informe o Semestre Desejado"},
+        {Anexo::RGF3, 1, 0, "FrmRGF03", 0, 0, "Informe o Quadrimestre Desejado"},
+        {Anexo::RGF4, 1, 1, "FrmRGF04", 0, 1, "Informe o Quadrimestre Desejado"},
+        {Anexo::RGF4, 2, 0, "FrmRGF04", 1, 0, "Informe o Semestre Desejado"},
+        {Anexo::RGF7, 2, 1, "FrmRGF07", 1, 1, "Informe o Semestre Desejado"},
     };
     aoAbrir([](QDialog &f) { f.reject(); });
     auto form = abre();

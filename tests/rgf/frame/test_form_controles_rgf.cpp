@@ -17,6 +17,8 @@
 #include "rgf/anexo05/URGF05.h"
 #include "rgf/anexo06/URGF06.h"
 #include "rgf/anexo07/URGF07.h"
+#include "platform/ui/LarguraTitulo.h"
+#include "shell/BaseDados.h"
 #include "rreo/frame/StoredTables.h"
 #include "sqlset/SQLConnection.h"
 
@@ -28,6 +30,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -154,6 +157,46 @@ TEST_F(FormControlesRgf, AnnexSixDatabaseErrorWhileShowingIsToldAndTheDialogStay
     f.reject();
 }
 
+// Annexes II, III and IV: the same period kinds as annex VII, their caption
+// over the period boxes following the kind chosen.
+TEST_F(FormControlesRgf, AnnexesTwoToFourCaptionThePeriodOfTheKindChosen)
+{
+    const auto confere = [](QDialog &f, QButtonGroup *op) {
+        SCOPED_TRACE(f.objectName().toStdString());
+        f.show();
+        auto *ref = f.findChild<QLabel *>(QStringLiteral("PnlRef"));
+        ASSERT_NE(ref, nullptr);
+        ASSERT_EQ(op->buttons().size(), 2);
+        EXPECT_EQ(op->button(0)->text(), QStringLiteral("Quadrimestre"));
+        EXPECT_EQ(op->button(1)->text(), QStringLiteral("Semestre"));
+        EXPECT_TRUE(ref->isVisible());
+        EXPECT_EQ(ref->text(), QStringLiteral("Informe o Quadrimestre Desejado"));
+        op->button(1)->click();
+        EXPECT_EQ(ref->text(), QStringLiteral("Informe o Semestre Desejado"));
+        op->button(0)->click();
+        EXPECT_EQ(ref->text(), QStringLiteral("Informe o Quadrimestre Desejado"));
+        f.reject();
+    };
+    TFrmRGF02 f2(nullptr, std::make_unique<ContextoRgfTeste>(raiz.path()));
+    confere(f2, f2.OP);
+    TFrmRGF03 f3(nullptr, std::make_unique<ContextoRgfTeste>(raiz.path()));
+    confere(f3, f3.OP);
+    TFrmRGF04 f4(nullptr, std::make_unique<ContextoRgfTeste>(raiz.path()));
+    confere(f4, f4.OP);
+
+    // A TCE-MS run for a semester presets the kind, and so the caption.
+    TFrmRGF02 ms2(nullptr, std::make_unique<ContextoRgfTeste>(raiz.path()));
+    ms2.chamaTceMs(2, 1);
+    TFrmRGF04 ms4(nullptr, std::make_unique<ContextoRgfTeste>(raiz.path()));
+    ms4.chamaTceMs(2, 1);
+    for (QDialog *f : {static_cast<QDialog *>(&ms2), static_cast<QDialog *>(&ms4)}) {
+        SCOPED_TRACE(f->objectName().toStdString());
+        f->show();
+        EXPECT_EQ(f->findChild<QLabel *>(QStringLiteral("PnlRef"))->text(), QStringLiteral("Informe o Semestre Desejado"));
+        f->reject();
+    }
+}
+
 // Annexes I to VI have the help button beside their title, opening the
 // shared help form; annex VII has none.
 TEST_F(FormControlesRgf, HelpButtonOfEveryAnnexOpensTheSharedHelpForm)
@@ -184,6 +227,36 @@ TEST_F(FormControlesRgf, HelpButtonOfEveryAnnexOpensTheSharedHelpForm)
         });
         ajuda->click();
         EXPECT_EQ(aberta, QStringLiteral("frmHelp"));
+    }
+}
+
+// Every annex dialog is wide enough for its title with the regulation's,
+// which the title bar would otherwise cut; here in a title bar font larger
+// than the dialogs' own, as some desktops have it.
+TEST_F(FormControlesRgf, EveryAnnexIsWideEnoughForItsTitle)
+{
+    const char *const kBarra = "QMdiSubWindowTitleBar";
+    const QFont fonteBarra = QApplication::font(kBarra);
+    QFont grande = fonteBarra;
+    grande.setPointSizeF(fonteBarra.pointSizeF() * 1.6);
+    QApplication::setFont(grande, kBarra);
+    const auto restaura = qScopeGuard([&] { QApplication::setFont(fonteBarra, kBarra); });
+    auto ctx = [&] { return std::make_unique<ContextoRgfTeste>(raiz.path()); };
+    std::vector<std::unique_ptr<QDialog>> forms;
+    forms.push_back(std::make_unique<TFrmRGF01>(nullptr, ctx()));
+    forms.push_back(std::make_unique<TFrmRGF02>(nullptr, ctx()));
+    forms.push_back(std::make_unique<TFrmRGF03>(nullptr, ctx()));
+    forms.push_back(std::make_unique<TFrmRGF04>(nullptr, ctx()));
+    forms.push_back(std::make_unique<TFrmRGF05>(nullptr, ctx()));
+    forms.push_back(std::make_unique<TFrmRGF06>(nullptr, ctx()));
+    forms.push_back(std::make_unique<TFrmRGF07>(nullptr, ctx()));
+    for (const auto &f : forms) {
+        SCOPED_TRACE(f->objectName().toStdString());
+        f->show();
+        EXPECT_TRUE(f->windowTitle().endsWith(QStringLiteral(" - ") + TituloPortaria)) << f->windowTitle().toStdString();
+        EXPECT_GT(w284::ui::larguraTitulo(*f), f->fontMetrics().horizontalAdvance(f->windowTitle()));
+        EXPECT_GE(f->width(), w284::ui::larguraTitulo(*f));
+        f->hide();
     }
 }
 
