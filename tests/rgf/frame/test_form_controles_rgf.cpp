@@ -50,6 +50,20 @@ protected:
         start();
         ASSERT_TRUE(modulo->Conexao.Connected());
     }
+    // The seven annex dialogs, I to VII.
+    std::vector<std::unique_ptr<QDialog>> todosOsAnexos()
+    {
+        auto ctx = [&] { return std::make_unique<ContextoRgfTeste>(raiz.path()); };
+        std::vector<std::unique_ptr<QDialog>> forms;
+        forms.push_back(std::make_unique<TFrmRGF01>(nullptr, ctx()));
+        forms.push_back(std::make_unique<TFrmRGF02>(nullptr, ctx()));
+        forms.push_back(std::make_unique<TFrmRGF03>(nullptr, ctx()));
+        forms.push_back(std::make_unique<TFrmRGF04>(nullptr, ctx()));
+        forms.push_back(std::make_unique<TFrmRGF05>(nullptr, ctx()));
+        forms.push_back(std::make_unique<TFrmRGF06>(nullptr, ctx()));
+        forms.push_back(std::make_unique<TFrmRGF07>(nullptr, ctx()));
+        return forms;
+    }
     QTemporaryDir raiz;
 };
 
@@ -201,15 +215,7 @@ TEST_F(FormControlesRgf, AnnexesTwoToFourCaptionThePeriodOfTheKindChosen)
 // shared help form; annex VII has none.
 TEST_F(FormControlesRgf, HelpButtonOfEveryAnnexOpensTheSharedHelpForm)
 {
-    auto ctx = [&] { return std::make_unique<ContextoRgfTeste>(raiz.path()); };
-    std::vector<std::unique_ptr<QDialog>> forms;
-    forms.push_back(std::make_unique<TFrmRGF01>(nullptr, ctx()));
-    forms.push_back(std::make_unique<TFrmRGF02>(nullptr, ctx()));
-    forms.push_back(std::make_unique<TFrmRGF03>(nullptr, ctx()));
-    forms.push_back(std::make_unique<TFrmRGF04>(nullptr, ctx()));
-    forms.push_back(std::make_unique<TFrmRGF05>(nullptr, ctx()));
-    forms.push_back(std::make_unique<TFrmRGF06>(nullptr, ctx()));
-    forms.push_back(std::make_unique<TFrmRGF07>(nullptr, ctx()));
+    const std::vector<std::unique_ptr<QDialog>> forms = todosOsAnexos();
     for (const auto &f : forms) {
         SCOPED_TRACE(f->objectName().toStdString());
         auto *ajuda = f->findChild<QToolButton *>(QStringLiteral("spHelp"));
@@ -241,15 +247,7 @@ TEST_F(FormControlesRgf, EveryAnnexIsWideEnoughForItsTitle)
     grande.setPointSizeF(fonteBarra.pointSizeF() * 1.6);
     QApplication::setFont(grande, kBarra);
     const auto restaura = qScopeGuard([&] { QApplication::setFont(fonteBarra, kBarra); });
-    auto ctx = [&] { return std::make_unique<ContextoRgfTeste>(raiz.path()); };
-    std::vector<std::unique_ptr<QDialog>> forms;
-    forms.push_back(std::make_unique<TFrmRGF01>(nullptr, ctx()));
-    forms.push_back(std::make_unique<TFrmRGF02>(nullptr, ctx()));
-    forms.push_back(std::make_unique<TFrmRGF03>(nullptr, ctx()));
-    forms.push_back(std::make_unique<TFrmRGF04>(nullptr, ctx()));
-    forms.push_back(std::make_unique<TFrmRGF05>(nullptr, ctx()));
-    forms.push_back(std::make_unique<TFrmRGF06>(nullptr, ctx()));
-    forms.push_back(std::make_unique<TFrmRGF07>(nullptr, ctx()));
+    const std::vector<std::unique_ptr<QDialog>> forms = todosOsAnexos();
     for (const auto &f : forms) {
         SCOPED_TRACE(f->objectName().toStdString());
         f->show();
