@@ -72,6 +72,17 @@ protected:
                       mais);
     }
 
+    // The same run as roda's, left running for the test to end it.
+    void iniciaExecucao(QProcess &p)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("W284_CONFIG_DIR"));
+        p.setProcessEnvironment(env);
+        p.start(testsupport::ProgramaFerramentaAnexo(),
+                {QStringLiteral("--config"), inst.configDir(), QStringLiteral("--anexo"), QStringLiteral("RREO1"),
+                 QStringLiteral("--periodo"), QStringLiteral("2"), QStringLiteral("--saida"), saida});
+    }
+
     testsupport::DemoInstallation inst;
     QString saida;
     QByteArray pdf, txt;
@@ -162,13 +173,8 @@ TEST_F(ExecucaoDuravel, KilledRunLeavesTheStoredTablesWhole)
 
     for (const double fracao : {0.35, 0.55, 0.75, 0.9}) {
         SCOPED_TRACE(fracao);
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove(QStringLiteral("W284_CONFIG_DIR"));
         QProcess p;
-        p.setProcessEnvironment(env);
-        p.start(testsupport::ProgramaFerramentaAnexo(),
-                {QStringLiteral("--config"), inst.configDir(), QStringLiteral("--anexo"), QStringLiteral("RREO1"),
-                 QStringLiteral("--periodo"), QStringLiteral("2"), QStringLiteral("--saida"), saida});
+        iniciaExecucao(p);
         ASSERT_TRUE(p.waitForStarted());
         QThread::msleep(static_cast<unsigned long>(duracao * fracao));
         ::kill(static_cast<pid_t>(p.processId()), SIGKILL);
@@ -191,13 +197,8 @@ TEST_F(ExecucaoDuravel, TermOrInterruptEndsTheRunAsKilled)
 {
     for (const int sinal : {SIGTERM, SIGINT}) {
         SCOPED_TRACE(sinal);
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove(QStringLiteral("W284_CONFIG_DIR"));
         QProcess p;
-        p.setProcessEnvironment(env);
-        p.start(testsupport::ProgramaFerramentaAnexo(),
-                {QStringLiteral("--config"), inst.configDir(), QStringLiteral("--anexo"), QStringLiteral("RREO1"),
-                 QStringLiteral("--periodo"), QStringLiteral("2"), QStringLiteral("--saida"), saida});
+        iniciaExecucao(p);
         ASSERT_TRUE(p.waitForStarted());
         const QString base = QFileInfo(inst.databasePath(2014)).canonicalFilePath();
         const auto abriu = [&] {
