@@ -173,12 +173,7 @@ void TRGF04Impressao::BitBtn3Click()
 std::optional<PeriodoRGF> TRGF04Impressao::confereperiodo()
 {
     m_cab = m_ctx.cabecalho();
-    const std::optional<PeriodoRGF> p = periodoEscolhido();
-    if (!p) {
-        w284::ui::message(MessageKind::Personalizada, c.op == 0 ? kInformeQuadrimestre : kInformeSemestre);
-        m_ui.focaPeriodo();
-    }
-    return p;
+    return ExigePeriodo(periodoEscolhido(), c.op, m_ui);
 }
 
 // ---------------------------------------------------------------- "Contas"

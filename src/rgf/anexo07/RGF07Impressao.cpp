@@ -160,12 +160,9 @@ std::optional<double> TRGF07Impressao::RCL(const PeriodoRGF &p)
 bool TRGF07Impressao::BtnImprimirClick()
 {
     m_cab = m_ctx.cabecalho();
-    const std::optional<PeriodoRGF> periodo = periodoEscolhido();
-    if (!periodo) {
-        w284::ui::message(MessageKind::Personalizada, c.op == 0 ? kInformeQuadrimestre : kInformeSemestre);
-        m_ui.focaPeriodo();
+    const std::optional<PeriodoRGF> periodo = ExigePeriodo(periodoEscolhido(), c.op, m_ui);
+    if (!periodo)
         return false;
-    }
     const PeriodoRGF &p = *periodo;
     m_ui.cursorOcupado(true);
     m_pdf.clear();

@@ -10,6 +10,15 @@
 
 namespace rgf {
 
+std::optional<PeriodoRGF> ExigePeriodo(const std::optional<PeriodoRGF> &escolhido, int op, rreo::IAnnexUi &ui)
+{
+    if (!escolhido) {
+        w284::ui::message(w284::ui::MessageKind::Personalizada, op == 0 ? kInformeQuadrimestre : kInformeSemestre);
+        ui.focaPeriodo();
+    }
+    return escolhido;
+}
+
 QStringList ItensQuadrimestre()
 {
     return {QStringLiteral("1 - Janeiro  a  Abril"), QStringLiteral("2 - Maio a  Agosto"),

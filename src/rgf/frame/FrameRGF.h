@@ -17,6 +17,10 @@
 
 class TSQLConnection;
 
+namespace rreo {
+class IAnnexUi;
+}
+
 namespace rgf {
 
 // The period kinds in the order of annex I's radio group.
@@ -106,6 +110,11 @@ void OfereceCalculoAnexo3(const QString &nomePeriodo, const std::function<void(c
 inline const QString kInformeQuadrimestre = QStringLiteral("Atenção Informe o Quadrimestre Desejado");
 inline const QString kInformeSemestre = QStringLiteral("Atenção Informe o Semestre Desejado");
 inline const QString kInformeMes = QStringLiteral("Atenção Informe o Mês Desejado");
+
+// The period chosen on a form; nothing, with the user told which kind to
+// choose (`op` 0: four-month, else semester) and the period box focused,
+// when none is.
+std::optional<PeriodoRGF> ExigePeriodo(const std::optional<PeriodoRGF> &escolhido, int op, rreo::IAnnexUi &ui);
 
 // ---------------------------------------------------------------- help
 // The help topic of an annex's form (1..6; annex VII has no help button):

@@ -102,12 +102,7 @@ void TImpressaoRGFPeriodo::gravaRclRO()
 std::optional<PeriodoRGF> TImpressaoRGFPeriodo::confereperiodo()
 {
     m_cab = m_ctx.cabecalho();
-    const std::optional<PeriodoRGF> p = periodoEscolhido();
-    if (!p) {
-        w284::ui::message(MessageKind::Personalizada, c.op == 0 ? kInformeQuadrimestre : kInformeSemestre);
-        m_ui.focaPeriodo();
-    }
-    return p;
+    return ExigePeriodo(periodoEscolhido(), c.op, m_ui);
 }
 
 QString TImpressaoRGFPeriodo::rotuloPeriodo(const PeriodoRGF &p)
