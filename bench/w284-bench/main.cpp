@@ -238,7 +238,6 @@ int main(int argc, char **argv)
     if (rreoCompleto && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     std::unique_ptr<QCoreApplication> appPtr(rreoCompleto ? new QGuiApplication(argc, argv) : new QCoreApplication(argc, argv));
-    fb::keepSignalsFatal();
     QCoreApplication &app = *appPtr;
     QCoreApplication::setApplicationName(QStringLiteral("w284-bench"));
 

@@ -5,7 +5,6 @@
 // what it wrote. See rreo/frame/FerramentaAnexo.h.
 
 #include "exports/siconfi/Anexo101siconfi.h"
-#include "sqlset/fb/FbClient.h"
 #include "rgf/frame/UMenuRGF.h"
 #include "rgf/ldo/UMenuLDO.h"
 #include "rreo/frame/FerramentaAnexo.h"
@@ -26,7 +25,6 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     try {
         QGuiApplication app(argc, argv);
-        fb::keepSignalsFatal();
         QCoreApplication::setApplicationName(QStringLiteral("w284-anexo"));
         // The reports' footer carries the module's version, as when the program prints them.
         QCoreApplication::setApplicationVersion(QStringLiteral(W284_VERSAO));

@@ -18,7 +18,6 @@
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    fb::keepSignalsFatal();
     QCoreApplication::setApplicationName(QStringLiteral("w284-demodb"));
 
     QCommandLineParser parser;

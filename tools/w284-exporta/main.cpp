@@ -8,7 +8,6 @@
 // wrong request.
 
 #include "Subcomandos.h"
-#include "sqlset/fb/FbClient.h"
 
 #include "shell/ConfigPastas.h"
 #include "shell/Rotinas.h"
@@ -97,7 +96,6 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     try {
         QGuiApplication app(argc, argv);
-        fb::keepSignalsFatal();
         QCoreApplication::setApplicationName(QStringLiteral("w284-exporta"));
         INICIA_CAMINHOS_MODULO();
         QTextStream saida(stdout), erros(stderr);

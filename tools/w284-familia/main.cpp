@@ -120,7 +120,6 @@ int main(int argc, char **argv)
     const std::unique_ptr<QCoreApplication> app =
         tela ? std::make_unique<QApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("w284-familia"));
-    fb::keepSignalsFatal();
 
     QCommandLineParser parser;
     parser.setApplicationDescription(

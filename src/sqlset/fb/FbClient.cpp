@@ -20,10 +20,31 @@ namespace fb {
 
 namespace {
 
+extern "C" void fatalAgain(int sig)
+{
+    ::signal(sig, SIG_DFL);
+    ::raise(sig);
+}
+
+// Installed before the library's own handler, which then calls it first.
+void keepSignalsFatal()
+{
+    for (const int sig : {SIGINT, SIGTERM}) {
+        struct sigaction old {};
+        if (::sigaction(sig, nullptr, &old) != 0 || old.sa_handler != SIG_DFL)
+            continue;
+        struct sigaction sa {};
+        sa.sa_handler = fatalAgain;
+        sigemptyset(&sa.sa_mask);
+        ::sigaction(sig, &sa, nullptr);
+    }
+}
+
 IMaster *master()
 {
     static IMaster *m = [] {
         prepareEnvironment();
+        keepSignalsFatal();
         return fb_get_master_interface();
     }();
     return m;
@@ -202,30 +223,6 @@ void prepareEnvironment()
     QDir().mkpath(dir);
     QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     qputenv("FIREBIRD_LOCK", QFile::encodeName(dir));
-}
-
-namespace {
-
-extern "C" void fatalAgain(int sig)
-{
-    ::signal(sig, SIG_DFL);
-    ::raise(sig);
-}
-
-} // namespace
-
-void keepSignalsFatal()
-{
-    // Installed before the library's own handler, which then calls it first.
-    for (const int sig : {SIGINT, SIGTERM}) {
-        struct sigaction old {};
-        if (::sigaction(sig, nullptr, &old) != 0 || old.sa_handler != SIG_DFL)
-            continue;
-        struct sigaction sa {};
-        sa.sa_handler = fatalAgain;
-        sigemptyset(&sa.sa_mask);
-        ::sigaction(sig, &sa, nullptr);
-    }
 }
 
 void leaveSignalsToTheProgram()

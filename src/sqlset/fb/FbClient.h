@@ -129,16 +129,14 @@ void prepareEnvironment();
 // The client library takes SIGINT and SIGTERM over at the first attach: on
 // either it shuts every attachment down from a thread of its own and calls
 // exit(0), racing the program's own way out (a crash, or a killed run told
-// as a success). A program that ends itself on these signals calls this
-// once, so that the library leaves the signal to it and the program detaches
-// as it always does on its way out.
+// as a success). Before the library is first used, a signal still left at
+// its default is made to kill the process as it would have, whatever the
+// library does later (the batch tools: what a run stores it stores in one
+// transaction and its files are written whole). A program that ends itself
+// on these signals installs its handlers and calls this once, so that the
+// library leaves the signal to it and the program detaches as it always
+// does on its way out.
 void leaveSignalsToTheProgram();
-
-// For the batch tools, which have no way out of their own: SIGINT and SIGTERM
-// end the process at once, killed by the signal as before any attach, so that
-// a killed run is never told as a success. What a run stores it stores in one
-// transaction and its files are written whole, so nothing is left half.
-void keepSignalsFatal();
 
 struct ConnectParams {
     // A file path (embedded), or "host:path", "host/port:path" for a server.
