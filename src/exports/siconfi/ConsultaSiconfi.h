@@ -1,6 +1,8 @@
 #pragma once
-// Small helpers of the SICONFI reads: date literals and column texts.
+// Small helpers of the SICONFI reads: date literals, column texts and counts.
 
+#include "rreo/frame/ConsultaSql.h"
+#include "sqlset/SQLConnection.h"
 #include "sqlset/SQLDataSet.h"
 
 #include <QString>
@@ -18,6 +20,14 @@ inline QString TextoColuna(TSQLQuery &q, int i)
 {
     const TField *f = q.Fields().at(size_t(i)).get();
     return f->IsNull() ? QString() : f->AsString().trimmed();
+}
+
+// The first column of a one-row read ("SELECT COUNT(*) ..."); 0 when it gives no row.
+inline qint64 ContaSql(TSQLConnection &c, const QString &sql)
+{
+    qint64 n = 0;
+    rreo::PercorreConsulta(c, sql, static_cast<int *>(nullptr), [&](TSQLQuery &q) { n = q.Fields().at(0)->AsLargeInt(); });
+    return n;
 }
 
 } // namespace siconfi

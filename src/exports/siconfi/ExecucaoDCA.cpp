@@ -18,23 +18,15 @@ namespace {
 
 using rreo::PercorreConsulta;
 
-qint64 conta(TSQLConnection &c, const QString &sql)
-{
-    qint64 n = 0;
-    PercorreConsulta(c, sql, static_cast<int *>(nullptr), [&](TSQLQuery &q) { n = q.Fields().at(0)->AsLargeInt(); });
-    return n;
-}
-
-
 const QString kTituloFinalizacao = QStringLiteral("Geração Com Problemas!!!");
 
 } // namespace
 
-bool UsaPlanoTceDe(TSQLConnection &c) { return conta(c, QStringLiteral("SELECT COUNT(SEQUENCIA) FROM CONDIA_TCE")) > 0; }
+bool UsaPlanoTceDe(TSQLConnection &c) { return ContaSql(c, QStringLiteral("SELECT COUNT(SEQUENCIA) FROM CONDIA_TCE")) > 0; }
 
 bool TemBalancete14(TSQLConnection &c)
 {
-    return conta(c, QStringLiteral("SELECT COUNT(*) FROM CONPLA_TCE_MES A JOIN CONPLA_TCE B ON A.BALCO = B.BALCO"
+    return ContaSql(c, QStringLiteral("SELECT COUNT(*) FROM CONPLA_TCE_MES A JOIN CONPLA_TCE B ON A.BALCO = B.BALCO"
                                    " WHERE A.MES = 14 AND A.SALDO_FINAL <> 0")) > 0;
 }
 
@@ -73,7 +65,7 @@ std::optional<Pendencia> VerificaFinalizacao(TSQLConnection &c, bool pcasp)
                                          QStringLiteral(" !\rFinalize o Diário antes de Gerar o Relatório para o SICONFI")};
             return std::nullopt;
         }
-        if (conta(c, QStringLiteral("SELECT COUNT(*) FROM FINAL WHERE TIPO = 1")) > 0)
+        if (ContaSql(c, QStringLiteral("SELECT COUNT(*) FROM FINAL WHERE TIPO = 1")) > 0)
             return std::nullopt;
         return Pendencia{kTituloFinalizacao,
                          QStringLiteral("Não foram encontrados Lançamentos de Finalização consolidado do Diário ZORV. Finalize o "

@@ -16,15 +16,6 @@ namespace {
 
 using rreo::PercorreConsulta;
 
-
-
-int contagem(TSQLConnection &c, const QString &sql)
-{
-    int n = 0;
-    PercorreConsulta(c, sql, static_cast<int *>(nullptr), [&](TSQLQuery &q) { n = q.Fields().at(0)->AsInteger(); });
-    return n;
-}
-
 // A write of its own on the connection: begun here when none is open, and
 // then committed, or rolled back when the work throws.
 template <typename F>
@@ -44,14 +35,6 @@ void emTransacao(TSQLConnection &c, F &&trabalho)
         }
         throw;
     }
-}
-
-void executa(TSQLConnection &c, const QString &sql)
-{
-    TSQLQuery q(QStringLiteral("qrAtualiza"));
-    q.SetSQLConnection(&c);
-    q.SQL.SetText(sql);
-    q.ExecSQL();
 }
 
 // The unpaid commitments carried into the exercise (accounts 3211...), as a FROM clause.
@@ -166,10 +149,10 @@ void TRelacionamentos::Prepara()
 {
     const std::vector<ParFuncao> pares = paresEmUso(m_c, usoRestos(m_c, m_ano));
     emTransacao(m_c, [&] {
-        if (contagem(m_c, QStringLiteral("SELECT COUNT(*) TOT_CODRE FROM RECTAB WHERE TIPO = 'A'  AND NOT CODRE LIKE '9%'")) == 0)
-            executa(m_c, QStringLiteral("UPDATE RECTAB SET TIPO = 'A', VALIDO = 'S' WHERE CODRE IN (SELECT CODRE FROM RECDIS) OR NIVEL = 7"));
-        if (contagem(m_c, QStringLiteral("SELECT COUNT(*) TOT_CATEC FROM TABCATEC WHERE VALIDO = 'S'")) == 0)
-            executa(m_c, QStringLiteral("UPDATE TABCATEC SET VALIDO = 'S' WHERE CATEC IN (SELECT CATEC FROM DESDIS)"));
+        if (ContaSql(m_c, QStringLiteral("SELECT COUNT(*) TOT_CODRE FROM RECTAB WHERE TIPO = 'A'  AND NOT CODRE LIKE '9%'")) == 0)
+            m_c.ExecuteDirect(QStringLiteral("UPDATE RECTAB SET TIPO = 'A', VALIDO = 'S' WHERE CODRE IN (SELECT CODRE FROM RECDIS) OR NIVEL = 7"));
+        if (ContaSql(m_c, QStringLiteral("SELECT COUNT(*) TOT_CATEC FROM TABCATEC WHERE VALIDO = 'S'")) == 0)
+            m_c.ExecuteDirect(QStringLiteral("UPDATE TABCATEC SET VALIDO = 'S' WHERE CATEC IN (SELECT CATEC FROM DESDIS)"));
         // New pairs come in without an account; a pair already there keeps its account.
         TSQLQuery q(QStringLiteral("qrPares"));
         q.SetSQLConnection(&m_c);
@@ -380,12 +363,12 @@ ResultadoVerificacao VerificaRelacionamentos(TSQLConnection &c, int ano, bool pc
     };
     const QString semConta = QStringLiteral(" AND (T.CONTA_SICONFI IS NULL OR TRIM(T.CONTA_SICONFI) = '')");
     if (pcasp) {
-        if (contagem(c, QStringLiteral("SELECT COUNT(*) FROM CONPLA_TCE T WHERE ") + CondicaoContasTce(AnexoLista::AB) + semConta) > 0)
+        if (ContaSql(c, QStringLiteral("SELECT COUNT(*) FROM CONPLA_TCE T WHERE ") + CondicaoContasTce(AnexoLista::AB) + semConta) > 0)
             return falha("AB");
-        if (contagem(c, QStringLiteral("SELECT COUNT(*) FROM CONPLA_TCE T WHERE ") + CondicaoContasTce(AnexoLista::HI) + semConta) > 0)
+        if (ContaSql(c, QStringLiteral("SELECT COUNT(*) FROM CONPLA_TCE T WHERE ") + CondicaoContasTce(AnexoLista::HI) + semConta) > 0)
             return falha("HI");
     }
-    if (contagem(c, QStringLiteral("SELECT COUNT(*) FROM RECEITA_NIVEL(%1, %2) N JOIN RECDIS D ON D.FICHA = N.FICHA"
+    if (ContaSql(c, QStringLiteral("SELECT COUNT(*) FROM RECEITA_NIVEL(%1, %2) N JOIN RECDIS D ON D.FICHA = N.FICHA"
                                    " JOIN RECTAB T ON T.CODRE = N.N1 WHERE T.CONTA_SICONFI IS NULL AND T.VALIDO = 'S'"
                                    " AND T.TIPO = 'A' AND T.CODRE NOT LIKE '9%'")
                         .arg(DataSql(1, 1, ano), DataSql(31, 12, ano))) > 0)

@@ -29,14 +29,6 @@ namespace {
 
 constexpr int kAno = 2014;
 
-void exec(TSQLConnection &c, const QString &sql)
-{
-    TSQLQuery q(QStringLiteral("q"));
-    q.SetSQLConnection(&c);
-    q.SQL.SetText(sql);
-    q.ExecSQL();
-}
-
 class UiTeste : public IExecucaoDCAUi {
 public:
     int perguntas = 0;
@@ -66,24 +58,24 @@ TEST(ExecucaoDCA, LedgerClosingCheckOfBothVariants)
 
     const QString ins = QStringLiteral("INSERT INTO CONDIA_TCE (SEQUENCIA, UG, EMPRESA, BALCO, DATAE, DEBIT, CREDI, IE) "
                                        "VALUES (%1, %2, %2, '111110100', '31.12.2014', 1, 0, %3)");
-    exec(*c, ins.arg(900001).arg(1).arg(4));
-    exec(*c, ins.arg(900002).arg(2).arg(4));
-    exec(*c, ins.arg(900003).arg(2).arg(33));
+    c->ExecuteDirect(ins.arg(900001).arg(1).arg(4));
+    c->ExecuteDirect(ins.arg(900002).arg(2).arg(4));
+    c->ExecuteDirect(ins.arg(900003).arg(2).arg(33));
     // Entity 1 has IE 4 rows and no closing; entity 2 has its closing.
     EXPECT_EQ(texto(true), "Erro|Não foram encontrados Lançamentos de Finalização para a(s) Entidade(s): (1) !\r"
                            "Finalize o Diário antes de Gerar o Relatório para o SICONFI");
-    exec(*c, ins.arg(900004).arg(1).arg(34));
+    c->ExecuteDirect(ins.arg(900004).arg(1).arg(34));
     EXPECT_EQ(texto(true), "");
-    exec(*c, QStringLiteral("DELETE FROM CONPLA_TCE_MES WHERE UG = 2 AND MES = 13"));
-    exec(*c, QStringLiteral("DELETE FROM CONPLA_TCE_MES WHERE UG IN (1, 2) AND MES = 14"));
+    c->ExecuteDirect(QStringLiteral("DELETE FROM CONPLA_TCE_MES WHERE UG = 2 AND MES = 13"));
+    c->ExecuteDirect(QStringLiteral("DELETE FROM CONPLA_TCE_MES WHERE UG IN (1, 2) AND MES = 14"));
     EXPECT_EQ(texto(true), "Erro|Não foram encontrados os Balancetes de Encerramento do 13º Mês para a(s) entidade(s): (2)\r\r"
                            "Não foram encontrados os Balancetes de Encerramento do 14º Mês para a(s) entidade(s): (1, 2)\r\r"
                            "Recalcule os Balancetes no Diário antes de Gerar o Relatório para o SICONFI");
 
     // Without the court's ledger only the own ledger's consolidated closing decides.
-    exec(*c, QStringLiteral("DELETE FROM CONDIA_TCE"));
+    c->ExecuteDirect(QStringLiteral("DELETE FROM CONDIA_TCE"));
     EXPECT_EQ(texto(false), "");
-    exec(*c, QStringLiteral("DELETE FROM FINAL"));
+    c->ExecuteDirect(QStringLiteral("DELETE FROM FINAL"));
     EXPECT_EQ(texto(false), "Geração Com Problemas!!!|Não foram encontrados Lançamentos de Finalização consolidado do Diário ZORV. "
                             "Finalize o Diário ZORV na opção \"Consolidado\" antes de Gerar o Relatório para o SICONFI");
 }

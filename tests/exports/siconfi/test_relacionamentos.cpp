@@ -38,14 +38,6 @@ std::vector<QString> codigos(const std::vector<ContaSiconfi> &l, const std::vect
     return out;
 }
 
-void exec(TSQLConnection &c, const QString &sql)
-{
-    TSQLQuery q(QStringLiteral("q"));
-    q.SetSQLConnection(&c);
-    q.SQL.SetText(sql);
-    q.ExecSQL();
-}
-
 } // namespace
 
 TEST(ListasSiconfi, SearchByCodePatternAndDescriptionWithoutFilterText)
@@ -133,8 +125,8 @@ TEST(Relacionamentos, PagesRelateSaveByKeyAndTheChecksFailInTurn)
     auto c = testsupport::conectaDemo(kAno, &copia);
     // Start from an entity with no relationship at all.
     for (const char *t : {"CONPLA_TCE", "RECTAB", "TABCATEC", "TABFUNCAOSUBFUNCAO"})
-        exec(*c, QStringLiteral("UPDATE %1 SET CONTA_SICONFI = NULL").arg(QLatin1String(t)));
-    exec(*c, QStringLiteral("DELETE FROM TABFUNCAOSUBFUNCAO WHERE FUNCAO = '10'"));
+        c->ExecuteDirect(QStringLiteral("UPDATE %1 SET CONTA_SICONFI = NULL").arg(QLatin1String(t)));
+    c->ExecuteDirect(QStringLiteral("DELETE FROM TABFUNCAOSUBFUNCAO WHERE FUNCAO = '10'"));
 
     TRelacionamentos r(*c, kAno);
     r.Prepara();
@@ -187,13 +179,13 @@ TEST(Relacionamentos, PagesRelateSaveByKeyAndTheChecksFailInTurn)
     relacionaTudo(AnexoLista::HI);
     // The revenue check looks at the level-1 code of each revenue, when it is analytic.
     EXPECT_EQ(verifica(), msg("D/F"));
-    exec(*c, QStringLiteral("UPDATE RECTAB SET TIPO = 'A' WHERE NIVEL = 1"));
+    c->ExecuteDirect(QStringLiteral("UPDATE RECTAB SET TIPO = 'A' WHERE NIVEL = 1"));
     EXPECT_EQ(verifica(), msg("C"));
     // Without PCASP the balance-sheet pages are not checked.
     r.Limpa(AnexoLista::HI, 0);
     r.Grava({AnexoLista::HI});
     EXPECT_EQ(VerificaRelacionamentos(*c, kAno, false).mensagem.toStdString(), msg("C"));
-    exec(*c, QStringLiteral("UPDATE RECTAB SET CONTA_SICONFI = 'R' || CODRE"));
+    c->ExecuteDirect(QStringLiteral("UPDATE RECTAB SET CONTA_SICONFI = 'R' || CODRE"));
     EXPECT_EQ(VerificaRelacionamentos(*c, kAno, false).mensagem.toStdString(), msg("D/F"));
     relacionaTudo(AnexoLista::DF);
     // The pairs in use are there, without accounts.
@@ -201,7 +193,7 @@ TEST(Relacionamentos, PagesRelateSaveByKeyAndTheChecksFailInTurn)
     relacionaTudo(AnexoLista::EG);
     EXPECT_TRUE(VerificaRelacionamentos(*c, kAno, false).ok);
     // A pair in use that is missing from the table fails the check too.
-    exec(*c, QStringLiteral("DELETE FROM TABFUNCAOSUBFUNCAO WHERE FUNCAO = '10'"));
+    c->ExecuteDirect(QStringLiteral("DELETE FROM TABFUNCAOSUBFUNCAO WHERE FUNCAO = '10'"));
     EXPECT_EQ(VerificaRelacionamentos(*c, kAno, false).mensagem.toStdString(), msg("E/G"));
 
     // Clearing on the I-E/G page clears the row, as on the other pages.

@@ -39,14 +39,6 @@ QApplication &app()
     return *a;
 }
 
-void exec(TSQLConnection &c, const QString &sql)
-{
-    TSQLQuery q(QStringLiteral("q"));
-    q.SetSQLConnection(&c);
-    q.SQL.SetText(sql);
-    q.ExecSQL();
-}
-
 struct Ambiente {
     QTemporaryDir copia, td;
     std::unique_ptr<TSQLConnection> c = testsupport::conectaDemo(kAno, &copia);
@@ -57,7 +49,7 @@ struct Ambiente {
         app();
         EscreveListasDemo(*c, td.path());
         for (const char *t : {"CONPLA_TCE", "RECTAB", "TABCATEC", "TABFUNCAOSUBFUNCAO"})
-            exec(*c, QStringLiteral("UPDATE %1 SET CONTA_SICONFI = NULL").arg(QLatin1String(t)));
+            c->ExecuteDirect(QStringLiteral("UPDATE %1 SET CONTA_SICONFI = NULL").arg(QLatin1String(t)));
     }
     double relacionadas(const char *tabela)
     {
