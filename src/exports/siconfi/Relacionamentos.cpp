@@ -381,22 +381,22 @@ ResultadoVerificacao VerificaRelacionamentos(TSQLConnection &c, int ano, bool pc
                      static_cast<int *>(nullptr), [&](TSQLQuery &q) { semNatureza = semNatureza || naturezas.contains(TextoColuna(q, 0)); });
     if (semNatureza)
         return falha("D/F");
-    // Every pair in use needs its account, or its lines would drop out of I-E and I-G unseen.
-    QSet<QString> semPar;
-    PercorreConsulta(c, QStringLiteral("SELECT FUNCAO, SUBFUNCAO FROM TABFUNCAOSUBFUNCAO WHERE CONTA_SICONFI IS NULL"
-                                       " OR TRIM(CONTA_SICONFI) = ''"),
-                     static_cast<int *>(nullptr), [&](TSQLQuery &q) { semPar.insert(TextoColuna(q, 0) + u'.' + TextoColuna(q, 1)); });
-    const std::vector<ParFuncao> pares = paresEmUso(c, restos);
-    for (const ParFuncao &p : pares)
-        if (semPar.contains(p.funcao + u'.' + p.subfuncao))
+    // Every pair in use needs its account, or its lines would drop out of I-E
+    // and I-G unseen; a pair missing from the table altogether is unrelated as well.
+    QSet<QString> semPar, existentes;
+    PercorreConsulta(c, QStringLiteral("SELECT FUNCAO, SUBFUNCAO, CASE WHEN CONTA_SICONFI IS NULL"
+                                       " OR TRIM(CONTA_SICONFI) = '' THEN 1 ELSE 0 END FROM TABFUNCAOSUBFUNCAO"),
+                     static_cast<int *>(nullptr), [&](TSQLQuery &q) {
+                         const QString par = TextoColuna(q, 0) + u'.' + TextoColuna(q, 1);
+                         existentes.insert(par);
+                         if (q.Fields().at(2)->AsInteger() != 0)
+                             semPar.insert(par);
+                     });
+    for (const ParFuncao &p : paresEmUso(c, restos)) {
+        const QString par = p.funcao + u'.' + p.subfuncao;
+        if (semPar.contains(par) || !existentes.contains(par))
             return falha("E/G");
-    // A pair in use missing from the table altogether is unrelated as well.
-    QSet<QString> existentes;
-    PercorreConsulta(c, QStringLiteral("SELECT FUNCAO, SUBFUNCAO FROM TABFUNCAOSUBFUNCAO"), static_cast<int *>(nullptr),
-                     [&](TSQLQuery &q) { existentes.insert(TextoColuna(q, 0) + u'.' + TextoColuna(q, 1)); });
-    for (const ParFuncao &p : pares)
-        if (!existentes.contains(p.funcao + u'.' + p.subfuncao))
-            return falha("E/G");
+    }
     return {};
 }
 
