@@ -1,9 +1,10 @@
 #include "exports/siconfi/ListasSiconfi.h"
 
+#include "exports/tcems/LayoutMS.h"
+
 #include "platform/data/ClientDataSet.h"
 #include "shell/Rotinas.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -39,14 +40,8 @@ QString MensagemListaAusente()
 
 std::optional<QString> ArquivoLista(const QString &pastaTD, AnexoLista anexo)
 {
-    const QString nome = Definicao(anexo).arquivo;
-    const QDir dir(pastaTD);
-    if (QFileInfo(dir.filePath(nome)).isFile())
-        return dir.filePath(nome);
-    for (const QString &f : dir.entryList(QDir::Files))
-        if (f.compare(nome, Qt::CaseInsensitive) == 0)
-            return dir.filePath(f);
-    return std::nullopt;
+    const QString arquivo = tcems::ProcuraArquivoSemCaixa(pastaTD, Definicao(anexo).arquivo);
+    return arquivo.isEmpty() ? std::nullopt : std::optional<QString>(arquivo);
 }
 
 std::vector<ContaSiconfi> CarregaLista(const QString &arquivo)

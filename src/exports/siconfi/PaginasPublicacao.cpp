@@ -1,5 +1,7 @@
 #include "exports/siconfi/PaginasPublicacao.h"
 
+#include "exports/tcems/LayoutMS.h"
+
 #include "platform/data/ClientDataSet.h"
 #include "platform/text/Codecs.h"
 #include "platform/ui/Messages.h"
@@ -24,13 +26,8 @@ const QString kAtualize = QStringLiteral("Faça uma Atualização dos \"Arquivos
 // files mix ".JPG" and ".jpg").
 std::optional<QString> acha(const QString &pasta, const QString &nome)
 {
-    const QDir d(pasta);
-    if (QFileInfo(d.filePath(nome)).isFile())
-        return d.filePath(nome);
-    for (const QString &f : d.entryList(QDir::Files))
-        if (f.compare(nome, Qt::CaseInsensitive) == 0)
-            return d.filePath(f);
-    return std::nullopt;
+    const QString arquivo = tcems::ProcuraArquivoSemCaixa(pasta, nome);
+    return arquivo.isEmpty() ? std::nullopt : std::optional<QString>(arquivo);
 }
 
 // A page template: its fields by position and its records in ORDEM order.
