@@ -131,6 +131,55 @@ const char *const kBanners[] = {"Banner440.JPG", "Banner441.JPG", "BannerSTN.jpg
 
 QString doisDigitos(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
 
+// The RGF annexes' menu pages: a period whose PDF the folder lacks is not offered.
+void anexosRgf(const Modelo &m, const QString &pasta, ResultadoPaginas &r)
+{
+    const std::pair<int, int> posicoes[] = {{5, 1}, {6, 2}, {7, 3}, {8, 4}, {11, 7}};
+    for (const auto &[pos, anexo] : posicoes) {
+        bool tem[5];
+        const char *periodos[5] = {"1QUAD", "2QUAD", "3QUAD", "1SEM", "7SEM"};
+        for (int i = 0; i < 5; ++i)
+            tem[i] = acha(pasta, QStringLiteral("STN_RGF_ANX") + doisDigitos(anexo) + u'_' + QLatin1String(periodos[i]) +
+                                     QStringLiteral(".PDF"))
+                         .has_value();
+        const QString indisponivel = QStringLiteral("<option value=\"RGF_MENUP.htm\">Não Disponivel</option>");
+        reescreve(m, pos, QDir(pasta).filePath(m.nome(pos) + QStringLiteral(".htm")),
+                  [&](int ordem) -> std::optional<QString> {
+                      if (ordem == 21 && !tem[0])
+                          return indisponivel;
+                      if ((ordem == 22 && !tem[1]) || (ordem == 23 && !tem[2]) || (ordem == 32 && !tem[4]))
+                          return QString();
+                      if (ordem == 31 && !tem[3])
+                          return indisponivel;
+                      return std::nullopt;
+                  },
+                  r);
+    }
+}
+
+// The RREO annexes' menu pages, likewise per bimester.
+void anexosRreo(const Modelo &m, const QString &pasta, ResultadoPaginas &r)
+{
+    // Position 21 lists annex XIV, the last of the PDFs the RREO prints.
+    const int anexoDa[] = {1, 2, 3, 3, 4, 5, 6, 6, 7, 8, 9, 9, 10, 11, 11, 12, 14};
+    for (int pos = 5; pos <= 21; ++pos) {
+        const int anexo = anexoDa[pos - 5];
+        bool tem[7] = {};
+        for (int b = 1; b <= 6; ++b)
+            tem[b] = acha(pasta, QStringLiteral("STN_RREO_ANX") + doisDigitos(anexo) + QString::number(b) + QStringLiteral(".PDF"))
+                         .has_value();
+        reescreve(m, pos, QDir(pasta).filePath(m.nome(pos) + QStringLiteral(".htm")),
+                  [&](int ordem) -> std::optional<QString> {
+                      if (ordem == 21 && !tem[1])
+                          return QStringLiteral("<option value=\"RREO_MENUP.htm\">Não Disponivel</option>");
+                      if (ordem >= 22 && ordem <= 26 && !tem[ordem - 20])
+                          return QString();
+                      return std::nullopt;
+                  },
+                  r);
+    }
+}
+
 } // namespace
 
 QString EnderecoIndice(const QString &raiz) { return QDir(raiz).filePath(QStringLiteral("STN_INDEX.htm")); }
@@ -212,86 +261,21 @@ ResultadoPaginas TGeradorPaginas::Executa()
                             .arg(QDir::toNativeSeparators(pastaAno)));
         return r;
     }
-    {
-        const Modelo m = Modelo::carrega(*rgf);
-        for (int p = 1; p <= 4; ++p)
-            copiaEstatica(m, p, pastaAno, r);
-    }
+    const Modelo modeloRgf = Modelo::carrega(*rgf);
+    for (int p = 1; p <= 4; ++p)
+        copiaEstatica(modeloRgf, p, pastaAno, r);
     const auto rreo = acha(m_td, mod.rreo);
     if (!rreo) {
         w284::ui::informacao(QStringLiteral(" Atenção: Atualize o TABDEF na Pagina da ") + m_url);
         return r;
     }
-    {
-        const Modelo m = Modelo::carrega(*rreo);
-        for (int p = 1; p <= 4; ++p)
-            copiaEstatica(m, p, pastaAno, r);
-    }
-    Anexos_RGF(r);
-    Anexos_RREO(r);
+    const Modelo modeloRreo = Modelo::carrega(*rreo);
+    for (int p = 1; p <= 4; ++p)
+        copiaEstatica(modeloRreo, p, pastaAno, r);
+    anexosRgf(modeloRgf, pastaAno, r);
+    anexosRreo(modeloRreo, pastaAno, r);
     r.abreNavegador = true;
     return r;
-}
-
-void TGeradorPaginas::Anexos_RGF(ResultadoPaginas &r)
-{
-    const auto rgf = acha(m_td, modelosDe(m_ano).rgf);
-    if (modelosDe(m_ano).rgf.isEmpty() || !rgf) {
-        w284::ui::informacao(QStringLiteral(" Atenção: Atualize o TABDEF na Pagina da ") + m_url);
-        return;
-    }
-    const Modelo m = Modelo::carrega(*rgf);
-    const QString pasta = QDir(m_raiz).filePath(QString::number(m_ano));
-    const std::pair<int, int> posicoes[] = {{5, 1}, {6, 2}, {7, 3}, {8, 4}, {11, 7}};
-    for (const auto &[pos, anexo] : posicoes) {
-        bool tem[5];
-        const char *periodos[5] = {"1QUAD", "2QUAD", "3QUAD", "1SEM", "7SEM"};
-        for (int i = 0; i < 5; ++i)
-            tem[i] = acha(pasta, QStringLiteral("STN_RGF_ANX") + doisDigitos(anexo) + u'_' + QLatin1String(periodos[i]) +
-                                     QStringLiteral(".PDF"))
-                         .has_value();
-        const QString indisponivel = QStringLiteral("<option value=\"RGF_MENUP.htm\">Não Disponivel</option>");
-        reescreve(m, pos, QDir(pasta).filePath(m.nome(pos) + QStringLiteral(".htm")),
-                  [&](int ordem) -> std::optional<QString> {
-                      if (ordem == 21 && !tem[0])
-                          return indisponivel;
-                      if ((ordem == 22 && !tem[1]) || (ordem == 23 && !tem[2]) || (ordem == 32 && !tem[4]))
-                          return QString();
-                      if (ordem == 31 && !tem[3])
-                          return indisponivel;
-                      return std::nullopt;
-                  },
-                  r);
-    }
-}
-
-void TGeradorPaginas::Anexos_RREO(ResultadoPaginas &r)
-{
-    const auto rreo = acha(m_td, modelosDe(m_ano).rreo);
-    if (modelosDe(m_ano).rreo.isEmpty() || !rreo) {
-        w284::ui::informacao(QStringLiteral(" Atenção: Atualize o TABDEF na Pagina da ") + m_url);
-        return;
-    }
-    const Modelo m = Modelo::carrega(*rreo);
-    const QString pasta = QDir(m_raiz).filePath(QString::number(m_ano));
-    // Position 21 lists annex XIV, the last of the PDFs the RREO prints.
-    const int anexoDa[] = {1, 2, 3, 3, 4, 5, 6, 6, 7, 8, 9, 9, 10, 11, 11, 12, 14};
-    for (int pos = 5; pos <= 21; ++pos) {
-        const int anexo = anexoDa[pos - 5];
-        bool tem[7] = {};
-        for (int b = 1; b <= 6; ++b)
-            tem[b] = acha(pasta, QStringLiteral("STN_RREO_ANX") + doisDigitos(anexo) + QString::number(b) + QStringLiteral(".PDF"))
-                         .has_value();
-        reescreve(m, pos, QDir(pasta).filePath(m.nome(pos) + QStringLiteral(".htm")),
-                  [&](int ordem) -> std::optional<QString> {
-                      if (ordem == 21 && !tem[1])
-                          return QStringLiteral("<option value=\"RREO_MENUP.htm\">Não Disponivel</option>");
-                      if (ordem >= 22 && ordem <= 26 && !tem[ordem - 20])
-                          return QString();
-                      return std::nullopt;
-                  },
-                  r);
-    }
 }
 
 } // namespace siconfi

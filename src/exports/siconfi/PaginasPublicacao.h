@@ -32,8 +32,6 @@ public:
     // The whole run of the "Paginas" button but the browser. A file that
     // cannot be written throws std::runtime_error (pages already written stay).
     ResultadoPaginas Executa();
-    void Anexos_RGF(ResultadoPaginas &r);
-    void Anexos_RREO(ResultadoPaginas &r);
 
 private:
     QString m_td, m_raiz, m_url;
