@@ -307,6 +307,23 @@ bool preencheFuncao(LinhaDCA &l, const QString &funcao, const QString &subfuncao
     return true;
 }
 
+// One group's lines from its sums in key order, numbered from 1; `preenche`
+// fills a line's codes and names and says whether it enters.
+template <typename Chave, typename Soma, typename Preenche>
+void linhasSomadas(const std::map<Chave, Soma> &somas, const QString &norde, std::vector<LinhaDCA> &out, Preenche &&preenche)
+{
+    int seq = 0;
+    for (const auto &[chave, soma] : somas) {
+        LinhaDCA l;
+        if (!preenche(l, chave, soma))
+            continue;
+        l.seq = ++seq;
+        l.norde = norde;
+        l.valor = soma.valores();
+        out.push_back(std::move(l));
+    }
+}
+
 // --- groups 301 (by nature) and 302 (by function and subfunction): one read of the year's execution
 void despesa(TSQLConnection &c, int ano, const Nomes &nomes, std::vector<LinhaDCA> &re, std::vector<LinhaDCA> &de,
              EstatisticasDCA *est)
@@ -325,27 +342,13 @@ void despesa(TSQLConnection &c, int ano, const Nomes &nomes, std::vector<LinhaDC
         if (!col(q, 1)->IsNull() && !col(q, 2)->IsNull())
             porFuncao[{col(q, 1)->AsString(), col(q, 2)->AsString()}].soma(e);
     });
-    int seq = 0;
-    for (const auto &[catec, e] : porNatureza) {
-        LinhaDCA l;
-        if (!e.algum() || !preencheNatureza(l, catec, Natureza::de(catec), nomes))
-            continue;
-        l.seq = ++seq;
-        l.norde = QStringLiteral("301");
-        l.valor = e.valores();
-        re.push_back(std::move(l));
-    }
-    seq = 0;
-    for (const auto &[fs, e] : porFuncao) {
-        LinhaDCA l;
-        if (!e.algum() || !preencheFuncao(l, fs.first, fs.second, nomes))
-            continue;
-        l.seq = ++seq;
-        l.norde = QStringLiteral("302");
+    linhasSomadas(porNatureza, QStringLiteral("301"), re, [&](LinhaDCA &l, const QString &catec, const Execucao &e) {
+        return e.algum() && preencheNatureza(l, catec, Natureza::de(catec), nomes);
+    });
+    linhasSomadas(porFuncao, QStringLiteral("302"), de, [&](LinhaDCA &l, const auto &fs, const Execucao &e) {
         l.recur = QStringLiteral("00030");
-        l.valor = e.valores();
-        de.push_back(std::move(l));
-    }
+        return e.algum() && preencheFuncao(l, fs.first, fs.second, nomes);
+    });
 }
 
 // --- groups 303 and 304: payments and cancellations of the unpaid commitments carried over
@@ -395,27 +398,13 @@ void restos(TSQLConnection &c, int ano, const Nomes &nomes, std::vector<LinhaDCA
             porFuncao[{cf.mid(0, 2), cf.mid(3, 3)}].soma(r);
         }
     });
-    int seq = 0;
-    for (const auto &[catec, r] : porNatureza) {
-        LinhaDCA l;
-        if (!preencheNatureza(l, catec, Natureza::de(catec), nomes))
-            continue;
-        l.seq = ++seq;
-        l.norde = QStringLiteral("303");
-        l.valor = r.valores();
-        re.push_back(std::move(l));
-    }
-    seq = 0;
-    for (const auto &[fs, r] : porFuncao) {
-        LinhaDCA l;
-        if (!preencheFuncao(l, fs.first, fs.second, nomes))
-            continue;
-        l.seq = ++seq;
-        l.norde = QStringLiteral("304");
+    linhasSomadas(porNatureza, QStringLiteral("303"), re, [&](LinhaDCA &l, const QString &catec, const Restos &) {
+        return preencheNatureza(l, catec, Natureza::de(catec), nomes);
+    });
+    linhasSomadas(porFuncao, QStringLiteral("304"), re, [&](LinhaDCA &l, const auto &fs, const Restos &) {
         l.recur = QStringLiteral("00900");
-        l.valor = r.valores();
-        re.push_back(std::move(l));
-    }
+        return preencheFuncao(l, fs.first, fs.second, nomes);
+    });
 }
 
 // --- the balance sheet over the court's chart: one line per account of the closing balances
