@@ -121,14 +121,12 @@ void TFRelacionar::RzPageControlRChange()
         w284::ui::informacao(MensagemListaAusente());
 }
 
-std::optional<std::vector<ContaSiconfi>> TFRelacionar::lista(AnexoLista p)
+const std::optional<std::vector<ContaSiconfi>> &TFRelacionar::lista(AnexoLista p)
 {
     auto &l = m_listas[size_t(p)];
     if (!l) {
-        const auto arq = ArquivoLista(m_pastaTD, p);
-        if (!arq)
-            return std::nullopt;
-        l = CarregaLista(*arq);
+        if (const auto arq = ArquivoLista(m_pastaTD, p))
+            l = CarregaLista(*arq);
     }
     return l;
 }
@@ -147,10 +145,7 @@ void TFRelacionar::mostraPagina(AnexoLista p)
 {
     QTableWidget *g = Grade(p);
     const auto &linhas = m_dados.Linhas(p);
-    const auto &l = m_listas[size_t(p)];
-    const auto arq = ArquivoLista(m_pastaTD, p);
-    if (arq && !l)
-        lista(p);
+    const auto &l = lista(p);
     QHash<QString, QString> tipoNaLista;
     if (l)
         for (const ContaSiconfi &c : *l)
@@ -195,14 +190,16 @@ void TFRelacionar::mostraPagina(AnexoLista p)
 
 int TFRelacionar::mostraLista(TFListasiconfi &dlg) { return dlg.exec(); }
 
-std::optional<std::vector<ContaSiconfi>> TFRelacionar::listaParaAcao(AnexoLista p)
+const std::vector<ContaSiconfi> *TFRelacionar::listaParaAcao(AnexoLista p)
 {
     if (!exigePcasp(p))
-        return std::nullopt;
-    auto l = lista(p);
-    if (!l)
+        return nullptr;
+    const auto &l = lista(p);
+    if (!l) {
         w284::ui::informacao(MensagemListaAusente());
-    return l;
+        return nullptr;
+    }
+    return &*l;
 }
 
 void TFRelacionar::PickF2()

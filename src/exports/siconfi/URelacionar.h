@@ -57,10 +57,11 @@ protected:
 
 private:
     bool exigePcasp(AnexoLista p);
-    std::optional<std::vector<ContaSiconfi>> lista(AnexoLista p);
+    // The page's list, read from the TD folder the first time; nothing when the file is missing.
+    const std::optional<std::vector<ContaSiconfi>> &lista(AnexoLista p);
     // The page's list for the look-up or the automatic relationship: nothing
     // (the user told why) when the page needs PCASP or the list is missing.
-    std::optional<std::vector<ContaSiconfi>> listaParaAcao(AnexoLista p);
+    const std::vector<ContaSiconfi> *listaParaAcao(AnexoLista p);
     void mostraPagina(AnexoLista p);
     bool podeFechar();
 
