@@ -18,12 +18,6 @@ namespace {
 
 const QString kUso = QStringLiteral("siconfi --planilha ARQUIVO [--saida PASTA]");
 
-class UiLote : public siconfi::IExecucaoDCAUi {
-public:
-    bool perguntaRecalcular() override { return true; }
-    void visualiza(std::shared_ptr<const rpt::Document>) override {}
-};
-
 int executa(const QStringList &args, QTextStream &out, QTextStream &err)
 {
     QString planilha, saida;
@@ -75,7 +69,7 @@ int executa(const QStringList &args, QTextStream &out, QTextStream &err)
     o.planilha = QDir::current().absoluteFilePath(planilha);
     o.pastaSaida = saida.isEmpty() ? QString() : QDir::current().absoluteFilePath(saida);
     rreo::TTabelasTdm tabelas;
-    UiLote lote;
+    siconfi::UiSemJanelaDCA lote;
     const siconfi::ResultadoDCA r = siconfi::ExecutaDCA(c, tabelas, usaTce, modulo->PLANO_PCASP(), o, lote);
     if (!r.concluido || !r.exportacao) {
         mensagens();

@@ -227,19 +227,13 @@ void abreDca(QWidget *dono, bool imprimir)
     f.exec();
 }
 
-// The batch print: rebuilt without asking, the PDF in the exercise's publication folder.
-class UiLote : public IExecucaoDCAUi {
-public:
-    bool perguntaRecalcular() override { return true; }
-    void visualiza(std::shared_ptr<const rpt::Document>) override {}
-};
-
 } // namespace
 
 void RegistraSiconfi()
 {
     formularios::REGISTRA_ACAO(QStringLiteral("FrmAnexo101siconfi.Imprimir"), [](QWidget *dono) { abreDca(dono, true); });
     formularios::REGISTRA_ACAO(QStringLiteral("FrmAnexo101siconfi.Planilha"), [](QWidget *dono) { abreDca(dono, false); });
+    // The batch print: rebuilt without asking, the PDF in the exercise's publication folder.
     rreo::RegistraExecucaoAnexo(QStringLiteral("DCA"), [](const rreo::PedidoAnexo &, rreo::TContextoAnexo &ctx, rreo::IAnnexUi &) {
         rreo::ResultadoAnexo r;
         TSQLConnection &c = ctx.conexao();
@@ -250,7 +244,7 @@ void RegistraSiconfi()
         OpcoesDCA o;
         o.recalcular = true;
         o.pdf = pasta + QStringLiteral("DCA_ANEXO_I.PDF");
-        UiLote ui;
+        UiSemJanelaDCA ui;
         const bool usaTce = UsaPlanoTceDe(c);
         if (usaTce && !TemBalancete14(c)) {
             w284::ui::informacao(MensagemSemBalancete14());

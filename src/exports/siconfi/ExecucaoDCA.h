@@ -47,6 +47,14 @@ public:
     virtual void abrePlanilha(const QString & /*caminho*/) {}
 };
 
+// A run without a window (batch print, command-line tools): the tables are
+// rebuilt without asking and nothing is shown.
+class UiSemJanelaDCA : public IExecucaoDCAUi {
+public:
+    bool perguntaRecalcular() override { return true; }
+    void visualiza(std::shared_ptr<const rpt::Document>) override {}
+};
+
 struct OpcoesDCA {
     bool imprimir = false;     // "Visualizar Impressão do Relatório"
     bool exportar = false;     // "Exportar para Planilha do SICONFI"
