@@ -137,8 +137,7 @@ void TFormWEB::btnAvancaClick()
 
 void TFormWEB::WebBrowser1BeforeNavigate2(const QUrl &url)
 {
-    const QString endereco = url.isLocalFile() ? url.toString() : url.toString();
-    if (!historico.Registra(endereco, EnderecosSite()))
+    if (!historico.Registra(url.toString(), EnderecosSite()))
         return;
     const QSignalBlocker b(URLs);
     if (URLs->count() < historico.itens.size())

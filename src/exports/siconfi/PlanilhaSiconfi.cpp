@@ -44,12 +44,7 @@ QString corta(QString chave, const Mascara (&mascaras)[N])
     return chave;
 }
 
-
-double cel(TSQLQuery &q, int i)
-{
-    const TField *f = q.Fields().at(size_t(i)).get();
-    return f->IsNull() ? 0.0 : f->AsFloat();
-}
+double cel(TSQLQuery &q, int i) { return rreo::ValorOuZero(q.Fields().at(size_t(i)).get()); }
 
 double dois(double v) { return ARREDONDA(2, v); }
 
@@ -155,8 +150,7 @@ std::vector<Deducao> LeDeducoes(TSQLConnection &c, int ano)
         " AND E.DTLAN BETWEEN %1 AND %2 GROUP BY T.CONTA_SICONFI")
                             .arg(DataSql(1, 1, ano), DataSql(31, 12, ano));
     rreo::PercorreConsulta(c, sql, static_cast<int *>(nullptr), [&](TSQLQuery &q) {
-        const TField *s = q.Fields().at(0).get();
-        out.push_back({s->IsNull() ? QString() : s->AsString().trimmed(), -cel(q, 1)});
+        out.push_back({TextoColuna(q, 0), -cel(q, 1)});
     });
     return out;
 }
