@@ -150,7 +150,4 @@ void CriaAnexoRREO11(EscritorMS &e);
 void CriaAnexoRREO08(EscritorMS &e);
 void CriaAnexoRREO12(EscritorMS &e);
 
-// "ZerosEsquerda": left-padded with "0" to the length.
-QString ZerosEsquerda(const QString &texto, int tamanho);
-
 } // namespace tcems

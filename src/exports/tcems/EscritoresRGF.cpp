@@ -5,6 +5,7 @@
 #include "exports/tcems/EscritorMS.h"
 
 #include "shell/Rotinas.h"
+#include "shell/TextoFixo.h"
 #include "sqlset/SQLDataSet.h"
 
 #include <QDate>

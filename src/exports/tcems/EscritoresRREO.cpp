@@ -6,6 +6,7 @@
 
 #include "rreo/frame/StoredTables.h"
 #include "shell/Rotinas.h"
+#include "shell/TextoFixo.h"
 #include "sqlset/SQLDataSet.h"
 
 #include <QDate>

@@ -173,11 +173,6 @@ QString ChaveDoMapa(const MapaLinha *mapa, size_t n, const QString &linha)
     return QString();
 }
 
-QString ZerosEsquerda(const QString &texto, int tamanho)
-{
-    return texto.size() >= tamanho ? texto : QString(tamanho - texto.size(), QLatin1Char('0')) + texto;
-}
-
 QString MensagemErroLayout(const QString &anexo, const QString &linha, const QString &chave)
 {
     return QStringLiteral("Erro de Layout. Contate o suporte para correção do Anexo ") + anexo +
