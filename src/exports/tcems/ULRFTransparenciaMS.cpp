@@ -61,11 +61,10 @@ TFrmLRFTransparenciaMS::TFrmLRFTransparenciaMS(QWidget *parent) : QDialog(parent
     PanelTIPO->setAlignment(Qt::AlignCenter);
     raiz->addWidget(PanelTIPO);
     auto *links = new QGridLayout;
-    static const char *const romanos[] = {"I", "II", "III", "IV", "V", "VI", "VII",
-                                          "VIII", "IX", "X", "XI", "XII", "XIII", "XIV"};
     for (int i = 0; i < 14; ++i) {
-        auto *l = new QLabel(QStringLiteral("<a href=\"#\">Anexo %1 (%2)</a>").arg(QLatin1String(romanos[i])).arg(i + 1), this);
-        l->setObjectName(QStringLiteral("LabAnexo%1").arg(QLatin1String(romanos[i])));
+        const QString romano = tcems::RomanoMS(i + 1);
+        auto *l = new QLabel(QStringLiteral("<a href=\"#\">Anexo %1 (%2)</a>").arg(romano).arg(i + 1), this);
+        l->setObjectName(QStringLiteral("LabAnexo") + romano);
         l->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
         connect(l, &QLabel::linkActivated, this, [this, i] { LabAnexoClick(i + 1); });
         LabAnexo[i] = l;
