@@ -213,7 +213,6 @@ int ExecutaExportacaoMS(const QStringList &argumentos, QTextStream &out, QTextSt
 
     relogio.restart();
     rreo::TTabelasTdm tabelas;
-    QStringList avisos;
     FontesMS fontes{tabelas, modulo->Conexao, pastaTD, SchemaLocationMS(), {}};
     const ResultadoMS r = ms.Gera(fontes);
     if (tempos)
