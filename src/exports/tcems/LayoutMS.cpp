@@ -2,6 +2,7 @@
 
 #include "platform/data/DataPacket.h"
 #include "platform/data/DataSet.h"
+#include "platform/ini/IniFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -42,17 +43,8 @@ QString texto(const QList<TFieldDef> &campos, const PacketRow &linha, const char
 
 QString ProcuraArquivoSemCaixa(const QString &pasta, const QString &nome)
 {
-    const QString n = semBarra(nome);
-    const QDir dir(pasta);
-    const QString exato = dir.filePath(n);
-    if (QFileInfo(exato).isFile())
-        return exato;
-    const QStringList todos = dir.entryList(QDir::Files);
-    for (const QString &f : todos) {
-        if (f.compare(n, Qt::CaseInsensitive) == 0)
-            return dir.filePath(f);
-    }
-    return QString();
+    const QString caminho = w284::ini::resolveCaseInsensitive(QDir(pasta).filePath(semBarra(nome)));
+    return QFileInfo(caminho).isFile() ? caminho : QString();
 }
 
 LayoutMS CarregaLayoutMS(const QString &pastaTD, const QString &nome)
