@@ -2,6 +2,7 @@
 
 #include "rreo/frame/ContextoTdm.h"
 #include "rreo/frame/InterfaceLote.h"
+#include "rreo/frame/OpcoesFerramenta.h"
 #include "rreo/frame/RegistroAnexos.h"
 
 #include "platform/data/DataSet.h"
@@ -109,64 +110,28 @@ private:
 struct Opcoes {
     QString config, anexo, periodo, unidade = QStringLiteral("1"), saida, listaOpcoes, entidade;
     bool sigap = false, ajuda = false, semExportacao = false;
-    bool periodoDado = false;
     QList<QPair<QString, QString>> opcoes; // --opcao NOME=VALOR, in order
 };
 
-// Plain option reading: "--nome valor" or "--nome=valor".
 Opcoes leOpcoes(const QStringList &args)
 {
     Opcoes o;
-    for (int i = 0; i < args.size(); ++i) {
-        QString nome = args.at(i), valor;
-        const bool temIgual = nome.startsWith(QLatin1String("--")) && nome.contains(QLatin1Char('='));
-        if (temIgual) {
-            valor = nome.mid(nome.indexOf(QLatin1Char('=')) + 1);
-            nome = nome.left(nome.indexOf(QLatin1Char('=')));
-        }
-        if (nome == QLatin1String("--help") || nome == QLatin1String("-h")) {
-            o.ajuda = true;
-            continue;
-        }
-        if (nome == QLatin1String("--sigap")) {
-            o.sigap = true;
-            continue;
-        }
-        if (nome == QLatin1String("--sem-exportacao")) {
-            o.semExportacao = true;
-            continue;
-        }
-        if (nome == QLatin1String("--opcao")) {
-            if (!temIgual) {
-                if (i + 1 >= args.size())
-                    throw std::invalid_argument("falta o valor de --opcao (NOME=VALOR).");
-                valor = args.at(++i);
-            }
-            const int igual = valor.indexOf(QLatin1Char('='));
-            if (igual <= 0)
-                throw std::invalid_argument(
-                    QStringLiteral("--opcao espera NOME=VALOR, não \"%1\".").arg(valor).toStdString());
-            o.opcoes.append({valor.left(igual).trimmed(), valor.mid(igual + 1).trimmed()});
-            continue;
-        }
-        QString *destino = nome == QLatin1String("--config")    ? &o.config
-                           : nome == QLatin1String("--anexo")   ? &o.anexo
-                           : nome == QLatin1String("--periodo") ? &o.periodo
-                           : nome == QLatin1String("--unidade") ? &o.unidade
-                           : nome == QLatin1String("--saida")   ? &o.saida
-                           : nome == QLatin1String("--opcoes")  ? &o.listaOpcoes
-                           : nome == QLatin1String("--entidade") ? &o.entidade
-                                                                : nullptr;
-        if (!destino)
-            throw std::invalid_argument(QStringLiteral("opção desconhecida: \"%1\".").arg(args.at(i)).toStdString());
-        if (!temIgual) {
-            if (i + 1 >= args.size())
-                throw std::invalid_argument(QStringLiteral("falta o valor de %1.").arg(nome).toStdString());
-            valor = args.at(++i);
-        }
-        if (destino == &o.periodo)
-            o.periodoDado = true;
-        *destino = valor;
+    QStringList opcoes;
+    DestinosOpcoes destinos;
+    destinos.valores = {{QStringLiteral("--config"), &o.config},   {QStringLiteral("--anexo"), &o.anexo},
+                        {QStringLiteral("--periodo"), &o.periodo}, {QStringLiteral("--unidade"), &o.unidade},
+                        {QStringLiteral("--saida"), &o.saida},     {QStringLiteral("--opcoes"), &o.listaOpcoes},
+                        {QStringLiteral("--entidade"), &o.entidade}};
+    destinos.chaves = {{QStringLiteral("--sigap"), &o.sigap}, {QStringLiteral("--sem-exportacao"), &o.semExportacao}};
+    destinos.repetidas = {{QStringLiteral("--opcao"), {&opcoes, QStringLiteral("NOME=VALOR")}}};
+    if (const QString erro = LeOpcoesNomeadas(args, destinos, o.ajuda); !erro.isEmpty())
+        throw std::invalid_argument(erro.toStdString());
+    for (const QString &valor : std::as_const(opcoes)) {
+        const int igual = valor.indexOf(QLatin1Char('='));
+        if (igual <= 0)
+            throw std::invalid_argument(
+                QStringLiteral("--opcao espera NOME=VALOR, não \"%1\".").arg(valor).toStdString());
+        o.opcoes.append({valor.left(igual).trimmed(), valor.mid(igual + 1).trimmed()});
     }
     return o;
 }

@@ -2,7 +2,7 @@
 
 namespace rreo {
 
-QString LeOpcoesNomeadas(const QStringList &args, const QMap<QString, QString *> &destinos, bool &ajuda)
+QString LeOpcoesNomeadas(const QStringList &args, const DestinosOpcoes &destinos, bool &ajuda)
 {
     for (int i = 0; i < args.size(); ++i) {
         QString nome = args.at(i), valor;
@@ -15,15 +15,25 @@ QString LeOpcoesNomeadas(const QStringList &args, const QMap<QString, QString *>
             ajuda = true;
             continue;
         }
-        QString *destino = destinos.value(nome, nullptr);
-        if (!destino)
+        if (bool *chave = destinos.chaves.value(nome, nullptr)) {
+            *chave = true;
+            continue;
+        }
+        QString *destino = destinos.valores.value(nome, nullptr);
+        const auto repetida = destinos.repetidas.constFind(nome);
+        if (!destino && repetida == destinos.repetidas.cend())
             return QStringLiteral("opção desconhecida: \"%1\".").arg(args.at(i));
         if (!temIgual) {
             if (i + 1 >= args.size())
-                return QStringLiteral("falta o valor de %1.").arg(nome);
+                return destino || repetida->second.isEmpty()
+                           ? QStringLiteral("falta o valor de %1.").arg(nome)
+                           : QStringLiteral("falta o valor de %1 (%2).").arg(nome, repetida->second);
             valor = args.at(++i);
         }
-        *destino = valor;
+        if (destino)
+            *destino = valor;
+        else
+            repetida->first->append(valor);
     }
     return QString();
 }
