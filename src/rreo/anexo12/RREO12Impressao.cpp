@@ -234,10 +234,15 @@ void TRREO12Impressao::calcula(const PeriodoBimestre &p)
         resultado = TRREO_ANX12::Monta(dados, par, &progresso);
         faixa.conclui();
     }
-    // The import text file carries reais whatever unit was printed.
-    TAnx12Parametros emReais = par;
-    emReais.divisor = 1;
-    reais = TRREO_ANX12::Monta(dados, emReais);
+    // The import text file carries reais whatever unit was printed: built
+    // again only when the print is in thousands.
+    if (par.divisor == 1)
+        reais = resultado;
+    else {
+        TAnx12Parametros emReais = par;
+        emReais.divisor = 1;
+        reais = TRREO_ANX12::Monta(dados, emReais);
+    }
     TRREO_ANX12::PreencheTabela(resultado, par, cdsAnx);
     store.save(kAnx12, cdsAnx);
     store.save(kAnx12Aux, cdsAnx);
