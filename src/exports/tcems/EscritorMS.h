@@ -114,7 +114,7 @@ void CriaAnexoRGF05(EscritorMS &e);
 void CriaAnexoRGF06(EscritorMS &e);
 void CriaAnexoRGF07(EscritorMS &e);
 
-// The RREO writers built so far, by annex number (null where none yet).
+// The RREO writers by annex number (null outside 1 to 14).
 using EscritorAnexo = void (*)(EscritorMS &);
 EscritorAnexo EscritorRREO(int anexo);
 void CriaAnexoRREO01(EscritorMS &e);

@@ -141,18 +141,6 @@ void TExportacaoMS::Gera()
         HabilitaAnexos();
         temAnexos = true;
     }
-    if (periodo == 0) {
-        QStringList naoExportados;
-        for (int n : m_anexos.anexos)
-            if (!AnexoRREOExportavel(n))
-                naoExportados << RomanoMS(n);
-        if (!naoExportados.isEmpty()) {
-            w284::ui::informacao(QStringLiteral("O arquivo bimestral deste período pede os Anexos %1 do RREO, que "
-                                                "esta versão do módulo ainda não exporta.")
-                                     .arg(naoExportados.join(QStringLiteral(", "))));
-            return;
-        }
-    }
     QString faltam;
     for (int n : m_anexos.anexos) {
         temAnexos = true;

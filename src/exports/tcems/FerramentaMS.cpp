@@ -152,16 +152,6 @@ int ExecutaExportacaoMS(const QStringList &argumentos, QTextStream &out, QTextSt
         return 2;
     }
 
-    if (o.tipo == QLatin1String("BIM")) {
-        QStringList faltam;
-        for (int n : exigidos.anexos)
-            if (!AnexoRREOExportavel(n))
-                faltam << RomanoMS(n);
-        if (!faltam.isEmpty())
-            return falhaPedido(QStringLiteral("o arquivo bimestral pede os Anexos %1 do RREO, que esta versão do "
-                                              "programa ainda não exporta.")
-                                   .arg(faltam.join(QStringLiteral(", "))));
-    }
     const QString familia = o.tipo == QLatin1String("BIM") ? QStringLiteral("RREO") : QStringLiteral("RGF");
     QElapsedTimer relogio;
     relogio.start();

@@ -219,13 +219,8 @@ ResultadoMS TDMMS::Gera(FontesMS &fontes)
         EscritorMS e(*this, fontes, doc, r);
         if (TipoPER == QLatin1String("BIM")) {
             for (int n = 1; n <= 14; ++n) {
-                if (!FazAnexo(n))
-                    continue;
-                const EscritorAnexo escritor = EscritorRREO(n);
-                if (!escritor)
-                    throw ErroMS(QStringLiteral("O Anexo %1 do RREO ainda não é exportado nesta versão do programa.")
-                                     .arg(n));
-                escritor(e);
+                if (FazAnexo(n))
+                    EscritorRREO(n)(e);
             }
         } else {
             void (*const escritores[])(EscritorMS &) = {CriaAnexoRGF01, CriaAnexoRGF02, CriaAnexoRGF03, CriaAnexoRGF04,
@@ -276,11 +271,6 @@ ResultadoMS TDMMS::CriandoXML()
     else
         w284::ui::message(w284::ui::MessageKind::Personalizada, QStringLiteral("Erro ao Gerar o XML!!!\rErro: ") + r.erro);
     return r;
-}
-
-bool AnexoRREOExportavel(int anexo)
-{
-    return EscritorRREO(anexo) != nullptr;
 }
 
 TDMMS &DMMS()

@@ -73,9 +73,6 @@ public:
     ResultadoMS CriandoXML();
 };
 
-// Whether this version writes RREO annex n into the bimester file.
-bool AnexoRREOExportavel(int anexo);
-
 // The one export data module of the program.
 TDMMS &DMMS();
 
