@@ -103,6 +103,7 @@ bool CarregaFonte(const ContextoSigap &ctx, const QString &chave, TClientDataSet
     fonte.SetIndexFieldNames(QString());
     if (!ctx.armazem().load(chave, fonte))
         return false;
+    fonte.Name = chave;
     if (!fonte.Active())
         fonte.Open();
     if (!ordem.isEmpty())
@@ -120,22 +121,46 @@ void CarregaCopia(const ContextoSigap &ctx, const QString &chave, TClientDataSet
                                    .toStdString());
 }
 
-void LinhasRGF(const ContextoSigap &ctx, TClientDataSet &fonte, TClientDataSet &saida, const QString &prefixo,
-               const QStringList &valores, const std::function<QString()> &descricao, const std::function<void()> &preenche)
+QVariant Coluna(TClientDataSet &fonte, const QString &coluna, const QString &chave)
+{
+    TField *f = fonte.FindField(coluna);
+    if (!f)
+        throw ErroArquivoSigap(QStringLiteral("A tabela \"%1\" está danificada: falta a coluna %2. Visualize o anexo "
+                                              "novamente pela exportação do SIGAP.")
+                                   .arg(chave, coluna)
+                                   .toStdString());
+    return f->Value();
+}
+
+double ColunaNumero(TClientDataSet &fonte, const QString &coluna, const QString &chave)
+{
+    const QVariant v = Coluna(fonte, coluna, chave);
+    return v.isNull() ? 0.0 : fonte.FieldByName(coluna)->AsFloat();
+}
+
+void PercorreSelecionadas(const ContextoSigap &ctx, TClientDataSet &fonte,
+                          const std::function<void(const QString &codigo)> &linha)
 {
     const int total = fonte.RecordCount();
     int n = 0;
     for (fonte.First(); !fonte.Eof(); fonte.Next()) {
-        const QVariant codigo = fonte.FieldByName(QStringLiteral("SIGAPLRF_RO"))->Value();
-        if (LinhaSelecionada(codigo)) {
-            saida.Append();
-            ZeraValores(saida, valores);
-            PreencheComunsRGF(saida, prefixo, ctx, codigo.toString(), descricao());
-            preenche();
-            saida.Post();
-        }
+        const QVariant codigo = Coluna(fonte, QStringLiteral("SIGAPLRF_RO"), fonte.Name);
+        if (LinhaSelecionada(codigo))
+            linha(codigo.toString());
         Progresso(ctx, ++n, total);
     }
+}
+
+void LinhasRGF(const ContextoSigap &ctx, TClientDataSet &fonte, TClientDataSet &saida, const QString &prefixo,
+               const QStringList &valores, const std::function<QString()> &descricao, const std::function<void()> &preenche)
+{
+    PercorreSelecionadas(ctx, fonte, [&](const QString &codigo) {
+        saida.Append();
+        ZeraValores(saida, valores);
+        PreencheComunsRGF(saida, prefixo, ctx, codigo, descricao());
+        preenche();
+        saida.Post();
+    });
 }
 
 void Progresso(const ContextoSigap &ctx, int posicao, int total)

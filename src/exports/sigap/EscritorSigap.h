@@ -55,11 +55,23 @@ void ZeraValores(TClientDataSet &cds, const QStringList &campos);
 bool LinhaSelecionada(const QVariant &codigo);
 
 // Loads a stored table into `fonte` (emptied first), sorted by `ordem` when
-// given. False when the store has no such table (the dataset is then closed
+// given, and names the dataset after the key so that a damaged copy is told
+// by name. False when the store has no such table (the dataset is then closed
 // and without fields, so no row of an earlier load can be read).
 bool CarregaFonte(const ContextoSigap &ctx, const QString &chave, TClientDataSet &fonte, const QString &ordem = {});
 // The same for a copy the file cannot do without: its absence fails the file.
 void CarregaCopia(const ContextoSigap &ctx, const QString &chave, TClientDataSet &fonte, const QString &ordem = {});
+
+// A column of the current source row; a column the copy lacks is a damaged
+// copy and fails the file, naming the copy.
+QVariant Coluna(TClientDataSet &fonte, const QString &coluna, const QString &chave);
+double ColunaNumero(TClientDataSet &fonte, const QString &coluna, const QString &chave);
+
+// Visits the rows of a loaded copy in its order, handing the SIGAP code of
+// each selected one (SIGAPLRF_RO) to `linha`; the file's bar steps for every
+// row.
+void PercorreSelecionadas(const ContextoSigap &ctx, TClientDataSet &fonte,
+                          const std::function<void(const QString &codigo)> &linha);
 
 // The frame's walk over a copy for an RGF file: each selected line (by its
 // SIGAPLRF_RO) becomes an output row with its values at "0.00", the common

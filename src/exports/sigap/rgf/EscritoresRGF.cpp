@@ -60,43 +60,11 @@ public:
     TClientDataSet cds;
 };
 
-// Loads a copy the file needs, named after its key so that a damaged one is
-// told by name.
-void Carrega(const ContextoSigap &ctx, const QString &chave, TClientDataSet &fonte, const QString &ordem = {})
-{
-    CarregaCopia(ctx, chave, fonte, ordem);
-    fonte.Name = chave;
-}
-
-QVariant coluna(TClientDataSet &fonte, const QString &nome)
-{
-    TField *f = fonte.FindField(nome);
-    if (!f)
-        throw ErroArquivoSigap(QStringLiteral("A tabela \"%1\" não tem a coluna \"%2\". Visualize o anexo novamente "
-                                              "pela exportação do SIGAP.")
-                                   .arg(fonte.Name, nome)
-                                   .toStdString());
-    return f->Value();
-}
+// A column of the current row of a loaded copy (named after its key).
+QVariant coluna(TClientDataSet &fonte, const QString &nome) { return Coluna(fonte, nome, fonte.Name); }
 QString texto(TClientDataSet &fonte, const QString &nome) { return coluna(fonte, nome).toString(); }
 int inteiro(TClientDataSet &fonte, const QString &nome) { return coluna(fonte, nome).toInt(); }
 QString valor(TClientDataSet &fonte, const QString &nome) { return RetValor(coluna(fonte, nome)); }
-
-// Visits the rows of the loaded copy in its order, the selected ones (a
-// SIGAP code neither blank nor all zeros) handed to `linha`; the file's bar
-// counts every row.
-template <typename F>
-void PercorreSelecionadas(const ContextoSigap &ctx, TClientDataSet &fonte, F &&linha)
-{
-    const int total = fonte.RecordCount();
-    int n = 0;
-    for (fonte.First(); !fonte.Eof(); fonte.Next()) {
-        const QVariant codigo = coluna(fonte, QStringLiteral("SIGAPLRF_RO"));
-        if (LinhaSelecionada(codigo))
-            linha(codigo.toString());
-        Progresso(ctx, ++n, total);
-    }
-}
 
 } // namespace
 
@@ -131,7 +99,7 @@ ResultadoArquivo RGFRetornoAoLimitePessoal(ContextoSigap &ctx)
     PreparaSaida(saida, campos);
 
     TClientDataSet fonte(QStringLiteral("cdsRGF01ret"));
-    Carrega(ctx, ChaveRetornoLimitePessoal(ctx.periodo), fonte);
+    CarregaCopia(ctx, ChaveRetornoLimitePessoal(ctx.periodo), fonte);
     const QString periodo = ctx.periodo.codigoTribunal();
     const int total = fonte.RecordCount();
     int n = 0;
@@ -192,8 +160,8 @@ ResultadoArquivo RGFdividaconsolidada(ContextoSigap &ctx)
     // Both copies are loaded before anything is written, so a missing one
     // fails the file whole.
     TClientDataSet fonte(QStringLiteral("cdsRGF02")), previdencia(QStringLiteral("cdsRGF02prev"));
-    Carrega(ctx, parte + QStringLiteral("_RGF_ANEXO02_SIGAP.XML"), fonte, QStringLiteral("SIGAPLRF_RO"));
-    Carrega(ctx, parte + QStringLiteral("_RGF_ANEXO02_SIGAP_PREV.XML"), previdencia, QStringLiteral("SIGAPLRF_RO"));
+    CarregaCopia(ctx, parte + QStringLiteral("_RGF_ANEXO02_SIGAP.XML"), fonte, QStringLiteral("SIGAPLRF_RO"));
+    CarregaCopia(ctx, parte + QStringLiteral("_RGF_ANEXO02_SIGAP_PREV.XML"), previdencia, QStringLiteral("SIGAPLRF_RO"));
 
     const QStringList colunas = {QStringLiteral("EXER_ANT"), QStringLiteral("QUADR1"), QStringLiteral("QUADR2"),
                                  QStringLiteral("QUADR3")};
@@ -274,7 +242,7 @@ ResultadoArquivo RGFretornoaolimitedivida(ContextoSigap &ctx)
     PreparaSaida(saida, campos);
 
     TClientDataSet fonte(QStringLiteral("cdsRGF02ret"));
-    Carrega(ctx, kTabelaRetornoLimiteDivida, fonte);
+    CarregaCopia(ctx, kTabelaRetornoLimiteDivida, fonte);
     // Only the first adjustment period's columns are required; a table
     // without the later ones leaves their elements empty and "0.00".
     auto textoSeHouver = [&](const QString &c) {

@@ -102,20 +102,11 @@ ResultadoArquivo EscreveRecursos(ContextoSigap &ctx, const ArquivoRecursos &a)
     QList<Recurso> recursos;
     for (fonte.First(); !fonte.Eof(); fonte.Next()) {
         Recurso r;
-        auto coluna = [&](const QString &nome) -> TField * {
-            TField *f = fonte.FindField(nome);
-            if (!f)
-                throw ErroArquivoSigap(QStringLiteral("A tabela \"%1\" não tem a coluna \"%2\". Visualize o anexo novamente "
-                                                      "pela exportação do SIGAP.")
-                                           .arg(QString::fromLatin1(a.copia), nome)
-                                           .toStdString());
-            return f;
-        };
-        r.vinculado = coluna(QStringLiteral("VINCULADO"))->AsString().trimmed();
-        r.nome = coluna(QStringLiteral("VINCODIGONOME"))->AsString();
-        r.codigo = coluna(QStringLiteral("SIGAPLRF_RO"))->AsString();
+        r.vinculado = Coluna(fonte, QStringLiteral("VINCULADO"), fonte.Name).toString().trimmed();
+        r.nome = Coluna(fonte, QStringLiteral("VINCODIGONOME"), fonte.Name).toString();
+        r.codigo = Coluna(fonte, QStringLiteral("SIGAPLRF_RO"), fonte.Name).toString();
         for (int i = 0; i < a.colunas.size(); ++i)
-            r.valores[size_t(i)] = coluna(a.colunas.at(i))->AsFloat();
+            r.valores[size_t(i)] = ColunaNumero(fonte, a.colunas.at(i), fonte.Name);
         recursos << r;
     }
     // A resource is in the file when one of its amounts (cancelled

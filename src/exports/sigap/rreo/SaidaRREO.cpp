@@ -61,39 +61,17 @@ void SaidaRREO::linhasSelecionadas(const QString &chave, TClientDataSet &fonte, 
 {
     CarregaCopia(m_ctx, chave, fonte, ordem);
     const Leitor c = [&](const char *coluna) { return Coluna(fonte, QString::fromLatin1(coluna), chave); };
-    const int total = fonte.RecordCount();
-    int n = 0;
-    for (fonte.First(); !fonte.Eof(); fonte.Next(), Progresso(m_ctx, ++n, total)) {
-        const QVariant codigo = c("SIGAPLRF_RO");
-        if (!LinhaSelecionada(codigo))
-            continue;
-        nova(codigo.toString(), c(descricao).toString());
+    PercorreSelecionadas(m_ctx, fonte, [&](const QString &codigo) {
+        nova(codigo, c(descricao).toString());
         preenche(c);
         grava();
-    }
+    });
 }
 
 ResultadoArquivo SaidaRREO::gera(const QString &xml)
 {
     m_saida.SetIndexFieldNames(m_prefixo + QStringLiteral("ContaLRF"));
     return GerarXML(m_ctx, xml, m_saida);
-}
-
-QVariant Coluna(TClientDataSet &fonte, const QString &coluna, const QString &chave)
-{
-    TField *f = fonte.FindField(coluna);
-    if (!f)
-        throw ErroArquivoSigap(QStringLiteral("A tabela \"%1\" está danificada: falta a coluna %2. Visualize o anexo "
-                                              "novamente pela exportação do SIGAP.")
-                                   .arg(chave, coluna)
-                                   .toStdString());
-    return f->Value();
-}
-
-double ColunaNumero(TClientDataSet &fonte, const QString &coluna, const QString &chave)
-{
-    const QVariant v = Coluna(fonte, coluna, chave);
-    return v.isNull() ? 0.0 : fonte.FieldByName(coluna)->AsFloat();
 }
 
 QString RetInvertido(const QVariant &valor)

@@ -62,11 +62,6 @@ struct LinhaFixa {
     const char *descricao; // UTF-8
 };
 
-// A column of the current source row; a column the copy lacks is a damaged
-// copy and fails the file, naming the copy.
-QVariant Coluna(TClientDataSet &fonte, const QString &coluna, const QString &chave);
-double ColunaNumero(TClientDataSet &fonte, const QString &coluna, const QString &chave);
-
 // A deduction the court wants with the opposite sign: a stored 1500 is
 // written "-1500.00", zero or empty "-0.00"; a stored negative amount is
 // negated like any other ("1500.00"), never "--1500.00".
