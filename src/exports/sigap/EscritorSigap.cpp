@@ -88,6 +88,14 @@ void ZeraValores(TClientDataSet &cds, const QStringList &campos)
         cds.FieldByName(c)->SetAsString(QStringLiteral("0.00"));
 }
 
+void NovaLinhaRGF(TClientDataSet &saida, const QString &prefixo, const ContextoSigap &ctx, const QStringList &valores,
+                  const QString &conta, const QString &descricao)
+{
+    saida.Append();
+    ZeraValores(saida, valores);
+    PreencheComunsRGF(saida, prefixo, ctx, conta, descricao);
+}
+
 bool LinhaSelecionada(const QVariant &codigo)
 {
     const QString c = codigo.toString().trimmed();
@@ -155,9 +163,7 @@ void LinhasRGF(const ContextoSigap &ctx, TClientDataSet &fonte, TClientDataSet &
                const QStringList &valores, const std::function<QString()> &descricao, const std::function<void()> &preenche)
 {
     PercorreSelecionadas(ctx, fonte, [&](const QString &codigo) {
-        saida.Append();
-        ZeraValores(saida, valores);
-        PreencheComunsRGF(saida, prefixo, ctx, codigo, descricao());
+        NovaLinhaRGF(saida, prefixo, ctx, valores, codigo, descricao());
         preenche();
         saida.Post();
     });

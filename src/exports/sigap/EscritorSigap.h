@@ -49,6 +49,10 @@ void PreencheComunsRGF(TClientDataSet &cds, const QString &prefixo, const Contex
                        const QString &descricao);
 // Every named value field of the current row to "0.00".
 void ZeraValores(TClientDataSet &cds, const QStringList &campos);
+// Appends a row of an RGF file with these values at "0.00" and the common
+// fields set; the caller fills the rest and posts it.
+void NovaLinhaRGF(TClientDataSet &saida, const QString &prefixo, const ContextoSigap &ctx, const QStringList &valores,
+                  const QString &conta, const QString &descricao);
 
 // A source line goes into the file when its SIGAP code, trimmed, is neither
 // empty nor sixteen zeros.

@@ -18,9 +18,7 @@ void cabecalhosPessoal(TClientDataSet &saida, const ContextoSigap &ctx, const QS
                                            {"0201010000000000", "DESPESA COM PESSOAL"},
                                            {"0201040000000000", "APURAÇÃO DO CUMPRIMENTO DO LIMITE LEGAL"}};
     for (const Cabecalho &c : cabecalhos) {
-        saida.Append();
-        ZeraValores(saida, valores);
-        PreencheComunsRGF(saida, QStringLiteral("dcp"), ctx, QString::fromLatin1(c.conta), QString::fromUtf8(c.descricao));
+        NovaLinhaRGF(saida, QStringLiteral("dcp"), ctx, valores, QString::fromLatin1(c.conta), QString::fromUtf8(c.descricao));
         saida.Post();
     }
 }
@@ -135,9 +133,7 @@ ResultadoArquivo RGFgarantiasecontragarantias(ContextoSigap &ctx)
         const bool medidas = QLatin1String(c.conta) == QLatin1String("0203030000000000");
         if (medidas && !l2014)
             continue;
-        saida.Append();
-        ZeraValores(saida, valores);
-        PreencheComunsRGF(saida, p, ctx, QString::fromLatin1(c.conta), QString::fromUtf8(c.descricao));
+        NovaLinhaRGF(saida, p, ctx, valores, QString::fromLatin1(c.conta), QString::fromUtf8(c.descricao));
         if (medidas)
             saida.FieldByName(QStringLiteral("dgcMedCorretivas"))->SetAsString(QStringLiteral("SEM MEDIDAS CORRETIVAS"));
         saida.Post();
@@ -158,10 +154,8 @@ ResultadoArquivo RGFoperacoesdecredito(ContextoSigap &ctx)
     TClientDataSet saida(QStringLiteral("cdsRGF04_sigap")), fonte(QStringLiteral("cdsRGF04"));
     PreparaSaida(saida, campos);
     auto novaLinha = [&](const QString &conta, const QString &descricao) {
-        saida.Append();
-        ZeraValores(saida, valores);
+        NovaLinhaRGF(saida, p, ctx, valores, conta, descricao);
         saida.FieldByName(QStringLiteral("opcTipoOperacao"))->SetAsString(QStringLiteral("05"));
-        PreencheComunsRGF(saida, p, ctx, conta, descricao);
     };
     auto poe = [&](const QString &campo, TField *f) { saida.FieldByName(campo)->SetAsString(RetValor(f->Value())); };
 
@@ -220,9 +214,7 @@ ResultadoArquivo RGFdemonstrativosimplificado(ContextoSigap &ctx)
         const int ordem = fonte.FieldByName(QStringLiteral("ORDEM"))->AsInteger();
         if (ordem < 1 || ordem > 12)
             continue;
-        saida.Append();
-        ZeraValores(saida, valores);
-        PreencheComunsRGF(saida, p, ctx, QString::fromLatin1(contas[ordem - 1]), QString());
+        NovaLinhaRGF(saida, p, ctx, valores, QString::fromLatin1(contas[ordem - 1]), QString());
         const QVariant v1 = fonte.FieldByName(QStringLiteral("VALOR01"))->Value();
         const QVariant v2 = fonte.FieldByName(QStringLiteral("VALOR02"))->Value();
         if (fonte.FieldByName(QStringLiteral("GRUPO"))->AsString().trimmed() == QLatin1String("5")) {
@@ -239,9 +231,7 @@ ResultadoArquivo RGFdemonstrativosimplificado(ContextoSigap &ctx)
     }
     for (const char *conta : {"0207000000000000", "0207010000000000", "0207020000000000", "0207030000000000",
                               "0207040000000000", "0207050000000000"}) {
-        saida.Append();
-        ZeraValores(saida, valores);
-        PreencheComunsRGF(saida, p, ctx, QString::fromLatin1(conta), QString());
+        NovaLinhaRGF(saida, p, ctx, valores, QString::fromLatin1(conta), QString());
         saida.Post();
     }
     saida.SetIndexFieldNames(QStringLiteral("rgfContaLRF"));

@@ -33,9 +33,7 @@ public:
     // caller fills the rest and posts it.
     void nova(const QString &conta, const QString &descricao)
     {
-        cds.Append();
-        ZeraValores(cds, m_valores);
-        PreencheComunsRGF(cds, m_prefixo, m_ctx, conta, descricao);
+        NovaLinhaRGF(cds, m_prefixo, m_ctx, m_valores, conta, descricao);
     }
     void cabecalhos(const LinhaFixa *linhas, int n)
     {
