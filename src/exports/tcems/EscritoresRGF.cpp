@@ -26,9 +26,14 @@ int valoresPeriodo(const EscritorMS &e)
     return quadrimestral(e) ? 4 : 3;
 }
 
-// The fields of a row in order, plain form.
+// The fields of a row in order, plain form; a zero for each where the line
+// has no row (linha < 0).
 void colunas(EscritorMS::Linha &l, const TabelaMS &t, int linha, const QList<int> &campos)
 {
+    if (linha < 0) {
+        l.zeros(int(campos.size()));
+        return;
+    }
     for (int c : campos)
         l.coluna(TextoMS(t.valor(linha, c)));
 }
@@ -163,18 +168,12 @@ void CriaAnexoRGF02(EscritorMS &e)
         if (p == QLatin1String("037") || p == QLatin1String("038") || p == QLatin1String("041") ||
             p == QLatin1String("042") || p == QLatin1String("043") || p == QLatin1String("044")) {
             const int r = prev.procura(QStringLiteral("LINHAMA"), chave);
-            if (r < 0)
-                l.zeros(n);
-            else
-                colunas(l, prev, r, camposPrev);
+            colunas(l, prev, r, camposPrev);
             return;
         }
         if (chave.startsWith(QLatin1String("95"))) {
             const int r = divida.procura(QStringLiteral("LINHAMA"), chave.mid(3, 2));
-            if (r < 0)
-                l.zeros(n);
-            else
-                colunas(l, divida, r, camposDivida);
+            colunas(l, divida, r, camposDivida);
             return;
         }
         const int r = chave.isEmpty() ? -1 : divida.procura(QStringLiteral("ORDEM"), chave);
@@ -201,10 +200,7 @@ void CriaAnexoRGF03(EscritorMS &e)
     t.campo(QStringLiteral("SEQ"));
     e.percorre(layout, EscritorMS::Descricao::ComoEsta, [&](EscritorMS::Linha &l) {
         const int r = t.procura(QStringLiteral("SEQ"), l.numero);
-        if (r < 0)
-            l.zeros(n);
-        else
-            colunas(l, t, r, campos);
+        colunas(l, t, r, campos);
     });
 }
 
@@ -225,10 +221,7 @@ void CriaAnexoRGF04(EscritorMS &e)
     e.percorre(layout, EscritorMS::Descricao::ComoEsta, [&](EscritorMS::Linha &l) {
         const QString chave = ChaveDoMapa(mapa, l.numero);
         const int r = chave.isEmpty() ? -1 : t.procura(QStringLiteral("ORDEM"), chave);
-        if (r < 0)
-            l.zeros(2);
-        else
-            colunas(l, t, r, campos);
+        colunas(l, t, r, campos);
     });
 }
 
@@ -243,10 +236,7 @@ void CriaAnexoRGF07(EscritorMS &e)
     t.campo(QStringLiteral("ORDEM"));
     e.percorre(layout, EscritorMS::Descricao::ComoEsta, [&](EscritorMS::Linha &l) {
         const int r = t.procura(QStringLiteral("ORDEM"), l.numero);
-        if (r < 0)
-            l.zeros(2);
-        else
-            colunas(l, t, r, campos);
+        colunas(l, t, r, campos);
     });
 }
 
