@@ -11,7 +11,6 @@
 
 #include "platform/data/ClientDataSet.h"
 #include "platform/io/AtomicFile.h"
-#include "platform/ui/Messages.h"
 #include "shell/BaseDados.h"
 #include "shell/ConfigPastas.h"
 #include "shell/Rotinas.h"
@@ -27,8 +26,6 @@
 namespace rgf {
 
 namespace {
-
-using w284::ui::MessageKind;
 
 double perc(double valor, double rcl) { return rcl != 0 ? valor / rcl * 100.0 : 0.0; }
 
@@ -233,18 +230,7 @@ std::optional<QList<inputs::LinhaConfSQL>> TRGF04Impressao::BtnContasClick(QDate
 
 std::optional<double> TRGF04Impressao::rclDoPeriodo(const PeriodoRGF &p)
 {
-    rreo::IStoredTables &store = m_ctx.tabelas();
-    const QString falta = QStringLiteral("Atenção: Favor Calcular o Anexo III da Portaria ") + NumeroPortariaRGF() +
-                          QStringLiteral(" para o Quadrimestre Desejado!!!");
-    if (!store.exists(kAnx3Tot)) {
-        w284::ui::message(MessageKind::Personalizada, falta);
-        return std::nullopt;
-    }
-    const double rcl = RclDoPeriodo(store, p.exercicio, p).value_or(0.0);
-    if (rcl > 0)
-        return rcl;
-    OfereceCalculoAnexo3(p.nomeMensagem().trimmed(), abreFormulario);
-    return std::nullopt;
+    return RclCalculadaDoPeriodo(m_ctx.tabelas(), p, abreFormulario);
 }
 
 bool TRGF04Impressao::BtnImprimirClick()

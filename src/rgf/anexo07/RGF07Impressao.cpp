@@ -144,17 +144,7 @@ void TRGF07Impressao::OPClick()
 std::optional<double> TRGF07Impressao::RCL(const PeriodoRGF &p)
 {
     m_ui.progresso(15, 30);
-    if (!m_ctx.tabelas().exists(kAnx3Tot)) {
-        w284::ui::message(MessageKind::Personalizada, QStringLiteral("Atenção: Favor Calcular o Anexo III da Portaria ") +
-                                                          NumeroPortariaRGF() +
-                                                          QStringLiteral(" para o Quadrimestre Desejado!!!"));
-        return std::nullopt;
-    }
-    const double rcl = RclDoPeriodo(m_ctx.tabelas(), p.exercicio, p).value_or(0.0);
-    if (rcl > 0)
-        return rcl;
-    OfereceCalculoAnexo3(p.nomeMensagem().trimmed(), abreFormulario);
-    return std::nullopt;
+    return RclCalculadaDoPeriodo(m_ctx.tabelas(), p, abreFormulario);
 }
 
 bool TRGF07Impressao::BtnImprimirClick()

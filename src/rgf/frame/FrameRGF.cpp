@@ -218,6 +218,26 @@ void OfereceCalculoAnexo3(const QString &nomePeriodo, const std::function<void(c
                                                       NumeroPortariaRGF() + QStringLiteral(" ou Digite a RCL Manualmente."));
 }
 
+void AvisaCalcularAnexo3(const QString &sufixo)
+{
+    w284::ui::message(w284::ui::MessageKind::Personalizada,
+                      QStringLiteral("Atenção: Favor Calcular o Anexo III da Portaria ") + NumeroPortariaRGF() + sufixo);
+}
+
+std::optional<double> RclCalculadaDoPeriodo(rreo::IStoredTables &store, const PeriodoRGF &p,
+                                            const std::function<void(const QString &)> &abreFormulario)
+{
+    if (!store.exists(kAnx3Tot)) {
+        AvisaCalcularAnexo3(QStringLiteral(" para o Quadrimestre Desejado!!!"));
+        return std::nullopt;
+    }
+    const double rcl = RclDoPeriodo(store, p.exercicio, p).value_or(0.0);
+    if (rcl > 0)
+        return rcl;
+    OfereceCalculoAnexo3(p.nomeMensagem().trimmed(), abreFormulario);
+    return std::nullopt;
+}
+
 // ---------------------------------------------------------------- help
 
 QString TopicoAjudaRGF(int anexo, const QString &usaPlanoTCE)

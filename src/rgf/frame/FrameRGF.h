@@ -105,6 +105,16 @@ QString NumeroPortariaRGF();
 // the revenue. `nomePeriodo` as the message names the period ("1º
 // Quadrimestre", "Quadrimestre Abril").
 void OfereceCalculoAnexo3(const QString &nomePeriodo, const std::function<void(const QString &)> &abreFormulario);
+// Tells the user to compute RREO annex III first: "Atenção: Favor Calcular o
+// Anexo III da Portaria 637" followed by `sufixo` (" para o Quadrimestre
+// Desejado!!!").
+void AvisaCalcularAnexo3(const QString &sufixo);
+// The period's RCL as RREO annex III stored it, when positive. Otherwise
+// nothing, the user told: asked to compute annex III when its totals table
+// is missing, offered to compute it now (OfereceCalculoAnexo3) when the
+// period's revenue is missing or not positive.
+std::optional<double> RclCalculadaDoPeriodo(rreo::IStoredTables &store, const PeriodoRGF &p,
+                                            const std::function<void(const QString &)> &abreFormulario);
 
 // ---------------------------------------------------------------- messages
 inline const QString kInformeQuadrimestre = QStringLiteral("Atenção Informe o Quadrimestre Desejado");

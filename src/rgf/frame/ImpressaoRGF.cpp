@@ -139,8 +139,7 @@ TImpressaoRGFPeriodo::rclDasColunas(const PeriodoRGF &p, const QString &mensagem
 {
     rreo::IStoredTables &store = m_ctx.tabelas();
     if (!store.exists(kAnx3Tot)) {
-        w284::ui::message(MessageKind::Personalizada,
-                          QStringLiteral("Atenção: Favor Calcular o Anexo III da Portaria ") + NumeroPortariaRGF() + mensagemSemTabela);
+        AvisaCalcularAnexo3(mensagemSemTabela);
         return std::nullopt;
     }
     TClientDataSet tot(QStringLiteral("cdsTot"));
