@@ -12,6 +12,7 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/io/AtomicFile.h"
 #include "platform/ui/Messages.h"
+#include "rreo/anexo03/RREO03Impressao.h"
 #include "rreo/anexo03/RREO_ANX3_Conf.h"
 #include "rreo/anexo03/RREO_ANX3_RCL.h"
 #include "platform/data/DataPacket.h"
@@ -58,11 +59,6 @@ QString EmpresaCamara(TSQLConnection &con, int exercicio)
         e = UmTexto(con, QStringLiteral("SELECT DISTINCT EMPRESA FROM DESDIS"));
     return e.isEmpty() ? QStringLiteral("-1") : e;
 }
-
-// The programmes' links of the court's method, shared with RREO annex III.
-const QString kTabelaPACS = QStringLiteral("DESPSA_PESSOAL_RO.XML");
-
-QString numeroPortaria() { return NumeroPortaria.isEmpty() ? QStringLiteral("637") : NumeroPortaria; }
 
 struct ProgressoRun : rreo::IProgresso {
     rreo::IAnnexUi &ui;
@@ -185,21 +181,15 @@ void TRGF01Impressao::FormShow()
     c.chROVisivel = est == QLatin1String("RO") || est == QLatin1String("PI");
     c.chRO = false;
     if (c.chROVisivel) {
-        c.chROCaption = QStringLiteral("Apuração Conforme TCE/") + est;
+        // The court's method as RREO annex III's form shows it.
         const bool ro = est == QLatin1String("RO");
-        c.lblPACS = ro ? QStringLiteral("* Clique aqui para Configurar PACS/PSF")
-                       : QStringLiteral("* Clique aqui para Configuração do Acordão 1.153/2014");
-        c.tituloAcordao = QStringLiteral("  Exclusão para Apuração Conforme TCE/") + est;
-        c.obsAcordao =
-            ro ? QStringLiteral("-Informe os Vinculos (Grupo e Código), nesse formato \"000000\" (6 digitos) \rpara identificar "
-                                "os lançamentos do \"PAC'S/PSF\" para o TCE-RO, \ruse ponto e virgula ( ; ) para informar mais "
-                                "de um Vinculo. \r \r-IRRF será usado a código de Receita \"1112.04.31\"")
-               : QStringLiteral("-Informe os Vinculos (Grupo e Código), nesse formato \"000000\" (6 digitos) \rpara identificar "
-                                "os lançamentos dos Programas com Saúde para o TCE-PI, \ruse ponto e virgula ( ; ) para "
-                                "informar mais de um Vinculo. ");
+        c.chROCaption = ro ? rreo::kTextoChRO_RO : rreo::kTextoChRO_PI;
+        c.lblPACS = ro ? rreo::kLblPACS_RO : rreo::kLblPACS_PI;
+        c.tituloAcordao = ro ? rreo::kTituloAcordao_RO : rreo::kTituloAcordao_PI;
+        c.obsAcordao = ro ? rreo::kObsAcordao_RO : rreo::kObsAcordao_PI;
         // The programmes' link table starts with its one row, no links yet.
         TClientDataSet par(QStringLiteral("cdsPAR"));
-        if (!m_ctx.tabelas().load(kTabelaPACS, par) || par.RecordCount() == 0) {
+        if (!m_ctx.tabelas().load(rreo::kLinkRO, par) || par.RecordCount() == 0) {
             par.Close();
             par.FieldDefs().clear();
             par.FieldDefs().Add(QStringLiteral("SEQ"), ftInteger);
@@ -210,7 +200,7 @@ void TRGF01Impressao::FormShow()
             par.FieldByName(QStringLiteral("SEQ"))->SetAsInteger(1);
             par.FieldByName(QStringLiteral("DESCRICAO"))->SetAsString(QStringLiteral("Receitas PSF e PACS"));
             par.Post();
-            m_ctx.tabelas().save(kTabelaPACS, par);
+            m_ctx.tabelas().save(rreo::kLinkRO, par);
         }
     }
 }
@@ -283,7 +273,7 @@ std::vector<TRGF01Impressao::ParametroPACS> TRGF01Impressao::carregaParametrosPA
 {
     std::vector<ParametroPACS> r;
     TClientDataSet par(QStringLiteral("cdsPAR"));
-    if (!m_ctx.tabelas().load(kTabelaPACS, par))
+    if (!m_ctx.tabelas().load(rreo::kLinkRO, par))
         return r;
     for (par.First(); !par.Eof(); par.Next()) {
         ParametroPACS p;
@@ -301,7 +291,7 @@ std::vector<TRGF01Impressao::ParametroPACS> TRGF01Impressao::carregaParametrosPA
 void TRGF01Impressao::gravaParametrosPACS(const std::vector<ParametroPACS> &linhas)
 {
     TClientDataSet par(QStringLiteral("cdsPAR"));
-    if (!m_ctx.tabelas().load(kTabelaPACS, par) || !par.FindField(QStringLiteral("CONTAS")) ||
+    if (!m_ctx.tabelas().load(rreo::kLinkRO, par) || !par.FindField(QStringLiteral("CONTAS")) ||
         !par.FindField(QStringLiteral("SEQ")))
         throw std::runtime_error("A tabela de vínculos PACS/PSF (DESPSA_PESSOAL_RO.XML) não pôde ser lida.");
     for (const ParametroPACS &l : linhas) {
@@ -311,7 +301,7 @@ void TRGF01Impressao::gravaParametrosPACS(const std::vector<ParametroPACS> &linh
         par.FieldByName(QStringLiteral("CONTAS"))->SetAsString(l.contas.trimmed());
         par.Post();
     }
-    m_ctx.tabelas().save(kTabelaPACS, par);
+    m_ctx.tabelas().save(rreo::kLinkRO, par);
 }
 
 bool TRGF01Impressao::abreHistorico()
@@ -521,29 +511,23 @@ std::optional<double> TRGF01Impressao::rclDoPeriodo(const PeriodoRGF &p)
 {
     const std::optional<double> rcl = RclDoPeriodo(m_ctx.tabelas(), p.exercicio, p);
     if (!rcl) {
-        w284::ui::message(MessageKind::Personalizada, QStringLiteral("Atenção: Favor Calcular o Anexo III da Portaria ") +
-                                                          numeroPortaria() +
-                                                          QStringLiteral(" para o Quadrimestre Desejado!!!"));
+        AvisaCalcularAnexo3(QStringLiteral(" para o Quadrimestre Desejado!!!"));
         return std::nullopt;
     }
     if (*rcl > 0)
         return rcl;
-    const bool camara = m_poder == Poder::Camara;
-    const QString texto =
-        camara ? QStringLiteral("A Receita Corrente Líquida para o ") + p.nomeMensagem() +
-                     QStringLiteral(" não foi Digitada! \rDeseja Digitar as Informações deste Anexo Agora? ")
-               : QStringLiteral("A Receita Corrente Líquida (RREO - Anexo III da Portaria ") + numeroPortaria() +
-                     QStringLiteral(") para o ") + p.nomeMensagem() +
-                     QStringLiteral(" não foi Calculada! \rDeseja fazer o calculo deste Anexo Agora? ");
-    const int r = w284::ui::message(MessageKind::Confirmacao, texto, w284::ui::mbYes | w284::ui::mbNo,
-                                    QStringLiteral("Atenção"), {}, 0, w284::ui::mrNo);
+    if (m_poder != Poder::Camara) {
+        OfereceCalculoAnexo3(p.nomeMensagem(), abreFormulario);
+        return std::nullopt;
+    }
+    // A chamber types its RCL.
+    const int r = w284::ui::message(MessageKind::Confirmacao,
+                                    QStringLiteral("A Receita Corrente Líquida para o ") + p.nomeMensagem() +
+                                        QStringLiteral(" não foi Digitada! \rDeseja Digitar as Informações deste Anexo Agora? "),
+                                    w284::ui::mbYes | w284::ui::mbNo, QStringLiteral("Atenção"), {}, 0, w284::ui::mrNo);
     if (r == w284::ui::mrYes && abreFormulario) {
-        abreFormulario(camara ? QStringLiteral("FrmparamRCL") : QStringLiteral("FrmRREO03"));
+        abreFormulario(QStringLiteral("FrmparamRCL"));
         w284::ui::message(MessageKind::Personalizada, QStringLiteral("Efetue a Impressão deste Relatorio novamente!"));
-    } else if (!camara && r != w284::ui::mrYes) {
-        w284::ui::message(MessageKind::Personalizada, QStringLiteral("Efetue o Calculo do Anexo III da Portaria ") +
-                                                          numeroPortaria() +
-                                                          QStringLiteral(" ou Digite a RCL Manualmente."));
     }
     return std::nullopt;
 }
@@ -734,7 +718,7 @@ void TRGF01Impressao::prepararVinculos(const PeriodoRGF &p)
         return;
     TClientDataSet par(QStringLiteral("cdsPAR"));
     QString contas;
-    if (m_ctx.tabelas().load(kTabelaPACS, par) && par.Locate(QStringLiteral("SEQ"), {1}))
+    if (m_ctx.tabelas().load(rreo::kLinkRO, par) && par.Locate(QStringLiteral("SEQ"), {1}))
         contas = par.FieldByName(QStringLiteral("CONTAS"))->AsString();
     for (const QString &v : contas.split(QLatin1Char(';'), Qt::SkipEmptyParts))
         if (!v.trimmed().isEmpty())
@@ -1068,9 +1052,7 @@ bool TRGF01Impressao::imprimeMes(const PeriodoRGF &p)
         store.save(p.parteSigap() + kSufixoSigapAnx1, xml);
     if (m_mensal.faltaRcl) {
         m_ui.fechaAguarde();
-        w284::ui::message(MessageKind::Personalizada, QStringLiteral("Atenção: Favor Calcular o Anexo III da Portaria ") +
-                                                          numeroPortaria() +
-                                                          QStringLiteral(" para o Bimestre/Quadrimestre Desejado!!!"));
+        AvisaCalcularAnexo3(QStringLiteral(" para o Bimestre/Quadrimestre Desejado!!!"));
         return false;
     }
 
