@@ -217,10 +217,7 @@ rreo::ResultadoAnexo ExecutaRGF6(const rreo::PedidoAnexo &pedido, rreo::TContext
     // An executive's batch run reports its own entity (the chamber left out)
     // unless the consolidated statement is asked for.
     EscolhePoderLoteRGF(run, botoes);
-    rreo::ResultadoAnexo r;
-    r.concluido = PorFonteRGF(botoes, pedido.geraSigap) ? run.BitImpFRClick() : run.BitImpCAClick();
-    r.pdf = run.ultimoPdf();
-    return r;
+    return ResultadoLoteRGF(run, PorFonteRGF(botoes, pedido.geraSigap) ? run.BitImpFRClick() : run.BitImpCAClick());
 }
 
 } // namespace rgf

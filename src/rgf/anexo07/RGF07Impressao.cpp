@@ -2,7 +2,6 @@
 
 #include "rgf/anexo01/RGF01Impressao.h"
 #include "rgf/anexo07/RelRGF07.h"
-#include "rgf/frame/LoteRGF.h"
 #include "rgf/frame/Anexo7_RGF.h"
 #include "rreo/frame/FimImpressao.h"
 #include "rgf/frame/PlanilhaRGF.h"
@@ -332,18 +331,6 @@ void TRGF07Impressao::copiaMS(TClientDataSet &print)
     print.Post();
     store.remove(kAnexo7MA);
     store.save(kAnexo7MA, print);
-}
-
-rreo::ResultadoAnexo ExecutaRGF7(const rreo::PedidoAnexo &pedido, rreo::TContextoAnexo &contexto, rreo::IAnnexUi &ui)
-{
-    const rreo::SigapDoPedido sigap(pedido.geraSigap);
-    TRGF07Impressao run(contexto, ui);
-    PreparaPeriodoLoteRGF(run, pedido);
-    AplicaOpcoesRGF(run, OpcoesRGF7(), pedido);
-    rreo::ResultadoAnexo r;
-    r.concluido = run.BtnImprimirClick();
-    r.pdf = run.ultimoPdf();
-    return r;
 }
 
 } // namespace rgf

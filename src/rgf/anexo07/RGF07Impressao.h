@@ -12,7 +12,6 @@
 #include "rgf/frame/ControlesRGF.h"
 #include "rgf/frame/FrameRGF.h"
 #include "rreo/frame/AnnexRun.h"
-#include "rreo/frame/RegistroAnexos.h"
 
 #include <QString>
 
@@ -100,10 +99,5 @@ private:
     double m_rcl = 0;
     bool m_legislativo = false;
 };
-
-// The batch mode (w284-anexo RGF7): the TCE-MS four-month or semester run
-// with the period preset (a user's print with --sem-exportacao), the unit
-// and the form's choices set, the print pressed.
-rreo::ResultadoAnexo ExecutaRGF7(const rreo::PedidoAnexo &pedido, rreo::TContextoAnexo &contexto, rreo::IAnnexUi &ui);
 
 } // namespace rgf

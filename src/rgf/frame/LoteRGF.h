@@ -130,6 +130,19 @@ void PreparaExercicioLoteRGF(Run &run, const rreo::PedidoAnexo &pedido)
     run.FormShow();
     run.c.grunid = pedido.divisor == 1000 && !pedido.geraSigap ? 1 : 0;
 }
+// What a batch run hands back once its print was pressed: whether it
+// completed, its PDF and, for the annexes that write one, the import text file.
+template <class Run>
+rreo::ResultadoAnexo ResultadoLoteRGF(const Run &run, bool concluido)
+{
+    rreo::ResultadoAnexo r;
+    r.concluido = concluido;
+    r.pdf = run.ultimoPdf();
+    if constexpr (requires { run.ultimoArquivoTexto(); })
+        r.arquivoTexto = run.ultimoArquivoTexto();
+    return r;
+}
+
 // Whether annexes V and VI print by source of resources: as asked, else in a
 // SIGAP run only, whose files number the resources by their sources (asking
 // a SIGAP run for the application codes is refused).

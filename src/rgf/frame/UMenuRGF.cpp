@@ -7,6 +7,7 @@
 #include "rgf/anexo03/RGF03Impressao.h"
 #include "rgf/anexo03/URGF03.h"
 #include "rgf/anexo06/URGF06.h"
+#include "rgf/anexo07/RGF07Impressao.h"
 #include "rgf/anexo07/URGF07.h"
 #include "rgf/anexo04/RGF04Impressao.h"
 #include "rgf/anexo04/URGF04.h"
@@ -208,14 +209,10 @@ rreo::ResultadoAnexo executaRGF1(const rreo::PedidoAnexo &pedido, rreo::TContext
     // without the choice, a batch run prints the executive's own.
     run.comboChange();
     ConfereConsolidadoRGF(run.c.pnlConsolidado, botoes);
-    rreo::ResultadoAnexo r;
-    if (!run.c.pnlConsolidado)
-        r.concluido = run.BtnImprimirClick();
-    else
-        r.concluido = botoes.consolidado.value_or(false) ? run.btnConsolidadoClick() : run.btnPoderClick();
-    r.pdf = run.ultimoPdf();
-    r.arquivoTexto = run.ultimoArquivoTexto();
-    return r;
+    const bool concluido = !run.c.pnlConsolidado                  ? run.BtnImprimirClick()
+                           : botoes.consolidado.value_or(false) ? run.btnConsolidadoClick()
+                                                                : run.btnPoderClick();
+    return ResultadoLoteRGF(run, concluido);
 }
 
 // The batch mode of annex V: the whole exercise, the executive's own report
@@ -228,16 +225,12 @@ rreo::ResultadoAnexo executaRGF5(const rreo::PedidoAnexo &pedido, rreo::TContext
     PreparaExercicioLoteRGF(run, pedido);
     const BotoesLoteRGF botoes = AplicaOpcoesRGF(run, OpcoesRGF5(), pedido);
     EscolhePoderLoteRGF(run, botoes);
-    rreo::ResultadoAnexo r;
-    r.concluido = PorFonteRGF(botoes, pedido.geraSigap) ? run.BitImpFRClick() : run.BitImpCAClick();
-    r.pdf = run.ultimoPdf();
-    r.arquivoTexto = run.ultimoArquivoTexto();
-    return r;
+    return ResultadoLoteRGF(run, PorFonteRGF(botoes, pedido.geraSigap) ? run.BitImpFRClick() : run.BitImpCAClick());
 }
 
-// The batch mode of annexes II, III and IV: the period preset as the exports
-// preset it (or chosen as from the list), the unit and the form's choices
-// set, the print pressed.
+// The batch mode of annexes II, III, IV and VII: the period preset as the
+// exports preset it (or chosen as from the list), the unit and the form's
+// choices set, the print pressed.
 template <typename Run, OpcoesRGF<Run> (*opcoes)()>
 rreo::ResultadoAnexo executaPeriodoRGF(const rreo::PedidoAnexo &pedido, rreo::TContextoAnexo &contexto, rreo::IAnnexUi &ui)
 {
@@ -245,11 +238,7 @@ rreo::ResultadoAnexo executaPeriodoRGF(const rreo::PedidoAnexo &pedido, rreo::TC
     Run run(contexto, ui);
     PreparaPeriodoLoteRGF(run, pedido);
     AplicaOpcoesRGF(run, opcoes(), pedido);
-    rreo::ResultadoAnexo r;
-    r.concluido = run.BtnImprimirClick();
-    r.pdf = run.ultimoPdf();
-    r.arquivoTexto = run.ultimoArquivoTexto();
-    return r;
+    return ResultadoLoteRGF(run, run.BtnImprimirClick());
 }
 
 } // namespace
@@ -266,7 +255,8 @@ void RegistraRGF()
                                 [] { return ListaOpcoesRGF(OpcoesRGF4()); });
     rreo::RegistraExecucaoAnexo(QStringLiteral("RGF5"), executaRGF5, [] { return ListaOpcoesRGF(OpcoesRGF5()); });
     rreo::RegistraExecucaoAnexo(QStringLiteral("RGF6"), ExecutaRGF6, [] { return ListaOpcoesRGF(OpcoesRGF6()); });
-    rreo::RegistraExecucaoAnexo(QStringLiteral("RGF7"), ExecutaRGF7, [] { return ListaOpcoesRGF(OpcoesRGF7()); });
+    rreo::RegistraExecucaoAnexo(QStringLiteral("RGF7"), executaPeriodoRGF<TRGF07Impressao, OpcoesRGF7>,
+                                [] { return ListaOpcoesRGF(OpcoesRGF7()); });
 }
 
 } // namespace rgf
