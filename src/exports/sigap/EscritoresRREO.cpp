@@ -98,18 +98,12 @@ ResultadoArquivo RREOparcpublicprivada(ContextoSigap &ctx)
     // Each table's lines in SEQ order, each value column into its element.
     auto linhasDe = [&](const QString &chave, const QStringList &colunas, int primeiroValor) {
         CarregaCopia(ctx, chave, fonte, QStringLiteral("SEQ"));
-        const int total = fonte.RecordCount();
-        int n = 0;
-        for (fonte.First(); !fonte.Eof(); fonte.Next()) {
-            const QVariant codigo = fonte.FieldByName(QStringLiteral("SIGAPLRF_RO"))->Value();
-            if (LinhaSelecionada(codigo)) {
-                novaLinha(codigo.toString(), fonte.FieldByName(QStringLiteral("TITULO"))->AsString());
-                for (int i = 0; i < colunas.size(); ++i)
-                    saida.FieldByName(valores.at(primeiroValor + i))->SetAsString(RetValor(fonte.FieldByName(colunas.at(i))->Value()));
-                saida.Post();
-            }
-            Progresso(ctx, ++n, total);
-        }
+        PercorreSelecionadas(ctx, fonte, [&](const QString &codigo) {
+            novaLinha(codigo, fonte.FieldByName(QStringLiteral("TITULO"))->AsString());
+            for (int i = 0; i < colunas.size(); ++i)
+                saida.FieldByName(valores.at(primeiroValor + i))->SetAsString(RetValor(fonte.FieldByName(colunas.at(i))->Value()));
+            saida.Post();
+        });
     };
     linhasDe(QStringLiteral("RREO_ANEXO13_ESP.XML"),
              {QStringLiteral("SALDO_INICIAL"), QStringLiteral("BIMESTRE"), QStringLiteral("ACUMULADA"), QStringLiteral("SALDO")}, 0);

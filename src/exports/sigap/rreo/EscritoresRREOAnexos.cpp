@@ -38,26 +38,21 @@ ResultadoArquivo RREObalancoorcamentario(ContextoSigap &ctx)
                       const std::function<void(const QString &)> &mapeia) {
         const QString chave = ChaveBimestre(ctx, sufixo);
         CarregaCopia(ctx, chave, fonte, QStringLiteral("ORDEM"));
-        const int total = fonte.RecordCount();
-        int n = 0;
         bool unicoFeito = false;
-        for (fonte.First(); !fonte.Eof(); fonte.Next(), Progresso(ctx, ++n, total)) {
-            const QVariant codigo = Coluna(fonte, QStringLiteral("SIGAPLRF_RO"), chave);
-            if (codigo.toString() == unico) {
+        PercorreSelecionadas(ctx, fonte, [&](const QString &codigo) {
+            if (codigo == unico) {
                 if (!unicoFeito) {
-                    s.nova(codigo.toString(), Coluna(fonte, QStringLiteral("NOME"), chave).toString());
+                    s.nova(codigo, Coluna(fonte, QStringLiteral("NOME"), chave).toString());
                     s.valor(L("ValorUnico"), Coluna(fonte, colunaUnico, chave));
                     s.grava();
                     unicoFeito = true;
                 }
-                continue;
+                return;
             }
-            if (!LinhaSelecionada(codigo))
-                continue;
-            s.nova(codigo.toString(), Coluna(fonte, QStringLiteral("NOME"), chave).toString());
+            s.nova(codigo, Coluna(fonte, QStringLiteral("NOME"), chave).toString());
             mapeia(chave);
             s.grava();
-        }
+        });
     };
 
     linhas("_RREO_ANEXO01_REC_SIGAP.XML", deficit, L("ACUMULADA"), [&](const QString &chave) {
