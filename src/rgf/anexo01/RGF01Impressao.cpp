@@ -95,33 +95,14 @@ void TRGF01Impressao::aplicaModo()
             c.op = p.mensal() ? 0 : p.semestral() ? 2 : 1;
             (c.op == 0 ? c.comboM : c.op == 1 ? c.comboQ : c.comboS) = p.indice;
         }
-        c.ckmsVisivel = false;
-        c.ckmsHabilitado = false;
-        c.opHabilitado = false;
-        c.grunid = 0; // the SIGAP copy goes to the court in reais
-        c.grunidHabilitado = false;
-        c.combosHabilitados = false;
+        TravaControlesExportacao(c, true);
         c.chRO = false;
-    } else if (Tag == 1) {
-        c.ckmsVisivel = true;
-        c.ckms = true;
-        c.ckmsHabilitado = false;
-        c.opHabilitado = false;
-        c.grunidHabilitado = false;
-        c.combosHabilitados = false;
-        c.op = 1;
+    } else if (Tag == 1 || Tag == 2) {
+        // The TCE-MS export's four-month period (Tag 1) or semester (Tag 2).
+        TravaControlesExportacao(c, false);
+        c.op = Tag;
         if (varMes >= 0)
-            c.comboQ = varMes;
-    } else if (Tag == 2) {
-        c.ckmsVisivel = true;
-        c.ckms = true;
-        c.ckmsHabilitado = false;
-        c.opHabilitado = false;
-        c.grunidHabilitado = false;
-        c.combosHabilitados = false;
-        c.op = 2;
-        if (varMes >= 0)
-            c.comboS = varMes;
+            (Tag == 1 ? c.comboQ : c.comboS) = varMes;
     }
 }
 

@@ -17,13 +17,7 @@ void AplicaModoExportacao(ControlesPeriodoRGF &c, bool sigap, int tag, int varMe
             c.op = periodoSigap->semestral() ? 1 : 0;
             (c.op == 0 ? c.comboQ : c.comboS) = periodoSigap->indice;
         }
-        // The SIGAP copies go to the court in reais: the unit is fixed.
-        c.ckmsVisivel = false;
-        c.ckmsHabilitado = false;
-        c.opHabilitado = false;
-        c.grunid = 0;
-        c.grunidHabilitado = false;
-        c.combosHabilitados = false;
+        TravaControlesExportacao(c, true);
         return;
     }
     if (tag != 1 && tag != 2)
@@ -31,12 +25,7 @@ void AplicaModoExportacao(ControlesPeriodoRGF &c, bool sigap, int tag, int varMe
     c.op = tag == 1 ? 0 : 1;
     if (varMes >= 0)
         (tag == 1 ? c.comboQ : c.comboS) = varMes;
-    c.opHabilitado = false;
-    c.combosHabilitados = false;
-    c.grunidHabilitado = false;
-    c.ckmsVisivel = true;
-    c.ckms = true;
-    c.ckmsHabilitado = false;
+    TravaControlesExportacao(c, false);
 }
 
 } // namespace rgf

@@ -27,6 +27,24 @@ struct ControlesPeriodoRGF : ControlesRGF {
     bool combosHabilitados = true;
 };
 
+// Locks what an export presets: the period kind, the periods and the unit.
+// A SIGAP run (`sigap`) also fixes the unit at reais, in which its copies go
+// to the court, and hides the TCE-MS box; a TCE-MS run shows that box ticked
+// and locked. `C` is any dialog's controls with those members.
+template <class C>
+void TravaControlesExportacao(C &c, bool sigap)
+{
+    c.opHabilitado = false;
+    c.combosHabilitados = false;
+    c.grunidHabilitado = false;
+    c.ckmsHabilitado = false;
+    c.ckmsVisivel = !sigap;
+    if (sigap)
+        c.grunid = 0;
+    else
+        c.ckms = true;
+}
+
 // The period the controls name in exercise `ano`; nothing when none is chosen.
 std::optional<PeriodoRGF> PeriodoEscolhido(const ControlesPeriodoRGF &c, int ano);
 
