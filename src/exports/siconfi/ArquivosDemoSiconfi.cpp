@@ -3,6 +3,7 @@
 #include "exports/siconfi/ConsultaSiconfi.h"
 
 #include "exports/siconfi/ListasSiconfi.h"
+#include "exports/siconfi/PlanilhaSiconfi.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/workbook/Workbook.h"
 #include "rreo/frame/ConsultaSql.h"
@@ -185,11 +186,7 @@ void EscrevePlanilha(const QString &arquivo, const std::vector<FolhaDemo> &folha
 
 std::vector<FolhaDemo> FolhasDemo(TSQLConnection &c, int exercicio, bool modelo2014)
 {
-    auto nome = [&](const char *letras) {
-        if (modelo2014)
-            return QStringLiteral("DCA-Anexo I-") + QLatin1String(letras);
-        return (exercicio >= 2015 ? QStringLiteral("DCA-") : QString()) + QStringLiteral("Anexo I-") + QLatin1String(letras);
-    };
+    auto nome = [&](const char *letras) { return NomeFolha(QLatin1String(letras), modelo2014, exercicio); };
     auto linhas = [&](const QString &sql, const QString &separador) {
         std::map<QString, QString> m;
         rreo::PercorreConsulta(c, sql, static_cast<int *>(nullptr), [&](TSQLQuery &q) {

@@ -48,13 +48,6 @@ double cel(TSQLQuery &q, int i) { return rreo::ValorOuZero(q.Fields().at(size_t(
 
 double dois(double v) { return ARREDONDA(2, v); }
 
-QString nomeFolha(const QString &letras, bool modelo2014, int exercicio)
-{
-    if (modelo2014)
-        return QStringLiteral("DCA-Anexo I-") + letras;
-    return (exercicio >= 2015 ? QStringLiteral("DCA-") : QString()) + QStringLiteral("Anexo I-") + letras;
-}
-
 // Writes a value the row must take: a protected cell stops the export (the copy is not saved).
 void escreve(Sheet &s, int linha, int coluna, double valor)
 {
@@ -130,6 +123,13 @@ std::vector<double> arredondados(std::vector<double> v)
 }
 
 } // namespace
+
+QString NomeFolha(const QString &letras, bool modelo2014, int exercicio)
+{
+    if (modelo2014)
+        return QStringLiteral("DCA-Anexo I-") + letras;
+    return (exercicio >= 2015 ? QStringLiteral("DCA-") : QString()) + QStringLiteral("Anexo I-") + letras;
+}
 
 QString ChaveReceita(const QString &a) { return corta(a.left(16).trimmed(), kReceita); }
 QString ChaveNatureza(const QString &a) { return corta(a.left(15).trimmed(), kNatureza); }
@@ -213,7 +213,7 @@ ResultadoPlanilha PreenchePlanilha(Workbook &wb, const DadosPlanilha &d, const s
     ResultadoPlanilha res;
     res.modelo2014 = wb.sheet(wb.activeSheetIndex()).text(QStringLiteral("A10")).contains(QLatin1String("2014"));
     auto folha = [&](const char *letras) -> Sheet & {
-        return wb.sheet(nomeFolha(QLatin1String(letras), res.modelo2014, d.exercicio));
+        return wb.sheet(NomeFolha(QLatin1String(letras), res.modelo2014, d.exercicio));
     };
     Sheet &ab = folha("AB");
     res.qdcc = ab.text(QStringLiteral("A3")).trimmed().contains(QLatin1String("(QDCC)"));

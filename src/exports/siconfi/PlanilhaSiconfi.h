@@ -68,6 +68,10 @@ struct ResultadoPlanilha {
 ResultadoPlanilha PreenchePlanilha(w284::workbook::Workbook &wb, const DadosPlanilha &dados,
                                    const std::function<void(const QString &, int)> &progresso = {});
 
+// The sheet of annex I-`letras` ("AB", "C" ... "HI"): "DCA-Anexo I-X" in the
+// 2014 model, else "Anexo I-X", "DCA-" in front from 2015.
+QString NomeFolha(const QString &letras, bool modelo2014, int exercicio);
+
 // The name of the filled copy beside the template: "NAME - preenchida.xlsx"
 // (".xlsm" kept), never the template's own name.
 QString CaminhoCopiaPreenchida(const QString &modelo);
