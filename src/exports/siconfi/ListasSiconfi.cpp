@@ -1,10 +1,10 @@
 #include "exports/siconfi/ListasSiconfi.h"
 
-#include "exports/tcems/LayoutMS.h"
-
 #include "platform/data/ClientDataSet.h"
+#include "platform/ini/IniFile.h"
 #include "shell/Rotinas.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -38,10 +38,15 @@ QString MensagemListaAusente()
                           "O seguinte erro ocorreu: Arquivo XML não Encontrado");
 }
 
+std::optional<QString> ArquivoNaPasta(const QString &pasta, const QString &nome)
+{
+    const QString arquivo = w284::ini::resolveCaseInsensitive(QDir(pasta).filePath(nome));
+    return QFileInfo(arquivo).isFile() ? std::optional<QString>(arquivo) : std::nullopt;
+}
+
 std::optional<QString> ArquivoLista(const QString &pastaTD, AnexoLista anexo)
 {
-    const QString arquivo = tcems::ProcuraArquivoSemCaixa(pastaTD, Definicao(anexo).arquivo);
-    return arquivo.isEmpty() ? std::nullopt : std::optional<QString>(arquivo);
+    return ArquivoNaPasta(pastaTD, Definicao(anexo).arquivo);
 }
 
 std::vector<ContaSiconfi> CarregaLista(const QString &arquivo)

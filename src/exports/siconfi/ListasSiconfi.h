@@ -35,8 +35,10 @@ struct ContaSiconfi {
 // "O seguinte erro ocorreu: Arquivo XML não Encontrado"
 QString MensagemListaAusente();
 
-// The list file's path in the folder (name matched without regard to case,
-// as the maker's files come in either case); nullopt when there is none.
+// The file `nome` of the folder, its name matched without regard to case (the
+// maker's files come in either case); nullopt when there is none.
+std::optional<QString> ArquivoNaPasta(const QString &pasta, const QString &nome);
+// The list file's path in the folder, found as above.
 std::optional<QString> ArquivoLista(const QString &pastaTD, AnexoLista anexo);
 
 // Reads a list file whole, in code order. Throws std::runtime_error with

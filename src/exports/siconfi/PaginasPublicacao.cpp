@@ -1,7 +1,6 @@
 #include "exports/siconfi/PaginasPublicacao.h"
 
-#include "exports/tcems/LayoutMS.h"
-
+#include "exports/siconfi/ListasSiconfi.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/text/Codecs.h"
 #include "platform/ui/Messages.h"
@@ -21,14 +20,6 @@ namespace siconfi {
 namespace {
 
 const QString kAtualize = QStringLiteral("Faça uma Atualização dos \"Arquivos Auxiliares TABDEF\", Antes de Continuar...");
-
-// A file of the folder, its name matched without regard to case (the maker's
-// files mix ".JPG" and ".jpg").
-std::optional<QString> acha(const QString &pasta, const QString &nome)
-{
-    const QString arquivo = tcems::ProcuraArquivoSemCaixa(pasta, nome);
-    return arquivo.isEmpty() ? std::nullopt : std::optional<QString>(arquivo);
-}
 
 // A page template: its fields by position and its records in ORDEM order.
 struct Modelo {
@@ -139,7 +130,7 @@ void anexosRgf(const Modelo &m, const QString &pasta, ResultadoPaginas &r)
         bool tem[5];
         const char *periodos[5] = {"1QUAD", "2QUAD", "3QUAD", "1SEM", "7SEM"};
         for (int i = 0; i < 5; ++i)
-            tem[i] = acha(pasta, QStringLiteral("STN_RGF_ANX") + doisDigitos(anexo) + u'_' + QLatin1String(periodos[i]) +
+            tem[i] = ArquivoNaPasta(pasta, QStringLiteral("STN_RGF_ANX") + doisDigitos(anexo) + u'_' + QLatin1String(periodos[i]) +
                                      QStringLiteral(".PDF"))
                          .has_value();
         const QString indisponivel = QStringLiteral("<option value=\"RGF_MENUP.htm\">Não Disponivel</option>");
@@ -166,7 +157,7 @@ void anexosRreo(const Modelo &m, const QString &pasta, ResultadoPaginas &r)
         const int anexo = anexoDa[pos - 5];
         bool tem[7] = {};
         for (int b = 1; b <= 6; ++b)
-            tem[b] = acha(pasta, QStringLiteral("STN_RREO_ANX") + doisDigitos(anexo) + QString::number(b) + QStringLiteral(".PDF"))
+            tem[b] = ArquivoNaPasta(pasta, QStringLiteral("STN_RREO_ANX") + doisDigitos(anexo) + QString::number(b) + QStringLiteral(".PDF"))
                          .has_value();
         reescreve(m, pos, QDir(pasta).filePath(m.nome(pos) + QStringLiteral(".htm")),
                   [&](int ordem) -> std::optional<QString> {
@@ -196,7 +187,7 @@ ResultadoPaginas TGeradorPaginas::Executa()
     ResultadoPaginas r;
     const Modelos mod = modelosDe(m_ano);
     for (const QString &c : mod.conferidos)
-        if (!acha(m_td, c)) {
+        if (!ArquivoNaPasta(m_td, c)) {
             if (m_ano == 2014 && c == u"STN637_2014.XML")
                 w284::ui::aviso(QDir::toNativeSeparators(QDir(m_td).filePath(c)) + QStringLiteral(" - Arquivo Não Encontrado!\r\r") + kAtualize);
             else
@@ -206,15 +197,15 @@ ResultadoPaginas TGeradorPaginas::Executa()
     QDir().mkpath(m_raiz);
     for (const char *b : kBanners) {
         const QString nome = QString::fromLatin1(b);
-        if (acha(m_raiz, nome))
+        if (ArquivoNaPasta(m_raiz, nome))
             continue;
-        if (const auto origem = acha(m_td, nome)) {
+        if (const auto origem = ArquivoNaPasta(m_td, nome)) {
             const QString destino = QDir(m_raiz).filePath(QFileInfo(*origem).fileName());
             if (QFile::copy(*origem, destino))
                 r.banners << destino;
         }
     }
-    const std::optional<QString> indice = mod.indice.isEmpty() ? std::nullopt : acha(m_td, mod.indice);
+    const std::optional<QString> indice = mod.indice.isEmpty() ? std::nullopt : ArquivoNaPasta(m_td, mod.indice);
     if (!indice) {
         w284::ui::informacao(QStringLiteral(" Atenção: Atualize o TABDEF na Pagina ") + m_url);
         return r;
@@ -248,7 +239,7 @@ ResultadoPaginas TGeradorPaginas::Executa()
                   r);
     }
     const QString pastaAno = QDir(m_raiz).filePath(QString::number(m_ano));
-    const auto rgf = acha(m_td, mod.rgf);
+    const auto rgf = ArquivoNaPasta(m_td, mod.rgf);
     if (!rgf) {
         w284::ui::informacao(QStringLiteral(" Atenção: Atualize o TABDEF na Pagina ") + m_url);
         return r;
@@ -264,7 +255,7 @@ ResultadoPaginas TGeradorPaginas::Executa()
     const Modelo modeloRgf = Modelo::carrega(*rgf);
     for (int p = 1; p <= 4; ++p)
         copiaEstatica(modeloRgf, p, pastaAno, r);
-    const auto rreo = acha(m_td, mod.rreo);
+    const auto rreo = ArquivoNaPasta(m_td, mod.rreo);
     if (!rreo) {
         w284::ui::informacao(QStringLiteral(" Atenção: Atualize o TABDEF na Pagina da ") + m_url);
         return r;
