@@ -40,12 +40,7 @@ const bench::RegistroExportaBench registro(QStringLiteral("siconfi"), [](const Q
     const siconfi::ResultadoVerificacao v = siconfi::VerificaRelacionamentos(c, ano, true);
     const double sVerifica = double(parte.nsecsElapsed()) / 1e9;
     parte.restart();
-    siconfi::DadosPlanilha d;
-    d.tabelas = tabelas;
-    d.exercicio = ano;
-    d.pcasp = true;
-    d.deducoes = siconfi::LeDeducoes(c, ano);
-    d.razao = siconfi::LeSaldosRazao(c, ano);
+    const siconfi::DadosPlanilha d = siconfi::LeDadosPlanilha(c, tabelas, ano, true);
     const double sRazao = double(parte.nsecsElapsed()) / 1e9;
     w284::workbook::Workbook wb(modelo);
     const siconfi::ResultadoPlanilha r = siconfi::PreenchePlanilha(wb, d);

@@ -208,6 +208,18 @@ SaldosRazao LeSaldosRazao(TSQLConnection &c, int ano)
     return r;
 }
 
+DadosPlanilha LeDadosPlanilha(TSQLConnection &c, const TabelasDCA &tabelas, int exercicio, bool pcasp)
+{
+    DadosPlanilha d;
+    d.tabelas = tabelas;
+    d.exercicio = exercicio;
+    d.pcasp = pcasp;
+    d.deducoes = LeDeducoes(c, exercicio);
+    if (pcasp)
+        d.razao = LeSaldosRazao(c, exercicio);
+    return d;
+}
+
 ResultadoPlanilha PreenchePlanilha(Workbook &wb, const DadosPlanilha &d, const std::function<void(const QString &, int)> &progresso)
 {
     ResultadoPlanilha res;
@@ -390,13 +402,7 @@ ExportacaoSiconfi ExportaPlanilhaSiconfi(TSQLConnection &c, const QString &model
     if (!v.ok)
         throw std::runtime_error(v.mensagem.toStdString());
 
-    DadosPlanilha d;
-    d.tabelas = tabelas;
-    d.exercicio = exercicio;
-    d.pcasp = pcasp;
-    d.deducoes = LeDeducoes(c, exercicio);
-    if (pcasp)
-        d.razao = LeSaldosRazao(c, exercicio);
+    const DadosPlanilha d = LeDadosPlanilha(c, tabelas, exercicio, pcasp);
 
     QString fonte = modelo;
     QTemporaryDir conversao;

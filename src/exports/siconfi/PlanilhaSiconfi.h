@@ -54,6 +54,8 @@ struct DadosPlanilha {
     int exercicio = 0;
     bool pcasp = false;
 };
+// The tables with the year's deductions and, under PCASP, the ledger values.
+DadosPlanilha LeDadosPlanilha(TSQLConnection &c, const TabelasDCA &tabelas, int exercicio, bool pcasp);
 
 struct ResultadoPlanilha {
     bool modelo2014 = false;

@@ -29,16 +29,7 @@ constexpr int kAno = 2014;
 struct Demo {
     std::unique_ptr<TSQLConnection> c = testsupport::conectaDemo(kAno);
     TabelasDCA t = TGeraDCA::Calcula(*c, kAno, true);
-    DadosPlanilha dados()
-    {
-        DadosPlanilha d;
-        d.tabelas = t;
-        d.exercicio = kAno;
-        d.pcasp = true;
-        d.deducoes = LeDeducoes(*c, kAno);
-        d.razao = LeSaldosRazao(*c, kAno);
-        return d;
-    }
+    DadosPlanilha dados() { return LeDadosPlanilha(*c, t, kAno, true); }
 };
 Demo &demo()
 {
