@@ -66,6 +66,15 @@ void colunas(EscritorMS::Linha &l, const TabelaMS &t, int linha, std::initialize
         l.coluna(valor(t, linha, c));
 }
 
+// Whether the text is one of the literals (a statement block's code).
+bool umDosCodigos(const QString &texto, std::initializer_list<const char *> codigos)
+{
+    for (const char *x : codigos)
+        if (texto == QLatin1String(x))
+            return true;
+    return false;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- annex I
@@ -896,17 +905,11 @@ void CriaAnexoRREO08(EscritorMS &e)
             return;
         }
         const QString quadro = ZerosEsquerda(t.texto(r, t.campo(QStringLiteral("QUADRO"))), 2);
-        auto em = [&](std::initializer_list<const char *> lista) {
-            for (const char *x : lista)
-                if (quadro == QLatin1String(x))
-                    return true;
-            return false;
-        };
         const Bcd acumRestos = valor(t, r, "ACUMULADO") + valor(t, r, "RESTOS");
         auto padrao = [&] { colunas(l, t, r, {"PREV_INICIAL", "PREV_ATUAL", "PERIODO", "ACUMULADO", "PERCENTUAL"}); };
-        if (em({"01", "03", "04", "05", "09"})) {
+        if (umDosCodigos(quadro, {"01", "03", "04", "05", "09"})) {
             padrao();
-        } else if (em({"06", "10", "12"})) {
+        } else if (umDosCodigos(quadro, {"06", "10", "12"})) {
             const QString p = ZerosEsquerda(l.numero, 3);
             if (!sexto) {
                 if (ex2013 && l.numero == QLatin1String("106")) {
@@ -933,7 +936,7 @@ void CriaAnexoRREO08(EscritorMS &e)
             } else {
                 colunas(l, t, r, {"PREV_INICIAL", "PREV_ATUAL", "PERIODO", "ACUMULADO", "RESTOS", "PERCENTUAL"});
             }
-        } else if (em({"07", "08", "11", "14", "02"})) {
+        } else if (umDosCodigos(quadro, {"07", "08", "11", "14", "02"})) {
             colunas(l, t, r, {"ACUMULADO"});
         } else if (quadro == QLatin1String("13")) {
             colunas(l, t, r, {"PERIODO", "ACUMULADO"});
@@ -979,25 +982,19 @@ void CriaAnexoRREO12(EscritorMS &e)
             return;
         }
         const QString g = ZerosEsquerda(t.texto(r, t.campo(QStringLiteral("GRUPO"))), 2);
-        auto em = [&](std::initializer_list<const char *> lista) {
-            for (const char *x : lista)
-                if (g == QLatin1String(x))
-                    return true;
-            return false;
-        };
-        if (em({"01", "02", "03", "04"}))
+        if (umDosCodigos(g, {"01", "02", "03", "04"}))
             colunas(l, t, r, {"PREV_INICIAL", "PREV_ATUAL", "ACUMULADA", "PERC"});
-        else if (em({"06", "20", "81"}))
+        else if (umDosCodigos(g, {"06", "20", "81"}))
             sexto ? colunas(l, t, r, {"PREV_INICIAL", "PREV_ATUAL", "PERIODO", "PERC"})
                   : colunas(l, t, r, {"PREV_INICIAL", "PREV_ATUAL", "PERIODO", "PERC_EMP", "ACUMULADA", "PERC"});
-        else if (em({"05", "07", "08", "09", "10", "11", "12", "80"}))
+        else if (umDosCodigos(g, {"05", "07", "08", "09", "10", "11", "12", "80"}))
             sexto ? colunas(l, t, r, {"PREV_INICIAL", "PREV_ATUAL", "PERIODO", "ACUMULADA", "PERC"})
                   : colunas(l, t, r, {"PREV_INICIAL", "PREV_ATUAL", "PERIODO", "PERC_EMP", "ACUMULADA", "PERC"});
-        else if (em({"30", "40"}))
+        else if (umDosCodigos(g, {"30", "40"}))
             colunas(l, t, r, {"ACUMULADA"});
-        else if (em({"50", "51"}))
+        else if (umDosCodigos(g, {"50", "51"}))
             colunas(l, t, r, {"PREV_INICIAL", "PREV_ATUAL", "PERIODO", "ACUMULADA", "NPROCESSADO"});
-        else if (em({"60", "61", "70", "71"}))
+        else if (umDosCodigos(g, {"60", "61", "70", "71"}))
             colunas(l, t, r, {"PREV_INICIAL", "PREV_ATUAL", "ACUMULADA"});
         else
             e.erroLayout(QStringLiteral("12"), l.numero, chave);
