@@ -141,12 +141,9 @@ void TExportacaoMS::Gera()
         HabilitaAnexos();
         temAnexos = true;
     }
-    QString faltam;
-    for (int n : m_anexos.anexos) {
+    if (!m_anexos.anexos.isEmpty())
         temAnexos = true;
-        if (!DMMS().FazAnexo(n))
-            faltam += RomanoMS(n) + QStringLiteral(", ");
-    }
+    const QString faltam = DMMS().AnexosNaoGerados(m_anexos.anexos);
     const QStringList refs = ItensReferencia(periodo);
     if (!faltam.isEmpty()) {
         w284::ui::erro(QStringLiteral("Existem Anexos que não foram gerados para o Periodo ") +

@@ -192,11 +192,7 @@ int ExecutaExportacaoMS(const QStringList &argumentos, QTextStream &out, QTextSt
     if (tempos)
         tempos->anexos = double(relogio.nsecsElapsed()) / 1e9;
 
-    QString faltam;
-    for (int n : exigidos.anexos) {
-        if (!ms.FazAnexo(n))
-            faltam += RomanoMS(n) + QStringLiteral(", ");
-    }
+    const QString faltam = ms.AnexosNaoGerados(exigidos.anexos);
     if (!faltam.isEmpty())
         return falhaExecucao(QStringLiteral("Existem Anexos que não foram gerados para o período. Faça a geração dos Anexos ") +
                              faltam + QStringLiteral(" e volte a executar esta rotina."));

@@ -1,5 +1,6 @@
 #include "exports/tcems/UDmMs.h"
 
+#include "exports/tcems/AnexosExigidosMS.h"
 #include "exports/tcems/EscritorMS.h"
 
 #include "platform/data/DataSet.h"
@@ -202,6 +203,16 @@ void TDMMS::LimpaFlags()
 {
     rreo::FazAnexoRREO.fill(false);
     rgf::FazAnexoRGF.fill(false);
+}
+
+QString TDMMS::AnexosNaoGerados(const QList<int> &anexos) const
+{
+    QString faltam;
+    for (int n : anexos) {
+        if (!FazAnexo(n))
+            faltam += RomanoMS(n) + QStringLiteral(", ");
+    }
+    return faltam;
 }
 
 ResultadoMS TDMMS::Gera(FontesMS &fontes)

@@ -60,6 +60,10 @@ public:
     void DefineFazAnexo(int n, bool feito);
     // Clears the fourteen flags of both report families.
     void LimpaFlags();
+    // The numerals of the annexes in `anexos` not yet produced, each followed
+    // by ", " ("II, V, "), as the missing-annex messages list them; empty when
+    // all were.
+    QString AnexosNaoGerados(const QList<int> &anexos) const;
 
     // Builds and saves the document of the current choices: the exercise is
     // read, the writers of the period kind run in annex order, and the file
