@@ -693,21 +693,10 @@ void Tdm::SAVE_XML_DB_JUNTOS(const std::vector<std::pair<TClientDataSet *, QStri
         importaArquivo(arquivo);
     // Each save, in this transaction, only writes and reads its row back;
     // the transaction makes them one change.
-    const bool propria = !Conexao.InTransaction();
-    TDBXTransaction *t = propria ? Conexao.BeginTransaction(xilREADCOMMITTED) : nullptr;
-    try {
+    Conexao.RunInTransaction([&] {
         for (const auto &[cds, arquivo] : tabelas)
             SAVE_XML_DB(*cds, arquivo);
-        if (propria)
-            Conexao.CommitFreeAndNil(t);
-    } catch (...) {
-        try {
-            if (propria && t)
-                Conexao.RollbackFreeAndNil(t);
-        } catch (...) {
-        }
-        throw;
-    }
+    });
 }
 
 bool Tdm::XML_DB_DELETE(const QString &arquivo)

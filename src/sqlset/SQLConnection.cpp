@@ -445,6 +445,28 @@ void TSQLConnection::RollbackIncompleteFreeAndNil(TDBXTransaction *&t)
     t = nullptr;
 }
 
+void TSQLConnection::RunInTransaction(const std::function<void()> &work, int isolation)
+{
+    if (InTransaction()) {
+        work();
+        return;
+    }
+    TDBXTransaction *t = BeginTransaction(isolation);
+    try {
+        work();
+        CommitFreeAndNil(t);
+    } catch (...) {
+        // A refused commit leaves the transaction open: it goes too. The
+        // first error is the one the caller hears of.
+        try {
+            if (t)
+                RollbackFreeAndNil(t);
+        } catch (...) {
+        }
+        throw;
+    }
+}
+
 // ---------------------------------------------------------------- metadata
 
 int TSQLConnection::declaredPrecision(const QString &relation, const QString &field, int fallback)

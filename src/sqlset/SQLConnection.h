@@ -130,6 +130,10 @@ public:
     void CommitFreeAndNil(TDBXTransaction *&t);
     void RollbackFreeAndNil(TDBXTransaction *&t);
     void RollbackIncompleteFreeAndNil(TDBXTransaction *&t);
+    // Runs `work` in the open transaction when there is one (it is its
+    // owner's to end), else in one of its own: committed when `work`
+    // returns, rolled back when it throws, the error going on to the caller.
+    void RunInTransaction(const std::function<void()> &work, int isolation = xilREADCOMMITTED);
 
     // Replaces Params with the section named ConnectionName of an INI file.
     void LoadParamsFromIniFile(const QString &fileName);

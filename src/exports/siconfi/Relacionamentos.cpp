@@ -16,27 +16,6 @@ namespace {
 
 using rreo::PercorreConsulta;
 
-// A write of its own on the connection: begun here when none is open, and
-// then committed, or rolled back when the work throws.
-template <typename F>
-void emTransacao(TSQLConnection &c, F &&trabalho)
-{
-    const bool propria = !c.InTransaction();
-    TDBXTransaction *t = propria ? c.BeginTransaction() : nullptr;
-    try {
-        trabalho();
-        if (propria)
-            c.CommitFreeAndNil(t);
-    } catch (...) {
-        try {
-            if (propria && t)
-                c.RollbackFreeAndNil(t);
-        } catch (...) {
-        }
-        throw;
-    }
-}
-
 // The unpaid commitments carried into the exercise (accounts 3211...), as a FROM clause.
 QString restosDoAno(int ano)
 {
@@ -148,7 +127,7 @@ TRelacionamentos::TRelacionamentos(TSQLConnection &conexao, int exercicio) : m_c
 void TRelacionamentos::Prepara()
 {
     const std::vector<ParFuncao> pares = paresEmUso(m_c, usoRestos(m_c, m_ano));
-    emTransacao(m_c, [&] {
+    m_c.RunInTransaction([&] {
         if (ContaSql(m_c, QStringLiteral("SELECT COUNT(*) TOT_CODRE FROM RECTAB WHERE TIPO = 'A'  AND NOT CODRE LIKE '9%'")) == 0)
             m_c.ExecuteDirect(QStringLiteral("UPDATE RECTAB SET TIPO = 'A', VALIDO = 'S' WHERE CODRE IN (SELECT CODRE FROM RECDIS) OR NIVEL = 7"));
         if (ContaSql(m_c, QStringLiteral("SELECT COUNT(*) TOT_CATEC FROM TABCATEC WHERE VALIDO = 'S'")) == 0)
@@ -298,7 +277,7 @@ bool TRelacionamentos::AlgumaPendente() const
 
 void TRelacionamentos::Grava(const std::vector<AnexoLista> &paginas)
 {
-    emTransacao(m_c, [&] {
+    m_c.RunInTransaction([&] {
         for (AnexoLista p : paginas) {
             TSQLQuery q(QStringLiteral("qrGrava"));
             q.SetSQLConnection(&m_c);
