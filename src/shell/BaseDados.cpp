@@ -125,7 +125,8 @@ FalhaBanco CLASSIFICA_FALHA_BANCO(const QString &caminho, const QString &erroFir
 QString DESCREVE_FALHA_BANCO(const QString &caminho, const QString &erroFirebird)
 {
     QString texto;
-    switch (CLASSIFICA_FALHA_BANCO(caminho, erroFirebird)) {
+    const FalhaBanco falha = CLASSIFICA_FALHA_BANCO(caminho, erroFirebird);
+    switch (falha) {
     case FalhaBanco::Ausente:
         texto = QStringLiteral("Base de Dados do sistema não encontrada.");
         break;
@@ -144,7 +145,7 @@ QString DESCREVE_FALHA_BANCO(const QString &caminho, const QString &erroFirebird
         break;
     }
     texto += QStringLiteral("\nArquivo: ") + QDir::toNativeSeparators(caminho);
-    if (CLASSIFICA_FALHA_BANCO(caminho, erroFirebird) == FalhaBanco::Outra && !erroFirebird.trimmed().isEmpty())
+    if (falha == FalhaBanco::Outra && !erroFirebird.trimmed().isEmpty())
         texto += QStringLiteral("\nMotivo: ") + erroFirebird.trimmed();
     return texto;
 }
