@@ -10,14 +10,12 @@
 #include "Subcomandos.h"
 
 #include "shell/ConfigPastas.h"
-#include "shell/Rotinas.h"
+#include "shell/FerramentaLote.h"
 
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QTextStream>
 
 #include <algorithm>
-#include <cstdio>
 
 namespace exporta {
 
@@ -90,25 +88,6 @@ int executa(QStringList args, QTextStream &out, QTextStream &err)
 
 int main(int argc, char **argv)
 {
-    // The annex prints write PDFs through the GUI module, which needs a
-    // platform plugin; no window is ever opened.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    try {
-        QGuiApplication app(argc, argv);
-        QCoreApplication::setApplicationName(QStringLiteral("w284-exporta"));
-        INICIA_CAMINHOS_MODULO();
-        QTextStream saida(stdout), erros(stderr);
-        QStringList argumentos = QCoreApplication::arguments();
-        argumentos.removeFirst();
-        const int r = executa(argumentos, saida, erros);
-        saida.flush();
-        erros.flush();
-        return r;
-    } catch (const std::exception &e) {
-        std::fprintf(stderr, "w284-exporta: %s\n", e.what());
-    } catch (...) {
-        std::fprintf(stderr, "w284-exporta: erro inesperado.\n");
-    }
-    return 1;
+    // The annex prints write PDFs, with the module's version in their footer.
+    return EXECUTA_FERRAMENTA_LOTE(argc, argv, QStringLiteral("w284-exporta"), QStringLiteral(W284_VERSAO), executa);
 }
