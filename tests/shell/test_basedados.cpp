@@ -19,7 +19,20 @@ const QString kBaseNaoEncontrada = QStringLiteral("Base de Dados do sistema não
 const QString kSemAnterior = QStringLiteral(
     "Não foi encontrada a Base de Dados do ano Anterior ! Alguns relatórios ficarão incompletos sem essas informações!");
 
-class StartUp : public ShellFixture {};
+class StartUp : public ShellFixture {
+protected:
+    // The exercise read through the data module's own query, which connects
+    // when the connection is idle.
+    QString exercicioLido()
+    {
+        modulo->QrAux.Close();
+        modulo->QrAux.SQL.SetText("SELECT MEXER FROM CADCLI");
+        modulo->QrAux.Open();
+        const QString mexer = modulo->QrAux.Fields()[0]->AsString();
+        modulo->QrAux.Close();
+        return mexer;
+    }
+};
 
 class StartUpWithoutPrevious : public ShellFixture {
 protected:
@@ -124,14 +137,6 @@ TEST_F(StartUp, IdleConnectionClosesAndTheNextUseTestsAndReadsTheExerciseAgain)
     auto depoisOriginal = conexao.AfterConnect;
     conexao.BeforeConnect = [&](TSQLConnection &c) { ++antes; antesOriginal(c); };
     conexao.AfterConnect = [&](TSQLConnection &c) { ++depois; depoisOriginal(c); };
-    auto exercicioLido = [&] {
-        modulo->QrAux.Close();
-        modulo->QrAux.SQL.SetText("SELECT MEXER FROM CADCLI");
-        modulo->QrAux.Open();
-        const QString mexer = modulo->QrAux.Fields()[0]->AsString();
-        modulo->QrAux.Close();
-        return mexer;
-    };
 
     // A save ends the store's transaction with nothing open: idle.
     TClientDataSet cds;
@@ -182,14 +187,6 @@ TEST_F(StartUp, DatabaseLostLockedOrDamagedWhileOpenIsToldAndTheProgramGoesOn)
     const QString caminho = inst->databasePath(2014);
     const QString reserva = caminho + ".reserva";
     ASSERT_TRUE(QFile::copy(caminho, reserva));
-    auto exercicioLido = [&] {
-        modulo->QrAux.Close();
-        modulo->QrAux.SQL.SetText("SELECT MEXER FROM CADCLI");
-        modulo->QrAux.Open();
-        const QString mexer = modulo->QrAux.Fields()[0]->AsString();
-        modulo->QrAux.Close();
-        return mexer;
-    };
     auto restaura = [&] {
         QFile::remove(caminho);
         ASSERT_TRUE(QFile::copy(reserva, caminho));
