@@ -126,7 +126,12 @@ TEST_F(Programa, TermAndInterruptSignalsCloseTheProgramCleanly)
         // A signal that comes before the program has taken it over would kill
         // it, which is not what this test is about: wait, however loaded the
         // machine, until the program catches it (its SigCgt mask says so).
-        const auto pega = [modulo, sinal] {
+        // Until the child has become W284 it is a fork of the family module,
+        // whose own handlers (the database client's) would pass for W284's.
+        const QString programa = QFileInfo(w284).canonicalFilePath();
+        const auto pega = [modulo, sinal, &programa] {
+            if (QFileInfo(QStringLiteral("/proc/%1/exe").arg(modulo)).symLinkTarget() != programa)
+                return false;
             QFile st(QStringLiteral("/proc/%1/status").arg(modulo));
             if (!st.open(QIODevice::ReadOnly))
                 return false;
