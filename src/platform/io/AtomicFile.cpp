@@ -111,7 +111,11 @@ int removeStaleTemporaries(const QString &folder, int minAgeSeconds)
     return removidos;
 }
 
-void writeFileAtomically(const QString &path, const QByteArray &bytes)
+namespace {
+
+// Writes `bytes` whole into a new temporary beside `path` and gives its
+// name; on failure the temporary is gone and FileWriteError names the file.
+QByteArray escreveTemporario(const QString &path, const QByteArray &bytes)
 {
     const QFileInfo alvo(path);
     const QString pasta = alvo.absolutePath();
@@ -157,9 +161,105 @@ void writeFileAtomically(const QString &path, const QByteArray &bytes)
     // The temporary was made private; the result gets the mode of the file
     // it replaces, or of any new file.
     adoptTargetMode(QString::fromLocal8Bit(temporario), alvo.absoluteFilePath());
-    // rename() replaces an existing file in one step.
-    if (::rename(temporario.constData(), QFile::encodeName(alvo.absoluteFilePath()).constData()) != 0)
-        desiste(errno);
+    return temporario;
+}
+
+// rename() replaces an existing file in one step; 0 or the cause's errno.
+int colocaNoLugar(const QByteArray &temporario, const QString &path)
+{
+    if (::rename(temporario.constData(), QFile::encodeName(QFileInfo(path).absoluteFilePath()).constData()) == 0)
+        return 0;
+    return errno;
+}
+
+} // namespace
+
+void flushFolder(const QString &folder)
+{
+    // A folder that cannot be opened or synced (some file systems refuse)
+    // still has the new name; only its durability across a power loss is
+    // then the system's to decide.
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+void writeFileAtomically(const QString &path, const QByteArray &bytes)
+{
+    const QByteArray temporario = escreveTemporario(path, bytes);
+    if (const int erro = colocaNoLugar(temporario, path)) {
+        ::unlink(temporario.constData());
+        falha(path, causa(erro));
+    }
+    flushFolder(QFileInfo(path).absolutePath());
+}
+
+// ---------------------------------------------------------------- FileSet
+
+FileSet::~FileSet() { discard(); }
+
+void FileSet::add(const QString &path, const QByteArray &bytes)
+{
+    const QString alvo = QFileInfo(path).absoluteFilePath();
+    for (Arquivo &a : m_arquivos) {
+        if (a.caminho == alvo) {
+            a.bytes = bytes;
+            return;
+        }
+    }
+    m_arquivos.push_back({alvo, bytes, {}});
+}
+
+QStringList FileSet::paths() const
+{
+    QStringList r;
+    for (const Arquivo &a : m_arquivos)
+        r << a.caminho;
+    return r;
+}
+
+void FileSet::writeTemporaries()
+{
+    try {
+        for (Arquivo &a : m_arquivos)
+            if (a.temporario.isEmpty())
+                a.temporario = escreveTemporario(a.caminho, a.bytes);
+    } catch (...) {
+        discard();
+        throw;
+    }
+}
+
+QStringList FileSet::renameAll()
+{
+    writeTemporaries();
+    QStringList falhas;
+    QStringList pastas;
+    for (Arquivo &a : m_arquivos) {
+        if (const int erro = colocaNoLugar(a.temporario, a.caminho)) {
+            ::unlink(a.temporario.constData());
+            falhas << QStringLiteral("Não foi possível substituir o arquivo \"%1\": %2").arg(a.caminho, causa(erro));
+        }
+        a.temporario.clear();
+        const QString pasta = QFileInfo(a.caminho).absolutePath();
+        if (!pastas.contains(pasta))
+            pastas << pasta;
+    }
+    for (const QString &p : pastas)
+        flushFolder(p);
+    m_arquivos.clear();
+    return falhas;
+}
+
+void FileSet::discard()
+{
+    for (Arquivo &a : m_arquivos) {
+        if (!a.temporario.isEmpty())
+            ::unlink(a.temporario.constData());
+        a.temporario.clear();
+    }
 }
 
 void writeTextFileAtomically(const QString &path, const QByteArray &bytes) { writeFileAtomically(path, bytes); }

@@ -4,7 +4,9 @@
 // truncated file that looks valid (nor destroys the previous one).
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <stdexcept>
+#include <vector>
 
 namespace w284::io {
 
@@ -21,6 +23,52 @@ public:
 // Temporaries of this kind left in the folder by a run that was killed
 // (older than a few minutes) are removed on the way.
 void writeFileAtomically(const QString &path, const QByteArray &bytes);
+// Flushes a folder's entries to the disk (after a rename, so that a power
+// loss keeps one whole version of the file under its name). Quiet where the
+// file system cannot.
+void flushFolder(const QString &folder);
+
+// Several files replaced as one: the bytes of each are kept until every one
+// has been written whole to its temporary beside its target; only then are
+// they renamed into place, one after the other, and their folders flushed.
+// A write that fails removes every temporary of the set and leaves every
+// previous file as it was. Temporaries of a set dropped before its renames
+// are removed.
+class FileSet {
+public:
+    FileSet() = default;
+    ~FileSet();
+    FileSet(const FileSet &) = delete;
+    FileSet &operator=(const FileSet &) = delete;
+
+    // The file `path` is to hold `bytes` (a second add for the same file
+    // replaces the first).
+    void add(const QString &path, const QByteArray &bytes);
+    bool isEmpty() const { return m_arquivos.empty(); }
+    QStringList paths() const;
+
+    // Writes every file not yet written to its temporary. On failure removes
+    // every temporary of the set and throws FileWriteError naming the file
+    // and the cause.
+    void writeTemporaries();
+    // Writes what is left to write (as writeTemporaries, throwing the same
+    // way), then renames every temporary over its file. A rename that fails
+    // does not stop the others; the result names each file left as it was,
+    // with the cause (empty when every file is in place). The set is empty
+    // afterwards.
+    QStringList renameAll();
+    // Removes the temporaries written so far; the files stay as they were.
+    void discard();
+
+private:
+    struct Arquivo {
+        QString caminho;
+        QByteArray bytes;
+        QByteArray temporario; // its name once written
+    };
+    std::vector<Arquivo> m_arquivos;
+};
+
 // The same, for text files (kept for its callers).
 void writeTextFileAtomically(const QString &path, const QByteArray &bytes);
 

@@ -149,3 +149,58 @@ TEST(AtomicFile, PdfsGetTheModeOfANewFile)
     rpt::writePdf(doc, pdf);
     EXPECT_EQ(modo(pdf), 0600u);
 }
+
+// A set of files is replaced as one: while any of them cannot be written
+// whole, every previous file stays and no temporary is left; a file that
+// cannot take its new name is told by name and does not hold back the others.
+TEST(AtomicFile, AFileSetReplacesEveryFileOrNone)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QStringList nomes = {QStringLiteral("A.xml"), QStringLiteral("B.xml"), QStringLiteral("C.xml")};
+    for (const QString &n : nomes)
+        w284::io::writeFileAtomically(dir.filePath(n), "anterior");
+
+    // The third file is too big for the disk.
+    QString mensagem;
+    {
+        w284::io::FileSet conjunto;
+        conjunto.add(dir.filePath(nomes[0]), "novo");
+        conjunto.add(dir.filePath(nomes[1]), "novo");
+        conjunto.add(dir.filePath(nomes[2]), QByteArray(64 * 1024, 'x'));
+        LimiteTamanho limite(1024);
+        try {
+            conjunto.renameAll();
+        } catch (const w284::io::FileWriteError &e) {
+            mensagem = QString::fromUtf8(e.what());
+        }
+    }
+    EXPECT_TRUE(mensagem.contains(dir.filePath(nomes[2]))) << mensagem.toStdString();
+    for (const QString &n : nomes)
+        EXPECT_EQ(conteudo(dir.filePath(n)), "anterior") << n.toStdString();
+    EXPECT_TRUE(temporarios(dir.path()).isEmpty()) << temporarios(dir.path()).join(' ').toStdString();
+
+    // Written but dropped before the renames: nothing changes either.
+    {
+        w284::io::FileSet conjunto;
+        conjunto.add(dir.filePath(nomes[0]), "novo");
+        conjunto.writeTemporaries();
+        EXPECT_EQ(temporarios(dir.path()).size(), 1);
+    }
+    EXPECT_EQ(conteudo(dir.filePath(nomes[0])), "anterior");
+    EXPECT_TRUE(temporarios(dir.path()).isEmpty());
+
+    // B's name is taken by a folder: B is named, A and C are replaced.
+    ASSERT_TRUE(QFile::remove(dir.filePath(nomes[1])));
+    ASSERT_TRUE(QDir(dir.path()).mkpath(nomes[1] + QStringLiteral("/dentro")));
+    w284::io::FileSet conjunto;
+    for (const QString &n : nomes)
+        conjunto.add(dir.filePath(n), "novo " + n.toLatin1());
+    const QStringList falhas = conjunto.renameAll();
+    ASSERT_EQ(falhas.size(), 1) << falhas.join('\n').toStdString();
+    EXPECT_TRUE(falhas[0].contains(dir.filePath(nomes[1]))) << falhas[0].toStdString();
+    EXPECT_EQ(conteudo(dir.filePath(nomes[0])), "novo A.xml");
+    EXPECT_EQ(conteudo(dir.filePath(nomes[2])), "novo C.xml");
+    EXPECT_TRUE(conjunto.isEmpty());
+    EXPECT_TRUE(temporarios(dir.path()).isEmpty()) << temporarios(dir.path()).join(' ').toStdString();
+}
