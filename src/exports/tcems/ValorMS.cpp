@@ -1,8 +1,53 @@
 #include "exports/tcems/ValorMS.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace tcems {
+
+namespace {
+
+constexpr int kDigitos = 15;
+// The finest scale an exact decimal holds.
+constexpr int kMaiorEscala = 18;
+
+// The number rounded to 15 significant digits, as an exact decimal.
+Bcd decimalDe(double d)
+{
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.*e", kDigitos - 1, d);  // "-1.23456789012345e+03"
+    char *e = std::strchr(buf, 'e');
+    if (!e)
+        return Bcd();
+    const int expoente = std::atoi(e + 1);
+    qint64 unidades = 0;
+    for (const char *c = buf; c < e; ++c)
+        if (*c >= '0' && *c <= '9')
+            unidades = unidades * 10 + (*c - '0');
+    if (buf[0] == '-')
+        unidades = -unidades;
+    // unidades carries 15 digits: the value is unidades * 10^(expoente - 14).
+    const int escala = kDigitos - 1 - expoente;
+    if (escala > kMaiorEscala) {
+        // Below the finest scale: rounded to it (nothing left of a value under 10^-18).
+        const int corte = escala - kMaiorEscala;
+        if (corte > kDigitos)
+            return Bcd();
+        return Bcd(unidades, escala).rescaled(kMaiorEscala).normalized();
+    }
+    if (escala < 0) {
+        qint64 r = unidades;
+        for (int k = 0; k < -escala; ++k)
+            if (__builtin_mul_overflow(r, 10, &r))
+                return Bcd();  // beyond what an exact decimal holds
+        return Bcd(r, 0);
+    }
+    return Bcd(unidades, escala).normalized();
+}
+
+} // namespace
 
 Bcd DecimalMS(const QVariant &valor)
 {
@@ -23,14 +68,9 @@ Bcd DecimalMS(const QVariant &valor)
     default: break;
     }
     const double d = valor.toDouble();
-    if (!std::isfinite(d))
+    if (!std::isfinite(d) || d == 0.0)
         return Bcd();
-    // Six decimals while the value fits; beyond a trillion, fewer.
-    for (int casas = 6; casas >= 0; --casas) {
-        if (std::fabs(d) * std::pow(10.0, casas) < 9.0e18)
-            return Bcd::fromDouble(d, casas);
-    }
-    return Bcd();
+    return decimalDe(d);
 }
 
 QString TextoMS(const Bcd &valor)

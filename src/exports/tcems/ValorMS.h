@@ -1,11 +1,13 @@
 #pragma once
 // The value texts of the transparency document's `coluna` elements.
 //
-// Values are carried in exact decimal: a stored float is taken at six decimals
-// (the stored tables hold amounts and percentages; what lies beyond is binary
-// residue of the statement's arithmetic), sums and differences are computed
-// on those decimals, and the text never has an exponent: "1234.5", "-0.05",
-// "0.00" for zero or an empty value.
+// A stored float is taken as its shortest decimal form of up to 15
+// significant digits: 1234.5678901234 stays whole, while the binary residue
+// the statement's arithmetic leaves beyond them goes (1045842.2999999999 is
+// 1045842.3). Sums and differences are exact on those decimals, and the text
+// never has an exponent: "1234.5", "-0.05", "0.00" for zero or an empty
+// value. An exact decimal holds 18 decimals, so a value under 10^-4 keeps
+// fewer than 15 digits, and one under 10^-18 is 0.
 
 #include "platform/data/Bcd.h"
 

@@ -27,12 +27,35 @@ qint64 scaleUp(qint64 units, int by)
 }
 
 // Divides rounding half away from zero.
-qint64 divRound(qint64 units, qint64 divisor)
+template <typename T>
+T divRound(T units, T divisor)
 {
-    qint64 q = units / divisor, r = units % divisor;
+    T q = units / divisor, r = units % divisor;
     if (2 * (r < 0 ? -r : r) >= divisor)
         q += units < 0 ? -1 : 1;
     return q;
+}
+
+// A value's units at another scale, rounded when the scale shrinks.
+__int128 unidadesNaEscala(const Bcd &v, int escala)
+{
+    if (escala >= v.scale())
+        return (__int128)v.units() * pow10(escala - v.scale());
+    return divRound<__int128>(v.units(), pow10(v.scale() - escala));
+}
+
+// a + sinal * b at the finer of the two scales; when a large value meets one
+// with many decimals and that scale cannot hold the result, the decimals
+// beyond what fits are rounded away (never below the coarser operand's scale).
+Bcd somaAlinhada(const Bcd &a, const Bcd &b, int sinal)
+{
+    const int menor = std::min(a.scale(), b.scale());
+    for (int s = std::max(a.scale(), b.scale()); s >= menor; --s) {
+        const __int128 r = unidadesNaEscala(a, s) + sinal * unidadesNaEscala(b, s);
+        if (r <= std::numeric_limits<qint64>::max() && r >= std::numeric_limits<qint64>::min())
+            return Bcd(qint64(r), s);
+    }
+    throw std::overflow_error("Bcd: value out of range");
 }
 } // namespace
 
@@ -121,14 +144,7 @@ Bcd Bcd::normalized() const
     return b;
 }
 
-Bcd operator+(const Bcd &a, const Bcd &b)
-{
-    const int s = std::max(a.m_scale, b.m_scale);
-    qint64 r;
-    if (__builtin_add_overflow(a.rescaled(s).m_units, b.rescaled(s).m_units, &r))
-        throw std::overflow_error("Bcd: value out of range");
-    return Bcd(r, s);
-}
+Bcd operator+(const Bcd &a, const Bcd &b) { return somaAlinhada(a, b, 1); }
 
 Bcd Bcd::operator-() const
 {
@@ -137,14 +153,7 @@ Bcd Bcd::operator-() const
     return Bcd(-m_units, m_scale);
 }
 
-Bcd operator-(const Bcd &a, const Bcd &b)
-{
-    const int s = std::max(a.m_scale, b.m_scale);
-    qint64 r;
-    if (__builtin_sub_overflow(a.rescaled(s).m_units, b.rescaled(s).m_units, &r))
-        throw std::overflow_error("Bcd: value out of range");
-    return Bcd(r, s);
-}
+Bcd operator-(const Bcd &a, const Bcd &b) { return somaAlinhada(a, b, -1); }
 
 Bcd operator*(const Bcd &a, const Bcd &b)
 {

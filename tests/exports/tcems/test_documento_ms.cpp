@@ -90,7 +90,7 @@ TEST(DocumentoMS, FileNamesByPeriodKind)
     EXPECT_EQ(NomeArquivoLrf(QString()), QStringLiteral("LRF_TRANSPARENCIA_SEMESTRAL.XML"));
 }
 
-TEST(ValorMS, ExactDecimalWithoutExponentNorBinaryResidue)
+TEST(ValorMS, ShortestFormOfFifteenSignificantDigitsWithoutExponent)
 {
     struct Caso {
         QVariant valor;
@@ -104,10 +104,18 @@ TEST(ValorMS, ExactDecimalWithoutExponentNorBinaryResidue)
         {QVariant(-1234.567), "-1234.567", "-1234.57"},
         {QVariant(-98765.432), "-98765.432", "-98765.43"},
         {QVariant(1e-5), "0.00001", "0.00"},
-        {QVariant(1000.1 - 1000.05), "0.05", "0.05"},
-        {QVariant(0.1 + 0.2 - 0.3), "0.00", "0.00"},
-        {QVariant(2.27373675443232e-13), "0.00", "0.00"},
+        // Decimals beyond six are the value's own.
+        {QVariant(1234.5678901234), "1234.5678901234", "1234.57"},
+        {QVariant(-0.123456789012345), "-0.123456789012345", "-0.12"},
+        {QVariant(12.3456789012345678), "12.3456789012346", "12.35"},
+        // What lies beyond 15 digits is binary residue.
+        {QVariant(1045842.2999999999), "1045842.3", "1045842.30"},
+        {QVariant(1000.1 - 1000.05), "0.0500000000000682", "0.05"},
         {QVariant(123456789012.34), "123456789012.34", "123456789012.34"},
+        {QVariant(1.5e15), "1500000000000000", "1500000000000000.00"},
+        // An exact decimal holds 18 decimals.
+        {QVariant(2.27373675443232e-13), "0.000000000000227374", "0.00"},
+        {QVariant(1e-20), "0.00", "0.00"},
         {QVariant(qint64(25)), "25", "25.00"},
         {QVariant::fromValue(Bcd(-1050, 2)), "-10.5", "-10.50"},
     };
@@ -115,11 +123,13 @@ TEST(ValorMS, ExactDecimalWithoutExponentNorBinaryResidue)
         EXPECT_EQ(TextoMS(c.valor), QLatin1String(c.plano)) << c.valor.toString().toStdString();
         EXPECT_EQ(TextoDuasCasasMS(c.valor), QLatin1String(c.duasCasas)) << c.valor.toString().toStdString();
     }
-    // Sums stay exact however many terms.
+    // Sums stay exact however many terms, and a large amount meets a value
+    // with many decimals.
     Bcd s;
     for (int i = 0; i < 10; ++i)
         s += DecimalMS(0.1);
     EXPECT_EQ(TextoMS(s - DecimalMS(1.0)), QStringLiteral("0.00"));
+    EXPECT_EQ(TextoMS(DecimalMS(98765432109.87) + DecimalMS(12.3456789012345)), QStringLiteral("98765432122.2156789"));
 }
 
 TEST(LayoutMS, ReadsNestedLevelsInFileOrderWhateverTheNameCase)

@@ -122,7 +122,7 @@ TEST_F(EscritoresMS, AnnexesIIIIVAndVIIKeysAndValueCounts)
     tabela("RGF_ANEXO04.XML", {{"ORDEM", ftInteger}, {"PERIODO", ftFloat}, {"ACUMULADO", ftFloat}},
            {{3, 30.0, 31.0}, {4, 40.0, 41.0}, {9999, 1.0, 1.0}});
     tabela("RGF_ANEXO07_MA.XML", {{"ORDEM", ftInteger}, {"VALOR01", ftCurrency}, {"VALOR02", ftFloat}},
-           {{12, 1000.1 - 1000.05, 2.5}});
+           {{12, 1045842.2999999999, 2.5}});
     ResultadoMS r = gera({3, 4, 7});
     ASSERT_TRUE(r.ok) << r.erro.toStdString();
     QList<AnexoLido> a = lidos(r);
@@ -134,7 +134,7 @@ TEST_F(EscritoresMS, AnnexesIIIIVAndVIIKeysAndValueCounts)
     EXPECT_EQ(a[1].linhas[2].colunas, (QStringList{"1", "1"}));   // line 17 seeks ORDEM 9999
     EXPECT_EQ(a[1].linhas[3].colunas, zeros(2));
     EXPECT_EQ(a[2].descricao, QStringLiteral("Resumo do executivo"));
-    EXPECT_EQ(a[2].linhas[0].colunas, (QStringList{"0.05", "2.5"}));
+    EXPECT_EQ(a[2].linhas[0].colunas, (QStringList{"1045842.3", "2.5"}));
 
     DMMS().LimpaFlags();
     DMMS().TipoPER = QStringLiteral("SEM");

@@ -13,6 +13,11 @@ TEST(Bcd, ParsesFormatsAndRoundsExactly)
     EXPECT_EQ(Bcd::fromString("-1.005").rescaled(2).toString(), "-1.01");
     EXPECT_EQ((Bcd::fromString("0.1") + Bcd::fromString("0.2")).toString(), "0.3");
     EXPECT_EQ((Bcd::fromString("10.25") * Bcd::fromString("0.5")).toString(), "5.13");
+    // A large amount and a value with many decimals: the decimals that cannot
+    // be held next to the amount are rounded away, down to the amount's own.
+    EXPECT_EQ((Bcd::fromString("98765432109.87") + Bcd::fromString("12.3456789012345")).toString(), "98765432122.2156789");
+    EXPECT_EQ((Bcd::fromString("98765432109.87") - Bcd::fromString("0.000000000000000005")).toString(), "98765432109.8700000");
+    EXPECT_THROW(Bcd(INT64_MAX, 2) + Bcd(1, 2), std::overflow_error);
     EXPECT_TRUE(Bcd::fromString("1.50") == Bcd::fromString("1.5"));
     EXPECT_TRUE(Bcd::fromString("-2") < Bcd::fromString("1.99"));
     Bcd b;
