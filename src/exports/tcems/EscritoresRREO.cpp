@@ -414,7 +414,10 @@ void CriaAnexoRREO13(EscritorMS &e)
                 TabelaMS &t = e.tabela(QStringLiteral("RREO_ANEXO13_ESP.XML"));
                 t.exigeCampos({QStringLiteral("SEQ"), QStringLiteral("SALDO_INICIAL"), QStringLiteral("BIMESTRE"),
                                QStringLiteral("ACUMULADA"), QStringLiteral("SALDO")});
-                const int r = t.procura(QStringLiteral("SEQ"), l.numero);
+                // The line number is read as an integer: line "01" is row 1.
+                bool inteiro = false;
+                const int seq = l.numero.trimmed().toInt(&inteiro);
+                const int r = inteiro ? t.procura(QStringLiteral("SEQ"), QString::number(seq)) : -1;
                 if (r < 0)
                     l.zeros(4);
                 else

@@ -407,8 +407,9 @@ TEST_F(EscritoresRREO, AnnexVIBlocksByBimesterAndTheGoalsFallback)
 
 TEST_F(EscritoresRREO, AnnexXIIIBalancesTheTwoEntitiesAndTheTotals)
 {
-    layout("ID_ANX13_RREO_2013.XML", QStringLiteral("A|13|1|XIII\nG|1|Saldos\nL|1|a\nL|2|b\nG|02|Despesas\nL|1|x\n"
-                                                    "G|3|Totais\nL|19|c\nL|21|d\n"));
+    // Line "01" is row 1; group "01" is not the balances (its number is compared as text).
+    layout("ID_ANX13_RREO_2013.XML", QStringLiteral("A|13|1|XIII\nG|1|Saldos\nL|01|a\nL|2|b\nG|02|Despesas\nL|1|x\n"
+                                                    "G|3|Totais\nL|19|c\nL|21|d\nG|01|Outros\nL|1|e\n"));
     tabela("RREO_ANEXO13_ESP.XML",
            {{"SEQ", ftInteger}, {"SALDO_INICIAL", ftFloat}, {"BIMESTRE", ftFloat}, {"ACUMULADA", ftFloat}, {"SALDO", ftFloat}},
            {{1, 1.0, 2.0, 3.0, 4.0}});
@@ -432,13 +433,14 @@ TEST_F(EscritoresRREO, AnnexXIIIBalancesTheTwoEntitiesAndTheTotals)
     EXPECT_TRUE(xml.contains("        <ente>Das Estatais N\xe3o-Dependentes</ente>\r\n        <coluna>0.00</coluna>\r\n"));
     EXPECT_FALSE(xml.contains("<descricao>x</descricao>"));
     const QList<LinhaLida> l = lidos(r).value(0).linhas;
-    ASSERT_EQ(l.size(), 6);
+    ASSERT_EQ(l.size(), 7);
     EXPECT_EQ(l[0].colunas, (QStringList{"1", "2", "3", "4"}));
     EXPECT_EQ(l[1].colunas, zeros(4));
     EXPECT_EQ(l[2].colunas.size(), 11);
     EXPECT_EQ(l[3].colunas, zeros(11));
     EXPECT_EQ(l[4].colunas, QStringList(11, QStringLiteral("1000.5")));
     EXPECT_TRUE(l[5].colunas.isEmpty());
+    EXPECT_TRUE(l[6].colunas.isEmpty());
     EXPECT_TRUE(r.avisos.isEmpty());
 }
 
