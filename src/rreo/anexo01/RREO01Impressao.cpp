@@ -100,6 +100,7 @@ void TRREO01Impressao::calcula(const PeriodoBimestre &p)
     rec.ANX1REC_DataInicial = p.sqlDataInicial();
     rec.ANX1REC_DataFinal = p.sqlDataFinal();
     rec.ANX1REC_Divisor = divisor();
+    rec.CnpjLinha22 = m_ctx.cnpjLinha22();
     TAnx1DesParametros des;
     des.ANX1DES_Detalhar = (c.ckms || chDespIntra) ? QStringLiteral("S") : QString();
     des.ANX1DES_ExportaMS = c.ckms;

@@ -166,6 +166,13 @@ QString TContextoAnexo::cnpjExclusao1328()
         .trimmed();
 }
 
+QString TContextoAnexo::cnpjLinha22()
+{
+    return w284::ini::IniFile(PASTA_INI() + QStringLiteral("ZORV.INI"))
+        .readString(QStringLiteral("W284"), QStringLiteral("CnpjLinha22"))
+        .trimmed();
+}
+
 QString TContextoAnexo::cnpjSemLimiteDeducoesAnx6()
 {
     return w284::ini::IniFile(PASTA_INI() + QStringLiteral("ZORV.INI"))

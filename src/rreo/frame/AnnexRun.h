@@ -128,6 +128,9 @@ public:
     // ZORV.INI [W284] CnpjExclusao1328: the CNPJ of the entity whose net current
     // revenue leaves out the deductions of classification 1328; empty: none.
     virtual QString cnpjExclusao1328();
+    // ZORV.INI [W284] CnpjLinha22: the CNPJ of the entity whose annex I line 22
+    // (securities income) also takes the revenues of codes 91; empty: none.
+    virtual QString cnpjLinha22();
     // ZORV.INI [W284] CnpjSemLimiteDeducoesAnx6: the CNPJ of the entity whose
     // annex VI transfers take every forecast deduction, not only those of
     // deduction accounts "9..."; empty: none.

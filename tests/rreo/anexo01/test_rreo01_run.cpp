@@ -65,6 +65,8 @@ public:
     {
         parametrosDoPrograma();
     }
+    QString cnpjLinha22() override { return cnpj22; }
+    QString cnpj22;
 };
 
 // The file's lines, the header record's moment of issue masked.
@@ -223,6 +225,30 @@ TEST_F(Anx1Run, SixthBimesterInThousandsKeepsReaisInAN01)
 
 // The note prints on the expense pages only in the sixth bimester with
 // "Considerar o Empenhado como Liquidado" ticked.
+// The entity named by the line-22 setting also counts its revenues of codes
+// 91 as securities income; any other CNPJ leaves the line as it was.
+TEST_F(Anx1Run, Line22TakesTheCodes91OfTheEntityTheSettingNames)
+{
+    auto linha22 = [&](const QString &cnpj) {
+        ctx->cnpj22 = cnpj;
+        EXPECT_TRUE(imprime(5)) << mensagens->texts().join(QStringLiteral(" | ")).toStdString();
+        EXPECT_EQ(run->ultimaReceita.CnpjLinha22, cnpj);
+        TClientDataSet rec;
+        EXPECT_TRUE(store.load(kAnx1Rec, rec));
+        EXPECT_TRUE(rec.Locate(QStringLiteral("ORDEM"), {22}));
+        return rec.FieldByName(QStringLiteral("ACUMULADA"))->AsFloat();
+    };
+    const double semEntidade = linha22(QString());
+    EXPECT_DOUBLE_EQ(linha22(QStringLiteral("99.999.999/0001-99")), semEntidade);
+
+    const double codigos91 = testsupport::escalar(
+        *atual, QStringLiteral("SELECT COALESCE(SUM(E.VAREC), 0) FROM RECEIT E INNER JOIN RECDIS R ON (R.FICHA = E.FICHA)"
+                               " WHERE R.CODRE LIKE '91%' AND E.DTLAN <= '31.12.2014'"));
+    ASSERT_NE(codigos91, 0.0); // the demo has such revenues
+    // The demo's own CNPJ, written with other punctuation.
+    EXPECT_NEAR(linha22(QStringLiteral("12345678000190")), semEntidade + codigos91, 0.005);
+}
+
 TEST_F(Anx1Run, SixthBimesterNoteOnlyWithItsOptionTicked)
 {
     const struct {

@@ -376,14 +376,26 @@ TEST_F(Moldura, NoExportFolderIsSilentOutsidePernambuco)
 
 // ---------------------------------------------------------------- settings
 
-TEST(ContextoAnexo, CnpjOfTheLine9ExclusionComesFromTheConfiguration)
+// The CNPJs of the entities with a rule of their own come from ZORV.INI
+// [W284], trimmed; without the key, no entity gets the rule.
+TEST(ContextoAnexo, CnpjsOfTheEntityRulesComeFromTheConfiguration)
 {
     testsupport::DemoInstallation inst;
-    inst.writeIni(QString::number(kAno), QStringLiteral("[W284]\nCnpjExclusao1328= 01.234.567/0001-89 \n"));
     TMemoryStoredTables store;
     TSQLConnection semBanco(QStringLiteral("Conexao"));
     TContextoAnexo ctx(semBanco, nullptr, store);
-    EXPECT_EQ(ctx.cnpjExclusao1328(), QStringLiteral("01.234.567/0001-89"));
+    const std::vector<std::pair<QString, QString (TContextoAnexo::*)()>> chaves = {
+        {QStringLiteral("CnpjExclusao1328"), &TContextoAnexo::cnpjExclusao1328},
+        {QStringLiteral("CnpjLinha22"), &TContextoAnexo::cnpjLinha22},
+        {QStringLiteral("CnpjSemLimiteDeducoesAnx6"), &TContextoAnexo::cnpjSemLimiteDeducoesAnx6},
+    };
+    for (const auto &[chave, leitura] : chaves) {
+        inst.writeIni(QString::number(kAno), QStringLiteral("[W284]\n%1= 01.234.567/0001-89 \n").arg(chave));
+        for (const auto &[outra, outraLeitura] : chaves)
+            EXPECT_EQ((ctx.*outraLeitura)(), outra == chave ? QStringLiteral("01.234.567/0001-89") : QString())
+                << chave.toStdString() << " / " << outra.toStdString();
+    }
     inst.writeIni();
-    EXPECT_TRUE(ctx.cnpjExclusao1328().isEmpty());
+    for (const auto &[chave, leitura] : chaves)
+        EXPECT_TRUE((ctx.*leitura)().isEmpty()) << chave.toStdString();
 }
