@@ -17,14 +17,6 @@ namespace {
 
 using rreo::OpcaoLogica;
 
-// A yes/no box the form shows only to some entities.
-bool caixaVisivelRGF(const QString &nome, const QString &valor, bool visivel, const QString &onde)
-{
-    if (!visivel)
-        throw std::invalid_argument(QStringLiteral("a opção %1 só existe %2.").arg(nome, onde).toStdString());
-    return OpcaoLogica(nome, valor);
-}
-
 // The TCE-MS box and the TCE-PI layout, on every RGF form.
 template <class Run>
 OpcoesRGF<Run> opcoesComunsRGF()
@@ -87,7 +79,7 @@ OpcaoRGF<TRGF01Impressao> caixaRGF1(const QString &nome, const QString &legenda,
     return {{nome, legenda + QStringLiteral(" (") + onde.mid(onde.indexOf(QLatin1String("entidades"))) + QLatin1Char(')'),
              QStringLiteral("0 ou 1")},
             [=](TRGF01Impressao &r, BotoesLoteRGF &, const QString &v) {
-                r.c.*valor = caixaVisivelRGF(nome, v, r.c.*visivel, onde);
+                r.c.*valor = rreo::OpcaoCaixaVisivel(nome, v, r.c.*visivel, onde);
             }};
 }
 

@@ -376,4 +376,29 @@ QStringList TRREO03Impressao::registrosArquivo(const PeriodoBimestre &p)
     return r;
 }
 
+QList<OpcaoForm> TRREO03Impressao::opcoesForm()
+{
+    return TAnnexRun::opcoesForm() + QList<OpcaoForm>{
+        {QStringLiteral("chFundeb"), QStringLiteral("Dedução do FUNDEB Conforme Layout AUDESP (entidades de SP)"),
+         QStringLiteral("0 ou 1")},
+        {QStringLiteral("chRO"), QStringLiteral("Apuração Conforme TCE/RO ou TCE/PI (entidades de RO e PI)"),
+         QStringLiteral("0 ou 1")},
+    };
+}
+
+bool TRREO03Impressao::defineOpcao(const QString &nome, const QString &valor)
+{
+    if (nome.compare(QLatin1String("chFundeb"), Qt::CaseInsensitive) == 0) {
+        c3.chFundeb = OpcaoCaixaVisivel(QStringLiteral("chFundeb"), valor, c3.chFundebVisivel,
+                                        QStringLiteral("para entidades de SP"));
+        return true;
+    }
+    if (nome.compare(QLatin1String("chRO"), Qt::CaseInsensitive) == 0) {
+        c3.chRO = OpcaoCaixaVisivel(QStringLiteral("chRO"), valor, c3.chROVisivel,
+                                    QStringLiteral("para entidades de RO e PI"));
+        return true;
+    }
+    return TAnnexRun::defineOpcao(nome, valor);
+}
+
 } // namespace rreo

@@ -48,6 +48,11 @@ class TRREO03Impressao : public TAnnexRun {
 public:
     TRREO03Impressao(TContextoAnexo &contexto, IAnnexUi &ui) : TAnnexRun(contexto, ui) {}
 
+    // The form's choices a batch run sets by name: the common ones, the
+    // FUNDEB deduction (SP) and the audit court's method (RO, PI).
+    static QList<OpcaoForm> opcoesForm();
+    bool defineOpcao(const QString &nome, const QString &valor) override;
+
     // --- controls of annex III
     struct ControlesAnx3 {
         bool chFundeb = false, chFundebVisivel = false;

@@ -265,6 +265,13 @@ void RecusaLayoutPI(const QString &nome)
                                     .toStdString());
 }
 
+bool OpcaoCaixaVisivel(const QString &nome, const QString &valor, bool visivel, const QString &onde)
+{
+    if (!visivel)
+        throw std::invalid_argument(QStringLiteral("a opção %1 só existe %2.").arg(nome, onde).toStdString());
+    return OpcaoLogica(nome, valor);
+}
+
 bool TAnnexRun::defineOpcao(const QString &nome, const QString &valor)
 {
     const auto e = [&nome](const char *n) { return nome.compare(QLatin1String(n), Qt::CaseInsensitive) == 0; };

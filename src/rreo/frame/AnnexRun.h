@@ -211,6 +211,10 @@ bool OpcaoLogica(const QString &nome, const QString &valor);
 // set by a batch run: only where the form shows it, to entities of the
 // state PI; throws std::invalid_argument elsewhere or for a bad value.
 void RecusaLayoutPI(const QString &nome);
+// A yes/no box that the form shows only to some entities (`onde`: "para
+// entidades de SP"): its value, or std::invalid_argument naming the box and
+// whom it is for when the form does not show it.
+bool OpcaoCaixaVisivel(const QString &nome, const QString &valor, bool visivel, const QString &onde);
 template <class Controles>
 void DefineLayoutPI(Controles &c, const QString &nome, const QString &valor)
 {

@@ -1098,8 +1098,10 @@ DemoCounts writeDatabase(const QString &path, const YearModel &m, const DemoOpti
         if (m.year == o.year)
             writeAnexo11(att, m.year, o.scale, o.state);
         writeSiconfi(att);
-        if (m.year == o.year)
+        if (m.year == o.year) {
             writeSigapRO(att, m.year, o.state);
+            writeCourtMethodLinks(att, o.state);
+        }
         att.detach();
         setForcedWrites(path, true);
     } catch (...) {

@@ -86,4 +86,21 @@ void writeSigapRO(fb::Attachment &att, int year, const QString &state)
     tr.commit();
 }
 
+void writeCourtMethodLinks(fb::Attachment &att, const QString &state)
+{
+    if (state != QLatin1String("RO") && state != QLatin1String("PI"))
+        return;
+    DataPacket par;
+    par.fields.Add(QStringLiteral("SEQ"), ftInteger);
+    par.fields.Add(QStringLiteral("DESCRICAO"), ftString, 80);
+    par.fields.Add(QStringLiteral("CONTAS"), ftString, 255);
+    PacketRow r;
+    // The health resource the demo's PSF and PACS revenues are linked to.
+    r.values = {1, QStringLiteral("Receitas PSF e PACS"), QStringLiteral("002212")};
+    par.rows.push_back(r);
+    fb::Transaction tr(att);
+    grava(att, tr, QStringLiteral("DESPSA_PESSOAL_RO.XML"), par);
+    tr.commit();
+}
+
 } // namespace sqlset::demo

@@ -15,4 +15,10 @@ namespace sqlset::demo {
 
 void writeSigapRO(fb::Attachment &att, int year, const QString &state);
 
+// For an entity of RO or PI, the resources whose revenues and personnel
+// expenses the audit court's method of the net current revenue sets apart
+// ("DESPSA_PESSOAL_RO.XML", as the link panel of RREO annex III and RGF
+// annex I stores it), so that the method prints on the demo as it comes.
+void writeCourtMethodLinks(fb::Attachment &att, const QString &state);
+
 } // namespace sqlset::demo

@@ -298,6 +298,39 @@ TEST_F(FerramentaAnexo, ChoicesOfTheFormByName)
     EXPECT_TRUE(s.out.contains(QStringLiteral("STN_RREO_ANX016.PDF"))) << texto(s);
 }
 
+// Annex III's boxes of its own reach a batch run where the form shows them:
+// the FUNDEB deduction to SP, the audit court's method to RO and PI.
+TEST(FerramentaAnexoRreo3, FundebAndCourtMethodBoxesWhereTheFormShowsThem)
+{
+    const Saida lista = ferramenta({QStringLiteral("--opcoes"), QStringLiteral("RREO3")});
+    EXPECT_EQ(lista.codigo, 0) << texto(lista);
+    for (const char *nome : {"ckms=", "chValor=", "rg=", "chFundeb=", "chRO="})
+        EXPECT_TRUE(lista.out.contains(QString::fromLatin1(nome))) << texto(lista);
+
+    QTemporaryDir saida;
+    auto imprime = [&](const testsupport::DemoInstallation &inst, const QString &opcao) {
+        return ferramenta({QStringLiteral("--config"), inst.configDir(), QStringLiteral("--anexo"), QStringLiteral("RREO3"),
+                           QStringLiteral("--periodo"), QStringLiteral("6"), QStringLiteral("--opcao"), opcao,
+                           QStringLiteral("--saida"), saida.path()});
+    };
+    {
+        testsupport::DemoInstallation sp;
+        Saida s = imprime(sp, QStringLiteral("chFundeb=0"));
+        EXPECT_EQ(s.codigo, 0) << texto(s);
+        s = imprime(sp, QStringLiteral("chRO=1"));
+        EXPECT_EQ(s.codigo, 1) << texto(s);
+        EXPECT_TRUE(s.err.contains(QStringLiteral("a opção chRO só existe para entidades de RO e PI."))) << texto(s);
+    }
+    testsupport::DemoInstallation ro(2014, true, QStringLiteral("RO"));
+    Saida s = imprime(ro, QStringLiteral("chFundeb=1"));
+    EXPECT_EQ(s.codigo, 1) << texto(s);
+    EXPECT_TRUE(s.err.contains(QStringLiteral("a opção chFundeb só existe para entidades de SP."))) << texto(s);
+    s = imprime(ro, QStringLiteral("chRO=1"));
+    EXPECT_EQ(s.codigo, 0) << texto(s);
+    const QString pdf = testsupport::textoPdf(saida.path() + QStringLiteral("/STN_RREO_ANX036.PDF"));
+    EXPECT_TRUE(pdf.contains(QStringLiteral("TCE/RO"))) << pdf.toStdString();
+}
+
 TEST_F(FerramentaAnexo, MissingDatabaseAndFailedRunEndNonZero)
 {
     // An exercise without its database: the program's message, nothing written.
