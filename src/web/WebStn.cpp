@@ -1,10 +1,7 @@
 #include "web/WebStn.h"
 
 #include "exports/siconfi/PaginasPublicacao.h"
-#include "platform/ini/IniFile.h"
 #include "platform/ui/Messages.h"
-#include "shell/BaseDados.h"
-#include "shell/ConfigPastas.h"
 #include "shell/FrmPrincipalW284.h"
 #include "shell/RegistroFormularios.h"
 
@@ -159,33 +156,14 @@ bool TFormWEB::eventFilter(QObject *obj, QEvent *ev)
     return QWidget::eventFilter(obj, ev);
 }
 
-namespace {
-
-QString exercicioAtual()
-{
-    if (!dm)
-        return {};
-    dm->cdsCabRel.Close();
-    dm->cdsCabRel.Open();
-    const QString ex = dm->cdsCabRel.FieldByName(QStringLiteral("MEXER"))->AsString().trimmed();
-    dm->cdsCabRel.Close();
-    return ex;
-}
-
-QString raizPublicacao() { return RETORNA_DIRETORIO(QStringLiteral("AP")) + QStringLiteral("PAGINA/"); }
-
-} // namespace
-
 void RegistraNavegador()
 {
-    formularios::REGISTRA_MDI(QStringLiteral("FormWEB"), [] { return new TFormWEB(raizPublicacao(), exercicioAtual); });
+    formularios::REGISTRA_MDI(QStringLiteral("FormWEB"),
+                              [] { return new TFormWEB(siconfi::RaizPublicacao(), siconfi::ExercicioPublicacao); });
     formularios::REGISTRA_ACAO(QStringLiteral("BTN_NET"), [](QWidget *dono) {
-        const w284::ini::IniFile ini(PASTA_INI() + QStringLiteral("ZORV.INI"));
-        siconfi::TGeradorPaginas g(RETORNA_DIRETORIO(QStringLiteral("TD")), raizPublicacao(), exercicioAtual().toInt(),
-                                   ini.readString(QStringLiteral("W284"), QStringLiteral("URL_TABDEF")));
         siconfi::ResultadoPaginas r;
         try {
-            r = g.Executa();
+            r = siconfi::GeradorDaInstalacao().Executa();
         } catch (const std::exception &e) {
             w284::ui::erro(QString::fromUtf8(e.what()));
             return;

@@ -264,11 +264,12 @@ void escreveModelo(const QString &arquivo, const QStringList &paginas, int linha
     cds.SaveToFile(arquivo);
 }
 
-QString estatica(const QString &titulo, int ordem)
+// `raiz`: the way from the page's folder to the publication root, where the banners lie.
+QString estatica(const QString &titulo, int ordem, const QString &raiz = QString())
 {
     switch (ordem) {
     case 1: return QStringLiteral("<html><head><meta charset=\"windows-1252\"><title>%1</title></head>").arg(titulo);
-    case 2: return QStringLiteral("<body><img src=\"BannerSTN.jpg\" alt=\"Publicações\">");
+    case 2: return QStringLiteral("<body><img src=\"%1BannerSTN.jpg\" alt=\"Publicações\">").arg(raiz);
     case 3: return QStringLiteral("<h1>%1</h1>").arg(titulo);
     case 4: return QStringLiteral("</body></html>");
     default: return QString();
@@ -333,7 +334,8 @@ QStringList EscreveModelosPaginasDemo(const QString &pastaTD, int ano)
     out << td.filePath(indice);
 
     // Menus: four static pages (the first is the menu itself), then one page per annex with its period options.
-    // `anexos`: the annex each page from position 5 on lists (0: a page the generator leaves alone).
+    // `anexos`: the annex each page from position 5 on lists. The RGF annexes V and VI print one PDF without
+    // a period, which the generator gives no page (positions 9 and 10): the menu links their PDFs.
     auto menu = [&](const QString &arquivo, const QString &prefixo, const std::vector<int> &anexos, bool rgfMenu) {
         QStringList nomes{prefixo + QStringLiteral("_MENUP"), prefixo + QStringLiteral("_TOPO"), prefixo + QStringLiteral("_ESTILO"),
                           prefixo + QStringLiteral("_RODAPE")};
@@ -347,17 +349,28 @@ QStringList EscreveModelosPaginasDemo(const QString &pastaTD, int ano)
             if (pos == 1) {
                 if (o == 1)
                     return QStringLiteral("<html><head><meta charset=\"windows-1252\"><title>%1 - Anexos</title></head><body>").arg(prefixo);
-                if (o >= 2 && o <= 1 + int(anexos.size()))
+                if (o >= 2 && o <= 1 + int(anexos.size())) {
+                    const int anexo = anexos[size_t(o - 2)];
+                    if (rgfMenu && (anexo == 5 || anexo == 6))
+                        return QStringLiteral("<p><a href=\"STN_RGF_ANX%1.PDF\">%2 (PDF)</a></p>")
+                            .arg(anexo, 2, 10, QLatin1Char('0'))
+                            .arg(nomes[o + 2]);
                     return QStringLiteral("<p><a href=\"%1.htm\">%1</a></p>").arg(nomes[o + 2]);
+                }
                 if (o == 34)
                     return QStringLiteral("<p><a href=\"../STN_INDEX.htm\">Início</a></p></body></html>");
                 return QString();
             }
             if (pos <= 4)
-                return estatica(QStringLiteral("%1 - parte %2").arg(prefixo).arg(pos), o);
+                return estatica(QStringLiteral("%1 - parte %2").arg(prefixo).arg(pos), o, QStringLiteral("../"));
             const QString anexo = QStringLiteral("%1").arg(anexos[size_t(pos - 5)], 2, 10, QLatin1Char('0'));
+            // Choosing a period opens what its option names.
             if (o == 1)
-                return QStringLiteral("<html><head><meta charset=\"windows-1252\"><title>%1 Anexo %2</title></head><body><select>").arg(prefixo, anexo);
+                return QStringLiteral("<html><head><meta charset=\"windows-1252\"><title>%1 Anexo %2</title></head><body>"
+                                      "<select onchange=\"if (this.value) window.location.href = this.value;\">")
+                    .arg(prefixo, anexo);
+            if (o == 2)
+                return QStringLiteral("<option value=\"\" selected>Escolha o período</option>");
             if (rgfMenu) {
                 const char *periodos[] = {"1QUAD", "2QUAD", "3QUAD"};
                 if (o >= 21 && o <= 23)

@@ -2,8 +2,11 @@
 
 #include "exports/siconfi/ListasSiconfi.h"
 #include "platform/data/ClientDataSet.h"
+#include "platform/ini/IniFile.h"
 #include "platform/text/Codecs.h"
 #include "platform/ui/Messages.h"
+#include "shell/BaseDados.h"
+#include "shell/ConfigPastas.h"
 
 #include <QDir>
 #include <QFile>
@@ -80,16 +83,35 @@ void copiaEstatica(const Modelo &m, int posicao, const QString &pasta, Resultado
     r.escritas << arq;
 }
 
+// The published PDFs a menu page lists, by the name the statements print
+// them under; `real` is the name on disk when one was found (the folder may
+// hold it in another case, and a link must name it as it is).
+struct Pdf {
+    QString nome, real;
+    bool existe() const { return !real.isEmpty(); }
+};
+
+Pdf procuraPdf(const QString &pasta, const QString &nome)
+{
+    const std::optional<QString> a = ArquivoNaPasta(pasta, nome);
+    return {nome, a ? QFileInfo(*a).fileName() : QString()};
+}
+
 // A rewritten page: each record's cell, or what `troca` puts for its ORDEM
-// (nullopt keeps the cell). An empty cell gives an empty line.
+// (nullopt keeps the cell). An empty cell gives an empty line. A PDF of
+// `pdfs` found under another case is linked under its name on disk.
 template <typename F>
-void reescreve(const Modelo &m, int posicao, const QString &arquivo, F &&troca, ResultadoPaginas &r)
+void reescreve(const Modelo &m, int posicao, const QString &arquivo, F &&troca, ResultadoPaginas &r,
+               const std::vector<Pdf> &pdfs = {})
 {
     QStringList linhas;
     for (const auto &[ordem, cel] : m.linhas) {
         QString linha = cel.value(posicao).trimmed().isEmpty() ? QString() : cel.value(posicao);
         if (const std::optional<QString> t = troca(ordem))
             linha = *t;
+        for (const Pdf &p : pdfs)
+            if (p.existe() && p.real != p.nome)
+                linha.replace(p.nome, p.real, Qt::CaseInsensitive);
         linhas << linha;
     }
     grava(arquivo, linhas);
@@ -127,12 +149,14 @@ void anexosRgf(const Modelo &m, const QString &pasta, ResultadoPaginas &r)
 {
     const std::pair<int, int> posicoes[] = {{5, 1}, {6, 2}, {7, 3}, {8, 4}, {11, 7}};
     for (const auto &[pos, anexo] : posicoes) {
+        std::vector<Pdf> pdfs;
         bool tem[5];
         const char *periodos[5] = {"1QUAD", "2QUAD", "3QUAD", "1SEM", "7SEM"};
-        for (int i = 0; i < 5; ++i)
-            tem[i] = ArquivoNaPasta(pasta, QStringLiteral("STN_RGF_ANX") + doisDigitos(anexo) + u'_' + QLatin1String(periodos[i]) +
-                                     QStringLiteral(".PDF"))
-                         .has_value();
+        for (int i = 0; i < 5; ++i) {
+            pdfs.push_back(procuraPdf(pasta, QStringLiteral("STN_RGF_ANX") + doisDigitos(anexo) + u'_' + QLatin1String(periodos[i]) +
+                                                 QStringLiteral(".PDF")));
+            tem[i] = pdfs.back().existe();
+        }
         const QString indisponivel = QStringLiteral("<option value=\"RGF_MENUP.htm\">Não Disponivel</option>");
         reescreve(m, pos, QDir(pasta).filePath(m.nome(pos) + QStringLiteral(".htm")),
                   [&](int ordem) -> std::optional<QString> {
@@ -144,7 +168,7 @@ void anexosRgf(const Modelo &m, const QString &pasta, ResultadoPaginas &r)
                           return indisponivel;
                       return std::nullopt;
                   },
-                  r);
+                  r, pdfs);
     }
 }
 
@@ -155,10 +179,12 @@ void anexosRreo(const Modelo &m, const QString &pasta, ResultadoPaginas &r)
     const int anexoDa[] = {1, 2, 3, 3, 4, 5, 6, 6, 7, 8, 9, 9, 10, 11, 11, 12, 14};
     for (int pos = 5; pos <= 21; ++pos) {
         const int anexo = anexoDa[pos - 5];
+        std::vector<Pdf> pdfs;
         bool tem[7] = {};
-        for (int b = 1; b <= 6; ++b)
-            tem[b] = ArquivoNaPasta(pasta, QStringLiteral("STN_RREO_ANX") + doisDigitos(anexo) + QString::number(b) + QStringLiteral(".PDF"))
-                         .has_value();
+        for (int b = 1; b <= 6; ++b) {
+            pdfs.push_back(procuraPdf(pasta, QStringLiteral("STN_RREO_ANX") + doisDigitos(anexo) + QString::number(b) + QStringLiteral(".PDF")));
+            tem[b] = pdfs.back().existe();
+        }
         reescreve(m, pos, QDir(pasta).filePath(m.nome(pos) + QStringLiteral(".htm")),
                   [&](int ordem) -> std::optional<QString> {
                       if (ordem == 21 && !tem[1])
@@ -167,7 +193,7 @@ void anexosRreo(const Modelo &m, const QString &pasta, ResultadoPaginas &r)
                           return QString();
                       return std::nullopt;
                   },
-                  r);
+                  r, pdfs);
     }
 }
 
@@ -267,6 +293,26 @@ ResultadoPaginas TGeradorPaginas::Executa()
     anexosRreo(modeloRreo, pastaAno, r);
     r.abreNavegador = true;
     return r;
+}
+
+QString RaizPublicacao() { return RETORNA_DIRETORIO(QStringLiteral("AP")) + QStringLiteral("PAGINA/"); }
+
+QString ExercicioPublicacao()
+{
+    if (!dm)
+        return {};
+    dm->cdsCabRel.Close();
+    dm->cdsCabRel.Open();
+    const QString ex = dm->cdsCabRel.FieldByName(QStringLiteral("MEXER"))->AsString().trimmed();
+    dm->cdsCabRel.Close();
+    return ex;
+}
+
+TGeradorPaginas GeradorDaInstalacao()
+{
+    const w284::ini::IniFile ini(PASTA_INI() + QStringLiteral("ZORV.INI"));
+    return TGeradorPaginas(RETORNA_DIRETORIO(QStringLiteral("TD")), RaizPublicacao(), ExercicioPublicacao().toInt(),
+                           ini.readString(QStringLiteral("W284"), QStringLiteral("URL_TABDEF")));
 }
 
 } // namespace siconfi

@@ -38,4 +38,14 @@ private:
     int m_ano;
 };
 
+// The installation's publication root: folder "AP" + "PAGINA/".
+QString RaizPublicacao();
+// The exercise of the report header (CADCLI.MEXER through `dm`), read afresh;
+// empty without the data module.
+QString ExercicioPublicacao();
+// The generator of the "Paginas" button over the installation's folders,
+// for the exercise of the report header and the update site of ZORV.INI
+// [W284] URL_TABDEF.
+TGeradorPaginas GeradorDaInstalacao();
+
 } // namespace siconfi
