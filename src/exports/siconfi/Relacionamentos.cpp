@@ -122,6 +122,23 @@ QSet<QString> naturezasEmUso(TSQLConnection &c, int ano, const UsoRestos &restos
 
 QSet<QString> NaturezasEmUso(TSQLConnection &c, int ano) { return naturezasEmUso(c, ano, usoRestos(c, ano)); }
 
+QSet<QString> ReceitasEmUso(TSQLConnection &c, int ano)
+{
+    // The annual statement's revenue lines stop at level 6: a deeper code is
+    // read at its nearest code of level 6 or above, which must carry the account.
+    QSet<QString> s;
+    PercorreConsulta(c, QStringLiteral("SELECT DISTINCT COALESCE(N.N6, N.N5, N.N4, N.N3, N.N2, N.N1) FROM RECEITA_NIVEL(%1, %2) N"
+                                       " JOIN RECDIS D ON D.FICHA = N.FICHA WHERE D.EXTRA = 'N'"
+                                       " AND EXISTS (SELECT 1 FROM RECEIT E WHERE E.FICHA = D.FICHA)")
+                            .arg(DataSql(1, 1, ano), DataSql(31, 12, ano)),
+                     static_cast<int *>(nullptr), [&](TSQLQuery &q) {
+                         const QString codigo = TextoColuna(q, 0);
+                         if (!codigo.isEmpty() && !codigo.startsWith(u'9'))
+                             s.insert(codigo);
+                     });
+    return s;
+}
+
 TRelacionamentos::TRelacionamentos(TSQLConnection &conexao, int exercicio) : m_c(conexao), m_ano(exercicio) {}
 
 void TRelacionamentos::Prepara()
@@ -172,14 +189,14 @@ void TRelacionamentos::Carrega(AnexoLista pagina)
                CondicaoContasTce(pagina) + QStringLiteral(" ORDER BY T.BALCO"),
            codigoNomeTipoConta);
         break;
-    case AnexoLista::C:
-        // The parents of the budget revenue codes that collected anything, 9... left out.
-        le(QStringLiteral("SELECT R.CODRE, R.NOMRE, R.TIPO, R.CONTA_SICONFI FROM RECTAB R WHERE R.VALIDO = 'S' AND R.CODRE IN"
-                          " (SELECT T.CODRE_ORIGEM FROM RECDIS D JOIN RECTAB T ON T.CODRE = D.CODRE WHERE D.EXTRA = 'N'"
-                          " AND T.CODRE_ORIGEM NOT LIKE '9%' AND EXISTS (SELECT 1 FROM RECEIT E WHERE E.FICHA = D.FICHA))"
-                          " ORDER BY R.CODRE"),
+    case AnexoLista::C: {
+        // The codes the revenue lines carry the accounts of, as the export checks them.
+        const QSet<QString> emUso = ReceitasEmUso(m_c, m_ano);
+        le(QStringLiteral("SELECT CODRE, NOMRE, TIPO, CONTA_SICONFI FROM RECTAB WHERE VALIDO = 'S' ORDER BY CODRE"),
            codigoNomeTipoConta);
+        std::erase_if(linhas, [&](const LinhaRelacao &l) { return !emUso.contains(l.codigo); });
         break;
+    }
     case AnexoLista::DF: {
         const QSet<QString> emUso = NaturezasEmUso(m_c, m_ano);
         le(QStringLiteral("SELECT CATEC, NOME, TIPO_CAT, CONTA_SICONFI FROM TABCATEC WHERE VALIDO = 'S' ORDER BY CATEC"),
@@ -347,10 +364,13 @@ ResultadoVerificacao VerificaRelacionamentos(TSQLConnection &c, int ano, bool pc
         if (ContaSql(c, QStringLiteral("SELECT COUNT(*) FROM CONPLA_TCE T WHERE ") + CondicaoContasTce(AnexoLista::HI) + semConta) > 0)
             return falha("HI");
     }
-    if (ContaSql(c, QStringLiteral("SELECT COUNT(*) FROM RECEITA_NIVEL(%1, %2) N JOIN RECDIS D ON D.FICHA = N.FICHA"
-                                   " JOIN RECTAB T ON T.CODRE = N.N1 WHERE T.CONTA_SICONFI IS NULL AND T.VALIDO = 'S'"
-                                   " AND T.TIPO = 'A' AND T.CODRE NOT LIKE '9%'")
-                        .arg(DataSql(1, 1, ano), DataSql(31, 12, ano))) > 0)
+    // Each revenue collected in the year needs the account of the code its line
+    // is read at, or its receipts would drop out of the sheet unseen.
+    const QSet<QString> receitas = ReceitasEmUso(c, ano);
+    bool semReceita = false;
+    PercorreConsulta(c, QStringLiteral("SELECT CODRE FROM RECTAB T WHERE T.VALIDO = 'S'") + semConta,
+                     static_cast<int *>(nullptr), [&](TSQLQuery &q) { semReceita = semReceita || receitas.contains(TextoColuna(q, 0)); });
+    if (semReceita)
         return falha("C");
     // The natures in use, matched in memory: a year without any passes.
     const UsoRestos restos = usoRestos(c, ano);

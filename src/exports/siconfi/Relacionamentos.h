@@ -87,11 +87,17 @@ private:
 // The natures in use in the exercise: the year's expense (codes not beginning
 // with 9) and the unpaid commitments carried into it.
 QSet<QString> NaturezasEmUso(TSQLConnection &c, int exercicio);
+// The revenue codes in use in the exercise (budget revenues that collected,
+// codes not beginning with 9), each at the level the annual statement reads
+// it: the code itself, or its nearest code of level 6 or above. These are the
+// codes of the "Anexo I-C" page and of the export's revenue check.
+QSet<QString> ReceitasEmUso(TSQLConnection &c, int exercicio);
 
 // The checks before the workbook is opened, in order; the first that fails
 // gives its message ("Existem Contas sem Relacionamento no Anexo 1-AB,
 // Exportação Cancelada!" ...). The balance-sheet checks run only for a PCASP
-// entity. The function check counts the pairs in use without an account.
+// entity. The revenue, nature and function checks count the codes in use
+// without an account.
 struct ResultadoVerificacao {
     bool ok = true;
     QString mensagem;

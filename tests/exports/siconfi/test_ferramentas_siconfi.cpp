@@ -1,6 +1,6 @@
 // The headless tools on a demo installation: the DCA print with its nine
 // sections (read back with pdftotext) and its three tables, and the workbook
-// export printing each sheet's filled cells.
+// export printing each sheet's filled cells or refusing an unrelated revenue.
 
 #include "support/DemoConexao.h"
 #include "support/ProgramaAnexo.h"
@@ -83,4 +83,12 @@ TEST(FerramentasSiconfi, WorkbookExportFillsACopyAndCountsEachSheet)
                                                    {QStringLiteral("siconfi"), QStringLiteral("--planilha"), dir.filePath(QStringLiteral("nao.xlsx"))});
     EXPECT_EQ(falta.codigo, 1);
     EXPECT_TRUE(falta.erros.contains(QStringLiteral("Não Encontrado, Verfique!"))) << falta.erros.toStdString();
+
+    // The IPTU without its account: the export stops rather than fill its row with 0.
+    conectaArquivo(inst.databasePath(2014))->ExecuteDirect(QStringLiteral("UPDATE RECTAB SET CONTA_SICONFI = NULL WHERE CODRE = '1112.02.00'"));
+    const SaidaFerramenta semConta = RodaProgramaDemo(ProgramaExporta(), inst,
+                                                      {QStringLiteral("siconfi"), QStringLiteral("--planilha"), modelo});
+    EXPECT_EQ(semConta.codigo, 1);
+    EXPECT_TRUE(semConta.erros.contains(QStringLiteral("Existem Contas sem Relacionamento no Anexo 1-C, Exportação Cancelada!")))
+        << semConta.erros.toStdString();
 }

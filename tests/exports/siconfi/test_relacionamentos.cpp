@@ -177,15 +177,13 @@ TEST(Relacionamentos, PagesRelateSaveByKeyAndTheChecksFailInTurn)
     };
     EXPECT_EQ(verifica(), msg("HI"));
     relacionaTudo(AnexoLista::HI);
-    // The revenue check looks at the level-1 code of each revenue, when it is analytic.
-    EXPECT_EQ(verifica(), msg("D/F"));
-    c->ExecuteDirect(QStringLiteral("UPDATE RECTAB SET TIPO = 'A' WHERE NIVEL = 1"));
     EXPECT_EQ(verifica(), msg("C"));
     // Without PCASP the balance-sheet pages are not checked.
     r.Limpa(AnexoLista::HI, 0);
     r.Grava({AnexoLista::HI});
     EXPECT_EQ(VerificaRelacionamentos(*c, kAno, false).mensagem.toStdString(), msg("C"));
-    c->ExecuteDirect(QStringLiteral("UPDATE RECTAB SET CONTA_SICONFI = 'R' || CODRE"));
+    // Relating every row of the revenue page is what the revenue check asks for.
+    relacionaTudo(AnexoLista::C);
     EXPECT_EQ(VerificaRelacionamentos(*c, kAno, false).mensagem.toStdString(), msg("D/F"));
     relacionaTudo(AnexoLista::DF);
     // The pairs in use are there, without accounts.
@@ -201,4 +199,47 @@ TEST(Relacionamentos, PagesRelateSaveByKeyAndTheChecksFailInTurn)
     r.Limpa(AnexoLista::EG, 0);
     EXPECT_TRUE(r.Linhas(AnexoLista::EG).front().conta.isEmpty());
     EXPECT_TRUE(r.Pendente(AnexoLista::EG));
+}
+
+TEST(Relacionamentos, RevenueInUseWithoutAnAccountAtItsOwnLevelFailsTheCheck)
+{
+    QTemporaryDir copia;
+    auto c = testsupport::conectaDemo(kAno, &copia);
+    const std::string semRelacao = "Existem Contas sem Relacionamento no Anexo 1-C, Exportação Cancelada!";
+    auto verifica = [&] { return VerificaRelacionamentos(*c, kAno, true).mensagem.toStdString(); };
+    auto limpa = [&](const char *codre) {
+        c->ExecuteDirect(QStringLiteral("UPDATE RECTAB SET CONTA_SICONFI = NULL WHERE CODRE = '%1'").arg(QLatin1String(codre)));
+    };
+    auto relaciona = [&](const char *codre) {
+        c->ExecuteDirect(QStringLiteral("UPDATE RECTAB SET CONTA_SICONFI = 'X' WHERE CODRE = '%1'").arg(QLatin1String(codre)));
+    };
+    ASSERT_EQ(verifica(), "");
+    // The IPTU, collected in the year, without its account: its row would silently read 0.
+    limpa("1112.02.00");
+    EXPECT_EQ(verifica(), semRelacao);
+    relaciona("1112.02.00");
+    // A level-7 revenue is read at its level-6 code: that code's account is the one that counts.
+    limpa("1112.04.31.01");
+    EXPECT_EQ(verifica(), "");
+    limpa("1112.04.31.00");
+    EXPECT_EQ(verifica(), semRelacao);
+    relaciona("1112.04.31.00");
+    // An upper level, a deduction and a code nothing collects need no account.
+    limpa("1112.00.00");
+    c->ExecuteDirect(QStringLiteral("UPDATE RECTAB SET CONTA_SICONFI = NULL WHERE CODRE LIKE '9%'"));
+    c->ExecuteDirect(QStringLiteral("DELETE FROM RECEIT WHERE FICHA IN (SELECT FICHA FROM RECDIS WHERE CODRE = '1113.05.00')"));
+    limpa("1113.05.00");
+    EXPECT_EQ(verifica(), "");
+
+    // The I-C page lists exactly the codes the check asks for.
+    TRelacionamentos r(*c, kAno);
+    r.Carrega(AnexoLista::C);
+    QStringList pagina;
+    for (const LinhaRelacao &l : r.Linhas(AnexoLista::C))
+        pagina << l.codigo;
+    EXPECT_TRUE(pagina.contains(QStringLiteral("1112.02.00")));
+    EXPECT_TRUE(pagina.contains(QStringLiteral("1112.04.31.00")));
+    EXPECT_FALSE(pagina.contains(QStringLiteral("1112.04.31.01")));
+    EXPECT_FALSE(pagina.contains(QStringLiteral("1112.00.00")));
+    EXPECT_FALSE(pagina.contains(QStringLiteral("1113.05.00")));
 }
