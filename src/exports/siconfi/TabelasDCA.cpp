@@ -217,13 +217,11 @@ void receitaPorNivel(TSQLConnection &c, int ano, const Nomes &nomes, std::vector
                 n[k] = col(q, k)->AsString();
         const qint64 valor = centavos(col(q, 12));
         for (int k = 0; k < 6; ++k) {
-            bool entra;
-            if (k <= 1)
-                entra = n[k].has_value();
-            else if (k <= 4)  // a repeated code is listed only at the upper level
-                entra = n[k] && n[k - 1] && *n[k] != *n[k - 1];
-            else
-                entra = n[4] && n[5] && *n[5] != *n[4];
+            // A code repeated at the level above is listed only there; a
+            // classification without a code at the level above (one that
+            // skips a level) still lists its code, or its receipts would be
+            // missing from their own line.
+            const bool entra = n[k] && (k <= 1 || !n[k - 1] || *n[k] != *n[k - 1]);
             if (!entra)
                 continue;
             const TField *nome = col(q, 6 + k);

@@ -113,6 +113,17 @@ TEST(TabelasDCA, AnnexOneGroupsMatchTheirSqlSums)
                                                   " WHERE R.N1 IS NOT NULL").arg(periodo)), 0.005);
     EXPECT_EQ(g300.front().valor[1], 0.0);
     EXPECT_FALSE(g300.front().valor[4].has_value());
+    // A revenue whose classification has no code at level 4 keeps its level-5 line.
+    bool semNivel4 = false;
+    for (const LinhaDCA &l : g300)
+        if (l.codigo == u"1210.99.00") {
+            semNivel4 = true;
+            EXPECT_NEAR(l.v(0), escalar(c, QStringLiteral("SELECT SUM(R.ATUAL) FROM RECEITA_NIVEL(%1) R JOIN RECDIS D"
+                                                          " ON D.FICHA = R.FICHA WHERE D.CODRE = '1210.99.00' AND R.N4 IS NULL")
+                                               .arg(periodo)),
+                        0.005);
+        }
+    EXPECT_TRUE(semNivel4);
     // Ordered by code, and within a code by level (the deeper level indented further).
     for (size_t i = 1; i < g300.size(); ++i)
         EXPECT_LE(g300[i - 1].codigo, g300[i].codigo);
