@@ -9,6 +9,7 @@
 #include "rreo/frame/ConsultaSql.h"
 #include "sqlset/SQLConnection.h"
 #include "sqlset/SQLDataSet.h"
+#include "sqlset/demo/DemoSiconfi.h"
 
 #include <QDir>
 #include <QImage>
@@ -25,7 +26,6 @@ namespace siconfi {
 
 namespace {
 
-
 // The code with every group after the first `grupos` set to zeros ("1.1.1.2.02.00.00", 1 -> "1.0.0.0.00.00.00").
 QString pai(const QString &codigo, int grupos)
 {
@@ -35,37 +35,139 @@ QString pai(const QString &codigo, int grupos)
     return p.join(u'.');
 }
 
+// The upper levels of the treasury's balance-sheet classification that the
+// demo chart, which keeps only analytic accounts, has no title for.
+const std::map<QString, QString> &nomesPcasp()
+{
+    static const std::map<QString, QString> m = {
+        {QStringLiteral("1.0.0.0.0.00.00"), QStringLiteral("ATIVO")},
+        {QStringLiteral("1.1.0.0.0.00.00"), QStringLiteral("ATIVO CIRCULANTE")},
+        {QStringLiteral("1.1.1.0.0.00.00"), QStringLiteral("CAIXA E EQUIVALENTES DE CAIXA")},
+        {QStringLiteral("1.1.3.0.0.00.00"), QStringLiteral("DEMAIS CRÉDITOS E VALORES A CURTO PRAZO")},
+        {QStringLiteral("1.1.4.0.0.00.00"), QStringLiteral("INVESTIMENTOS E APLICAÇÕES TEMPORÁRIAS A CURTO PRAZO")},
+        {QStringLiteral("1.2.0.0.0.00.00"), QStringLiteral("ATIVO NÃO CIRCULANTE")},
+        {QStringLiteral("1.2.3.0.0.00.00"), QStringLiteral("IMOBILIZADO")},
+        {QStringLiteral("2.0.0.0.0.00.00"), QStringLiteral("PASSIVO E PATRIMÔNIO LÍQUIDO")},
+        {QStringLiteral("2.1.0.0.0.00.00"), QStringLiteral("PASSIVO CIRCULANTE")},
+        {QStringLiteral("2.1.1.0.0.00.00"), QStringLiteral("OBRIGAÇÕES TRABALHISTAS, PREVIDENCIÁRIAS E ASSISTENCIAIS A PAGAR A CURTO PRAZO")},
+        {QStringLiteral("2.1.3.0.0.00.00"), QStringLiteral("FORNECEDORES E CONTAS A PAGAR A CURTO PRAZO")},
+        {QStringLiteral("2.1.8.0.0.00.00"), QStringLiteral("DEMAIS OBRIGAÇÕES A CURTO PRAZO")},
+        {QStringLiteral("2.2.0.0.0.00.00"), QStringLiteral("PASSIVO NÃO CIRCULANTE")},
+        {QStringLiteral("2.2.1.0.0.00.00"), QStringLiteral("OBRIGAÇÕES TRABALHISTAS, PREVIDENCIÁRIAS E ASSISTENCIAIS A PAGAR A LONGO PRAZO")},
+        {QStringLiteral("2.2.2.0.0.00.00"), QStringLiteral("EMPRÉSTIMOS E FINANCIAMENTOS A LONGO PRAZO")},
+        {QStringLiteral("2.2.7.0.0.00.00"), QStringLiteral("PROVISÕES A LONGO PRAZO")},
+        {QStringLiteral("2.3.0.0.0.00.00"), QStringLiteral("PATRIMÔNIO LÍQUIDO")},
+        {QStringLiteral("2.3.7.0.0.00.00"), QStringLiteral("RESULTADOS ACUMULADOS")},
+        {QStringLiteral("3.0.0.0.0.00.00"), QStringLiteral("VARIAÇÃO PATRIMONIAL DIMINUTIVA")},
+        {QStringLiteral("3.1.0.0.0.00.00"), QStringLiteral("PESSOAL E ENCARGOS")},
+        {QStringLiteral("3.3.0.0.0.00.00"), QStringLiteral("USO DE BENS, SERVIÇOS E CONSUMO DE CAPITAL FIXO")},
+        {QStringLiteral("4.0.0.0.0.00.00"), QStringLiteral("VARIAÇÃO PATRIMONIAL AUMENTATIVA")},
+        {QStringLiteral("4.7.0.0.0.00.00"), QStringLiteral("TRANSFERÊNCIAS E DELEGAÇÕES RECEBIDAS")},
+    };
+    return m;
+}
+
+// The categories the revenue and expense sheets total.
+const std::map<QString, QString> &nomesCategorias()
+{
+    static const std::map<QString, QString> m = {
+        {QStringLiteral("1.0.0.0.00.00.00"), QStringLiteral("RECEITAS CORRENTES")},
+        {QStringLiteral("2.0.0.0.00.00.00"), QStringLiteral("RECEITAS DE CAPITAL")},
+        {QStringLiteral("7.0.0.0.00.00.00"), QStringLiteral("RECEITAS CORRENTES INTRA-ORÇAMENTÁRIAS")},
+        {QStringLiteral("8.0.0.0.00.00.00"), QStringLiteral("RECEITAS DE CAPITAL INTRA-ORÇAMENTÁRIAS")},
+        {QStringLiteral("3.0.00.00.00.00"), QStringLiteral("DESPESAS CORRENTES")},
+        {QStringLiteral("4.0.00.00.00.00"), QStringLiteral("DESPESAS DE CAPITAL")},
+    };
+    return m;
+}
+
 } // namespace
+
+std::map<QString, ContaSiconfi> ContasDemo(TSQLConnection &c, AnexoLista anexo)
+{
+    std::map<QString, ContaSiconfi> contas;
+    std::map<QString, QString> nomes;  // an upper level's title where the database has one
+    auto le = [&](const QString &sql, const std::function<void(TSQLQuery &)> &f) {
+        rreo::PercorreConsulta(c, sql, static_cast<int *>(nullptr), f);
+    };
+    // Each related account, its type as the entity keeps it, and every level above it.
+    auto relacionadas = [&](const QString &sql) {
+        le(sql, [&](TSQLQuery &q) {
+            const QString codigo = TextoColuna(q, 0);
+            if (codigo.isEmpty())
+                return;
+            const QString tipo = TextoColuna(q, 2).isEmpty() ? QStringLiteral("A") : TextoColuna(q, 2);
+            contas[codigo] = {codigo, TextoColuna(q, 1), tipo};
+        });
+        std::map<QString, ContaSiconfi> acima;
+        for (const auto &[codigo, conta] : contas)
+            for (int g = 1; g < int(codigo.count(u'.')) + 1; ++g) {
+                const QString p = pai(codigo, g);
+                if (p == codigo || contas.count(p) || acima.count(p))
+                    continue;
+                const auto n = nomes.find(p);
+                acima[p] = {p, n != nomes.end() ? n->second : QStringLiteral("GRUPO ") + p, QStringLiteral("S")};
+            }
+        contas.merge(acima);
+    };
+    switch (anexo) {
+    case AnexoLista::AB:
+    case AnexoLista::HI: {
+        nomes = nomesPcasp();
+        const QString classes = anexo == AnexoLista::AB ? QStringLiteral("BALCO LIKE '1%' OR BALCO LIKE '2%'")
+                                                        : QStringLiteral("BALCO LIKE '3%' OR BALCO LIKE '4%'");
+        relacionadas(QStringLiteral("SELECT CONTA_SICONFI, TITCO, TIPO FROM CONPLA_TCE WHERE ") + classes);
+        break;
+    }
+    case AnexoLista::C:
+        nomes = nomesCategorias();
+        le(QStringLiteral("SELECT CODRE, NOMRE FROM RECTAB WHERE CODRE NOT LIKE '9%' ORDER BY CODRE"), [&](TSQLQuery &q) {
+            nomes.emplace(sqlset::demo::siconfiDeReceita(TextoColuna(q, 0)), TextoColuna(q, 1));
+        });
+        relacionadas(QStringLiteral("SELECT CONTA_SICONFI, NOMRE, TIPO FROM RECTAB WHERE CODRE NOT LIKE '9%'"));
+        break;
+    case AnexoLista::DF: {
+        // Category, group, modality and element take the names of their tables.
+        std::map<QString, QString> tabela[4];
+        const char *tabelas[4][2] = {{"TABCATEGORIA", "CATEGORIA"}, {"TABGRUPO", "GRUPO"}, {"TABMODALIDADE", "MODALIDADE"},
+                                     {"TABELEMENTO", "ELEMENTO"}};
+        for (int i = 0; i < 4; ++i)
+            le(QStringLiteral("SELECT %1, NOME FROM %2").arg(QLatin1String(tabelas[i][1]), QLatin1String(tabelas[i][0])),
+               [&](TSQLQuery &q) { tabela[i][TextoColuna(q, 0)] = TextoColuna(q, 1); });
+        le(QStringLiteral("SELECT CONTA_SICONFI FROM TABCATEC WHERE CONTA_SICONFI IS NOT NULL"), [&](TSQLQuery &q) {
+            const QStringList g = TextoColuna(q, 0).split(u'.');
+            for (int i = 0; i < 4 && i < g.size(); ++i) {
+                const auto n = tabela[i].find(g[i]);
+                if (n != tabela[i].end())
+                    nomes[pai(TextoColuna(q, 0), i + 1)] = n->second;
+            }
+        });
+        relacionadas(QStringLiteral("SELECT CONTA_SICONFI, NOME, TIPO_CAT FROM TABCATEC"));
+        break;
+    }
+    case AnexoLista::EG:
+        le(QStringLiteral("SELECT CONTA_SICONFI, NOMESUBFUNCAO FROM TABFUNCAOSUBFUNCAO WHERE CONTA_SICONFI IS NOT NULL"),
+           [&](TSQLQuery &q) {
+               const QString codigo = TextoColuna(q, 0);
+               contas[codigo] = {codigo, TextoColuna(q, 1), QStringLiteral("A")};
+           });
+        break;
+    }
+    return contas;
+}
 
 QStringList EscreveListasDemo(TSQLConnection &c, const QString &pastaTD)
 {
     QDir().mkpath(pastaTD);
     QStringList escritos;
-    auto escreve = [&](AnexoLista anexo, const QString &sql, int niveisPai) {
-        std::map<QString, ContaSiconfi> contas;
-        rreo::PercorreConsulta(c, sql, static_cast<int *>(nullptr), [&](TSQLQuery &q) {
-            const QString codigo = TextoColuna(q, 0);
-            if (codigo.isEmpty())
-                return;
-            contas[codigo] = {codigo, TextoColuna(q, 1), TextoColuna(q, 2).isEmpty() ? QStringLiteral("A") : TextoColuna(q, 2)};
-            for (int g = 1; g <= niveisPai; ++g) {
-                const QString p = pai(codigo, g);
-                if (p != codigo && !contas.count(p))
-                    contas[p] = {p, QStringLiteral("GRUPO ") + p, QStringLiteral("S")};
-            }
-        });
+    for (const DefinicaoLista &d : Definicoes()) {
         std::vector<ContaSiconfi> lista;
-        for (auto &[k, v] : contas)
+        for (auto &[k, v] : ContasDemo(c, d.anexo))
             lista.push_back(v);
-        const QString arq = QDir(pastaTD).filePath(Definicao(anexo).arquivo);
+        const QString arq = QDir(pastaTD).filePath(d.arquivo);
         GravaLista(arq, lista);
         escritos << arq;
-    };
-    escreve(AnexoLista::AB, QStringLiteral("SELECT CONTA_SICONFI, TITCO, TIPO FROM CONPLA_TCE WHERE BALCO LIKE '1%' OR BALCO LIKE '2%'"), 2);
-    escreve(AnexoLista::C, QStringLiteral("SELECT CONTA_SICONFI, NOMRE, TIPO FROM RECTAB WHERE CODRE NOT LIKE '9%'"), 1);
-    escreve(AnexoLista::DF, QStringLiteral("SELECT CONTA_SICONFI, NOME, TIPO_CAT FROM TABCATEC"), 2);
-    escreve(AnexoLista::EG, QStringLiteral("SELECT CONTA_SICONFI, NOMESUBFUNCAO, 'A' FROM TABFUNCAOSUBFUNCAO"), 0);
-    escreve(AnexoLista::HI, QStringLiteral("SELECT CONTA_SICONFI, TITCO, TIPO FROM CONPLA_TCE WHERE BALCO LIKE '3%' OR BALCO LIKE '4%'"), 2);
+    }
     return escritos;
 }
 
@@ -86,6 +188,11 @@ QByteArray folhaXml(const FolhaDemo &f)
         celulas[r][1] = "<c r=\"A" + QByteArray::number(r) + "\" t=\"inlineStr\"><is><t xml:space=\"preserve\">" + xmlTexto(t) +
                         "</t></is></c>";
     };
+    for (const auto &[ref, t] : f.textos) {
+        const auto c = w284::workbook::parseCellRef(ref);
+        celulas[c->row][c->col] = "<c r=\"" + ref.toLatin1() + "\" t=\"inlineStr\"><is><t xml:space=\"preserve\">" + xmlTexto(t) +
+                                  "</t></is></c>";
+    }
     if (!f.a3.isEmpty())
         texto(3, f.a3);
     if (!f.a10.isEmpty())
@@ -184,35 +291,155 @@ void EscrevePlanilha(const QString &arquivo, const std::vector<FolhaDemo> &folha
     }
 }
 
+namespace {
+
+// One sheet's column A from its first row: the accounts in code order, each
+// category row where the treasury's workbook has it (the sheet's totals add
+// those rows), the rows before it taken by accounts of the classification
+// that the entity does not use, as the treasury's workbook lists its whole
+// classification. `enchimento(classe, n)` names the n-th such account.
+QStringList dispoe(const std::map<QString, ContaSiconfi> &contas, const QString &separador, int primeira,
+                   const std::vector<std::pair<QString, int>> &categorias,
+                   const std::function<QString(QChar, int)> &enchimento)
+{
+    QStringList linhas;
+    std::map<QChar, int> enchidas;  // by class
+    for (const auto &[codigo, conta] : contas) {
+        for (const auto &[categoria, linha] : categorias)
+            while (categoria == codigo && primeira + linhas.size() < linha) {
+                const QChar classe = linhas.isEmpty() ? codigo.front() : linhas.last().front();
+                linhas << enchimento(classe, ++enchidas[classe]) + QStringLiteral(" Demais contas (sem uso pela entidade)");
+            }
+        linhas << codigo + separador + conta.descricao;
+    }
+    return linhas;
+}
+
+// Rows 1 to the first one's column headings and total: what the treasury's sheets say above their accounts.
+std::vector<std::pair<QString, QString>> cabecalho(const QString &titulo, const QString &anexo, const QString &modelo,
+                                                   int primeira, const QStringList &colunas, const QString &total)
+{
+    std::vector<std::pair<QString, QString>> t = {
+        {QStringLiteral("A1"), QStringLiteral("MINISTÉRIO DA FAZENDA")},
+        {QStringLiteral("A2"), QStringLiteral("SECRETARIA DO TESOURO NACIONAL")},
+        {QStringLiteral("A3"), titulo},
+        {QStringLiteral("A4"), anexo},
+        {QStringLiteral("A6"), QStringLiteral("SICONFI - Sistema de Informações Contábeis e Fiscais do Setor Público Brasileiro")},
+        {QStringLiteral("A8"), QStringLiteral("Ente:")},
+        {QStringLiteral("A10"), modelo},
+        {QStringLiteral("A12"), QStringLiteral("Valores em R$ 1,00")},
+    };
+    const int titulos = primeira - (total.isEmpty() ? 1 : 2);
+    for (int i = 0; i < colunas.size(); ++i)
+        t.emplace_back(w284::workbook::cellName(titulos, i + 1), colunas[i]);
+    if (!total.isEmpty())
+        t.emplace_back(QStringLiteral("A%1").arg(primeira - 1), total);
+    return t;
+}
+
+} // namespace
+
 std::vector<FolhaDemo> FolhasDemo(TSQLConnection &c, int exercicio, bool modelo2014)
 {
     auto nome = [&](const char *letras) { return NomeFolha(QLatin1String(letras), modelo2014, exercicio); };
-    auto linhas = [&](const QString &sql, const QString &separador) {
-        std::map<QString, QString> m;
-        rreo::PercorreConsulta(c, sql, static_cast<int *>(nullptr), [&](TSQLQuery &q) {
-            const QString k = TextoColuna(q, 0);
-            if (!k.isEmpty() && !m.count(k))
-                m[k] = TextoColuna(q, 1);
-        });
-        QStringList out;
-        for (const auto &[k, d] : m)
-            out << k + separador + d;
-        return out;
+    const QString modelo = modelo2014 ? QStringLiteral("DCA 2014 - Declaração de Contas Anuais - VERSÃO: v3")
+                                      : QStringLiteral("DCA - Declaração de Contas Anuais - VERSÃO: v3");
+    // Before the PCASP the treasury's workbook was the QDCC model.
+    const QString balanco = exercicio < 2014 ? QStringLiteral("Balanço Patrimonial (QDCC)") : QStringLiteral("Balanço Patrimonial");
+    auto enchimento = [](const char *forma) {
+        return [forma](QChar classe, int n) {
+            return QString(classe) + QString::fromLatin1(forma).arg(n / 100, 2, 10, QLatin1Char('0')).arg(n % 100, 2, 10, QLatin1Char('0'));
+        };
     };
-    const QString balanco = QStringLiteral("SELECT CONTA_SICONFI, TITCO FROM CONPLA_TCE WHERE ");
+    const auto receita = enchimento(".9.9.9.%1.%2.00"), natureza = enchimento(".9.99.99.%1.%2"),
+               conta = enchimento(".9.9.9.9.%1.%2");
+
+    std::map<QString, ContaSiconfi> receitas = ContasDemo(c, AnexoLista::C);
+    std::map<QString, ContaSiconfi> naturezas = ContasDemo(c, AnexoLista::DF);
+    for (const auto &[codigo, nomeCategoria] : nomesCategorias())
+        (codigo.count(u'.') == 6 ? receitas : naturezas).emplace(codigo, ContaSiconfi{codigo, nomeCategoria, QStringLiteral("S")});
+    std::map<QString, ContaSiconfi> funcoes = ContasDemo(c, AnexoLista::EG);
+    rreo::PercorreConsulta(c, QStringLiteral("SELECT DISTINCT FUNCAO, NOMEFUNCAO FROM TABFUNCAOSUBFUNCAO WHERE CONTA_SICONFI IS NOT NULL"),
+                           static_cast<int *>(nullptr), [&](TSQLQuery &q) {
+                               funcoes.emplace(TextoColuna(q, 0), ContaSiconfi{TextoColuna(q, 0), TextoColuna(q, 1), QStringLiteral("S")});
+                           });
+    std::map<QString, ContaSiconfi> variacoes = ContasDemo(c, AnexoLista::HI);
+    for (const char *classe : {"3.0.0.0.0.00.00", "4.0.0.0.0.00.00"})
+        variacoes.emplace(QLatin1String(classe), ContaSiconfi{QLatin1String(classe), nomesPcasp().at(QLatin1String(classe)), QStringLiteral("S")});
+
+    const QStringList empenho = {QStringLiteral("Despesas Empenhadas"), QStringLiteral("Despesas Liquidadas"),
+                                 QStringLiteral("Despesas Pagas"), QStringLiteral("Inscrição de Restos a Pagar Não Processados"),
+                                 QStringLiteral("Inscrição de Restos a Pagar Processados")};
+    const QStringList restos = {QStringLiteral("Restos a Pagar Não Processados Pagos"),
+                                QStringLiteral("Restos a Pagar Não Processados Cancelados"),
+                                QStringLiteral("Restos a Pagar Processados Pagos"), QStringLiteral("Restos a Pagar Processados Cancelados")};
+    const std::vector<std::pair<QString, int>> categoriasD = {{QStringLiteral("3.0.00.00.00.00"), 21},
+                                                              {QStringLiteral("4.0.00.00.00.00"), 168}};
+    const QStringList linhasD = dispoe(naturezas, QStringLiteral(" "), 21, categoriasD, natureza);
+    const QStringList linhasE = dispoe(funcoes, QStringLiteral(" - "), 20, {}, {});
+
     std::vector<FolhaDemo> f(7);
-    f[0] = {nome("AB"), 21, linhas(balanco + QStringLiteral("BALCO LIKE '1%' OR BALCO LIKE '2%'"), QStringLiteral(" ")),
-            QStringLiteral("Balanço Patrimonial"), QStringLiteral("DCA - Declaração de Contas Anuais - VERSÃO: v3"), {}, false};
-    f[1] = {nome("C"), 21, linhas(QStringLiteral("SELECT CONTA_SICONFI, NOMRE FROM RECTAB WHERE CODRE NOT LIKE '9%'"), QStringLiteral(" ")),
-            {}, {}, {}, false};
-    f[2] = {nome("D"), 21, linhas(QStringLiteral("SELECT CONTA_SICONFI, NOME FROM TABCATEC"), QStringLiteral(" ")), {}, {}, {}, false};
-    f[3] = {nome("E"), 20, linhas(QStringLiteral("SELECT CONTA_SICONFI, NOMESUBFUNCAO FROM TABFUNCAOSUBFUNCAO"), QStringLiteral(" - ")),
-            {}, {}, {}, false};
-    f[4] = {nome("F"), 21, f[2].colunaA, {}, {}, {}, false};
-    f[5] = {nome("G"), 20, f[3].colunaA, {}, {}, {}, false};
-    f[6] = {nome("HI"), 21, linhas(balanco + QStringLiteral("BALCO LIKE '3%' OR BALCO LIKE '4%'"), QStringLiteral(" ")), {}, {}, {}, false};
-    if (modelo2014)
-        f[0].a10 = QStringLiteral("DCA 2014 - Declaração de Contas Anuais - VERSÃO: v3");
+    f[0].nome = nome("AB");
+    f[0].colunaA = dispoe(ContasDemo(c, AnexoLista::AB), QStringLiteral(" "), 21, {}, {});
+    f[0].textos = cabecalho(balanco, QStringLiteral("Anexo I-AB"), modelo, 21, {QStringLiteral("Contas"), QStringLiteral("Saldo em 31/12")}, {});
+    // The balance sheet's financial and permanent balances, below the accounts.
+    const int quadro = modelo2014 ? 684 : 667;
+    const char *saldos[] = {"Ativo Financeiro", "Ativo Permanente", "Passivo Financeiro", "Passivo Permanente", "Saldo Patrimonial"};
+    for (int i = 0; i < 5; ++i)
+        f[0].textos.emplace_back(QStringLiteral("A%1").arg(quadro + i), QString::fromUtf8(saldos[i]));
+
+    f[1].nome = nome("C");
+    f[1].colunaA = dispoe(receitas, QStringLiteral(" "), 21,
+                          {{QStringLiteral("1.0.0.0.00.00.00"), 21}, {QStringLiteral("2.0.0.0.00.00.00"), 212},
+                           {QStringLiteral("7.0.0.0.00.00.00"), 276}, {QStringLiteral("8.0.0.0.00.00.00"), 302}},
+                          receita);
+    f[1].textos = cabecalho(QStringLiteral("Receitas Orçamentárias"), QStringLiteral("Anexo I-C"), modelo, 21,
+                            {QStringLiteral("Receitas"), QStringLiteral("Receitas Brutas Realizadas"), QStringLiteral("Deduções - FUNDEB")},
+                            QStringLiteral("Total Receitas"));
+
+    f[2].nome = nome("D");
+    f[2].colunaA = linhasD;
+    f[2].textos = cabecalho(QStringLiteral("Despesas Orçamentárias por Natureza"), QStringLiteral("Anexo I-D"), modelo, 21,
+                            QStringList{QStringLiteral("Despesas")} + empenho, QStringLiteral("Total Despesas"));
+    f[3].nome = nome("E");
+    f[3].primeira = 20;
+    f[3].colunaA = linhasE;
+    f[3].textos = cabecalho(QStringLiteral("Despesas Orçamentárias por Função"), QStringLiteral("Anexo I-E"), modelo, 20,
+                            QStringList{QStringLiteral("Despesas por Função")} + empenho, QStringLiteral("Total Despesas"));
+    f[4].nome = nome("F");
+    f[4].colunaA = linhasD;
+    f[4].textos = cabecalho(QStringLiteral("Restos a Pagar Desembolsados e Cancelados por Natureza"), QStringLiteral("Anexo I-F"),
+                            modelo, 21, QStringList{QStringLiteral("Despesas")} + restos, QStringLiteral("Total Restos a Pagar"));
+    f[5].nome = nome("G");
+    f[5].primeira = 20;
+    f[5].colunaA = linhasE;
+    f[5].textos = cabecalho(QStringLiteral("Restos a Pagar Desembolsados e Cancelados por Função"), QStringLiteral("Anexo I-G"),
+                            modelo, 20, QStringList{QStringLiteral("Despesas por Função")} + restos,
+                            QStringLiteral("Total Restos a Pagar"));
+
+    f[6].nome = nome("HI");
+    f[6].colunaA = dispoe(variacoes, QStringLiteral(" "), 21,
+                          {{QStringLiteral("3.0.0.0.0.00.00"), 21}, {QStringLiteral("4.0.0.0.0.00.00"), modelo2014 ? 432 : 428}}, conta);
+    f[6].textos = cabecalho(QStringLiteral("Demonstrativo das Variações Patrimoniais e Resultado Patrimonial"), QStringLiteral("Anexo I-HI"),
+                            modelo, 21, {QStringLiteral("Variações Patrimoniais"), QStringLiteral("Valor")}, {});
+    // The result and the incorporations and disincorporations, below the accounts.
+    const std::vector<std::pair<int, const char *>> resultado =
+        modelo2014 ? std::vector<std::pair<int, const char *>>{{698, "Resultado Patrimonial do Período"},
+                                                               {699, "Resultado Patrimonial apurado no Balanço Patrimonial"},
+                                                               {700, "Diferença"},
+                                                               {703, "Incorporação de Ativo"},
+                                                               {704, "Desincorporação de Passivo"},
+                                                               {705, "Incorporação de Passivo"},
+                                                               {706, "Desincorporação de Ativo"}}
+                   : std::vector<std::pair<int, const char *>>{{694, "Resultado Patrimonial do Período"},
+                                                               {697, "Incorporação de Ativo"},
+                                                               {698, "Desincorporação de Passivo"},
+                                                               {699, "Incorporação de Passivo"},
+                                                               {700, "Desincorporação de Ativo"}};
+    for (const auto &[linha, texto] : resultado)
+        f[6].textos.emplace_back(QStringLiteral("A%1").arg(linha), QString::fromUtf8(texto));
+    // The sheet that opens first carries the model's marker.
+    f[0].a10 = modelo;
     return f;
 }
 

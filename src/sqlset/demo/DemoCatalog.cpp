@@ -253,6 +253,7 @@ const std::vector<ChartDef> &courtChart()
         {"111110300", "BANCOS CONTA VINCULADA", "D", "F"},
         {"113410000", "CRÉDITOS A RECEBER - DEMAIS HAVERES FINANCEIROS", "D", "F"},
         {"114110000", "INVESTIMENTOS E APLICAÇÕES TEMPORÁRIAS", "D", "F"},
+        {"123210000", "BENS IMÓVEIS", "D", "P"},
         {"211110100", "PESSOAL A PAGAR", "C", "F"},
         {"213110100", "FORNECEDORES A PAGAR - RESTOS PROCESSADOS", "C", "F"},
         {"213110200", "FORNECEDORES A PAGAR DO EXERCÍCIO", "C", "F"},
@@ -269,6 +270,7 @@ const std::vector<ChartDef> &courtChart()
         {"237110000", "SUPERÁVITS OU DÉFICITS ACUMULADOS", "C", "P"},
         {"331100000", "VARIAÇÃO PATRIMONIAL DIMINUTIVA - PESSOAL", "D", "P"},
         {"332100000", "VARIAÇÃO PATRIMONIAL DIMINUTIVA - SERVIÇOS", "D", "P"},
+        {"473110000", "VARIAÇÃO PATRIMONIAL AUMENTATIVA - DOAÇÕES RECEBIDAS", "C", "P"},
         {"621200000", "RECEITA REALIZADA", "C", "P"},
     };
     return v;

@@ -802,7 +802,9 @@ void writeBudget(Writer &w, const YearModel &m)
             const RevAccount &target = m.revenues[size_t(std::find_if(m.revenues.begin(), m.revenues.end(),
                                                                       [&](const RevAccount &r) { return r.ficha == a.deducts; })
                                                          - m.revenues.begin())];
-            put({a.ficha, target.codre, a.codre.startsWith(QLatin1String("97")) ? QStringLiteral("9510.00.00") : QStringLiteral("9110.00.00"),
+            // Keyed by the record whose receipts it deducts (their FICHADEDUZ).
+            put({target.ficha, target.codre,
+                 a.codre.startsWith(QLatin1String("97")) ? QStringLiteral("9510.00.00") : QStringLiteral("9110.00.00"),
                  moneyVar(a.forecast)});
         }
     });
@@ -1022,6 +1024,25 @@ void writeLedgers(Writer &w, const YearModel &m)
                 pair(ug, last, "331100000", "227210000", 18000000, 10, QStringLiteral("ATUALIZAÇÃO DA PROVISÃO MATEMÁTICA"));
         }
     }
+    // Property donated to the executive, an increasing change in net assets
+    // (after the entries above, which keep their document numbers).
+    for (int mo = 4; mo <= 12; mo += 4)
+        pair(1, QDate(year, mo, QDate(year, mo, 1).daysInMonth()), QStringLiteral("123210000"), QStringLiteral("473110000"),
+             21000000 + 3500000 * qint64(mo), 10, QStringLiteral("DOAÇÃO DE BENS IMÓVEIS RECEBIDA"));
+    // The year's closing (IE 33): each entity's changes in net assets carried
+    // to its accumulated result, so that the 14th month shows them at zero.
+    const QDate dez31(year, 12, 31);
+    std::map<std::pair<int, QString>, qint64> variacoes;  // (ug, account) -> debit less credit
+    for (const Entry &e : entries)
+        if (e.balco.startsWith(u'3') || e.balco.startsWith(u'4'))
+            variacoes[{e.ug, e.balco}] += e.debit - e.credit;
+    for (const auto &[k, saldo] : variacoes) {
+        const QString historico = QStringLiteral("ENCERRAMENTO DO EXERCÍCIO");
+        if (saldo > 0)
+            pair(k.first, dez31, QStringLiteral("237110000"), k.second, saldo, 33, historico);
+        else
+            pair(k.first, dez31, k.second, QStringLiteral("237110000"), -saldo, 33, historico);
+    }
 
     w.batch(QStringLiteral("INSERT INTO CONPLA_TCE (BALCO, TITCO, TIPO, GRUPO, D_C, IDENTIFICADOR_SUP_FINAN) VALUES (?,?,'A',?,?,?)"),
             [&](auto put) {
@@ -1040,11 +1061,12 @@ void writeLedgers(Writer &w, const YearModel &m)
                     put({e.ug, e.ug, e.balco, e.date, moneyVar(e.debit), moneyVar(e.credit), e.ie, supFin[e.balco],
                          (doc++ + 1) / 2, QString::number(year), e.discri});
             });
-    // Month-end balances on the natural side of each account; 13 and 14 repeat December.
+    // Month-end balances on the natural side of each account; 13 repeats
+    // December and 14 adds the closing entries.
     std::map<std::tuple<QString, int, int>, qint64> moves;  // (balco, ug, month)
     std::map<std::pair<QString, int>, bool> used;
     for (const Entry &e : entries) {
-        moves[{e.balco, e.ug, e.date.month()}] += e.debit - e.credit;
+        moves[{e.balco, e.ug, e.ie == 33 ? 14 : e.date.month()}] += e.debit - e.credit;
         used[{e.balco, e.ug}] = true;
     }
     w.batch(QStringLiteral("INSERT INTO CONPLA_TCE_MES (BALCO, MES, UG, SALDO_FINAL) VALUES (?,?,?,?)"), [&](auto put) {
@@ -1052,8 +1074,7 @@ void writeLedgers(Writer &w, const YearModel &m)
             qint64 bal = 0;
             const int sign = side[k.first] == QLatin1String("C") ? -1 : 1;
             for (int mo = 1; mo <= 14; ++mo) {
-                if (mo <= 12)
-                    bal += moves[{k.first, k.second, mo}];
+                bal += moves[{k.first, k.second, mo}];
                 put({k.first, mo, k.second, moneyVar(sign * bal)});
             }
         }

@@ -60,7 +60,12 @@ void writeSiconfi(fb::Attachment &att)
     relaciona(QStringLiteral("SELECT BALCO FROM CONPLA_TCE WHERE BALCO LIKE '1%' OR BALCO LIKE '2%'"
                              " OR BALCO LIKE '3%' OR BALCO LIKE '4%'"),
               QStringLiteral("UPDATE CONPLA_TCE SET CONTA_SICONFI = ? WHERE BALCO = ?"), siconfiDeConta);
-    relaciona(QStringLiteral("SELECT CODRE FROM RECTAB"),
+    // A revenue is related once, at the level the annual statement reads it
+    // (its own code, a level-7 code at its level-6 parent): relating its upper
+    // levels too would count its receipts once more in every upper row.
+    relaciona(QStringLiteral("SELECT T.CODRE FROM RECTAB T WHERE T.CODRE NOT LIKE '9%' AND T.NIVEL <= 6 AND"
+                             " (EXISTS (SELECT 1 FROM RECDIS D WHERE D.CODRE = T.CODRE) OR EXISTS (SELECT 1 FROM RECTAB F"
+                             " JOIN RECDIS D ON D.CODRE = F.CODRE WHERE F.CODRE_ORIGEM = T.CODRE AND F.NIVEL > 6))"),
               QStringLiteral("UPDATE RECTAB SET CONTA_SICONFI = ? WHERE CODRE = ?"), siconfiDeReceita);
     relaciona(QStringLiteral("SELECT CATEC FROM TABCATEC"),
               QStringLiteral("UPDATE TABCATEC SET CONTA_SICONFI = ? WHERE CATEC = ?"), siconfiDeNatureza);

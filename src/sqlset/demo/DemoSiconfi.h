@@ -1,9 +1,10 @@
 #pragma once
-// The demo entity's SICONFI relationships: every court-chart account of
-// classes 1 to 4, revenue code, expense nature and function/subfunction pair
-// carries a SICONFI account in CONTA_SICONFI, shaped as the treasury's codes
-// are (the demo account lists of the table-definitions folder are written
-// from these). Only fills that column; adds no row.
+// The demo entity's SICONFI relationships, as a real chart keeps them: every
+// court-chart account of classes 1 to 4, expense nature and function/subfunction
+// pair carries a SICONFI account in CONTA_SICONFI, shaped as the treasury's
+// codes are; of the revenue codes, only those the budget revenues are read at
+// (the demo account lists and workbook of the table-definitions folder are
+// written from these). Only fills that column; adds no row.
 #include <QString>
 
 namespace fb {

@@ -7,6 +7,7 @@
 #include "support/VisualizadorFalso.h"
 
 #include "exports/siconfi/Anexo101siconfi.h"
+#include "exports/siconfi/ArquivosDemoSiconfi.h"
 #include "exports/siconfi/ExecucaoDCA.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/MessageRecorder.h"
@@ -51,7 +52,11 @@ TEST(ExecucaoDCA, LedgerClosingCheckOfBothVariants)
         const auto p = VerificaFinalizacao(*c, pcasp);
         return p ? (p->titulo + u'|' + p->texto).toStdString() : std::string();
     };
-    // The demo ledger has neither closing entries nor IE 4 rows: PCASP passes, the other variant stops at the first entity.
+    // The demo ledger is closed for every entity.
+    EXPECT_EQ(texto(true), "");
+    EXPECT_EQ(texto(false), "");
+    // Without its closing entries and without IE 4 rows: PCASP passes, the other variant stops at the first entity.
+    c->ExecuteDirect(QStringLiteral("DELETE FROM CONDIA_TCE WHERE IE IN (33, 34)"));
     EXPECT_EQ(texto(true), "");
     EXPECT_EQ(texto(false), "Geração Com Problemas!!!|Não foram encontrados Lançamentos de Finalização para Entidade: 1 !\r"
                             "Finalize o Diário antes de Gerar o Relatório para o SICONFI");
@@ -125,6 +130,27 @@ TEST(ExecucaoDCA, PrintItemPreviewsWithoutExporting)
     EXPECT_FALSE(r.exportacao.has_value());
     EXPECT_TRUE(vis->texto.contains(QStringLiteral("BALANÇO PATRIMONIAL - ATIVO")));
     EXPECT_TRUE(f.btncalcula->isEnabled());
+}
+
+TEST(ExecucaoDCA, ExerciseBeforePcaspRunsOnItsClosedLedgerAndFillsTheQdccWorkbook)
+{
+    auto c = testsupport::conectaDemo(2013);
+    auto rec = std::make_shared<MessageRecorder>();
+    w284::ui::ScopedMessageSink sink(rec);
+    QTemporaryDir dir;
+    rreo::TMemoryStoredTables store;
+    UiTeste ui;
+    OpcoesDCA o;
+    o.exportar = true;
+    o.planilha = EscrevePlanilhaDemo(*c, 2013, dir.path());
+    const ResultadoDCA r = ExecutaDCA(*c, store, UsaPlanoTceDe(*c), false, o, ui);
+    ASSERT_TRUE(r.concluido) << rec->texts().join(u'\n').toStdString();
+    ASSERT_TRUE(r.exportacao.has_value());
+    EXPECT_TRUE(r.exportacao->resultado.qdcc);
+    EXPECT_EQ(r.exportacao->resultado.celulas.size(), 5u);  // I-C to I-G
+    EXPECT_EQ(rec->texts().front(), MensagemQdcc());
+    for (const char *norde : {"310", "311", "410", "411"})
+        EXPECT_FALSE(TGeraDCA::LinhasDoGrupo(r.tabelas.patrimonial, {QLatin1String(norde)}).empty()) << norde;
 }
 
 namespace {

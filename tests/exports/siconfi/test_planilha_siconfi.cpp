@@ -256,36 +256,33 @@ TEST(PlanilhaSiconfi, BadTemplatesStopWithAMessageAndLeaveTheTemplate)
 
 TEST(PlanilhaSiconfi, RevenueDeductionsOfTheYearGoToColumnC)
 {
-    QTemporaryDir copia;
-    auto c = testsupport::conectaDemo(kAno, &copia);
-    // A deduction record over a revenue account whose receipts name it as the one they deduct.
-    const double ficha = testsupport::escalar(*c, QStringLiteral("SELECT MIN(FICHADEDUZ) FROM RECEIT WHERE FICHADEDUZ IS NOT NULL"));
-    ASSERT_GT(ficha, 0);
-    TSQLQuery q(QStringLiteral("q"));
-    q.SetSQLConnection(c.get());
-    q.SQL.SetText(QStringLiteral("INSERT INTO RECORC_DEDUCOES (FICHA, CODRE, CODRE_REF, VALOR) SELECT FICHA, CODRE, '9510.00.00', 0"
-                                 " FROM RECDIS WHERE FICHA = %1").arg(qint64(ficha)));
-    q.ExecSQL();
-    const auto ded = LeDeducoes(*c, kAno);
-    ASSERT_EQ(ded.size(), 1u);
-    EXPECT_NEAR(ded[0].valor, -testsupport::escalar(*c, QStringLiteral("SELECT SUM(VAREC) FROM RECEIT WHERE FICHADEDUZ = %1"
-                                                                       " AND DTLAN <= '31.12.2014'").arg(qint64(ficha))), 0.005);
-    EXPECT_NE(ded[0].valor, 0.0);
+    Demo &d = demo();
+    // The demo's FUNDEB deductions, one per transfer they are taken from.
+    const auto ded = LeDeducoes(*d.c, kAno);
+    ASSERT_EQ(ded.size(), 6u);
+    const Deducao *fpm = nullptr;
+    double todas = 0;
+    for (const Deducao &x : ded) {
+        EXPECT_GT(x.valor, 0.0) << x.siconfi.toStdString();
+        todas += x.valor;
+        if (x.siconfi == u"1.7.2.1.01.02.00")
+            fpm = &x;
+    }
+    ASSERT_NE(fpm, nullptr);
+    EXPECT_NEAR(fpm->valor, -testsupport::escalar(*d.c, QStringLiteral("SELECT SUM(E.VAREC) FROM RECEIT E JOIN RECDIS D"
+                                                                       " ON D.FICHA = E.FICHADEDUZ WHERE D.CODRE = '1721.01.02'")),
+                0.005);
 
     QTemporaryDir dir;
-    const QString arq = dir.filePath(QStringLiteral("d.xlsx"));
-    auto folhas = FolhasDemo(*c, kAno, true);
-    EscrevePlanilha(arq, folhas);
-    Workbook wb(arq);
-    DadosPlanilha d = demo().dados();
-    d.deducoes = ded;
-    PreenchePlanilha(wb, d);
+    Workbook wb(EscrevePlanilhaDemo(*d.c, kAno, dir.path()));
+    PreenchePlanilha(wb, d.dados());
     auto &ic = wb.sheet(QStringLiteral("DCA-Anexo I-C"));
-    const int r = linhaDaConta(ic, ded[0].siconfi);
+    const int r = linhaDaConta(ic, fpm->siconfi);
     ASSERT_GT(r, 0);
-    EXPECT_NEAR(*ic.number(r, 3), ded[0].valor, 0.005);  // as summed, whatever column A says
-    EXPECT_NEAR(*ic.number(20, 3), ic.number(21, 3).value_or(0) + ic.number(212, 3).value_or(0) +
-                                       ic.number(276, 3).value_or(0) + ic.number(302, 3).value_or(0), 0.005);
+    EXPECT_NEAR(*ic.number(r, 3), fpm->valor, 0.005);  // as summed, whatever column A says
+    // Every deduction is of a current revenue: the category row and the total take them all.
+    EXPECT_NEAR(*ic.number(21, 3), todas, 0.005);
+    EXPECT_NEAR(*ic.number(20, 3), todas, 0.005);
 }
 
 TEST(PlanilhaSiconfi, LaterModelPutsTheBalanceSheetFixedCellsInTheirOwnPlaces)
@@ -294,12 +291,18 @@ TEST(PlanilhaSiconfi, LaterModelPutsTheBalanceSheetFixedCellsInTheirOwnPlaces)
     QTemporaryDir dir;
     const QString arq = dir.filePath(QStringLiteral("m2015.xlsx"));
     auto folhas = FolhasDemo(*d.c, 2015, false);
-    folhas[6].numeros = {{QStringLiteral("B428"), 1000.0}, {QStringLiteral("B703"), 7.0}};
+    folhas[6].numeros = {{QStringLiteral("B703"), 7.0}};
     EscrevePlanilha(arq, folhas);
     Workbook wb(arq);
     DadosPlanilha dados = d.dados();
     dados.exercicio = 2015;
     dados.razao.gruposHI = {{1, 11.5}, {3, -2.25}};  // groups 2 and 4 without rows
+    // A line related to the class of the increasing changes, which this model's row 428 holds.
+    LinhaDCA classe4;
+    classe4.norde = QStringLiteral("411");
+    classe4.siconfi = QStringLiteral("4.0.0.0.0.00.00");
+    classe4.valor[0] = 1000.0;
+    dados.tabelas.patrimonial.push_back(classe4);
     const ResultadoPlanilha r = PreenchePlanilha(wb, dados);
     EXPECT_FALSE(r.modelo2014);
     EXPECT_FALSE(r.qdcc);
@@ -316,4 +319,59 @@ TEST(PlanilhaSiconfi, LaterModelPutsTheBalanceSheetFixedCellsInTheirOwnPlaces)
     EXPECT_FALSE(hi.number(QStringLiteral("B698")).has_value());  // a group without rows leaves its cell
     EXPECT_EQ(*hi.number(QStringLiteral("B699")), -2.25);
     EXPECT_EQ(*hi.number(QStringLiteral("B703")), 7.0);           // the 2014 model's cells are not touched
+}
+
+TEST(PlanilhaSiconfi, DemoWorkbookShowsEveryColumnAndTotalsTheCategories)
+{
+    Demo &d = demo();
+    QTemporaryDir dir;
+    Workbook wb(EscrevePlanilhaDemo(*d.c, kAno, dir.path()));
+    PreenchePlanilha(wb, d.dados());
+
+    // Each revenue counts once: the category rows hold the year's collection of their class.
+    auto &ic = wb.sheet(QStringLiteral("DCA-Anexo I-C"));
+    const struct {
+        int linha;
+        char classe;
+    } categorias[] = {{21, '1'}, {212, '2'}, {276, '7'}, {302, '8'}};
+    double geral = 0;
+    for (const auto &k : categorias) {
+        EXPECT_TRUE(ic.text(k.linha, 1).startsWith(QStringLiteral("%1.0.0.0.00.00.00").arg(QLatin1Char(k.classe)))) << k.linha;
+        double nivel1 = 0;
+        for (const LinhaDCA &l : d.t.receita)
+            if (l.norde == u"300" && !l.nocat.startsWith(u' ') && l.codigo.startsWith(QLatin1Char(k.classe)))
+                nivel1 += l.v(0);
+        EXPECT_NEAR(ic.number(k.linha, 2).value_or(0), nivel1, 0.005) << k.linha;
+        geral += nivel1;
+    }
+    EXPECT_GT(*ic.number(21, 2), 0.0);
+    EXPECT_NEAR(*ic.number(20, 2), geral, 0.01);
+
+    // The expense categories at their rows; the total row takes the year's commitments.
+    auto &id = wb.sheet(QStringLiteral("DCA-Anexo I-D"));
+    EXPECT_TRUE(id.text(21, 1).startsWith(QStringLiteral("3.0.00.00.00.00")));
+    EXPECT_TRUE(id.text(168, 1).startsWith(QStringLiteral("4.0.00.00.00.00")));
+    double empenhado = 0;
+    for (const LinhaDCA &l : d.t.receita)
+        if (l.norde == u"301" && (l.codigo4.startsWith(u'3') || l.codigo4.startsWith(u'4')))
+            empenhado += l.v(0);
+    EXPECT_NEAR(*id.number(20, 2), empenhado, 0.01);
+    auto &hi = wb.sheet(QStringLiteral("DCA-Anexo I-HI"));
+    EXPECT_TRUE(hi.text(21, 1).startsWith(QStringLiteral("3.0.0.0.0.00.00")));
+    EXPECT_TRUE(hi.text(432, 1).startsWith(QStringLiteral("4.0.0.0.0.00.00")));
+
+    // Every value column of every sheet shows a figure.
+    const struct {
+        const char *folha;
+        int primeira, colunas;
+    } folhas[] = {{"AB", 21, 1}, {"C", 21, 2}, {"D", 21, 5}, {"E", 20, 5}, {"F", 21, 4}, {"G", 20, 4}, {"HI", 21, 1}};
+    for (const auto &f : folhas) {
+        auto &s = wb.sheet(NomeFolha(QLatin1String(f.folha), true, kAno));
+        for (int c = 2; c < 2 + f.colunas; ++c) {
+            bool figura = false;
+            for (int r = f.primeira; r <= s.lastUsedRow() && !figura; ++r)
+                figura = s.number(r, c).value_or(0) != 0;
+            EXPECT_TRUE(figura) << f.folha << " " << w284::workbook::columnName(c).toStdString();
+        }
+    }
 }
