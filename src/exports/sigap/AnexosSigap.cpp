@@ -110,4 +110,9 @@ bool ProntoNoArmazem(Anexo anexo, const Periodo &p, Layout layout, rreo::IStored
     return true;
 }
 
+bool ProntoAposExecucao(Anexo anexo, const Periodo &p, Layout layout, rreo::IStoredTables &tabelas)
+{
+    return ChavesProntidao(anexo, p, layout).isEmpty() || ProntoNoArmazem(anexo, p, layout, tabelas);
+}
+
 } // namespace sigap

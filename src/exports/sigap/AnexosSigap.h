@@ -32,5 +32,9 @@ ResultadoAnexoSigap ExecutaAnexoSigap(Anexo anexo, const Periodo &p, rreo::IStor
 // Whether the store holds the annex's copies for the period (false when the
 // store decides nothing for it).
 bool ProntoNoArmazem(Anexo anexo, const Periodo &p, Layout layout, rreo::IStoredTables &tabelas);
+// After a print of the annex that reached its end: ready when the copy the
+// files read is stored for the period; an annex whose copy carries no period
+// in this layout (RREO X up to 2013) is ready by the print itself.
+bool ProntoAposExecucao(Anexo anexo, const Periodo &p, Layout layout, rreo::IStoredTables &tabelas);
 
 } // namespace sigap

@@ -105,6 +105,33 @@ QString PastaDoMes(const QString &pastaBase, const Periodo &p)
     return base + p.nomeMes() + QLatin1Char('/');
 }
 
+QString NomeArquivoAnexo(Anexo a, const Periodo &p)
+{
+    static const char *const nomes[] = {
+        "RREOBalancoOrcamentario",      "RREOBalancoFuncao",
+        "RREORecCorrenteLiquida",       "RREODespesaReceitaRPPS",
+        "RREOResultadoNominal",         "RREOResultadoPrimario",
+        "RREORestosAPagar",             "RREOReceitasEDespesasMDE",
+        "RREOOperacDeCreditoDespCapital", "RREOProjecaoAtuarial",
+        "RREOAlienacaoAtivoAplicRecursos", "RREOReceitasEDespesasSaude",
+        "RREOParcPublicPrivada",        "RREODemonstrativoSimplificado",
+        "RGFDespesaComPessoal",         "RGFDividaConsolidada",
+        "RGFGarantiasEContragarantias", "RGFOperacoesDeCredito",
+        "RGFDisponibilidadeDeCaixa",    "RGFRestosAPagar",
+        "RGFDemonstrativoSimplificado"};
+    static_assert(sizeof(nomes) / sizeof(nomes[0]) == kNumAnexos);
+    QString nome = QString::fromLatin1(nomes[int(a)]);
+    if (a == Anexo::RGF1 && p.tipo == TipoReferencia::Mensal)
+        nome += QStringLiteral("Detalhada");
+    return nome + QStringLiteral(".xml");
+}
+
+QString DescricaoAnexo(Anexo a, const Periodo &p)
+{
+    return QStringLiteral("%1 - Anexo %2 (%3)")
+        .arg(EhRREO(a) ? QStringLiteral("RREO") : QStringLiteral("RGF"), Romano(a), NomeArquivoAnexo(a, p));
+}
+
 QStringList ChavesProntidao(Anexo a, const Periodo &p, Layout layout)
 {
     const QString parte = p.parte();

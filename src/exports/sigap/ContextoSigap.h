@@ -13,6 +13,9 @@
 namespace rreo {
 class IStoredTables;
 }
+namespace w284::io {
+class FileSet;
+}
 
 namespace sigap {
 
@@ -64,6 +67,13 @@ QString DataReferencia(const QString &exercicio, const Periodo &p);
 // month name and a separator.
 QString PastaDoMes(const QString &pastaBase, const Periodo &p);
 
+// The name of the file an annex gives ("RREORestosAPagar.xml"; annex I of
+// the RGF by month, "RGFDespesaComPessoalDetalhada.xml").
+QString NomeArquivoAnexo(Anexo a, const Periodo &p);
+// "RREO - Anexo VII (RREORestosAPagar.xml)": how the run's messages name an
+// annex and its file.
+QString DescricaoAnexo(Anexo a, const Periodo &p);
+
 // The stored keys whose presence marks an annex ready for the period (all
 // of them must be stored); empty when the store decides nothing for it
 // (RREO XIII; RGF V-VII by month; RGF V and VI outside the December periods;
@@ -82,6 +92,10 @@ struct ContextoSigap {
     // Developer mode: each output dataset is also kept as a data packet in
     // this folder (empty: not kept).
     QString pastaDesenvolvedor;
+    // The run's files, renamed into place together once every one is
+    // written (GerarXML puts each there); none: each file is written and
+    // renamed by itself.
+    w284::io::FileSet *arquivos = nullptr;
     // The per-file progress (position, total); may be empty.
     std::function<void(int, int)> progresso;
 

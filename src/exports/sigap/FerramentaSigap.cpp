@@ -138,41 +138,49 @@ int executa(const QStringList &argumentos, QTextStream &out, QTextStream &err,
     if (pastaBase.isEmpty())
         return falhaPedido(QStringLiteral("informe a pasta de saída (--saida) ou grave-a no formulário do SIGAP."));
 
-    const bool rreoRun = periodo->tipo == TipoReferencia::Bimestre;
-    if (rreoRun && ctx.layout == Layout::De2014 && ctx.camara)
-        return falhaExecucao(kMensagemCamara);
+    PedidoGeracao pedido;
+    pedido.rreo = periodo->tipo == TipoReferencia::Bimestre;
+    pedido.pastaBase = pastaBase;
+    pedido.periodo = *periodo;
+    // What would refuse the files refuses the run before its first annex.
+    {
+        w284::ui::ScopedMessageSink mensagens(std::make_shared<MensagensNaSaida>(err));
+        if (!VerificaGeracao(ctx, pedido))
+            return falhaExecucao(QStringLiteral("nenhum anexo foi impresso e nenhum arquivo foi gerado."));
+    }
 
-    // The annex runs, each with the SIGAP copies on; a failed one is told and
-    // leaves its annex not ready.
+    // The annex runs, each with the SIGAP copies on. Ready is what this run
+    // printed; an annex it did not print goes by what the store holds for
+    // the period; one whose print failed is not ready, whatever the store
+    // still holds under its key.
     QElapsedTimer relogio;
     relogio.start();
-    bool anexoFalhou = false;
+    for (int a = 0; a < kNumAnexos; ++a)
+        pedido.prontos[a] = ProntoNoArmazem(Anexo(a), *periodo, ctx.layout, tabelas);
     for (const Anexo anexo : AnexosDoPeriodo(*periodo)) {
         const ResultadoAnexoSigap ra = ExecutaAnexoSigap(anexo, *periodo, tabelas);
         if (!ra.disponivel) {
             err << "w284-exporta sigap: o " << CodigoAnexo(anexo) << " não está disponível; seu arquivo não será gerado.\n";
+            pedido.prontos[int(anexo)] = false;
             continue;
         }
         if (!ra.concluido) {
             for (const QString &m : ra.mensagens)
                 err << m << "\n";
-            err << "w284-exporta sigap: a impressão do " << CodigoAnexo(anexo) << " não foi concluída.\n";
-            anexoFalhou = true;
+            err << "w284-exporta sigap: a impressão do " << CodigoAnexo(anexo) << " não foi concluída; o arquivo "
+                << NomeArquivoAnexo(anexo, *periodo) << " não será gerado (o anterior é mantido).\n";
+            pedido.naoConcluidos << anexo;
+            pedido.prontos[int(anexo)] = false;
             continue;
         }
+        pedido.prontos[int(anexo)] = ProntoAposExecucao(anexo, *periodo, ctx.layout, tabelas);
         out << "Anexo: " << CodigoAnexo(anexo) << " (" << ra.periodo << ")\n";
     }
     if (medidas)
         medidas->anexos = relogio.nsecsElapsed() / 1e9;
     out.flush();
+    err.flush();
 
-    // Ready is what the store holds for the period.
-    PedidoGeracao pedido;
-    pedido.rreo = rreoRun;
-    pedido.pastaBase = pastaBase;
-    pedido.periodo = *periodo;
-    for (int a = 0; a < kNumAnexos; ++a)
-        pedido.prontos[a] = ProntoNoArmazem(Anexo(a), *periodo, ctx.layout, tabelas);
     relogio.restart();
     ResultadoGeracao r;
     {
@@ -189,10 +197,23 @@ int executa(const QStringList &argumentos, QTextStream &out, QTextStream &err,
     out.flush();
     if (!r.executada)
         return falhaExecucao(QStringLiteral("nenhum arquivo foi gerado."));
-    if (!r.falhas().isEmpty())
-        return falhaExecucao(QStringLiteral("arquivos não gerados: %1.").arg(r.falhas().join(QStringLiteral(", "))));
-    if (anexoFalhou)
-        return falhaExecucao(QStringLiteral("algum anexo não foi concluído; seu arquivo não foi gerado."));
+    if (!r.falhas().isEmpty()) {
+        bool algumGravado = false;
+        for (const ResultadoArquivo &a : r.arquivos)
+            algumGravado = algumGravado || a.gerado;
+        return falhaExecucao(algumGravado
+                                 ? QStringLiteral("arquivos não substituídos: %1.").arg(r.falhas().join(QStringLiteral(", ")))
+                                 : QStringLiteral("nenhum arquivo foi gravado (os anteriores foram mantidos); falharam: %1.")
+                                       .arg(r.falhas().join(QStringLiteral(", "))));
+    }
+    if (!pedido.naoConcluidos.isEmpty()) {
+        QStringList nomes;
+        for (const Anexo a : pedido.naoConcluidos)
+            nomes << NomeArquivoAnexo(a, *periodo);
+        return falhaExecucao(QStringLiteral("não foram gerados, por não ter sido concluída a impressão do seu anexo: %1 "
+                                            "(os arquivos anteriores foram mantidos).")
+                                 .arg(nomes.join(QStringLiteral(", "))));
+    }
     return 0;
 }
 

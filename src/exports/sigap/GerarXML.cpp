@@ -132,9 +132,15 @@ ResultadoArquivo GerarXML(const ContextoSigap &ctx, const QString &XMLName, TCli
         return r;
     }
     CDS.Close();
+    if (ctx.arquivos) {
+        ctx.arquivos->add(r.caminho, bytes);
+        r.gerado = true;
+        return r;
+    }
     try {
         w284::io::writeTextFileAtomically(r.caminho, bytes);
         r.gerado = true;
+        RemoveOutrasGrafias(r.caminho);
     } catch (const std::exception &e) {
         r.erro = QStringLiteral("Ocorreu um erro ao gerar o arquivo XML para %1!\rErro: %2\rArquivo será ignorado!")
                      .arg(XMLName, QString::fromUtf8(e.what()));
@@ -143,17 +149,20 @@ ResultadoArquivo GerarXML(const ContextoSigap &ctx, const QString &XMLName, TCli
     return r;
 }
 
-void CRIAR_ARQ(const ContextoSigap &ctx, const QString &arq)
+void CRIAR_ARQ(const ContextoSigap &, const QString &)
 {
-    const QDir pasta(pastaDe(ctx));
-    if (pasta.exists()) {
-        const QStringList nomes = pasta.entryList(QDir::Files);
-        for (const QString &n : nomes)
-            if (n.compare(arq, Qt::CaseInsensitive) == 0)
-                QFile::remove(pasta.filePath(n));
-    }
     if (QCoreApplication::instance())
         QCoreApplication::processEvents();
+}
+
+void RemoveOutrasGrafias(const QString &caminho)
+{
+    const QFileInfo arquivo(caminho);
+    const QDir pasta = arquivo.absoluteDir();
+    const QString nome = arquivo.fileName();
+    for (const QString &n : pasta.entryList(QDir::Files))
+        if (n != nome && n.compare(nome, Qt::CaseInsensitive) == 0)
+            QFile::remove(pasta.filePath(n));
 }
 
 } // namespace sigap

@@ -80,7 +80,7 @@ QString causa(int erro)
 
 [[noreturn]] void falha(const QString &path, const QString &motivo)
 {
-    throw FileWriteError(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(path, motivo).toStdString());
+    throw FileWriteError(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(path, motivo), path);
 }
 
 // "AN01-560.TXT.a1B2c3.tmp": the target's name, six letters or digits, ".tmp".
@@ -174,6 +174,22 @@ int colocaNoLugar(const QByteArray &temporario, const QString &path)
 
 } // namespace
 
+QString folderWriteProblem(const QString &folder)
+{
+    const QFileInfo fi(folder);
+    if (!fi.exists())
+        return QStringLiteral("a pasta não existe");
+    if (!fi.isDir())
+        return QStringLiteral("o caminho não é uma pasta");
+    QByteArray modelo = QFile::encodeName(QDir(fi.absoluteFilePath()).filePath(QStringLiteral(".w284.XXXXXX.tmp")));
+    const int fd = ::mkstemps(modelo.data(), 4);
+    if (fd < 0)
+        return causa(errno);
+    ::close(fd);
+    ::unlink(modelo.constData());
+    return QString();
+}
+
 void flushFolder(const QString &folder)
 {
     // A folder that cannot be opened or synced (some file systems refuse)
@@ -232,15 +248,15 @@ void FileSet::writeTemporaries()
     }
 }
 
-QStringList FileSet::renameAll()
+std::vector<FileSet::RenameFailure> FileSet::renameAll()
 {
     writeTemporaries();
-    QStringList falhas;
+    std::vector<RenameFailure> falhas;
     QStringList pastas;
     for (Arquivo &a : m_arquivos) {
         if (const int erro = colocaNoLugar(a.temporario, a.caminho)) {
             ::unlink(a.temporario.constData());
-            falhas << QStringLiteral("Não foi possível substituir o arquivo \"%1\": %2").arg(a.caminho, causa(erro));
+            falhas.push_back({a.caminho, QStringLiteral("Não foi possível substituir o arquivo \"%1\": %2").arg(a.caminho, causa(erro))});
         }
         a.temporario.clear();
         const QString pasta = QFileInfo(a.caminho).absolutePath();

@@ -13,6 +13,13 @@ namespace w284::io {
 class FileWriteError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+    FileWriteError(const QString &message, QString path)
+        : std::runtime_error(message.toStdString()), m_path(std::move(path)) {}
+    // The file that could not be written (empty when not told).
+    const QString &path() const { return m_path; }
+
+private:
+    QString m_path;
 };
 
 // Writes `bytes` as `path`: into a temporary "<name>.XXXXXX.tmp" beside it,
@@ -54,9 +61,13 @@ public:
     // Writes what is left to write (as writeTemporaries, throwing the same
     // way), then renames every temporary over its file. A rename that fails
     // does not stop the others; the result names each file left as it was,
-    // with the cause (empty when every file is in place). The set is empty
-    // afterwards.
-    QStringList renameAll();
+    // with a message that gives the cause (empty when every file is in
+    // place). The set is empty afterwards.
+    struct RenameFailure {
+        QString path;
+        QString message;
+    };
+    std::vector<RenameFailure> renameAll();
     // Removes the temporaries written so far; the files stay as they were.
     void discard();
 
@@ -76,6 +87,11 @@ void writeTextFileAtomically(const QString &path, const QByteArray &bytes);
 // behind when its process is killed midway ("<name>.XXXXXX.tmp") last
 // changed more than `minAgeSeconds` ago; returns how many went.
 int removeStaleTemporaries(const QString &folder, int minAgeSeconds = 600);
+
+// Why no file can be written into `folder` (missing, not a folder, no
+// permission, a read-only disk...), in Portuguese; empty when a file was
+// created there (and removed again).
+QString folderWriteProblem(const QString &folder);
 
 // The permission bits a file created now gets (0666 less the user's umask).
 unsigned newFileMode();

@@ -185,14 +185,23 @@ TEST(SigapArquivo, AFailedFileIsToldAndLeavesNothingUnderItsName)
     EXPECT_TRUE(gravador->last().text.endsWith(QStringLiteral("Arquivo será ignorado!")));
 }
 
-TEST(SigapArquivo, CriarArqRemovesTheEarlierFileWhateverItsCase)
+// The earlier file stays until the new one is whole under its name; then an
+// earlier file of the same name in another case (the same file for the court)
+// goes.
+TEST(SigapArquivo, TheEarlierFileStaysUntilTheNewOneTakesItsPlace)
 {
     QTemporaryDir dir;
     ContextoSigap ctx;
     ctx.PastaSIGAP = dir.path() + QLatin1Char('/');
-    QFile f(dir.filePath(QStringLiteral("RREOResultadoNominal.xml")));
+    QFile f(dir.filePath(QStringLiteral("RREOResultadoNominal.XML")));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("anterior");
     f.close();
-    CRIAR_ARQ(ctx, QStringLiteral("RREOResultadoNominal.XML"));
-    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+    CRIAR_ARQ(ctx, QStringLiteral("RREOResultadoNominal.xml"));
+    EXPECT_EQ(le(dir.filePath(QStringLiteral("RREOResultadoNominal.XML"))), QByteArray("anterior"));
+    TClientDataSet cds;
+    cds.FieldDefs().Add(QStringLiteral("a"), ftString, 5);
+    cds.CreateDataSet();
+    ASSERT_TRUE(GerarXML(ctx, QStringLiteral("RREOResultadoNominal"), cds).gerado);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("RREOResultadoNominal.xml")});
 }

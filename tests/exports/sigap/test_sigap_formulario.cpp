@@ -14,6 +14,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDate>
+#include <QDir>
+#include <QLabel>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -205,7 +207,15 @@ TEST_F(FormularioTeste, GenerationFromTheFormWritesTheReadyFiles)
     f->ComboMesRREO->setCurrentIndex(5);
     f->EdtLocal->setText(saida.path());
     f->BtnGerarRREO->click();
-    EXPECT_EQ(mensagens->last().text, QStringLiteral("Arquivos de RREO gerados com sucesso"));
+    // The message names the month folder and the annexes of the bimester
+    // that were not ready; the status line ends on the run's outcome.
+    const QString texto = mensagens->last().text;
+    EXPECT_TRUE(texto.startsWith(QStringLiteral("Arquivos de RREO gerados com sucesso na pasta ") +
+                                 QDir::toNativeSeparators(saida.filePath(QStringLiteral("Dezembro")))))
+        << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("RREO - Anexo I (RREOBalancoOrcamentario.xml)"))) << texto.toStdString();
+    EXPECT_FALSE(texto.contains(QStringLiteral("RREO - Anexo X ("))) << texto.toStdString();
+    EXPECT_EQ(f->LblArqRREO->text(), QStringLiteral("Arquivos de RREO gerados"));
     EXPECT_TRUE(QFile::exists(saida.filePath(QStringLiteral("Dezembro/RREOProjecaoAtuarial.xml"))));
     EXPECT_TRUE(QFile::exists(saida.filePath(QStringLiteral("Dezembro/Publicidade.xml"))));
     EXPECT_EQ(f->contexto().DataReferencia, QStringLiteral("2014-12-31"));

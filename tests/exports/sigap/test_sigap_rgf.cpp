@@ -608,7 +608,9 @@ TEST(SigapRGF5, ResourcesNumberedWithinTheirKindUnderTheTotals)
     }
 
     // A resource that tells its parts neither by name nor by code fails
-    // the file, naming the resource and the copy.
+    // the file, naming the resource and the copy; the earlier file stays.
+    const QByteArray anterior = c.bytes(QStringLiteral("RGFDisponibilidadeDeCaixa.xml"));
+    ASSERT_FALSE(anterior.isEmpty());
     QList<QVariantList> ruins = recursosAnexo5();
     ruins[5][5] = QStringLiteral("02050101");
     c.guarda(QStringLiteral("RGF_ANEXO05_SIGAP.XML"), kCopiaAnexo5, ruins);
@@ -620,7 +622,7 @@ TEST(SigapRGF5, ResourcesNumberedWithinTheirKindUnderTheTotals)
         EXPECT_TRUE(m.contains(QStringLiteral("(02.10) Aplicação")) && m.contains(QStringLiteral("RGF_ANEXO05_SIGAP.XML")))
             << m.toStdString();
     }
-    EXPECT_FALSE(QFile::exists(c.dir.filePath(QStringLiteral("RGFDisponibilidadeDeCaixa.xml"))));
+    EXPECT_EQ(c.bytes(QStringLiteral("RGFDisponibilidadeDeCaixa.xml")), anterior);
 }
 
 TEST(SigapRGF5, OlderLayoutKeepsCodesAndTotalsThePensionRegime)

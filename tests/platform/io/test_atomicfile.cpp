@@ -196,9 +196,10 @@ TEST(AtomicFile, AFileSetReplacesEveryFileOrNone)
     w284::io::FileSet conjunto;
     for (const QString &n : nomes)
         conjunto.add(dir.filePath(n), "novo " + n.toLatin1());
-    const QStringList falhas = conjunto.renameAll();
-    ASSERT_EQ(falhas.size(), 1) << falhas.join('\n').toStdString();
-    EXPECT_TRUE(falhas[0].contains(dir.filePath(nomes[1]))) << falhas[0].toStdString();
+    const auto falhas = conjunto.renameAll();
+    ASSERT_EQ(falhas.size(), 1u);
+    EXPECT_EQ(falhas[0].path, dir.filePath(nomes[1]));
+    EXPECT_TRUE(falhas[0].message.contains(dir.filePath(nomes[1]))) << falhas[0].message.toStdString();
     EXPECT_EQ(conteudo(dir.filePath(nomes[0])), "novo A.xml");
     EXPECT_EQ(conteudo(dir.filePath(nomes[2])), "novo C.xml");
     EXPECT_TRUE(conjunto.isEmpty());
