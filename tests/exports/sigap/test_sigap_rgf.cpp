@@ -233,12 +233,17 @@ TEST(SigapRGF1, ReturnToLimitIsThePeriodsOwnRecord)
     struct Caso {
         TipoReferencia tipo;
         int indice;
+        const char *chave;
         const char *periodo;
     };
-    for (const Caso &k : {Caso{TipoReferencia::Quadrimestre, 2, "9"}, Caso{TipoReferencia::Semestre, 1, "11"},
-                          Caso{TipoReferencia::Quadrimestre, 0, "7"}}) {
+    // A month takes the record of the four-month period it falls in and
+    // writes no period code.
+    for (const Caso &k : {Caso{TipoReferencia::Quadrimestre, 2, "QUA3", "9"}, Caso{TipoReferencia::Semestre, 1, "SEM7", "11"},
+                          Caso{TipoReferencia::Quadrimestre, 0, "QUA1", "7"}, Caso{TipoReferencia::Mensal, 2, "QUA1", ""},
+                          Caso{TipoReferencia::Mensal, 4, "QUA2", ""}, Caso{TipoReferencia::Mensal, 11, "QUA3", ""}}) {
+        SCOPED_TRACE(k.chave);
         Cenario c(k.tipo, k.indice);
-        c.guarda(ChaveRetornoLimitePessoal(c.ctx.periodo), campos, {registro});
+        c.guarda(QString::fromLatin1(k.chave) + QStringLiteral("_RGF_ANEXO01_RETLIM_SIGAP.XML"), campos, {registro});
         ASSERT_TRUE(RGFRetornoAoLimitePessoal(c.ctx).gerado);
         const QList<Linha> l = c.linhas(QStringLiteral("RGFRetornoAoLimitePessoal.xml"));
         ASSERT_EQ(l.size(), 1);
@@ -263,7 +268,12 @@ TEST(SigapRGF1, ReturnToLimitIsThePeriodsOwnRecord)
     EXPECT_FALSE(etapas[2].devida(c.ctx));
     c.guarda(QStringLiteral("QUA3_RGF_ANEXO01_RETLIM_SIGAP.XML"), campos, {registro});
     EXPECT_TRUE(etapas[2].devida(c.ctx));
-    // A damaged period code fails the file and leaves none behind.
+    Cenario mensal(TipoReferencia::Mensal, 8); // September: the third four-month period's
+    mensal.guarda(QStringLiteral("QUA2_RGF_ANEXO01_RETLIM_SIGAP.XML"), campos, {registro});
+    EXPECT_FALSE(etapas[2].devida(mensal.ctx));
+    mensal.guarda(QStringLiteral("QUA3_RGF_ANEXO01_RETLIM_SIGAP.XML"), campos, {registro});
+    EXPECT_TRUE(etapas[2].devida(mensal.ctx));
+    // A damaged period code fails the file and writes none.
     QVariantList ruim = registro;
     ruim[1] = QStringLiteral("7º");
     c.guarda(QStringLiteral("QUA3_RGF_ANEXO01_RETLIM_SIGAP.XML"), campos, {ruim});

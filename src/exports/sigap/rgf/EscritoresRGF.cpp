@@ -66,7 +66,15 @@ QString valor(TClientDataSet &fonte, const QString &nome) { return RetValor(colu
 
 } // namespace
 
-QString ChaveRetornoLimitePessoal(const Periodo &p) { return p.parte() + QStringLiteral("_RGF_ANEXO01_RETLIM_SIGAP.XML"); }
+QString ChaveRetornoLimitePessoal(const Periodo &p)
+{
+    // Annex I keeps its return-to-limit record by four-month period or
+    // semester; a month reads the four-month period it falls in.
+    const QString parte = p.tipo == TipoReferencia::Mensal
+                              ? Periodo{TipoReferencia::Quadrimestre, (p.numero() - 1) / 4}.parte()
+                              : p.parte();
+    return parte + QStringLiteral("_RGF_ANEXO01_RETLIM_SIGAP.XML");
+}
 
 ResultadoArquivo RGFRetornoAoLimitePessoal(ContextoSigap &ctx)
 {

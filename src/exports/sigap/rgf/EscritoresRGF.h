@@ -18,7 +18,8 @@ ResultadoArquivo RGFdisponibilidadecaixa(ContextoSigap &ctx);
 ResultadoArquivo RGFrestosapagar(ContextoSigap &ctx);
 
 // Stored keys these writers read.
-// The annex I return-to-limit record of the run's period ("QUA3_RGF_...").
+// The annex I return-to-limit record of the run's period ("QUA3_RGF_..."); a
+// monthly run's is that of the four-month period the month falls in.
 QString ChaveRetornoLimitePessoal(const Periodo &p);
 // The debt's return-to-limit table, placed in the store from outside.
 inline const QString kTabelaRetornoLimiteDivida = QStringLiteral("RGF_ANEXO02_RETLIM_SIGAP.XML");
