@@ -6,40 +6,108 @@
 #include "shell/RegistroFormularios.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWebEngineDownloadRequest>
 #include <QWebEngineHistory>
 #include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
+
+#include <cerrno>
+
+#include <sched.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace web {
 
 namespace {
 
-// Reports every navigation before it happens and lets it go on.
+// Reports every navigation before it happens and lets it go on (but to a
+// PDF that is not there).
 class PaginaStn : public QWebEnginePage {
 public:
-    PaginaStn(TFormWEB *form, QObject *parent) : QWebEnginePage(parent), m_form(form) {}
+    PaginaStn(QWebEngineProfile *perfil, TFormWEB *form, QObject *parent) : QWebEnginePage(perfil, parent), m_form(form) {}
 
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType, bool) override
     {
         m_form->WebBrowser1BeforeNavigate2(url);
-        return true;
+        return m_form->PermiteNavegacao(url);
     }
 
 private:
     TFormWEB *m_form;
 };
 
+bool ehPdf(const QUrl &url) { return url.path().endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive); }
+
+QString nomeLocal(const QUrl &url) { return url.isLocalFile() ? QDir::toNativeSeparators(url.toLocalFile()) : url.toString(); }
+
 } // namespace
+
+namespace {
+
+// Whether this machine lets a process make a user namespace, which the
+// engine's sandbox is built on (a container may not).
+bool temNamespaceDeUsuario()
+{
+    const pid_t filho = ::fork();
+    if (filho < 0)
+        return true;  // cannot tell: leave the engine to its own choice
+    if (filho == 0)
+        ::_exit(::unshare(CLONE_NEWUSER) == 0 ? 0 : 1);
+    int estado = 0;
+    while (::waitpid(filho, &estado, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(estado) && WEXITSTATUS(estado) == 0;
+}
+
+} // namespace
+
+void PreparaMotorWeb()
+{
+    // The engine's sandbox refuses to run as root, and cannot start where no
+    // user namespace can be made; either way it takes the whole program down
+    // with it. There the engine runs without it, as it allows: it only shows
+    // the pages this program wrote.
+    static const bool semSandbox = ::geteuid() == 0 || !temNamespaceDeUsuario();
+    if (semSandbox && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+}
+
+bool MotorWebInstalado(QString *motivo)
+{
+    // Where the engine looks for its helper process; when it finds none it
+    // ends the program.
+    QStringList candidatos;
+    const QString env = qEnvironmentVariable("QTWEBENGINEPROCESS_PATH");
+    if (!env.isEmpty())
+        candidatos << env;
+    else
+        candidatos << QDir(QLibraryInfo::path(QLibraryInfo::LibraryExecutablesPath)).filePath(QStringLiteral("QtWebEngineProcess"))
+                   << QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("QtWebEngineProcess"));
+    for (const QString &c : candidatos)
+        if (QFileInfo(c).isExecutable())
+            return true;
+    if (motivo)
+        *motivo = QDir::toNativeSeparators(candidatos.first());
+    return false;
+}
 
 TFormWEB::TFormWEB(QString raiz, std::function<QString()> exercicio, QWidget *parent)
     : QWidget(parent), m_raiz(std::move(raiz)), m_exercicio(std::move(exercicio))
@@ -70,9 +138,29 @@ TFormWEB::TFormWEB(QString raiz, std::function<QString()> exercicio, QWidget *pa
     btnAvanca = botao(QStyle::SP_ArrowForward, QStringLiteral("Avançar"));
     btnSair = botao(QStyle::SP_DialogCloseButton, QStringLiteral("Sair"));
     v->addLayout(topo);
+    PreparaMotorWeb();
     WebBrowser1 = new QWebEngineView(this);
-    WebBrowser1->setPage(new PaginaStn(this, WebBrowser1));
+    // The form's own profile, made after the view so that it outlives the
+    // view's page; PDFs in the engine's viewer.
+    auto *perfil = new QWebEngineProfile(this);
+    perfil->settings()->setAttribute(QWebEngineSettings::PluginsEnabled, true);
+    perfil->settings()->setAttribute(QWebEngineSettings::PdfViewerEnabled, true);
+    auto *pagina = new PaginaStn(perfil, this, WebBrowser1);
+    WebBrowser1->setPage(pagina);
     v->addWidget(WebBrowser1, 1);
+    abreNoSistema = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
+    connect(perfil, &QWebEngineProfile::downloadRequested, this, [this](QWebEngineDownloadRequest *d) {
+        const QUrl url = d->url();
+        d->cancel();
+        EntregaAoSistema(url);
+    });
+    connect(pagina, &QWebEnginePage::renderProcessTerminated, this,
+            [this](QWebEnginePage::RenderProcessTerminationStatus status, int codigo) {
+                if (status == QWebEnginePage::NormalTerminationStatus)
+                    return;
+                ProcessoDaPaginaParou(status == QWebEnginePage::KilledTerminationStatus ? QStringLiteral("interrompido")
+                                                                                        : QStringLiteral("código %1").arg(codigo));
+            });
     StatusBar1 = new QStatusBar(this);
     v->addWidget(StatusBar1);
 
@@ -81,7 +169,35 @@ TFormWEB::TFormWEB(QString raiz, std::function<QString()> exercicio, QWidget *pa
     connect(btnAvanca, &QToolButton::clicked, this, [this] { btnAvancaClick(); });
     connect(btnSair, &QToolButton::clicked, this, [this] { close(); });
     connect(URLs, &QComboBox::activated, this, [this] { NavegaURL(); });
+    // The keys reach the combo box, which hands them to its line edit
+    // without passing that one's filters.
+    URLs->installEventFilter(this);
     URLs->lineEdit()->installEventFilter(this);
+}
+
+bool TFormWEB::PermiteNavegacao(const QUrl &url)
+{
+    if (!url.isLocalFile() || !ehPdf(url) || QFileInfo::exists(url.toLocalFile()))
+        return true;
+    w284::ui::aviso(QStringLiteral("O arquivo %1 não foi encontrado.\rO relatório ainda não foi impresso para publicação.")
+                        .arg(nomeLocal(url)));
+    return false;
+}
+
+void TFormWEB::EntregaAoSistema(const QUrl &url)
+{
+    if (url.isLocalFile() && !QFileInfo::exists(url.toLocalFile())) {
+        w284::ui::aviso(QStringLiteral("O arquivo %1 não foi encontrado.").arg(nomeLocal(url)));
+        return;
+    }
+    if (!url.isLocalFile() || !abreNoSistema || !abreNoSistema(url))
+        w284::ui::aviso(QStringLiteral("Não há neste computador um programa que abra o arquivo %1.").arg(nomeLocal(url)));
+}
+
+void TFormWEB::ProcessoDaPaginaParou(const QString &motivo)
+{
+    w284::ui::erro(QStringLiteral("O navegador parou ao mostrar a página (%1).\rAs páginas geradas continuam em %2.")
+                       .arg(motivo, QDir::toNativeSeparators(m_raiz)));
 }
 
 QStringList TFormWEB::EnderecosSite() const
@@ -146,7 +262,7 @@ void TFormWEB::WebBrowser1BeforeNavigate2(const QUrl &url)
 
 bool TFormWEB::eventFilter(QObject *obj, QEvent *ev)
 {
-    if (obj == URLs->lineEdit() && ev->type() == QEvent::KeyPress) {
+    if ((obj == URLs || obj == URLs->lineEdit()) && ev->type() == QEvent::KeyPress) {
         const int k = static_cast<QKeyEvent *>(ev)->key();
         if (k == Qt::Key_Return || k == Qt::Key_Enter) {
             NavegaURL();
@@ -158,6 +274,7 @@ bool TFormWEB::eventFilter(QObject *obj, QEvent *ev)
 
 void RegistraNavegador()
 {
+    PreparaMotorWeb();
     formularios::REGISTRA_MDI(QStringLiteral("FormWEB"),
                               [] { return new TFormWEB(siconfi::RaizPublicacao(), siconfi::ExercicioPublicacao); });
     formularios::REGISTRA_ACAO(QStringLiteral("BTN_NET"), [](QWidget *dono) {
@@ -170,6 +287,13 @@ void RegistraNavegador()
         }
         if (!r.abreNavegador)
             return;
+        QString falta;
+        if (!MotorWebInstalado(&falta)) {
+            w284::ui::aviso(QStringLiteral("As páginas foram geradas em %1, mas o navegador interno não pode abri-las: "
+                                           "falta o programa %2.")
+                                .arg(QDir::toNativeSeparators(siconfi::RaizPublicacao()), falta));
+            return;
+        }
         if (auto *principal = dynamic_cast<TFrmPrincipalW284 *>(dono))
             principal->AbreFilhoMdi(QStringLiteral("FormWEB"));
     });

@@ -3,6 +3,11 @@
 // forward and close, and the address box that keeps the site's own pages.
 // Kept in a library of its own so that only the program and its test load
 // the web engine.
+//
+// The engine runs in helper processes; what goes wrong there (a page's
+// process that stops, an engine that cannot start) is told to the user and
+// never ends W284. A PDF is shown by the engine's own viewer; one the viewer
+// does not take is handed to the desktop's program for it.
 
 #include "exports/siconfi/HistoricoEnderecos.h"
 
@@ -13,9 +18,20 @@
 class QComboBox;
 class QStatusBar;
 class QToolButton;
+class QUrl;
 class QWebEngineView;
 
 namespace web {
+
+// Prepares the engine before its first use: run as root, or where no user
+// namespace can be made, its sandbox cannot start and the engine runs
+// without it (QTWEBENGINE_DISABLE_SANDBOX, unless the environment already
+// says). Idempotent.
+void PreparaMotorWeb();
+
+// Whether the engine's helper process is installed; without it the engine
+// would end the program when first used. `motivo` gets the path looked for.
+bool MotorWebInstalado(QString *motivo = nullptr);
 
 class TFormWEB : public QWidget {
 public:
@@ -29,6 +45,10 @@ public:
     QWebEngineView *WebBrowser1;
     siconfi::THistoricoEnderecos historico;
 
+    // Opens a file with the desktop's program for it (QDesktopServices by
+    // default); false when there is none.
+    std::function<bool(const QUrl &)> abreNoSistema;
+
     void FormShow();
     void btnPrincipalClick() { FormShow(); }
     void btnVoltaClick();
@@ -36,6 +56,14 @@ public:
     void NavegaURL();
     // Before each navigation (never cancels it).
     void WebBrowser1BeforeNavigate2(const QUrl &url);
+    // Whether the engine goes to `url`: a PDF of the site that is not on disk
+    // is told about instead (the engine would show an empty error page).
+    bool PermiteNavegacao(const QUrl &url);
+    // A file the engine does not show itself (a PDF without the viewer): the
+    // desktop opens it, or the user is told that nothing can.
+    void EntregaAoSistema(const QUrl &url);
+    // The page's process stopped: told, and the next navigation starts another.
+    void ProcessoDaPaginaParou(const QString &motivo);
     QStringList EnderecosSite() const;
 
 protected:

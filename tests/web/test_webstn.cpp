@@ -1,6 +1,9 @@
 // The publication browser offscreen: it opens the generated site's index,
 // records it once, follows the exercise's RGF menu page into the address box,
-// and goes back to the index selecting the item it had.
+// goes back to the index selecting the item it had, and goes to an address
+// typed and ended with Enter. A PDF chosen in a menu opens in the engine's
+// viewer or on the desktop; one that is missing, or that nothing opens, is
+// told. As root the program runs the engine without its sandbox itself.
 
 #include "shell/ShellFixture.h"
 
@@ -16,11 +19,17 @@
 #include <QFile>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QStatusBar>
+#include <QTest>
 #include <QThread>
 #include <QWebEngineHistory>
 #include <QTemporaryDir>
+#include <QWebEnginePage>
 #include <QWebEngineView>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -44,9 +53,9 @@ bool esperaAte(F &&cond, int ms = 20000)
 
 TEST(NavegadorStn, OpensTheSiteAndKeepsTheSitePagesInTheAddressBox)
 {
-    // The engine's sandbox refuses to start as root, as the test machines run.
-    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --no-sandbox");
+    // The test machines run as root, where the engine's sandbox refuses to
+    // start: the browser sees to that itself.
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
     QTemporaryDir td, ap;
     const QString raiz = QDir(ap.path()).filePath(QStringLiteral("PAGINA/"));
     QDir().mkpath(raiz + QStringLiteral("2014"));
@@ -56,6 +65,8 @@ TEST(NavegadorStn, OpensTheSiteAndKeepsTheSitePagesInTheAddressBox)
     ASSERT_TRUE(siconfi::TGeradorPaginas(td.path(), raiz, 2014, QString()).Executa().abreNavegador);
 
     web::TFormWEB f(raiz, [] { return QStringLiteral("2014"); });
+    if (::geteuid() == 0)
+        EXPECT_EQ(qgetenv("QTWEBENGINE_DISABLE_SANDBOX"), QByteArray("1"));
     f.setAttribute(Qt::WA_DeleteOnClose, false);
     f.resize(800, 600);
     const QString indice = QDir::cleanPath(siconfi::EnderecoIndice(raiz));
@@ -95,6 +106,92 @@ TEST(NavegadorStn, OpensTheSiteAndKeepsTheSitePagesInTheAddressBox)
     f.btnVoltaClick();
     ASSERT_TRUE(esperaAte([&] { return f.URLs->currentIndex() == 0; }));
     EXPECT_EQ(f.historico.itens.size(), 2);
+
+    // A new address typed into the box and ended with Enter.
+    const QString rreo = QDir::cleanPath(siconfi::EnderecoMenuRreo(raiz, QStringLiteral("2014")));
+    f.URLs->setFocus();
+    f.URLs->clearEditText();
+    QTest::keyClicks(f.URLs, rreo);
+    QTest::keyClick(f.URLs, Qt::Key_Return);
+    ASSERT_TRUE(esperaAte([&] { return f.historico.itens.size() == 3; }));
+    EXPECT_EQ(f.historico.itens.last(), rreo);
+    EXPECT_EQ(f.URLs->currentText(), rreo);
+}
+
+namespace {
+
+void escrevePdf(const QString &arquivo)
+{
+    QPdfWriter w(arquivo);
+    QPainter p(&w);
+    p.drawText(100, 100, QStringLiteral("RGF - Anexo 1"));
+}
+
+} // namespace
+
+TEST(NavegadorStn, PdfsOpenInTheViewerOrOnTheDesktopAndWhatCannotOpenIsTold)
+{
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
+    QTemporaryDir td, ap;
+    const QString raiz = QDir(ap.path()).filePath(QStringLiteral("PAGINA/"));
+    QDir().mkpath(raiz + QStringLiteral("2014"));
+    const QString pdf = raiz + QStringLiteral("2014/STN_RGF_ANX01_1QUAD.PDF");
+    escrevePdf(pdf);
+    siconfi::EscreveModelosPaginasDemo(td.path(), 2014);
+    auto rec = std::make_shared<w284::ui::MessageRecorder>();
+    w284::ui::ScopedMessageSink sink(rec);
+    ASSERT_TRUE(siconfi::TGeradorPaginas(td.path(), raiz, 2014, QString()).Executa().abreNavegador);
+
+    web::TFormWEB f(raiz, [] { return QStringLiteral("2014"); });
+    f.setAttribute(Qt::WA_DeleteOnClose, false);
+    f.resize(800, 600);
+    QList<QUrl> entregues;
+    bool abre = true;
+    f.abreNoSistema = [&](const QUrl &u) {
+        entregues << u;
+        return abre;
+    };
+
+    // A PDF the site names but that was never printed: told, and the page stays.
+    const QUrl ausente = QUrl::fromLocalFile(raiz + QStringLiteral("2014/STN_RGF_ANX05.PDF"));
+    EXPECT_FALSE(f.PermiteNavegacao(ausente));
+    EXPECT_TRUE(rec->last().text.startsWith(QStringLiteral("O arquivo "))) << rec->last().text.toStdString();
+    EXPECT_TRUE(rec->last().text.contains(QStringLiteral("STN_RGF_ANX05.PDF não foi encontrado")));
+    EXPECT_TRUE(f.PermiteNavegacao(QUrl::fromLocalFile(pdf)));
+    EXPECT_TRUE(f.PermiteNavegacao(QUrl::fromLocalFile(raiz + QStringLiteral("2014/NAO_HA.htm"))));  // the engine tells
+    // A file the viewer does not take goes to the desktop; when nothing there opens it, the user is told.
+    rec->clear();
+    f.EntregaAoSistema(QUrl::fromLocalFile(pdf));
+    EXPECT_EQ(entregues, QList<QUrl>{QUrl::fromLocalFile(pdf)});
+    EXPECT_EQ(rec->count(), 0u);
+    abre = false;
+    f.EntregaAoSistema(QUrl::fromLocalFile(pdf));
+    EXPECT_TRUE(rec->last().text.startsWith(QStringLiteral("Não há neste computador um programa que abra o arquivo")));
+    abre = true;
+    entregues.clear();
+    rec->clear();
+
+    // The engine: choosing the period of the annex's page opens its PDF.
+    f.show();
+    const QUrl pagina = QUrl::fromLocalFile(raiz + QStringLiteral("2014/RGF_ANX01.htm"));
+    f.URLs->setEditText(pagina.toLocalFile());
+    f.NavegaURL();
+    bool carregou = false;
+    QObject::connect(f.WebBrowser1, &QWebEngineView::loadFinished, [&](bool ok) { carregou = carregou || ok; });
+    if (!esperaAte([&] { return carregou && f.WebBrowser1->url() == pagina; }))
+        GTEST_SKIP() << "o motor web não navegou neste ambiente; o tratamento dos PDFs foi conferido sem ele";
+    f.WebBrowser1->page()->runJavaScript(QStringLiteral("var s = document.querySelector('select');"
+                                                        "s.value = 'STN_RGF_ANX01_1QUAD.PDF';"
+                                                        "s.dispatchEvent(new Event('change'));"));
+    ASSERT_TRUE(esperaAte([&] { return f.WebBrowser1->url() == QUrl::fromLocalFile(pdf) || !entregues.isEmpty(); }));
+    EXPECT_EQ(rec->count(), 0u) << rec->texts().join(u'\n').toStdString();
+    EXPECT_FALSE(f.historico.itens.contains(QDir::cleanPath(pdf)));  // a PDF is not recorded
+
+    // Through the engine, a missing PDF is told and nothing else opens.
+    f.URLs->setEditText(ausente.toLocalFile());
+    f.NavegaURL();
+    ASSERT_TRUE(esperaAte([&] { return rec->count() > 0; }));
+    EXPECT_TRUE(rec->last().text.contains(QStringLiteral("STN_RGF_ANX05.PDF não foi encontrado")));
 }
 
 namespace {

@@ -550,10 +550,11 @@ QStringList EscreveModelosPaginasDemo(const QString &pastaTD, int ano)
                       }
                       switch (o) {
                       case 1: return QStringLiteral("<html><head><meta charset=\"windows-1252\"><title>Exercício</title></head><body>");
+                      // ORDEM 8 and 10 become the links to the exercise's menus, which 9 and 11 close.
                       case 8: return QStringLiteral("<p>RGF</p>");
-                      case 9: return QStringLiteral("</a></p>");
+                      case 9: return QStringLiteral(" - Relatório de Gestão Fiscal</a></p>");
                       case 10: return QStringLiteral("<p>RREO</p>");
-                      case 11: return QStringLiteral("</a></p>");
+                      case 11: return QStringLiteral(" - Relatório Resumido da Execução Orçamentária</a></p>");
                       case 12: return QStringLiteral("<p><a href=\"STN_INDEX.htm\">Início</a></p></body></html>");
                       default: return QString();
                       }
@@ -591,10 +592,10 @@ QStringList EscreveModelosPaginasDemo(const QString &pastaTD, int ano)
             if (pos <= 4)
                 return estatica(QStringLiteral("%1 - parte %2").arg(prefixo).arg(pos), o, QStringLiteral("../"));
             const QString anexo = QStringLiteral("%1").arg(anexos[size_t(pos - 5)], 2, 10, QLatin1Char('0'));
-            // Choosing a period opens what its option names.
+            // Choosing a period opens what its option names; back on the page the list shows no period again.
             if (o == 1)
                 return QStringLiteral("<html><head><meta charset=\"windows-1252\"><title>%1 Anexo %2</title></head><body>"
-                                      "<select onchange=\"if (this.value) window.location.href = this.value;\">")
+                                      "<select autocomplete=\"off\" onchange=\"if (this.value) window.location.href = this.value;\">")
                     .arg(prefixo, anexo);
             if (o == 2)
                 return QStringLiteral("<option value=\"\" selected>Escolha o período</option>");

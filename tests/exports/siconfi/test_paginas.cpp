@@ -195,7 +195,7 @@ TEST(PaginasPublicacao, EveryLinkOfTheDemoSiteOpensAFile)
         vistas << pagina;
         const QString texto = w284::text::fromCp1252(le(pagina));
         if (texto.contains(QStringLiteral("<select")))
-            EXPECT_TRUE(texto.contains(QStringLiteral("<select onchange=\"if (this.value) window.location.href = this.value;\">")))
+            EXPECT_TRUE(texto.contains(QStringLiteral("onchange=\"if (this.value) window.location.href = this.value;\">")))
                 << pagina.toStdString();
         for (auto m = alvo.globalMatch(texto); m.hasNext(); ++alvos) {
             const QString a = QDir::cleanPath(QFileInfo(pagina).dir().filePath(m.next().captured(1)));
