@@ -832,6 +832,12 @@ DBGrid::DBGrid(QWidget *parent) : QTableView(parent), m_model(new DataSetModel(t
     pal.setColor(QPalette::Text, Qt::black);
     setPalette(pal);
     connect(m_model, &DataSetModel::currentRowChanged, this, &DBGrid::followDataSet);
+    horizontalHeader()->setSectionsClickable(true);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int secao) {
+        const QList<DBGridColumn> colunas = m_model->Columns();
+        if (secao >= 0 && secao < colunas.size())
+            emit titleClick(colunas[secao].FieldName);
+    });
     connect(m_model, &DataSetModel::columnsChanged, this, &DBGrid::applyColumns);
     // After a message about the cell, the keyboard is the grid's again.
     connect(m_model, &DataSetModel::errorsShown, this, [this] {

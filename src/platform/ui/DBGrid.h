@@ -265,6 +265,10 @@ public:
     // The width a column needs for its title and its rows' text.
     int ContentWidth(int column) const;
 
+signals:
+    // A click on a column's title: the column's field name.
+    void titleClick(const QString &fieldName);
+
 protected:
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     void commitData(QWidget *editor) override;

@@ -134,6 +134,7 @@ TfrmrestosManu::TfrmrestosManu(TSQLConnection &conexao, const QString &estado, c
     connect(BitBtn1, &QPushButton::clicked, this, &TfrmrestosManu::BitBtn1Click);
     connect(btnimprime, &QPushButton::clicked, this, &TfrmrestosManu::btnimprimeClick);
     connect(CKCASCATA, &QCheckBox::toggled, this, &TfrmrestosManu::CKCASCATAClick);
+    connect(DBGrid1, &w284::ui::DBGrid::titleClick, this, &TfrmrestosManu::DBGrid1TitleClick);
     connect(BtnImprimir, &QPushButton::clicked, this, [this] {
         DBGrid1->CommitEdit();
         if (DBGrid1->Model()->IsEditing() && !DBGrid1->Model()->submit())
@@ -223,6 +224,19 @@ void TfrmrestosManu::CKCASCATAClick()
         return;
     q.SetFilter(QStringLiteral("ERROCODLO = TRUE AND ERROCATEC = TRUE"));
     q.SetFiltered(CKCASCATA->isChecked());
+    q.First();
+}
+
+void TfrmrestosManu::DBGrid1TitleClick(const QString &campo)
+{
+    TClientDataSet &q = restos.Query1;
+    if (!q.Active() || !q.FindField(campo))
+        return;
+    // A row being typed is written (or refused, and then stays) first.
+    DBGrid1->CommitEdit();
+    if (DBGrid1->Model()->IsEditing() && !DBGrid1->Model()->submit())
+        return;
+    q.SetIndexFieldNames(campo);
     q.First();
 }
 

@@ -36,6 +36,8 @@ public:
     void BitBtn1Click();   // "Corrigir p/ 99"
     void btnimprimeClick(); // "Imprimir Erros"
     void CKCASCATAClick();
+    // A click on a column's title orders the rows by its field, from the first.
+    void DBGrid1TitleClick(const QString &campo);
     // F1 / F2 on the grid: the look-up, then the field of the current row.
     void Localiza(int tecla);
     // Where RPAUDESP.TXT goes (folder of code "D" unless a caller says).

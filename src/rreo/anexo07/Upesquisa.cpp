@@ -99,6 +99,7 @@ TFrmLocalizadespesa::TFrmLocalizadespesa(TSQLConnection &conexao, QWidget *paren
     botoes->addWidget(btncancel);
     l->addLayout(botoes);
     connect(gridpesquisa, &QAbstractItemView::doubleClicked, this, &QDialog::accept);
+    connect(gridpesquisa, &w284::ui::DBGrid::titleClick, this, &TFrmLocalizadespesa::gridpesquisaTitleClick);
     auto *filtro = new FiltroTeclas(this);
     editcodigo->installEventFilter(filtro);
     Editnome->installEventFilter(filtro);
@@ -162,6 +163,14 @@ void TFrmLocalizadespesa::abre(const rreo::ConsultaLocaliza &c)
     } catch (const std::exception &e) {
         w284::ui::erro(QString::fromUtf8(e.what()));
     }
+}
+
+void TFrmLocalizadespesa::gridpesquisaTitleClick(const QString &campo)
+{
+    if (!cdsLocaliza.Active() || !cdsLocaliza.FindField(campo))
+        return;
+    cdsLocaliza.SetIndexFieldNames(campo);
+    cdsLocaliza.First();
 }
 
 void TFrmLocalizadespesa::FormActivate()

@@ -40,6 +40,8 @@ public:
     void EditnomeKeyUp();
     // Opens the whole table (the activation).
     void FormActivate();
+    // A click on a column's title orders the list by its field, from the first row.
+    void gridpesquisaTitleClick(const QString &campo);
 
 protected:
     void showEvent(QShowEvent *e) override;
