@@ -104,8 +104,46 @@ QString TExportacaoMS::titulo() const
     return PrefixoPeriodo(periodo) + ItensReferencia(periodo).value(referencia);
 }
 
+rreo::ItemMenuRREO AvisoCamaraMS(int anexo)
+{
+    static const QString fiscal = QStringLiteral("ORÇAMENTO FISCAL E DE SEGURIDADE SOCIAL");
+    struct Aviso {
+        const char *titulo, *artigo;
+        bool seguridade;
+    };
+    static const Aviso avisos[] = {
+        {"BALANÇO ORÇAMENTÁRIO", "LRF, Art. 52, Inciso I, alíneas \"a\" e \"b\" do inciso II e §1º - Anexo I", false},
+        {"DEMONSTRATIVO DA EXECUÇÃO DAS DESPESAS POR FUNÇÃO/SUBFUNÇÃO", "LRF, Art. 52, Inciso II, alínea \"c\" - Anexo II", false},
+        {"DEMONSTRATIVO DA RECEITA CORRENTE LÍQUIDA", "LRF, Art. 53, § 1º, Inciso I - Anexo III", false},
+        {"DEMONST. RECEITAS E DESPESAS PREVIDENCIARIAS DO RPPS", "LRF, Art. 53, Inciso II - Anexo IV", true},
+        {"DEMONSTRATIVO DO RESULTADO NOMINAL", "LRF, Art. 53, § 1º, Inciso III - Anexo V", false},
+        {"DEMONSTRATIVO DO RESULTADO PRIMÁRIO", "LRF, Art. 53, Inciso III - Anexo VI", false},
+        {"DEMONSTRATIVO DOS RESTOS A PAGAR POR PODER E ORGÃO", "LRF, Art. 53, Inciso V - Anexo VII", false},
+        {"DEMONST. RECEITAS E DESPESAS COM MANUTENÇÃO E DESENV DO ENSINO", "LEI 9.394/96, Art. 72 - Anexo VIII", false},
+        {"DEMONSTRATIVO DAS RECEITAS DE OPERAÇÃO DE CRÉDITO E DESPESAS DE CAPITAL", "LEI 9.394/96, Art. 72 - Anexo IX", false},
+        {"DEMONST. PROJEÇÃO ATUARIAL DO REGIME PREV. SOCIAL DOS SERV PÚBLICOS", "LRF, Art. 53, §1º, Inciso II - Anexo X", false},
+        {"DEMONST RECEITA DE ALIENAÇÃO DE ATIVOS E APLICAÇÃO DOS RECURSOS", "LRF, Art. 53, §1º, Inciso III - Anexo XI", false},
+        {"DEMONST. RECEITA DE E DESPESAS COM AÇÕES E SERVIÇOS PUBL. DE SAÚDE", "ADCT, Art. 77 - Anexo XII", false},
+        {"", "", false},
+        {"DEMONSTRATIVO RESUMIDO DA EXECUÇÃO ORÇAMENTÁRIA", "ADCT, Art. 77 - Anexo XIV", false},
+    };
+    rreo::ItemMenuRREO item = rreo::ItensMenuRREO().value(anexo - 1);
+    if (anexo < 1 || anexo > 14)
+        return item;
+    const Aviso &a = avisos[anexo - 1];
+    item.titulo = QString::fromUtf8(a.titulo);
+    item.artigo = QString::fromUtf8(a.artigo);
+    item.modelo = a.seguridade ? QStringLiteral("ORÇAMENTO DA SEGURIDADE SOCIAL") : fiscal;
+    return item;
+}
+
 bool TExportacaoMS::ClicaAnexo(int anexo)
 {
+    if (periodo == 0 && rreoCamara && anexo != 13) {
+        if (mostraAvisoCamara)
+            mostraAvisoCamara(AvisoCamaraMS(anexo));
+        return true;
+    }
     if (periodo == 0) {
         if (abreAnexoRREO)
             abreAnexoRREO(anexo, fecharAutomaticamente, referencia);

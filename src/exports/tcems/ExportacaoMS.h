@@ -5,6 +5,7 @@
 // form binds its controls to one of these; tests drive it alone.
 
 #include "exports/tcems/AnexosExigidosMS.h"
+#include "rreo/frame/MenuRREO.h"
 
 #include <QString>
 #include <QStringList>
@@ -14,6 +15,10 @@
 namespace tcems {
 
 struct ResultadoMS;
+
+// The notice a chamber gets in place of RREO annex `anexo` (1-14 but 13):
+// its title, legal basis and budget sphere.
+rreo::ItemMenuRREO AvisoCamaraMS(int anexo);
 
 class TExportacaoMS {
 public:
@@ -31,6 +36,12 @@ public:
     bool fecharAutomaticamente = false;
     // Whether the entity is a chamber by its type (the main window's flag).
     bool entidadeTipoCamara = false;
+    // Whether the entity in use is a chamber by its type or its name, or a
+    // chamber chosen in the main window (the RREO list's flag, read when the
+    // form is shown): its bimester links but XIII show the notice that the
+    // executive produces the annex, through `mostraAvisoCamara`.
+    bool rreoCamara = false;
+    std::function<void(const rreo::ItemMenuRREO &aviso)> mostraAvisoCamara;
 
     // The settings of the last use.
     void LeParametros();
@@ -49,8 +60,9 @@ public:
     // The same for an RREO annex form in export mode (Tag 1), printing and
     // closing by itself when `fechar`, with the bimester's index.
     std::function<bool(int anexo, bool fechar, int bimestre)> abreAnexoRREO;
-    // A link click: the RGF annex form of that number with the period fixed,
-    // or the message that the annex does not exist in this period kind.
+    // A link click: the RREO annex form of that number (a chamber's notice),
+    // the RGF annex form with the period fixed, or the message that the annex
+    // does not exist in this period kind.
     // Returns true when the link is to be marked as visited.
     bool ClicaAnexo(int anexo);
 

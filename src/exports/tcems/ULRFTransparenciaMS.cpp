@@ -8,6 +8,7 @@
 #include "rgf/frame/UMenuRGF.h"
 #include "rreo/frame/UFrmAnexoRREO.h"
 #include "rreo/frame/UMenuRREO.h"
+#include "shell/BaseDados.h"
 #include "shell/ConfigPastas.h"
 #include "shell/Dialogos.h"
 #include "shell/EstadoPrincipal.h"
@@ -144,6 +145,7 @@ TFrmLRFTransparenciaMS::TFrmLRFTransparenciaMS(QWidget *parent) : QDialog(parent
         delete form;
         return true;
     };
+    exportacao.mostraAvisoCamara = [](const rreo::ItemMenuRREO &aviso) { rreo::VisualizaAvisoCamara(dm->Conexao, aviso); };
     exportacao.escolhePasta = [this] { SbClick(); };
     exportacao.gera = [this] {
         TfrmAguardeVista aguarde(this);
@@ -167,6 +169,9 @@ void TFrmLRFTransparenciaMS::FormShow()
 {
     setWindowTitle(QStringLiteral("Versão (") + VERSAO_EXE() + QLatin1Char(')'));
     exportacao.entidadeTipoCamara = EntidadeTipoCamara;
+    if (dm)
+        rreo::RREOCamara = rreo::EntidadeEhCamara(dm->Conexao, EntidadeSelecionada);
+    exportacao.rreoCamara = rreo::RREOCamara;
     try {
         exportacao.LeParametros();
     } catch (const std::exception &) {

@@ -4,6 +4,7 @@
 #include "platform/report/ReportEngine.h"
 #include "platform/report/ReportLayout.h"
 #include "shell/ConfigPastas.h"
+#include "shell/SaidaRelatorio.h"
 #include "sqlset/SQLConnection.h"
 #include "sqlset/SQLDataSet.h"
 
@@ -113,6 +114,16 @@ std::shared_ptr<rpt::Document> MontaAvisoCamara(const ItemMenuRREO &item, const 
     auto &s = r.summary(20);
     s.label(kAvisoCamara + QLatin1Char('\n') + item.artigo, {0, 2, w, 16}).name(QStringLiteral("ppMemo1")).font(fam, 10).stretch();
     return std::make_shared<rpt::Document>(rpt::runReport(r));
+}
+
+void VisualizaAvisoCamara(TSQLConnection &conexao, const ItemMenuRREO &item)
+{
+    TMemoryStoredTables semTabelas;
+    TContextoAnexo ctx(conexao, nullptr, semTabelas);
+    ConfiguracaoVisualizacao config = CONFIGURACAO_VISUALIZACAO();
+    config.zoomPercentual = 95;
+    config.maximizada = true;
+    VISUALIZA_RELATORIO(MontaAvisoCamara(item, ctx.cabecalho()), config);
 }
 
 } // namespace rreo

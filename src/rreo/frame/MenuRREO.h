@@ -41,6 +41,9 @@ QString LePlanilhaTCEMA();
 
 // The one-page notice that the executive branch produces the annex.
 std::shared_ptr<rpt::Document> MontaAvisoCamara(const ItemMenuRREO &item, const CabecalhoAnexo &cabecalho);
+// Previews that notice for the entity in use (the RREO list and the TCE-MS
+// export show it in place of an annex a chamber does not produce).
+void VisualizaAvisoCamara(TSQLConnection &conexao, const ItemMenuRREO &item);
 
 inline const QString kTituloLista = QStringLiteral("Relatório Resumido da Execução Orçamentária");
 inline const QString kAvisoCamara =

@@ -236,12 +236,7 @@ void TFrmMenuRREO::ListView1Click(int linha)
     const rreo::ItemMenuRREO &item = itens.at(linha);
 
     if (rreo::RREOCamara && item.numero != QLatin1String("13")) {
-        rreo::TMemoryStoredTables semTabelas;
-        rreo::TContextoAnexo ctx(conexao(), nullptr, semTabelas);
-        ConfiguracaoVisualizacao config = CONFIGURACAO_VISUALIZACAO();
-        config.zoomPercentual = 95;
-        config.maximizada = true;
-        VISUALIZA_RELATORIO(rreo::MontaAvisoCamara(item, ctx.cabecalho()), config);
+        rreo::VisualizaAvisoCamara(conexao(), item);
         return;
     }
     QDialog *form = CriaAnexo ? CriaAnexo(item.formulario(), this) : nullptr;

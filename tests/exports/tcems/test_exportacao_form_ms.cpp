@@ -6,6 +6,9 @@
 #include "exports/tcems/ULRFTransparenciaMS.h"
 
 #include "platform/ui/MessageRecorder.h"
+#include "shell/EstadoPrincipal.h"
+#include "shell/ShellFixture.h"
+#include "support/VisualizadorFalso.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -161,6 +164,41 @@ TEST_F(ExportacaoMSTeste, BimesterLinksDriveTheRreoFormsAndTheFileNeedsEveryAnne
         EXPECT_TRUE(DMMS().FazAnexo(n)) << n;
 }
 
+// A chamber's bimester links show the notice that the executive produces the
+// annex, with the annex's own title and legal basis, and count as visited;
+// annex XIII, which a chamber does produce, opens its form.
+TEST_F(ExportacaoMSTeste, AChamberGetsTheNoticeForEveryBimesterLinkButXIII)
+{
+    QStringList rreo;
+    QList<rreo::ItemMenuRREO> avisos;
+    e.abreAnexoRREO = [&](int anexo, bool, int) {
+        rreo << QString::number(anexo);
+        return true;
+    };
+    e.mostraAvisoCamara = [&](const rreo::ItemMenuRREO &a) { avisos << a; };
+    e.periodo = 0;
+    e.referencia = 5;
+    e.rreoCamara = true;
+    e.HabilitaAnexos();
+    for (int n : {3, 4, 13})
+        EXPECT_TRUE(e.ClicaAnexo(n)) << n;
+    EXPECT_EQ(rreo, QStringList{QStringLiteral("13")});
+    ASSERT_EQ(avisos.size(), 2);
+    EXPECT_EQ(avisos[0].titulo, QStringLiteral("DEMONSTRATIVO DA RECEITA CORRENTE LÍQUIDA"));
+    EXPECT_EQ(avisos[0].artigo, QStringLiteral("LRF, Art. 53, § 1º, Inciso I - Anexo III"));
+    EXPECT_EQ(avisos[0].modelo, QStringLiteral("ORÇAMENTO FISCAL E DE SEGURIDADE SOCIAL"));
+    EXPECT_EQ(avisos[1].titulo, QStringLiteral("DEMONST. RECEITAS E DESPESAS PREVIDENCIARIAS DO RPPS"));
+    EXPECT_EQ(avisos[1].artigo, QStringLiteral("LRF, Art. 53, Inciso II - Anexo IV"));
+    EXPECT_EQ(avisos[1].modelo, QStringLiteral("ORÇAMENTO DA SEGURIDADE SOCIAL"));
+    // The four-month links stay the RGF forms'.
+    e.periodo = 1;
+    e.referencia = 0;
+    e.HabilitaAnexos();
+    EXPECT_TRUE(e.ClicaAnexo(1));
+    EXPECT_EQ(abertos.last(), QStringLiteral("1/1/0"));
+    EXPECT_EQ(avisos.size(), 2);
+}
+
 TEST_F(ExportacaoMSTeste, FormShowsTheSavedChoicesAndSavesThemOnClose)
 {
     e.caminho = saida.path();
@@ -186,6 +224,35 @@ TEST_F(ExportacaoMSTeste, FormShowsTheSavedChoicesAndSavesThemOnClose)
     EXPECT_EQ(lido.periodo, 2);
     EXPECT_EQ(lido.referencia, 0);
     EXPECT_EQ(lido.caminho, saida.path());
+}
+
+// The form, on the started program with the chamber chosen in the main
+// window: a bimester link previews the notice, titled for the annex.
+class FormMSCamara : public ShellFixture {};
+
+TEST_F(FormMSCamara, AChosenChamberPreviewsTheNoticeInPlaceOfTheAnnex)
+{
+    start();
+    EntidadeSelecionada = QStringLiteral("2");
+    auto vis = std::make_shared<testsupport::VisualizadorFalso>();
+    DEFINE_VISUALIZADOR_RELATORIO(vis);
+    {
+        TFrmLRFTransparenciaMS f;
+        f.show();
+        EXPECT_TRUE(f.exportacao.rreoCamara);
+        f.ComboPER->setCurrentIndex(0);
+        f.ComboREF->setCurrentIndex(5);
+        f.LabAnexoClick(12);
+        EXPECT_EQ(vis->vezes, 1);
+        EXPECT_TRUE(vis->texto.contains(rreo::kAvisoCamara)) << vis->texto.toStdString();
+        EXPECT_TRUE(vis->texto.contains(QStringLiteral("ADCT, Art. 77 - Anexo XII"))) << vis->texto.toStdString();
+        EXPECT_TRUE(vis->texto.contains(QStringLiteral("DEMONST. RECEITA DE E DESPESAS COM AÇÕES E SERVIÇOS PUBL. DE SAÚDE")))
+            << vis->texto.toStdString();
+        f.reject();
+    }
+    DEFINE_VISUALIZADOR_RELATORIO(nullptr);
+    EntidadeSelecionada.clear();
+    rreo::RREOCamara = false;
 }
 
 } // namespace
