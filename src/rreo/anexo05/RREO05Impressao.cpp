@@ -260,8 +260,6 @@ std::shared_ptr<rpt::Document> TRREO05Impressao::montaRelatorio(const PeriodoBim
     d.rotuloUnidade = rotuloUnidade();
     d.mascara = mascaraValor();
     d.layoutPI = layoutPI();
-    if (d.layoutPI)
-        d.cabecalho.portariaRel.clear();
     d.rotuloReferencia = p.rotuloReferencia();
     d.titulos = TitulosColunasAnx5De(p);
     d.partePrevidenciaria = p.exercicio >= 2006;

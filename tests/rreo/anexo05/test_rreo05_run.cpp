@@ -145,6 +145,23 @@ INSTANTIATE_TEST_SUITE_P(BimestresEstados, Anx5Impressao,
                              return std::string(i.param.uf) + "_bim" + std::to_string(i.param.bimestre);
                          });
 
+// The TCE-PI layout prints the regulation line in its footer as every other
+// statement does.
+TEST(Anx5Impressao, TcePiLayoutKeepsTheRegulationLineInTheFooter)
+{
+    auto c = conecta();
+    Execucao x(*c);
+    ASSERT_TRUE(x.pastaCriada);
+    x.ctx.estado = QStringLiteral("PI");
+    TRREO05Impressao &run = x.abre();
+    ASSERT_TRUE(run.c.rgVisivel);
+    run.c.rg = 1;
+    run.c.combomes = 0;
+    ASSERT_TRUE(x.imprime());
+    const QString pdf = textoPdf(run.ultimoPdf());
+    EXPECT_TRUE(pdf.contains(QStringLiteral("Portaria Nº 637 de 2012"))) << pdf.toStdString();
+}
+
 TEST(Anx5Meta, NotANumberIsRefusedAndADamagedTableIsToldAndKept)
 {
     auto c = conecta();
