@@ -79,6 +79,10 @@ TFrmRREO03::TFrmRREO03(QWidget *parent, std::unique_ptr<rreo::TContextoAnexo> co
     connect(btnFechar, &QPushButton::clicked, this, &TFrmRREO03::btnFecharClick);
 
     concluiControles({progressoREC}, progressoREC);
+    // The court panel's "Voltar" comes first among the buttons; Enter prints
+    // here as in the other annex forms.
+    btnFechar->setAutoDefault(false);
+    BtnImprimir->setDefault(true);
     FrmRREO03 = this;
 }
 

@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -205,4 +206,16 @@ TEST_F(FormAnx3, CloseRequestDuringThePrintIsIgnored)
     f->btncancel->click();
     EXPECT_EQ(f->Tag, 33);
     EXPECT_FALSE(f->isVisible());
+}
+
+// Enter prints, as in the other annex forms: the print button is the form's
+// default, also in the states whose court panel brings a button of its own.
+TEST_F(FormAnx3, EnterPrints)
+{
+    estado("RO");
+    auto f = abre();
+    f->combomes->setCurrentIndex(0);
+    f->combomes->setFocus();
+    QTest::keyClick(f.get(), Qt::Key_Return);
+    EXPECT_EQ(vis->vezes, 1) << mensagens->texts().join(QStringLiteral(" | ")).toStdString();
 }
