@@ -11,6 +11,7 @@
 #include "rreo/frame/ContextoTdm.h"
 #include "rreo/frame/StoredTables.h"
 #include "shell/BaseDados.h"
+#include "shell/ConexaoBanco.h"
 #include "shell/ConfigPastas.h"
 #include "shell/Rotinas.h"
 #include "sqlset/SQLDataSet.h"
@@ -225,6 +226,8 @@ ResultadoMS TDMMS::Gera(FontesMS &fontes)
         q.Open();
         ExercicioMS = q.Eof() ? QString() : q.FieldByName(QStringLiteral("MEXER"))->AsString().trimmed();
         q.Close();
+        if (const QString divergente = ExercicioDivergenteMS(ExercicioMS); !divergente.isEmpty())
+            throw ErroMS(divergente);
 
         DocumentoLrf doc(fontes.schemaLocation);
         EscritorMS e(*this, fontes, doc, r);
@@ -288,6 +291,16 @@ TDMMS &DMMS()
 {
     static TDMMS modulo;
     return modulo;
+}
+
+QString ExercicioDivergenteMS(const QString &exercicio)
+{
+    const QString configurado = ConexaoBanco::anoConfigurado();
+    if (configurado.isEmpty() || exercicio.trimmed() == configurado)
+        return QString();
+    return QStringLiteral("O exercício da entidade (CADCLI.MEXER) é %1, mas o sistema está configurado para o exercício "
+                          "%2 (ZORV%2.FDB). O arquivo não foi gerado: corrija o exercício da entidade ou a configuração.")
+        .arg(exercicio.trimmed().isEmpty() ? QStringLiteral("vazio") : exercicio.trimmed(), configurado);
 }
 
 QString SchemaLocationMS()

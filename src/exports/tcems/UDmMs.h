@@ -80,6 +80,12 @@ public:
 // The one export data module of the program.
 TDMMS &DMMS();
 
+// Why a file of exercise `exercicio` (CADCLI.MEXER) must not be written
+// from the database of the configured year (ZORV.INI [ZORV] ano): it would
+// carry another exercise's layout over this year's figures. Empty when they
+// agree, or when no year is configured.
+QString ExercicioDivergenteMS(const QString &exercicio);
+
 // The court's schema location written into the root: parSTN.ini [LRFMS]
 // SCHEMALOCATION, else the default.
 QString SchemaLocationMS();

@@ -258,4 +258,27 @@ TEST_F(EscritoresMS, AMissingOrDamagedTableOrFieldEndsTheRunWithoutAFile)
     EXPECT_FALSE(QFile::exists(arquivo));
 }
 
+// The demo database's exercise (2014) under a configuration of another year:
+// the run names both years and writes nothing, as the window's "Gerar XML"
+// shows it.
+TEST_F(EscritoresMS, AnExerciseOtherThanTheConfiguredYearIsRefused)
+{
+    QTemporaryDir config;
+    QFile ini(config.filePath(QStringLiteral("ZORV.INI")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[ZORV]\r\nano=2016\r\n");
+    ini.close();
+    const QByteArray antes = qgetenv("W284_CONFIG_DIR");
+    const bool tinha = qEnvironmentVariableIsSet("W284_CONFIG_DIR");
+    qputenv("W284_CONFIG_DIR", QFile::encodeName(config.path() + QLatin1Char('/')));
+    const ResultadoMS r = gera({});
+    if (tinha)
+        qputenv("W284_CONFIG_DIR", antes);
+    else
+        qunsetenv("W284_CONFIG_DIR");
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.erro.contains(QStringLiteral("é 2014")) && r.erro.contains(QStringLiteral("exercício 2016"))) << r.erro.toStdString();
+    EXPECT_TRUE(QDir(saida.path()).entryList(QDir::Files).isEmpty());
+}
+
 } // namespace

@@ -443,6 +443,16 @@ TEST(ExportaMS, FailuresLeaveNoFileAndThePreviousOneIntact)
     ASSERT_EQ(ms.exporta("QUA", 1, saida.path()).codigo, 0);
     const QByteArray bom = le(arquivo);
 
+    // Another exercise in CADCLI than the configured year: refused before
+    // any annex, naming both years; the file stays.
+    testsupport::conectaArquivo(ms.inst.databasePath(2014))->ExecuteDirect(QStringLiteral("UPDATE CADCLI SET MEXER = '2016'"));
+    r = ms.exporta("QUA", 1, saida.path());
+    EXPECT_EQ(r.codigo, 1);
+    EXPECT_TRUE(r.erros.contains(QStringLiteral("é 2016")) && r.erros.contains(QStringLiteral("exercício 2014"))) << r.erros.toStdString();
+    EXPECT_FALSE(r.saida.contains(QStringLiteral("Anexo:"))) << r.saida.toStdString();
+    EXPECT_EQ(le(arquivo), bom);
+    testsupport::conectaArquivo(ms.inst.databasePath(2014))->ExecuteDirect(QStringLiteral("UPDATE CADCLI SET MEXER = '2014'"));
+
     // A stored table damaged after the prints: the run names it and the
     // previous file stays as it was. (The annexes are printed again by each
     // run, so the damage is done to a table only the writer reads: a layout
