@@ -229,12 +229,21 @@ void TFrmLRFTransparenciaMS::HabilitaAnexos()
 
 void TFrmLRFTransparenciaMS::marca(int anexo, bool visitado)
 {
-    LabAnexo[anexo - 1]->setStyleSheet(visitado ? QStringLiteral("color: red") : QString());
-    QString t = LabAnexo[anexo - 1]->text();
-    t.remove(QStringLiteral("<span style=\"color:red\">")).remove(QStringLiteral("</span>"));
-    LabAnexo[anexo - 1]->setText(visitado ? t.replace(QStringLiteral("\">"), QStringLiteral("\"><span style=\"color:red\">"))
-                                                .replace(QStringLiteral("</a>"), QStringLiteral("</span></a>"))
-                                          : t);
+    QLabel *l = LabAnexo[anexo - 1];
+    const QString rotulo = QStringLiteral("Anexo %1 (%2)").arg(tcems::RomanoMS(anexo)).arg(anexo);
+    if (!l->isEnabled()) {
+        // A link keeps its link colour whatever its state: an annex the
+        // period does not ask for is plain text, greyed like any disabled
+        // control, with nothing to click.
+        l->setStyleSheet(QString());
+        l->setTextFormat(Qt::PlainText);
+        l->setText(rotulo);
+        return;
+    }
+    l->setTextFormat(Qt::RichText);
+    l->setStyleSheet(visitado ? QStringLiteral("color: red") : QString());
+    l->setText(visitado ? QStringLiteral("<a href=\"#\"><span style=\"color:red\">%1</span></a>").arg(rotulo)
+                        : QStringLiteral("<a href=\"#\">%1</a>").arg(rotulo));
 }
 
 void TFrmLRFTransparenciaMS::SbClick()

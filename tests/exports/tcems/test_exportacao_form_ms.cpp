@@ -12,6 +12,7 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -21,6 +22,19 @@
 using namespace tcems;
 
 namespace {
+
+// Whether the label shows link-blue pixels.
+bool temAzul(QLabel *l)
+{
+    const QImage imagem = l->grab().toImage();
+    for (int y = 0; y < imagem.height(); ++y)
+        for (int x = 0; x < imagem.width(); ++x) {
+            const QColor c = imagem.pixelColor(x, y);
+            if (c.blue() > 150 && c.red() < 120 && c.green() < 160)
+                return true;
+        }
+    return false;
+}
 
 class ExportacaoMSTeste : public ::testing::Test {
 protected:
@@ -214,6 +228,12 @@ TEST_F(ExportacaoMSTeste, FormShowsTheSavedChoicesAndSavesThemOnClose)
         EXPECT_EQ(f.PanelTIPO->text(), QStringLiteral("RGF - 3º Quadrimestre (Setembro a Dezembro)"));
         for (int n = 1; n <= 14; ++n)
             EXPECT_EQ(f.LabAnexo[n - 1]->isEnabled(), n <= 7) << n;
+        // A disabled link is grey text, not the blue of the links that work,
+        // and offers nothing to click.
+        EXPECT_TRUE(temAzul(f.LabAnexo[0]));
+        EXPECT_FALSE(temAzul(f.LabAnexo[7]));
+        EXPECT_FALSE(f.LabAnexo[7]->text().contains(QStringLiteral("<a"))) << f.LabAnexo[7]->text().toStdString();
+        EXPECT_EQ(f.LabAnexo[7]->text(), QStringLiteral("Anexo VIII (8)"));
         f.ComboPER->setCurrentIndex(2);
         EXPECT_EQ(f.PanelTIPO->text(), QStringLiteral("RGF - 1º Semestre (Janeiro a Junho)"));
         EXPECT_FALSE(f.LabAnexo[4]->isEnabled());
