@@ -343,7 +343,8 @@ void Tdm::ConexaoBeforeConnect(TSQLConnection &sender)
         const QString motivo = DESCREVE_FALHA_BANCO(caminho, erro);
         if (m_conectouAlgumaVez) {
             w284::ui::message(w284::ui::MessageKind::Erro,
-                              motivo + QStringLiteral("\n\nA operação não foi feita; o sistema continua aberto."),
+                              motivo + (EmLote ? QStringLiteral("\n\nA etapa não foi feita; a execução em lote termina com erro.")
+                                               : QStringLiteral("\n\nA operação não foi feita; o sistema continua aberto.")),
                               w284::ui::mbOK, QStringLiteral("Erro na Base de Dados"));
         } else {
             const QString texto =

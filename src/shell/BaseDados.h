@@ -97,6 +97,10 @@ public:
     Tdm &operator=(const Tdm &) = delete;
 
     // --- connections
+    // The module of a run without a window (the batch tools): a failed
+    // re-attach fails the run's step, and is told so, not as a user's
+    // operation in a program that stays open.
+    bool EmLote = false;
     TSQLConnection Conexao{QStringLiteral("Conexao")};
     TSQLConnection ConexaoAnt{QStringLiteral("ConexaoAnt")};
     std::unique_ptr<TCadCli> CadCli;

@@ -312,6 +312,7 @@ std::unique_ptr<Tdm> AbreModuloLote(QString &erro)
         erro = QString::fromUtf8(e.what());
         return nullptr;
     }
+    modulo->EmLote = true;
     if (!modulo->Conexao.Connected()) {
         const QString ano = ConexaoBanco::anoConfigurado();
         erro = QStringLiteral("não foi possível conectar com a base de dados do exercício %1 (%2).")

@@ -13,6 +13,7 @@
 #include "rreo/frame/FerramentaAnexo.h"
 #include "rreo/frame/InterfaceLote.h"
 #include "rreo/frame/RegistroAnexos.h"
+#include "shell/BaseDados.h"
 #include "sqlset/SQLConnection.h"
 #include "sqlset/SQLDataSet.h"
 
@@ -350,6 +351,31 @@ TEST_F(FerramentaAnexo, MissingDatabaseAndFailedRunEndNonZero)
                     QStringLiteral("--periodo"), QStringLiteral("1"), QStringLiteral("--saida"), ocupado.fileName()});
     EXPECT_NE(s.codigo, 0) << texto(s);
     EXPECT_TRUE(s.err.contains(QStringLiteral("w284-anexo: "))) << texto(s);
+}
+
+// A batch run's module that cannot attach again between two of its steps
+// (here the database is gone meanwhile) says the step failed, in the words of
+// a run without a window, not those of a program that stays open.
+TEST(ModuloLote, AFailedReattachIsToldAsTheBatchsStep)
+{
+    testsupport::DemoInstallation inst;
+    auto gravador = std::make_shared<w284::ui::MessageRecorder>();
+    w284::ui::ScopedMessageSink sink(gravador);
+    QString erro;
+    const std::unique_ptr<Tdm> modulo = AbreModuloLote(erro);
+    ASSERT_TRUE(modulo) << erro.toStdString();
+    modulo->Conexao.Close();
+    const QString caminho = inst.databasePath(2014);
+    ASSERT_TRUE(QFile::rename(caminho, caminho + QStringLiteral(".fora")));
+    gravador->clear();
+    modulo->QrAux.SQL.SetText(QStringLiteral("SELECT MEXER FROM CADCLI"));
+    EXPECT_THROW(modulo->QrAux.Open(), EAbort);
+    ASSERT_EQ(gravador->count(), 1u);
+    const QString texto = gravador->last().text;
+    EXPECT_TRUE(texto.contains(caminho)) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("a execução em lote termina com erro"))) << texto.toStdString();
+    EXPECT_FALSE(texto.contains(QStringLiteral("continua aberto"))) << texto.toStdString();
+    ASSERT_TRUE(QFile::rename(caminho + QStringLiteral(".fora"), caminho));
 }
 
 // The program itself, as a user starts it: no display, no platform chosen.
