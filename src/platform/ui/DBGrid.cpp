@@ -53,7 +53,7 @@ QString notValid(const TField &field, const QString &text, const QString &kind, 
     const QString name = !label.trimmed().isEmpty()     ? label
                          : field.DisplayLabel.isEmpty() ? field.FieldName()
                                                         : field.DisplayLabel;
-    return QStringLiteral("'%1' não é %2 válido para o campo %3.").arg(text, kind, name.trimmed());
+    return QStringLiteral("'%1' não é %2 para o campo %3.").arg(text, kind, name.trimmed());
 }
 
 } // namespace
@@ -497,16 +497,16 @@ QVariant DataSetModel::ParseText(const TField &field, const QString &typed, cons
         bool ok = false;
         const QString plain = plainNumber(text, &ok);
         if (!ok)
-            throw EDatabaseError(notValid(field, typed, QStringLiteral("um valor numérico"), label));
+            throw EDatabaseError(notValid(field, typed, QStringLiteral("um valor numérico válido"), label));
         const Bcd exact = Bcd::fromString(plain);
         if (isBcdType(t))
             return QVariant::fromValue(field.Size() > 0 && exact.scale() > field.Size() ? exact.rescaled(field.Size()) : exact);
         if (isIntegerType(t)) {
             if (exact.scale() > 0 && exact.normalized().scale() > 0)
-                throw EDatabaseError(notValid(field, typed, QStringLiteral("um valor inteiro"), label));
+                throw EDatabaseError(notValid(field, typed, QStringLiteral("um valor inteiro válido"), label));
             const qint64 i = exact.normalized().units();
             if ((t == ftSmallint && (i < -32768 || i > 32767)) || (t != ftLargeint && (i < INT_MIN || i > INT_MAX)))
-                throw EDatabaseError(notValid(field, typed, QStringLiteral("um valor inteiro"), label));
+                throw EDatabaseError(notValid(field, typed, QStringLiteral("um valor inteiro válido"), label));
             return t == ftLargeint ? QVariant(i) : QVariant(int(i));
         }
         return plain.toDouble();
@@ -520,7 +520,7 @@ QVariant DataSetModel::ParseText(const TField &field, const QString &typed, cons
                 return t == ftDate ? QVariant(dt.date()) : QVariant(dt);
             }
         }
-        throw EDatabaseError(notValid(field, typed, QStringLiteral("uma data"), label));
+        throw EDatabaseError(notValid(field, typed, QStringLiteral("uma data válida"), label));
     }
     if (t == ftTime) {
         for (const char *fmt : {"HH:mm:ss", "HH:mm"}) {
@@ -528,7 +528,7 @@ QVariant DataSetModel::ParseText(const TField &field, const QString &typed, cons
             if (tm.isValid())
                 return tm;
         }
-        throw EDatabaseError(notValid(field, typed, QStringLiteral("uma hora"), label));
+        throw EDatabaseError(notValid(field, typed, QStringLiteral("uma hora válida"), label));
     }
     if (t == ftBoolean) {
         const QString u = text.toUpper();
@@ -536,7 +536,7 @@ QVariant DataSetModel::ParseText(const TField &field, const QString &typed, cons
             return true;
         if (u == QLatin1String("FALSE") || u == QLatin1String("F") || u == QLatin1String("N") || u == QLatin1String("NÃO") || u == QLatin1String("0"))
             return false;
-        throw EDatabaseError(notValid(field, typed, QStringLiteral("um valor lógico"), label));
+        throw EDatabaseError(notValid(field, typed, QStringLiteral("um valor lógico válido"), label));
     }
     return typed;
 }

@@ -254,6 +254,34 @@ TEST_F(DBGridTest, TextThatIsNotAValueIsRefusedWithAMessage)
     EXPECT_EQ(cds.ChangeCount(), 0);
 }
 
+TEST(DBGridTexto, TheRefusalNamesWhatTheFieldTakesInAgreement)
+{
+    TClientDataSet cds("cdsTipos");
+    cds.FieldDefs().Add("VALOR", ftFloat);
+    cds.FieldDefs().Add("CODIGO", ftInteger);
+    cds.FieldDefs().Add("DATA", ftDate);
+    cds.FieldDefs().Add("HORA", ftTime);
+    cds.FieldDefs().Add("ATIVO", ftBoolean);
+    cds.CreateDataSet();
+    const struct { const char *campo, *digitado, *mensagem; } casos[] = {
+        {"VALOR", "abc", "'abc' não é um valor numérico válido para o campo VALOR."},
+        {"CODIGO", "1,5", "'1,5' não é um valor inteiro válido para o campo Código."},
+        {"DATA", "31/02/2014", "'31/02/2014' não é uma data válida para o campo DATA."},
+        {"HORA", "25:00", "'25:00' não é uma hora válida para o campo HORA."},
+        {"ATIVO", "talvez", "'talvez' não é um valor lógico válido para o campo ATIVO."},
+    };
+    for (const auto &c : casos) {
+        const QString campo = QString::fromLatin1(c.campo);
+        try {
+            DataSetModel::ParseText(*cds.FieldByName(campo), QString::fromUtf8(c.digitado),
+                                    campo == u"CODIGO" ? QStringLiteral("Código") : QString());
+            ADD_FAILURE() << c.digitado;
+        } catch (const EDatabaseError &e) {
+            EXPECT_EQ(e.message(), QString::fromUtf8(c.mensagem));
+        }
+    }
+}
+
 TEST_F(DBGridTest, RowStyleCallbackAndZebraStripes)
 {
     grid->SetRowStyle([](const DBGridRow &row, DBGridRowStyle &style) {
