@@ -12,7 +12,9 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace sigap {
@@ -99,6 +101,25 @@ TFrmEditorSigap::TFrmEditorSigap(const QString &nome, const QString &titulo, QSt
         if (TField *c = DBG->Model()->ColumnField(i.column()))
             DBGEditButtonClick(c->FieldName());
     });
+    BtnLista = new QToolButton(DBG->viewport());
+    BtnLista->setObjectName(QStringLiteral("BtnLista"));
+    BtnLista->setText(QStringLiteral("…"));
+    BtnLista->setToolTip(QStringLiteral("Escolher da lista"));
+    BtnLista->setCursor(Qt::ArrowCursor);
+    BtnLista->setFocusPolicy(Qt::NoFocus);
+    BtnLista->hide();
+    connect(BtnLista, &QToolButton::clicked, this, [this] {
+        const QString campo = campoComLista();
+        if (!campo.isEmpty())
+            DBGEditButtonClick(campo);
+    });
+    // The button follows the current cell wherever the grid shows it.
+    connect(DBG->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { posicionaBotaoLista(); });
+    connect(DBG->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { posicionaBotaoLista(); });
+    connect(DBG->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { posicionaBotaoLista(); });
+    connect(DBG->horizontalHeader(), &QHeaderView::sectionResized, this, [this] { posicionaBotaoLista(); });
+    connect(DBG->Model(), &QAbstractItemModel::modelReset, this, [this] { posicionaBotaoLista(); });
+    DBG->viewport()->installEventFilter(this);
     // Zebra rows of the export's editors; the current cell in orange.
     DBG->SetCellStyle([](const w284::ui::DBGridCell &c, w284::ui::DBGridRowStyle &s) {
         s.Background = c.IsCurrent ? QColor(255, 204, 102) : (c.Row.RecNo() % 2 ? QColor(234, 244, 234) : QColor(Qt::white));
@@ -106,7 +127,12 @@ TFrmEditorSigap::TFrmEditorSigap(const QString &nome, const QString &titulo, QSt
     });
 }
 
-TFrmEditorSigap::~TFrmEditorSigap() = default;
+TFrmEditorSigap::~TFrmEditorSigap()
+{
+    // The grid goes with the dialog's children, after this: nothing of it may reach the button then.
+    DBG->viewport()->removeEventFilter(this);
+    BtnLista = nullptr;
+}
 
 rreo::IStoredTables &TFrmEditorSigap::tabelas()
 {
@@ -237,12 +263,51 @@ void TFrmEditorSigap::ExcluiRegistro()
 
 bool TFrmEditorSigap::eventFilter(QObject *o, QEvent *e)
 {
-    if (o == DBG && e->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(e)->key() == Qt::Key_Delete &&
-        !DBG->IsEditingCell()) {
-        ExcluiRegistro();
-        return true;
+    if (o == DBG && e->type() == QEvent::KeyPress) {
+        const auto *k = static_cast<QKeyEvent *>(e);
+        if (k->key() == Qt::Key_Delete && !DBG->IsEditingCell()) {
+            ExcluiRegistro();
+            return true;
+        }
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && (k->modifiers() & Qt::ControlModifier) &&
+            !campoComLista().isEmpty()) {
+            DBGEditButtonClick(campoComLista());
+            return true;
+        }
     }
+    if (o == DBG->viewport() && e->type() == QEvent::Resize)
+        posicionaBotaoLista();
     return QDialog::eventFilter(o, e);
+}
+
+QString TFrmEditorSigap::campoComLista() const
+{
+    const QModelIndex atual = DBG->currentIndex();
+    const TField *f = atual.isValid() ? DBG->Model()->ColumnField(atual.column()) : nullptr;
+    if (!f)
+        return {};
+    const QString campo = f->FieldName();
+    if (!campoMemo.isEmpty() && campo.compare(campoMemo, Qt::CaseInsensitive) == 0)
+        return campo;
+    for (const auto &l : m_listas)
+        if (l.first.compare(campo, Qt::CaseInsensitive) == 0)
+            return campo;
+    return {};
+}
+
+void TFrmEditorSigap::posicionaBotaoLista()
+{
+    if (!BtnLista)
+        return;
+    const QRect celula = DBG->visualRect(DBG->currentIndex());
+    if (campoComLista().isEmpty() || !celula.isValid() || !DBG->viewport()->rect().intersects(celula)) {
+        BtnLista->hide();
+        return;
+    }
+    const int lado = celula.height();
+    BtnLista->setGeometry(celula.right() - lado + 1, celula.top(), lado, lado);
+    BtnLista->show();
+    BtnLista->raise();
 }
 
 void TFrmEditorSigap::DBGEditButtonClick(const QString &campo)

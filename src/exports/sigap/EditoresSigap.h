@@ -17,6 +17,7 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QTableWidget;
+class QToolButton;
 class QWidget;
 
 namespace rreo {
@@ -44,6 +45,9 @@ public:
     QWidget *PnTipo = nullptr;
     QTableWidget *gridpesquisa = nullptr;
     QPushButton *BtnFec = nullptr;
+    // The "…" button at the right of the current cell when its column has a
+    // pick list (or the memo); Ctrl+Enter in the grid does the same.
+    QToolButton *BtnLista = nullptr;
 
     void Abrir_Arquivo();
     void BtnOkClick();
@@ -73,6 +77,9 @@ protected:
 
 private:
     rreo::IStoredTables &tabelas();
+    // The field of the grid's current column when a list or the memo serves it; empty otherwise.
+    QString campoComLista() const;
+    void posicionaBotaoLista();
     QString m_chave;
     QList<DefCampo> m_campos;
     QList<QPair<QString, QList<ItemLista>>> m_listas;

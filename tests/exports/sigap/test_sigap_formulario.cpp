@@ -5,6 +5,7 @@
 #include "exports/sigap/USIGAP_RO.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ini/IniFile.h"
+#include "platform/ui/DBGrid.h"
 #include "platform/ui/MessageRecorder.h"
 #include "rreo/frame/StoredTables.h"
 #include "shell/EstadoPrincipal.h"
@@ -26,6 +27,9 @@
 #include <QProgressBar>
 #include <QPlainTextEdit>
 #include <QButtonGroup>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolButton>
 
 using namespace sigap;
 
@@ -267,6 +271,49 @@ TEST_F(FormularioTeste, PublicationEditorSavesCancelsAndAsksBeforeLeaving)
     ASSERT_EQ(depois.cds.RecordCount(), 1);
     EXPECT_EQ(depois.cds.FieldByName(QStringLiteral("pubCodigoEntidade"))->AsInteger(), 1001);
     EXPECT_EQ(depois.cds.FieldByName(QStringLiteral("pubTipoMeioComunicacao"))->AsString(), QStringLiteral("9"));
+}
+
+TEST_F(FormularioTeste, PublicationEditorShowsTheEllipsisButtonOnTheListColumns)
+{
+    TFrmPubLRF ed(nullptr, &tabelas);
+    ed.resize(1000, 480);
+    ed.show();
+    ed.cds.Append();
+    ed.cds.FieldByName(QStringLiteral("pubCodigoEntidade"))->SetAsInteger(1001);
+    ed.cds.Post();
+    QApplication::processEvents();
+    auto celula = [&](const char *titulo) {
+        for (int c = 0; c < ed.DBG->Model()->columnCount(); ++c)
+            if (ed.DBG->Model()->headerData(c, Qt::Horizontal).toString() == QString::fromUtf8(titulo))
+                return ed.DBG->Model()->index(0, c);
+        return QModelIndex();
+    };
+    // A column without a list: no button.
+    ed.DBG->setCurrentIndex(celula("Descrição"));
+    QApplication::processEvents();
+    EXPECT_TRUE(ed.BtnLista->isHidden());
+    for (const auto &[titulo, itens] : {std::pair{"Meio de Comunicação", 12}, std::pair{"Tipo do Relatório", 2}, std::pair{"Período", 11}}) {
+        ed.BtnFecClick();
+        const QModelIndex i = celula(titulo);
+        ASSERT_TRUE(i.isValid()) << titulo;
+        ed.DBG->setCurrentIndex(i);
+        QApplication::processEvents();
+        ASSERT_FALSE(ed.BtnLista->isHidden()) << titulo;
+        EXPECT_EQ(ed.BtnLista->text(), QStringLiteral("…"));
+        // At the cell's right edge.
+        const QRect r = ed.DBG->visualRect(i);
+        EXPECT_TRUE(r.contains(ed.BtnLista->geometry())) << titulo;
+        EXPECT_EQ(ed.BtnLista->geometry().right(), r.right()) << titulo;
+        QTest::mouseClick(ed.BtnLista, Qt::LeftButton);
+        EXPECT_FALSE(ed.PnTipo->isHidden()) << titulo;
+        EXPECT_EQ(ed.gridpesquisa->rowCount(), itens) << titulo;
+    }
+    // Ctrl+Enter in the grid does what the button does.
+    ed.BtnFecClick();
+    ed.DBG->setCurrentIndex(celula("Meio de Comunicação"));
+    QTest::keyClick(ed.DBG, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_FALSE(ed.PnTipo->isHidden());
+    EXPECT_EQ(ed.gridpesquisa->rowCount(), 12);
 }
 
 TEST_F(FormularioTeste, ValuationEditorHypothesisAndFailedSaveKeepsTheTable)
