@@ -49,20 +49,31 @@ bool esperaAte(F &&cond, int ms = 20000)
     return true;
 }
 
+// The demo site of 2014 in a publication folder of its own, the messages
+// recorded. The test machines run as root, where the engine's sandbox
+// refuses to start: the browser sees to that itself.
+struct SiteDemo {
+    QTemporaryDir td, ap;
+    QString raiz = QDir(ap.path()).filePath(QStringLiteral("PAGINA/"));
+    std::shared_ptr<w284::ui::MessageRecorder> rec = std::make_shared<w284::ui::MessageRecorder>();
+    w284::ui::ScopedMessageSink sink{rec};
+    SiteDemo()
+    {
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
+        QDir().mkpath(raiz + QStringLiteral("2014"));
+        siconfi::EscreveModelosPaginasDemo(td.path(), 2014);
+    }
+    bool gera() { return siconfi::TGeradorPaginas(td.path(), raiz, 2014, QString()).Executa().abreNavegador; }
+};
+
 } // namespace
 
 TEST(NavegadorStn, OpensTheSiteAndKeepsTheSitePagesInTheAddressBox)
 {
-    // The test machines run as root, where the engine's sandbox refuses to
-    // start: the browser sees to that itself.
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
-    QTemporaryDir td, ap;
-    const QString raiz = QDir(ap.path()).filePath(QStringLiteral("PAGINA/"));
-    QDir().mkpath(raiz + QStringLiteral("2014"));
-    siconfi::EscreveModelosPaginasDemo(td.path(), 2014);
-    auto rec = std::make_shared<w284::ui::MessageRecorder>();
-    w284::ui::ScopedMessageSink sink(rec);
-    ASSERT_TRUE(siconfi::TGeradorPaginas(td.path(), raiz, 2014, QString()).Executa().abreNavegador);
+    SiteDemo site;
+    const QString &raiz = site.raiz;
+    auto &rec = site.rec;
+    ASSERT_TRUE(site.gera());
 
     web::TFormWEB f(raiz, [] { return QStringLiteral("2014"); });
     if (::geteuid() == 0)
@@ -131,16 +142,12 @@ void escrevePdf(const QString &arquivo)
 
 TEST(NavegadorStn, PdfsOpenInTheViewerOrOnTheDesktopAndWhatCannotOpenIsTold)
 {
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
-    QTemporaryDir td, ap;
-    const QString raiz = QDir(ap.path()).filePath(QStringLiteral("PAGINA/"));
-    QDir().mkpath(raiz + QStringLiteral("2014"));
+    SiteDemo site;
+    const QString &raiz = site.raiz;
+    auto &rec = site.rec;
     const QString pdf = raiz + QStringLiteral("2014/STN_RGF_ANX01_1QUAD.PDF");
     escrevePdf(pdf);
-    siconfi::EscreveModelosPaginasDemo(td.path(), 2014);
-    auto rec = std::make_shared<w284::ui::MessageRecorder>();
-    w284::ui::ScopedMessageSink sink(rec);
-    ASSERT_TRUE(siconfi::TGeradorPaginas(td.path(), raiz, 2014, QString()).Executa().abreNavegador);
+    ASSERT_TRUE(site.gera());
 
     web::TFormWEB f(raiz, [] { return QStringLiteral("2014"); });
     f.setAttribute(Qt::WA_DeleteOnClose, false);

@@ -7,8 +7,13 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class QTextStream;
+class Tdm;
+namespace rreo {
+class TInterfaceLote;
+}
 
 namespace exporta {
 
@@ -24,6 +29,12 @@ struct Subcomando {
 };
 
 QList<Subcomando> &Subcomandos();
+
+// Writes the run's recorded messages to `erros`, one a line, and forgets them.
+void EscreveMensagens(rreo::TInterfaceLote &ui, QTextStream &erros);
+// The data module connected to the exercise's database (ZORV.INI), while
+// `ui` records every message of the run; null once `erros` was told why not.
+std::unique_ptr<Tdm> ConectaModulo(rreo::TInterfaceLote &ui, QTextStream &erros);
 
 struct RegistroSubcomando {
     RegistroSubcomando(const QString &nome, const QString &uso, ExecutaSubcomando executa)

@@ -9,6 +9,9 @@
 
 #include "Subcomandos.h"
 
+#include "rreo/frame/InterfaceLote.h"
+#include "shell/BaseDados.h"
+#include "shell/ConexaoBanco.h"
 #include "shell/ConfigPastas.h"
 #include "shell/FerramentaLote.h"
 
@@ -23,6 +26,31 @@ QList<Subcomando> &Subcomandos()
 {
     static QList<Subcomando> lista;
     return lista;
+}
+
+void EscreveMensagens(rreo::TInterfaceLote &ui, QTextStream &erros)
+{
+    for (const rreo::TInterfaceLote::Mensagem &m : ui.mensagens())
+        erros << rreo::TInterfaceLote::linha(m) << "\n";
+    ui.limpaMensagens();
+}
+
+std::unique_ptr<Tdm> ConectaModulo(rreo::TInterfaceLote &ui, QTextStream &erros)
+{
+    std::unique_ptr<Tdm> modulo;
+    try {
+        modulo = std::make_unique<Tdm>();
+    } catch (const std::exception &e) {
+        erros << "w284-exporta: " << QString::fromUtf8(e.what()) << "\n";
+        return nullptr;
+    }
+    if (!modulo->Conexao.Connected()) {
+        EscreveMensagens(ui, erros);
+        erros << "w284-exporta: não foi possível conectar com a base de dados do exercício " << ConexaoBanco::anoConfigurado()
+              << ".\n";
+        return nullptr;
+    }
+    return modulo;
 }
 
 } // namespace exporta

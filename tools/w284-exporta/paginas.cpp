@@ -6,7 +6,6 @@
 #include "exports/siconfi/PaginasPublicacao.h"
 #include "rreo/frame/InterfaceLote.h"
 #include "shell/BaseDados.h"
-#include "shell/ConexaoBanco.h"
 
 #include <QDir>
 #include <QTextStream>
@@ -24,32 +23,18 @@ int executa(const QStringList &args, QTextStream &out, QTextStream &err)
         return 2;
     }
     rreo::TInterfaceLote ui;  // every message of the run is recorded
-    auto mensagens = [&] {
-        for (const rreo::TInterfaceLote::Mensagem &m : ui.mensagens())
-            err << rreo::TInterfaceLote::linha(m) << "\n";
-        ui.limpaMensagens();
-    };
-    std::unique_ptr<Tdm> modulo;
-    try {
-        modulo = std::make_unique<Tdm>();
-    } catch (const std::exception &e) {
-        err << "w284-exporta: " << QString::fromUtf8(e.what()) << "\n";
+    const std::unique_ptr<Tdm> modulo = exporta::ConectaModulo(ui, err);
+    if (!modulo)
         return 1;
-    }
-    if (!modulo->Conexao.Connected()) {
-        mensagens();
-        err << "w284-exporta: não foi possível conectar com a base de dados do exercício " << ConexaoBanco::anoConfigurado() << ".\n";
-        return 1;
-    }
     siconfi::ResultadoPaginas r;
     try {
         r = siconfi::GeradorDaInstalacao().Executa();
     } catch (const std::exception &e) {
-        mensagens();
+        exporta::EscreveMensagens(ui, err);
         err << "w284-exporta: " << QString::fromUtf8(e.what()) << "\n";
         return 1;
     }
-    mensagens();
+    exporta::EscreveMensagens(ui, err);
     for (const QString &p : r.escritas)
         out << "Página: " << QDir::toNativeSeparators(p) << "\n";
     for (const QString &b : r.banners)

@@ -40,23 +40,9 @@ int executa(const QStringList &args, QTextStream &out, QTextStream &err)
         return 2;
     }
     rreo::TInterfaceLote ui;  // every message of the run is recorded
-    auto mensagens = [&] {
-        for (const rreo::TInterfaceLote::Mensagem &m : ui.mensagens())
-            err << rreo::TInterfaceLote::linha(m) << "\n";
-        ui.limpaMensagens();
-    };
-    std::unique_ptr<Tdm> modulo;
-    try {
-        modulo = std::make_unique<Tdm>();
-    } catch (const std::exception &e) {
-        err << "w284-exporta: " << QString::fromUtf8(e.what()) << "\n";
+    const std::unique_ptr<Tdm> modulo = exporta::ConectaModulo(ui, err);
+    if (!modulo)
         return 1;
-    }
-    if (!modulo->Conexao.Connected()) {
-        mensagens();
-        err << "w284-exporta: não foi possível conectar com a base de dados do exercício " << ConexaoBanco::anoConfigurado() << ".\n";
-        return 1;
-    }
     TSQLConnection &c = modulo->Conexao;
     const bool usaTce = siconfi::UsaPlanoTceDe(c);
     if (usaTce && !siconfi::TemBalancete14(c)) {
@@ -72,7 +58,7 @@ int executa(const QStringList &args, QTextStream &out, QTextStream &err)
     siconfi::UiSemJanelaDCA lote;
     const siconfi::ResultadoDCA r = siconfi::ExecutaDCA(c, tabelas, usaTce, modulo->PLANO_PCASP(), o, lote);
     if (!r.concluido || !r.exportacao) {
-        mensagens();
+        exporta::EscreveMensagens(ui, err);
         err << "w284-exporta: a planilha do SICONFI não foi preenchida.\n";
         return 1;
     }
