@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace rgf {
 
 namespace {
@@ -18,11 +20,17 @@ CelulaCabecalhoLDO cel(int coluna, int linha, const QString &texto, const QStrin
     return {coluna, coluna, linha, linha, texto, nome};
 }
 
-QVector<ColunaLDO> colunas(const QString &texto, double pesoTexto, const QList<QPair<QString, T>> &valores)
+// The description column, then a column a field: a value, or a percentage
+// where the field ends in "%" ("VPIBA%").
+QVector<ColunaLDO> colunas(const QString &texto, double pesoTexto, const QString &campos)
 {
     QVector<ColunaLDO> r{{texto, T::Texto, pesoTexto}};
-    for (const auto &[campo, tipo] : valores)
-        r.push_back({campo, tipo, 1});
+    for (const QString &campo : campos.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (campo.endsWith(QLatin1Char('%')))
+            r.push_back({campo.chopped(1), T::Percentual, 1});
+        else
+            r.push_back({campo, T::Valor, 1});
+    }
     return r;
 }
 
@@ -67,28 +75,93 @@ CabecalhoColunasLDO cabecalhoTresAnos(const QString &primeira, const QStringList
     return c;
 }
 
+// AMF IV to VI: two parts of three years each, told apart by their first
+// column's heading (and, in AMF IV, a title above the second part's).
+void tresAnosEmDuasPartes(DescricaoLDO &d, int corteCod, const QStringList &anos, bool percentuais, const QString &primeira,
+                          const QString &segunda, const QString &tituloParte2 = {})
+{
+    d.corteCod = corteCod;
+    d.colunas = percentuais ? colunas(QStringLiteral("ESP"), 2.6, QStringLiteral("VANO1 VPER1% VANO2 VPER2% VANO3 VPER3%"))
+                            : colunas(QStringLiteral("ESP"), 3, QStringLiteral("VANO1 VANO2 VANO3"));
+    d.cabecalho = cabecalhoTresAnos(primeira, anos, percentuais, {});
+    d.cabecalhoParte2 = cabecalhoTresAnos(segunda, anos, percentuais, QStringLiteral("b"), tituloParte2);
+}
+
+// What the forms and the report headings say, a statement a row.
+struct TextosLDO {
+    const char *codigo;
+    const char *titulo;    // the form's title panel
+    const char *arquivo;   // how the message of a missing table names it
+    const char *tabela;
+    const char *anexo;     // the report's annex title
+    const char *subtitulo;
+    const char *rotulo;
+};
+
+constexpr const char *kMetas = "ANEXO DE METAS FISCAIS";
+constexpr const char *kRiscos = "ANEXO DE RISCOS FISCAIS";
+
+constexpr TextosLDO kTextos[] = {
+    {"AMF1", "Metas Anuais", "Metas", "LDOMETAS.XML", kMetas, "METAS ANUAIS",
+     "AMF – Demonstrativo 1 (LRF, art. 4º, § 1)"},
+    {"AMF2", "Avaliação do Cumprimento das Metas Fiscais", "Avaliação", "LDOAVA.XML", kRiscos,
+     "AVALIAÇÃO DO CUMPRIMENTO DAS METAS FISCAIS DO EXERCÍCIO ANTERIOR",
+     "AMF – Demonstrativo 2 (LRF, art. 4º, § 2º, inciso I)"},
+    {"AMF3", "Metas Fiscais Atuais Comparadas", "Comparadas", "LDOCOMPARA.XML", kMetas,
+     "METAS FISCAIS ATUAIS COMPARADAS COM AS FIXADAS NOS TRÊS EXERCÍCIOS ANTERIORES",
+     "AMF – Demonstrativo 3 (LRF, art. 4º, § 2º, inciso II)"},
+    {"AMF4", "Evolução do Patrimônio Líquido", "Patrimônio", "LDOPATR.XML", kMetas, "EVOLUÇÃO DO PATRIMÔNIO LÍQUIDO",
+     "AMF – Demonstrativo 4 (LRF, art. 4º, § 2º, inciso III)"},
+    {"AMF5", "Alienação de Ativos", "Alienação de Ativos", "LDOATIVOS.XML", kMetas,
+     "ORIGEM E APLICAÇÃO DOS RECURSOS OBTIDOS COM A ALIENAÇÃO DE ATIVOS",
+     "AMF – Demonstrativo 5 (LRF, art. 4º, § 2º, inciso III)"},
+    {"AMF6", "Receitas e Despesas do RPPS", "RPPS", "LDORPPS.XML", kMetas,
+     "RECEITAS E DESPESAS PREVIDENCIÁRIAS DO REGIME PRÓPRIO DE PREVIDÊNCIA DOS SERVIDORES",
+     "AMF – Demonstrativo 6 (LRF, art. 4º, § 2º, inciso IV, alínea \"a\")"},
+    {"AMF7", "Renúncia de Receita", "Renúncia", "LDORENUNCIA.XML", kMetas, "ESTIMATIVA E COMPENSAÇÃO DA RENÚNCIA DE RECEITA",
+     "AMF – Demonstrativo 7 (LRF, art. 4º, § 2º, inciso V)"},
+    {"AMF8", "Margem de Expansão", "Margem", "LDOMARGEM.XML", kRiscos,
+     "MARGEM DE EXPANSÃO DAS DESPESAS OBRIGATÓRIAS DE CARÁTER CONTINUADO",
+     "AMF – Demonstrativo 8 (LRF, art. 4º, § 2º, inciso V)"},
+    {"ARF1", "Ricos Fiscais e Providências", "Risco", "LDORISCO.XML", kRiscos, "DEMONSTRATIVO DE RISCOS FISCAIS E PROVIDÊNCIAS",
+     "ARF – (LRF, art. 4º, § 3º)"},
+};
+
+DescricaoLDO descricao(const TextosLDO &t)
+{
+    static const QStringList romanos = {QStringLiteral("I"),  QStringLiteral("II"),  QStringLiteral("III"),
+                                        QStringLiteral("IV"), QStringLiteral("V"),   QStringLiteral("VI"),
+                                        QStringLiteral("VII"), QStringLiteral("VIII")};
+    DescricaoLDO d;
+    d.codigo = QString::fromUtf8(t.codigo);
+    const QString familia = d.codigo.left(3); // AMF, ARF
+    const int numero = d.codigo.mid(3).toInt();
+    d.formulario = QStringLiteral("Frm%1%2").arg(familia).arg(numero, 2, 10, QLatin1Char('0'));
+    d.legenda = QStringLiteral("%1 - Anexo %2").arg(familia, romanos.at(numero - 1));
+    d.titulo = QString::fromUtf8(t.titulo);
+    d.mensagemSemTabela = QStringLiteral("Arquivo LDO %1 Não Encontrado, Digitar no Módulo LDO!").arg(QString::fromUtf8(t.arquivo));
+    d.tabela = QString::fromUtf8(t.tabela);
+    d.tituloAnexo = QString::fromUtf8(t.anexo);
+    d.subtitulo = QString::fromUtf8(t.subtitulo);
+    d.rotuloDemonstrativo = QString::fromUtf8(t.rotulo);
+    return d;
+}
+
 QVector<DescricaoLDO> monta()
 {
     QVector<DescricaoLDO> v;
-    const QString metas = QStringLiteral("ANEXO DE METAS FISCAIS");
-    const QString riscos = QStringLiteral("ANEXO DE RISCOS FISCAIS");
+    for (const TextosLDO &t : kTextos)
+        v.push_back(descricao(t));
+    const auto anexo = [&v](const char *codigo) -> DescricaoLDO & {
+        return *std::find_if(v.begin(), v.end(), [codigo](const DescricaoLDO &d) { return d.codigo == QLatin1String(codigo); });
+    };
     const QStringList anosPassados = {QStringLiteral("{N-2}"), QStringLiteral("{N-3}"), QStringLiteral("{N-4}")};
 
     {
-        DescricaoLDO d;
-        d.codigo = QStringLiteral("AMF1");
-        d.legenda = QStringLiteral("AMF - Anexo I");
-        d.titulo = QStringLiteral("Metas Anuais");
-        d.mensagemSemTabela = QStringLiteral("Arquivo LDO Metas Não Encontrado, Digitar no Módulo LDO!");
-        d.tabela = QStringLiteral("LDOMETAS.XML");
-        d.tituloAnexo = metas;
-        d.subtitulo = QStringLiteral("METAS ANUAIS");
-        d.rotuloDemonstrativo = QStringLiteral("AMF – Demonstrativo 1 (LRF, art. 4º, § 1)");
+        DescricaoLDO &d = anexo("AMF1");
         d.paisagem = true;
         d.colunas = colunas(QStringLiteral("ESP"), 2.6,
-                            {{QStringLiteral("VCRRA"), T::Valor}, {QStringLiteral("VCSTA"), T::Valor}, {QStringLiteral("VPIBA"), T::Percentual},
-                             {QStringLiteral("VCRRB"), T::Valor}, {QStringLiteral("VCSTB"), T::Valor}, {QStringLiteral("VPIBB"), T::Percentual},
-                             {QStringLiteral("VCRRC"), T::Valor}, {QStringLiteral("VCSTC"), T::Valor}, {QStringLiteral("VPIBC"), T::Percentual}});
+                            QStringLiteral("VCRRA VCSTA VPIBA% VCRRB VCSTB VPIBB% VCRRC VCSTC VPIBC%"));
         d.cabecalho.linhas = 2;
         d.cabecalho.celulas = {cel(0, 0, 0, 1, QStringLiteral("PASSIVOS CONTIGENTES")),
                                cel(1, 3, 0, 0, QStringLiteral("{N}"), QStringLiteral("ppANO")),
@@ -100,22 +173,10 @@ QVector<DescricaoLDO> monta()
             d.cabecalho.celulas.push_back(cel(2 + 3 * i, 1, QStringLiteral("Valor Constante")));
             d.cabecalho.celulas.push_back(cel(3 + 3 * i, 1, QStringLiteral("% PIB (%1/PIB)x100").arg(letras.at(i))));
         }
-        v.push_back(d);
     }
     {
-        DescricaoLDO d;
-        d.codigo = QStringLiteral("AMF2");
-        d.legenda = QStringLiteral("AMF - Anexo II");
-        d.titulo = QStringLiteral("Avaliação do Cumprimento das Metas Fiscais");
-        d.mensagemSemTabela = QStringLiteral("Arquivo LDO Avaliação Não Encontrado, Digitar no Módulo LDO!");
-        d.tabela = QStringLiteral("LDOAVA.XML");
-        d.tituloAnexo = riscos;
-        d.subtitulo = QStringLiteral("AVALIAÇÃO DO CUMPRIMENTO DAS METAS FISCAIS DO EXERCÍCIO ANTERIOR");
-        d.rotuloDemonstrativo = QStringLiteral("AMF – Demonstrativo 2 (LRF, art. 4º, § 2º, inciso I)");
-        d.colunas = colunas(QStringLiteral("ESP"), 2.4,
-                            {{QStringLiteral("VPREA"), T::Valor}, {QStringLiteral("VPIBA"), T::Percentual},
-                             {QStringLiteral("VMREB"), T::Valor}, {QStringLiteral("VPIBB"), T::Percentual},
-                             {QStringLiteral("VCBAC"), T::Valor}, {QStringLiteral("VCA1C"), T::Percentual}});
+        DescricaoLDO &d = anexo("AMF2");
+        d.colunas = colunas(QStringLiteral("ESP"), 2.4, QStringLiteral("VPREA VPIBA% VMREB VPIBB% VCBAC VCA1C%"));
         d.cabecalho.linhas = 2;
         d.cabecalho.celulas = {cel(0, 0, 0, 1, QStringLiteral("ESPECIFICAÇÃO")),
                                cel(1, 0, QStringLiteral("Metas Realizadas")),
@@ -127,96 +188,24 @@ QVector<DescricaoLDO> monta()
                                cel(5, 6, 0, 0, QStringLiteral("Variação")),
                                cel(5, 1, QStringLiteral("Valor (c)=(b-a)")),
                                cel(6, 1, QStringLiteral("% (c/a)x100"))};
-        v.push_back(d);
     }
     {
-        DescricaoLDO d;
-        d.codigo = QStringLiteral("AMF3");
-        d.legenda = QStringLiteral("AMF - Anexo III");
-        d.titulo = QStringLiteral("Metas Fiscais Atuais Comparadas");
-        d.mensagemSemTabela = QStringLiteral("Arquivo LDO Comparadas Não Encontrado, Digitar no Módulo LDO!");
-        d.tabela = QStringLiteral("LDOCOMPARA.XML");
+        DescricaoLDO &d = anexo("AMF3");
         d.corteCod = 8;
-        d.tituloAnexo = metas;
-        d.subtitulo = QStringLiteral("METAS FISCAIS ATUAIS COMPARADAS COM AS FIXADAS NOS TRÊS EXERCÍCIOS ANTERIORES");
-        d.rotuloDemonstrativo = QStringLiteral("AMF – Demonstrativo 3 (LRF, art. 4º, § 2º, inciso II)");
         d.paisagem = true;
         d.colunas = colunas(QStringLiteral("ESP"), 2.6,
-                            {{QStringLiteral("VANO1"), T::Valor}, {QStringLiteral("VANO2"), T::Valor},
-                             {QStringLiteral("VPER1"), T::Percentual}, {QStringLiteral("VANO3"), T::Valor},
-                             {QStringLiteral("VPER2"), T::Percentual}, {QStringLiteral("VANO4"), T::Valor},
-                             {QStringLiteral("VPER3"), T::Percentual}, {QStringLiteral("VANO5"), T::Valor},
-                             {QStringLiteral("VPER4"), T::Percentual}, {QStringLiteral("VANO6"), T::Valor},
-                             {QStringLiteral("VPER5"), T::Percentual}});
+                            QStringLiteral("VANO1 VANO2 VPER1% VANO3 VPER2% VANO4 VPER3% VANO5 VPER4% VANO6 VPER5%"));
         d.cabecalho = cabecalhoComparadas(QStringLiteral("VALORES A PREÇOS CORRENTES"), {});
         d.cabecalhoParte2 = cabecalhoComparadas(QStringLiteral("VALORES A PREÇOS CONSTANTES"), QStringLiteral("B"));
-        v.push_back(d);
     }
+    tresAnosEmDuasPartes(anexo("AMF4"), 3, anosPassados, true, QStringLiteral("PATRIMÔNIO LÍQUIDO"),
+                         QStringLiteral("PATRIMÔNIO LÍQUIDO"), QStringLiteral("REGIME PREVIDENCIÁRIO"));
+    tresAnosEmDuasPartes(anexo("AMF5"), 4, anosPassados, false, QStringLiteral("PATRIMÔNIO LÍQUIDO"),
+                         QStringLiteral("PATRIMÔNIO LÍQUIDO"));
+    tresAnosEmDuasPartes(anexo("AMF6"), 19, {QStringLiteral("{N-4}"), QStringLiteral("{N-3}"), QStringLiteral("{N-2}")}, false,
+                         QStringLiteral("RECEITAS"), QStringLiteral("DESPESAS"));
     {
-        DescricaoLDO d;
-        d.codigo = QStringLiteral("AMF4");
-        d.legenda = QStringLiteral("AMF - Anexo IV");
-        d.titulo = QStringLiteral("Evolução do Patrimônio Líquido");
-        d.mensagemSemTabela = QStringLiteral("Arquivo LDO Patrimônio Não Encontrado, Digitar no Módulo LDO!");
-        d.tabela = QStringLiteral("LDOPATR.XML");
-        d.corteCod = 3;
-        d.tituloAnexo = metas;
-        d.subtitulo = QStringLiteral("EVOLUÇÃO DO PATRIMÔNIO LÍQUIDO");
-        d.rotuloDemonstrativo = QStringLiteral("AMF – Demonstrativo 4 (LRF, art. 4º, § 2º, inciso III)");
-        d.colunas = colunas(QStringLiteral("ESP"), 2.6,
-                            {{QStringLiteral("VANO1"), T::Valor}, {QStringLiteral("VPER1"), T::Percentual},
-                             {QStringLiteral("VANO2"), T::Valor}, {QStringLiteral("VPER2"), T::Percentual},
-                             {QStringLiteral("VANO3"), T::Valor}, {QStringLiteral("VPER3"), T::Percentual}});
-        d.cabecalho = cabecalhoTresAnos(QStringLiteral("PATRIMÔNIO LÍQUIDO"), anosPassados, true, {});
-        d.cabecalhoParte2 = cabecalhoTresAnos(QStringLiteral("PATRIMÔNIO LÍQUIDO"), anosPassados, true, QStringLiteral("b"),
-                                              QStringLiteral("REGIME PREVIDENCIÁRIO"));
-        v.push_back(d);
-    }
-    {
-        DescricaoLDO d;
-        d.codigo = QStringLiteral("AMF5");
-        d.legenda = QStringLiteral("AMF - Anexo V");
-        d.titulo = QStringLiteral("Alienação de Ativos");
-        d.mensagemSemTabela = QStringLiteral("Arquivo LDO Alienação de Ativos Não Encontrado, Digitar no Módulo LDO!");
-        d.tabela = QStringLiteral("LDOATIVOS.XML");
-        d.corteCod = 4;
-        d.tituloAnexo = metas;
-        d.subtitulo = QStringLiteral("ORIGEM E APLICAÇÃO DOS RECURSOS OBTIDOS COM A ALIENAÇÃO DE ATIVOS");
-        d.rotuloDemonstrativo = QStringLiteral("AMF – Demonstrativo 5 (LRF, art. 4º, § 2º, inciso III)");
-        d.colunas = colunas(QStringLiteral("ESP"), 3,
-                            {{QStringLiteral("VANO1"), T::Valor}, {QStringLiteral("VANO2"), T::Valor}, {QStringLiteral("VANO3"), T::Valor}});
-        d.cabecalho = cabecalhoTresAnos(QStringLiteral("PATRIMÔNIO LÍQUIDO"), anosPassados, false, {});
-        d.cabecalhoParte2 = cabecalhoTresAnos(QStringLiteral("PATRIMÔNIO LÍQUIDO"), anosPassados, false, QStringLiteral("b"));
-        v.push_back(d);
-    }
-    {
-        DescricaoLDO d;
-        d.codigo = QStringLiteral("AMF6");
-        d.legenda = QStringLiteral("AMF - Anexo VI");
-        d.titulo = QStringLiteral("Receitas e Despesas do RPPS");
-        d.mensagemSemTabela = QStringLiteral("Arquivo LDO RPPS Não Encontrado, Digitar no Módulo LDO!");
-        d.tabela = QStringLiteral("LDORPPS.XML");
-        d.corteCod = 19;
-        d.tituloAnexo = metas;
-        d.subtitulo = QStringLiteral("RECEITAS E DESPESAS PREVIDENCIÁRIAS DO REGIME PRÓPRIO DE PREVIDÊNCIA DOS SERVIDORES");
-        d.rotuloDemonstrativo = QStringLiteral("AMF – Demonstrativo 6 (LRF, art. 4º, § 2º, inciso IV, alínea \"a\")");
-        d.colunas = colunas(QStringLiteral("ESP"), 3,
-                            {{QStringLiteral("VANO1"), T::Valor}, {QStringLiteral("VANO2"), T::Valor}, {QStringLiteral("VANO3"), T::Valor}});
-        const QStringList anos = {QStringLiteral("{N-4}"), QStringLiteral("{N-3}"), QStringLiteral("{N-2}")};
-        d.cabecalho = cabecalhoTresAnos(QStringLiteral("RECEITAS"), anos, false, {});
-        d.cabecalhoParte2 = cabecalhoTresAnos(QStringLiteral("DESPESAS"), anos, false, QStringLiteral("b"));
-        v.push_back(d);
-    }
-    {
-        DescricaoLDO d;
-        d.codigo = QStringLiteral("AMF7");
-        d.legenda = QStringLiteral("AMF - Anexo VII");
-        d.titulo = QStringLiteral("Renúncia de Receita");
-        d.mensagemSemTabela = QStringLiteral("Arquivo LDO Renúncia Não Encontrado, Digitar no Módulo LDO!");
-        d.tabela = QStringLiteral("LDORENUNCIA.XML");
-        d.tituloAnexo = metas;
-        d.subtitulo = QStringLiteral("ESTIMATIVA E COMPENSAÇÃO DA RENÚNCIA DE RECEITA");
-        d.rotuloDemonstrativo = QStringLiteral("AMF – Demonstrativo 7 (LRF, art. 4º, § 2º, inciso V)");
+        DescricaoLDO &d = anexo("AMF7");
         d.paisagem = true;
         d.colunas = {{QStringLiteral("TRIBUTO"), T::Texto, 1.6},
                      {QString(), T::Texto, 1.1},
@@ -235,35 +224,17 @@ QVector<DescricaoLDO> monta()
                                cel(4, 1, QStringLiteral("{N+1}"), QStringLiteral("ppANO1")),
                                cel(5, 1, QStringLiteral("{N+2}"), QStringLiteral("ppANO2")),
                                cel(6, 6, 0, 1, QStringLiteral("COMPENSAÇÃO"))};
-        v.push_back(d);
     }
     {
-        DescricaoLDO d;
-        d.codigo = QStringLiteral("AMF8");
-        d.legenda = QStringLiteral("AMF - Anexo VIII");
-        d.titulo = QStringLiteral("Margem de Expansão");
-        d.mensagemSemTabela = QStringLiteral("Arquivo LDO Margem Não Encontrado, Digitar no Módulo LDO!");
-        d.tabela = QStringLiteral("LDOMARGEM.XML");
-        d.tituloAnexo = riscos;
-        d.subtitulo = QStringLiteral("MARGEM DE EXPANSÃO DAS DESPESAS OBRIGATÓRIAS DE CARÁTER CONTINUADO");
-        d.rotuloDemonstrativo = QStringLiteral("AMF – Demonstrativo 8 (LRF, art. 4º, § 2º, inciso V)");
+        DescricaoLDO &d = anexo("AMF8");
         d.colunas = {{QStringLiteral("EVENTO"), T::Texto, 3}, {QStringLiteral("VANO1"), T::Valor, 1.2}};
         d.cabecalho.celulas = {cel(0, 0, QStringLiteral("EVENTOS")),
                                cel(1, 0, QStringLiteral("Valor Previsto para {N}"), QStringLiteral("ppANO"))};
-        v.push_back(d);
     }
     {
-        DescricaoLDO d;
-        d.codigo = QStringLiteral("ARF1");
-        d.legenda = QStringLiteral("ARF - Anexo I");
-        d.titulo = QStringLiteral("Ricos Fiscais e Providências");
-        d.mensagemSemTabela = QStringLiteral("Arquivo LDO Risco Não Encontrado, Digitar no Módulo LDO!");
-        d.tabela = QStringLiteral("LDORISCO.XML");
+        DescricaoLDO &d = anexo("ARF1");
         d.ordemArmazenada = true;
         d.publica = true;
-        d.tituloAnexo = riscos;
-        d.subtitulo = QStringLiteral("DEMONSTRATIVO DE RISCOS FISCAIS E PROVIDÊNCIAS");
-        d.rotuloDemonstrativo = QStringLiteral("ARF – (LRF, art. 4º, § 3º)");
         d.colunas = {{QStringLiteral("DESC1"), T::Texto, 2.4},
                      {QStringLiteral("VANO1"), T::Valor, 1},
                      {QStringLiteral("DESC2"), T::Texto, 2.4},
@@ -276,11 +247,6 @@ QVector<DescricaoLDO> monta()
                                cel(2, 1, QStringLiteral("Descrição")),
                                cel(3, 1, QStringLiteral("Valor"))};
         d.camposTotal = {QStringLiteral("VANO1"), QStringLiteral("VANO2")};
-        v.push_back(d);
-    }
-    for (DescricaoLDO &d : v) {
-        const bool amf = d.codigo.startsWith(QLatin1String("AMF"));
-        d.formulario = (amf ? QStringLiteral("FrmAMF%1") : QStringLiteral("FrmARF%1")).arg(d.codigo.mid(3).toInt(), 2, 10, QLatin1Char('0'));
     }
     return v;
 }
