@@ -17,11 +17,11 @@ class AmbienteShell
 public:
     explicit AmbienteShell(int ano = 2014) : m_ano(ano)
     {
-        const QString origem = testsupport::demoDatabaseDir(ano);
+        const QString origem = testsupport::cachedDemoDatabaseDir(ano);
         const QString base = m_dir.path();
         for (int a : {ano, ano - 1}) {
             QDir().mkpath(QStringLiteral("%1/ARQ%2").arg(base).arg(a));
-            QFile::copy(QStringLiteral("%1/ZORV%2.FDB").arg(origem).arg(a), banco(a));
+            testsupport::copyDatabaseFile(QStringLiteral("%1/ZORV%2.FDB").arg(origem).arg(a), banco(a));
         }
         QDir().mkpath(config());
         QDir().mkpath(canais());

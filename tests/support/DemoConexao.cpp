@@ -35,8 +35,7 @@ std::unique_ptr<TSQLConnection> conectaDemo(int exercicio, int ano, QTemporaryDi
     QString arquivo = QDir(demoDatabaseDir(exercicio)).filePath(nome);
     if (copia) {
         const QString destino = copia->filePath(nome);
-        if (!QFile::copy(arquivo, destino))
-            throw std::runtime_error("cannot copy the demo database");
+        copyDatabaseFile(arquivo, destino);
         QFile::setPermissions(destino, QFile::ReadOwner | QFile::WriteOwner);
         arquivo = destino;
     }

@@ -1,6 +1,7 @@
 #include "DemoDatabases.h"
 
 #include "sqlset/demo/DemoDb.h"
+#include "sqlset/schema/FamilySchema.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -10,6 +11,7 @@
 #include <QLockFile>
 #include <QTemporaryDir>
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -48,13 +50,8 @@ bool setComplete(const QString &dir, int year)
 
 void copyPair(const QString &from, const QString &to, int year)
 {
-    for (int y : {year, year - 1}) {
-        const QString target = sqlset::demo::demoDatabasePath(to, y);
-        QFile::remove(target);
-        if (!QFile::copy(sqlset::demo::demoDatabasePath(from, y), target))
-            throw std::runtime_error("cannot copy a cached demo database");
-        QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup);
-    }
+    for (int y : {year, year - 1})
+        copyDatabaseFile(sqlset::demo::demoDatabasePath(from, y), sqlset::demo::demoDatabasePath(to, y));
 }
 
 }  // namespace
@@ -87,6 +84,8 @@ QString cachedDemoDatabaseDir(int year, const QString &state)
             QDir(dir).removeRecursively();
             QDir().mkpath(work);
             sqlset::demo::createDemoDatabases(work, year, kScale, state);
+            for (int y : {year, year - 1})
+                sqlset::setForcedWrites(sqlset::demo::demoDatabasePath(work, y), false);
             if (!QDir().rename(work, dir))
                 throw std::runtime_error("cannot store a demo database set in the cache");
             // Sets of earlier builds of this program are of no further use.
@@ -120,6 +119,17 @@ QString demoDatabaseDir(int year, const QString &state)
 QString demoDatabasePath(int year)
 {
     return sqlset::demo::demoDatabasePath(demoDatabaseDir(year), year);
+}
+
+void copyDatabaseFile(const QString &from, const QString &to)
+{
+    namespace fs = std::filesystem;
+    QFile::remove(to);
+    std::error_code erro;
+    fs::copy_file(fs::path(QFile::encodeName(from).toStdString()), fs::path(QFile::encodeName(to).toStdString()), erro);
+    if (erro)
+        throw std::runtime_error("cannot copy a database file: " + erro.message());
+    QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup);
 }
 
 }  // namespace testsupport

@@ -6,6 +6,11 @@
 // test program, in a cache folder under the build tree, and every process
 // works on copies of those files (copying a database file is cheap). A lock
 // file lets parallel test processes wait for the one that is making a pair.
+//
+// The cached files have forced writes off, unlike those w284-demodb makes:
+// with them on, every page a test writes waits for the disk, and no test of a
+// copy can tell (a killed process loses nothing the kernel already holds).
+// A test of durability makes its own database or turns them on.
 
 #include <QString>
 
@@ -22,5 +27,12 @@ QString demoDatabaseDir(int year = 2014, const QString &state = QStringLiteral("
 
 // Full path of the demo database of an exercise made by demoDatabaseDir(year).
 QString demoDatabasePath(int year = 2014);
+
+// Copies a database file for a test, replacing `to`, readable and writable
+// by the owner and group. The bytes only: a test's copy is thrown away when
+// it ends, so it skips the flush to the disk that QFile::copy makes (a few
+// thousand such copies made the disk the tests' bottleneck). Throws
+// std::runtime_error when the copy fails.
+void copyDatabaseFile(const QString &from, const QString &to);
 
 }  // namespace testsupport

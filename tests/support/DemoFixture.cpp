@@ -61,10 +61,7 @@ void DemoInstallation::installDatabase(int y)
     const int set = y == m_year ? m_year : y + 1;
     const QString source = QDir(cachedDemoDatabaseDir(set, m_state)).filePath(QStringLiteral("ZORV%1.FDB").arg(y));
     QDir().mkpath(dataDir(y));
-    QFile::remove(databasePath(y));
-    if (!QFile::copy(source, databasePath(y)))
-        throw std::runtime_error("cannot copy the demo database");
-    QFile::setPermissions(databasePath(y), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup);
+    copyDatabaseFile(source, databasePath(y));
 }
 
 void DemoInstallation::removeDatabase(int y) { QFile::remove(databasePath(y)); }

@@ -231,7 +231,10 @@ void FirebirdServer::stop()
 
     if (m_process->state() != QProcess::NotRunning) {
         m_process->terminate();
-        if (!m_process->waitForFinished(15000)) {
+        // An idle server ends in a fraction of a second; one that does not
+        // end within seconds has hung in its shutdown (it happens now and
+        // then while a client is attached) and would wait for ever.
+        if (!m_process->waitForFinished(5000)) {
             m_process->kill();
             m_process->waitForFinished(5000);
         }

@@ -31,7 +31,7 @@ public:
     // stay valid across a stop and a start.
     void start();
     // Stops the server as a service stop does (SIGTERM), killing it when it
-    // does not end in time. Attachments to it are lost.
+    // does not end within a few seconds. Attachments to it are lost.
     void stop();
     bool running() const;
 
