@@ -11,6 +11,8 @@
 #include "rreo/frame/RegistroAnexos.h"
 #include "shell/BaseDados.h"
 #include "shell/ConfigPastas.h"
+#include "shell/Dialogos.h"
+#include "shell/Fundo.h"
 #include "shell/EstadoPrincipal.h"
 #include "shell/RegistroFormularios.h"
 #include "shell/SaidaRelatorio.h"
@@ -38,6 +40,8 @@ namespace {
 QString arquivoIni() { return PASTA_INI() + QStringLiteral("ZORV.INI"); }
 
 } // namespace
+
+TFrmAnexo101siconfi::~TFrmAnexo101siconfi() = default;
 
 TFrmAnexo101siconfi::TFrmAnexo101siconfi(TSQLConnection &conexao, rreo::IStoredTables &tabelas, QWidget *parent)
     : QDialog(parent), m_c(conexao), m_tabelas(tabelas)
@@ -93,6 +97,8 @@ TFrmAnexo101siconfi::TFrmAnexo101siconfi(TSQLConnection &conexao, rreo::IStoredT
     botoes->addWidget(btncancel);
     v->addLayout(botoes);
 
+    abreNoDesktop = [](const QString &caminho) { return w284::workbook::openWithDesktop(caminho); };
+
     connect(btncalcula, &QPushButton::clicked, this, [this] { btncalculaClick(); });
     connect(BtnOpcoes, &QPushButton::clicked, this, [this] { BtnOpcoesClick(); });
     connect(btncancel, &QPushButton::clicked, this, [this] { reject(); });
@@ -143,25 +149,37 @@ void TFrmAnexo101siconfi::BtnOpcoesClick()
     }
     int exercicio = 0;
     LeCabecalhoDCA(m_c, &exercicio);
-    TFRelacionar f(m_c, exercicio, pastaTD, pcasp, this);
-    f.FormShow();
-    f.exec();
+    QDialog *f = new TFRelacionar(m_c, exercicio, pastaTD, pcasp, this);
+    const std::unique_ptr<QDialog> dono(f);
+    MOSTRA_MODAL_FUNDO(f);
+}
+
+void TFrmAnexo101siconfi::habilita(bool sim)
+{
+    for (QWidget *w : {static_cast<QWidget *>(btncalcula), static_cast<QWidget *>(BtnOpcoes), static_cast<QWidget *>(btncancel)})
+        w->setEnabled(sim);
 }
 
 ResultadoDCA TFrmAnexo101siconfi::btncalculaClick()
 {
-    for (QWidget *w : {static_cast<QWidget *>(btncalcula), static_cast<QWidget *>(BtnOpcoes), static_cast<QWidget *>(btncancel)})
-        w->setEnabled(false);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     OpcoesDCA o;
     o.imprimir = chPrint->isChecked();
     o.exportar = chExportar->isChecked();
     o.planilha = edCaminho->text();
     const ResultadoDCA r = ExecutaDCA(m_c, m_tabelas, usaPlanoTCE, pcasp, o, *this);
-    QApplication::restoreOverrideCursor();
-    for (QWidget *w : {static_cast<QWidget *>(btncalcula), static_cast<QWidget *>(BtnOpcoes), static_cast<QWidget *>(btncancel)})
-        w->setEnabled(true);
+    if (m_cursor)
+        QApplication::restoreOverrideCursor();
+    m_cursor = false;
+    habilita(true);
     return r;
+}
+
+void TFrmAnexo101siconfi::inicio()
+{
+    // The closing check has passed: from here to the run's end the form cannot be left.
+    habilita(false);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_cursor = true;
 }
 
 bool TFrmAnexo101siconfi::perguntaRecalcular()
@@ -171,6 +189,17 @@ bool TFrmAnexo101siconfi::perguntaRecalcular()
                                     w284::ui::mbYes | w284::ui::mbNo, QStringLiteral("Calcular?"));
     QApplication::setOverrideCursor(Qt::WaitCursor);
     return r == w284::ui::mrYes;
+}
+
+void TFrmAnexo101siconfi::calculando(bool inicio)
+{
+    if (!inicio) {
+        m_calculando.reset();
+        return;
+    }
+    QWidget *caixa = nullptr;
+    CRIA_AGUARDE(caixa);
+    m_calculando.reset(caixa);
 }
 
 void TFrmAnexo101siconfi::visualiza(std::shared_ptr<const rpt::Document> doc)
@@ -188,19 +217,43 @@ void TFrmAnexo101siconfi::estado(const QString &t)
     lblStatus->repaint();
 }
 
-void TFrmAnexo101siconfi::linha(const QString &folha, int linha)
+void TFrmAnexo101siconfi::verificando(bool inicio)
 {
-    lblLinha->setText(QString::number(linha));
-    lblStatus->setText(QStringLiteral("Exportando ") + folha);
-    RzProgressBar1->setMaximum(0);  // busy: the sheet's rows are walked in one go
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (!inicio) {
+        m_aguarde.reset();
+        return;
+    }
+    m_aguarde = std::make_unique<TfrmAguardeVista>(this);
+    m_aguarde->lblCaption->setText(TEXTO_TELA(QStringLiteral("Aguarde...\rVerificando Relacionamentos")));
+    m_aguarde->show();
+    m_aguarde->repaint();
+}
+
+void TFrmAnexo101siconfi::linha(const ProgressoPlanilha &p)
+{
+    // Painted as it changes: the filling does not run the message loop between rows.
+    if (p.feitas == 0) {
+        estado(QStringLiteral("Exportando DCA-Anexo I-") + p.letras);
+        RzProgressBar1->setRange(0, std::max(1, p.total));
+        RzProgressBar1->setValue(0);
+    } else {
+        lblLinha->setText(QString::number(p.linha));
+        lblLinha->repaint();
+        RzProgressBar1->setValue(std::min(p.feitas, RzProgressBar1->maximum()));
+    }
+    RzProgressBar1->repaint();
 }
 
 void TFrmAnexo101siconfi::abrePlanilha(const QString &caminho)
 {
-    RzProgressBar1->setMaximum(1);
-    RzProgressBar1->setValue(1);
-    w284::workbook::openWithDesktop(caminho);
+    RzProgressBar1->setValue(RzProgressBar1->maximum());
+    if (abreNoDesktop && abreNoDesktop(caminho))
+        return;
+    w284::ui::message(w284::ui::MessageKind::Informacao,
+                      QStringLiteral("A planilha do SICONFI foi preenchida e gravada em:\r%1\r\r"
+                                     "Abra-a no seu programa de planilhas para conferir.")
+                          .arg(QDir::toNativeSeparators(caminho)),
+                      w284::ui::mbOK);
 }
 
 namespace {

@@ -7,7 +7,11 @@
 
 #include <QDialog>
 
+#include <functional>
+#include <memory>
+
 class QCheckBox;
+class TfrmAguardeVista;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -20,6 +24,7 @@ namespace siconfi {
 class TFrmAnexo101siconfi : public QDialog, protected IExecucaoDCAUi {
 public:
     TFrmAnexo101siconfi(TSQLConnection &conexao, rreo::IStoredTables &tabelas, QWidget *parent = nullptr);
+    ~TFrmAnexo101siconfi() override;
 
     QLineEdit *edCaminho;
     QToolButton *spArquivo;
@@ -36,6 +41,8 @@ public:
     bool usaPlanoTCE = false;
     bool pcasp = false;
     QString pastaTD;
+    // Hands the filled copy to the desktop; false when nothing took it (tests replace it).
+    std::function<bool(const QString &)> abreNoDesktop;
 
     void FormShow();
     ResultadoDCA btncalculaClick();
@@ -45,16 +52,24 @@ public:
     void gravaCaminho();
 
 protected:
+    void inicio() override;
     bool perguntaRecalcular() override;
+    void calculando(bool inicio) override;
     void visualiza(std::shared_ptr<const rpt::Document> doc) override;
     void estado(const QString &t) override;
-    void linha(const QString &folha, int linha) override;
+    void verificando(bool inicio) override;
+    void linha(const ProgressoPlanilha &p) override;
     void abrePlanilha(const QString &caminho) override;
     void showEvent(QShowEvent *ev) override;
 
 private:
+    void habilita(bool sim);
+
     TSQLConnection &m_c;
     rreo::IStoredTables &m_tabelas;
+    bool m_cursor = false;
+    std::unique_ptr<QWidget> m_calculando;       // "Aguarde por favor!"
+    std::unique_ptr<TfrmAguardeVista> m_aguarde; // while the relationships are checked
 };
 
 // Registers the form with the main window's SICONFI items, the DCA print with

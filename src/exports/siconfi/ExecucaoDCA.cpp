@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 namespace siconfi {
 
@@ -124,18 +125,23 @@ ResultadoDCA ExecutaDCA(TSQLConnection &c, rreo::IStoredTables &tabelas, bool us
         }
         int exercicio = 0;
         const CabecalhoDCA cab = LeCabecalhoDCA(c, &exercicio);
+        ui.inicio();
         r.recalculou = o.recalcular || TGeraDCA::PrecisaRecalcular(tabelas, [&] { return ui.perguntaRecalcular(); });
-        if (r.recalculou) {
-            ui.estado(QStringLiteral("Calculando..."));
-            r.tabelas = TGeraDCA::Calcula(c, exercicio, usaPlanoTCE);
-            TGeraDCA::Grava(tabelas, r.tabelas);
-        } else {
-            TClientDataSet cds(QStringLiteral("Q"));
-            const std::pair<const QString *, std::vector<LinhaDCA> *> t[] = {
-                {&kTabelaReceita, &r.tabelas.receita}, {&kTabelaDespesa, &r.tabelas.despesa}, {&kTabelaPatrimonial, &r.tabelas.patrimonial}};
-            for (const auto &[k, v] : t)
-                if (tabelas.load(*k, cds))
-                    *v = TGeraDCA::Le(cds);
+        {
+            ui.calculando(true);
+            const auto fim = qScopeGuard([&ui] { ui.calculando(false); });
+            if (r.recalculou) {
+                r.tabelas = TGeraDCA::Calcula(c, exercicio, usaPlanoTCE);
+                TGeraDCA::Grava(tabelas, r.tabelas);
+            } else {
+                TClientDataSet cds(QStringLiteral("Q"));
+                const std::pair<const QString *, std::vector<LinhaDCA> *> t[] = {{&kTabelaReceita, &r.tabelas.receita},
+                                                                                 {&kTabelaDespesa, &r.tabelas.despesa},
+                                                                                 {&kTabelaPatrimonial, &r.tabelas.patrimonial}};
+                for (const auto &[k, v] : t)
+                    if (tabelas.load(*k, cds))
+                        *v = TGeraDCA::Le(cds);
+            }
         }
         if (o.imprimir || !o.pdf.isEmpty()) {
             r.documento = MontaRelDCA(r.tabelas, cab);
@@ -145,10 +151,8 @@ ResultadoDCA ExecutaDCA(TSQLConnection &c, rreo::IStoredTables &tabelas, bool us
                 ui.visualiza(r.documento);
         }
         if (o.exportar) {
-            ui.estado(QStringLiteral("Aguarde, Verificando Relacionamentos"));
             try {
-                r.exportacao = ExportaPlanilhaSiconfi(c, o.planilha, o.pastaSaida, r.tabelas, exercicio, pcasp,
-                                                      [&](const QString &folha, int linha) { ui.linha(folha, linha); });
+                r.exportacao = ExportaPlanilhaSiconfi(c, o.planilha, o.pastaSaida, r.tabelas, exercicio, pcasp, &ui);
             } catch (const std::runtime_error &e) {
                 ui.estado(QString());
                 const QString m = QString::fromUtf8(e.what());

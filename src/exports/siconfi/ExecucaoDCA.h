@@ -33,16 +33,17 @@ std::optional<Pendencia> VerificaFinalizacao(TSQLConnection &c, bool pcasp);
 // The entity record: the print's header and the exercise.
 CabecalhoDCA LeCabecalhoDCA(TSQLConnection &c, int *exercicio);
 
-class IExecucaoDCAUi {
+// The run's window; the workbook export's progress comes through the base.
+class IExecucaoDCAUi : public IAndamentoPlanilha {
 public:
-    virtual ~IExecucaoDCAUi() = default;
+    // The closing check passed: the run starts (the window locks its buttons).
+    virtual void inicio() {}
     // "Deseja recalcular Relatório?" when the three tables are stored.
     virtual bool perguntaRecalcular() = 0;
+    // The tables are being built or read, between true and false (false also on a failure).
+    virtual void calculando(bool /*inicio*/) {}
     // The preview; returns when it is closed.
     virtual void visualiza(std::shared_ptr<const rpt::Document> doc) = 0;
-    // The stage of the export and the sheet row in hand.
-    virtual void estado(const QString &) {}
-    virtual void linha(const QString & /*folha*/, int /*linha*/) {}
     // The filled copy handed to the user.
     virtual void abrePlanilha(const QString & /*caminho*/) {}
 };

@@ -144,4 +144,10 @@ QString VerificaEscolha(const ContaSiconfi *conta, bool travaAnalitica, const QS
     return {};
 }
 
+bool AlgumaEscolhaPossivel(const std::vector<ContaSiconfi> &lista, bool travaAnalitica, const QString &mesmoTipo)
+{
+    return std::any_of(lista.begin(), lista.end(),
+                       [&](const ContaSiconfi &c) { return VerificaEscolha(&c, travaAnalitica, mesmoTipo).isEmpty(); });
+}
+
 } // namespace siconfi

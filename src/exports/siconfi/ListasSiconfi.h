@@ -59,9 +59,12 @@ bool ContaAtendePesquisa(const ContaSiconfi &conta, const QString &codigoMascara
 std::vector<int> FiltraLista(const std::vector<ContaSiconfi> &lista, const QString &codigoMascarado,
                              const QString &descricao);
 
-// The type rules of a pick (checked when the user confirms a row, never when
-// the dialog is left without one): empty when the row may be picked,
+// The type rules that every close of the look-up checks on the row in hand
+// (nullptr: the filtered list is empty): empty when the dialog may close,
 // otherwise the message to show.
 QString VerificaEscolha(const ContaSiconfi *conta, bool travaAnalitica, const QString &mesmoTipo);
+// Whether any row of the list satisfies the rules: when none does, no search
+// could ever let the dialog close by them.
+bool AlgumaEscolhaPossivel(const std::vector<ContaSiconfi> &lista, bool travaAnalitica, const QString &mesmoTipo);
 
 } // namespace siconfi

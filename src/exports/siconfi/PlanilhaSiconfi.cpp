@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -71,10 +72,13 @@ struct Passeio {
     std::function<std::optional<std::vector<double>>(const QString &chave, const QString &colunaA)> valores;
 };
 
-int percorre(Sheet &s, const Passeio &p, const std::function<void(const QString &, int)> &progresso)
+int percorre(Sheet &s, const QString &letras, const Passeio &p, IAndamentoPlanilha *andamento)
 {
     int escritas = 0;
     const int ultima = s.lastUsedRow();
+    ProgressoPlanilha pr{letras, 0, 0, std::max(0, ultima - p.primeira)};
+    if (andamento)
+        andamento->linha(pr);
     for (int linha = p.primeira; linha <= ultima; ++linha) {
         const QString a = s.text(linha, 1);
         if (a.trimmed().isEmpty())
@@ -82,17 +86,17 @@ int percorre(Sheet &s, const Passeio &p, const std::function<void(const QString 
         for (int c = 0; c < p.colunas; ++c)
             if (!s.isProtected(linha, 2 + c))
                 s.setNumber(linha, 2 + c, 0.0);
-        if (progresso)
-            progresso(s.name(), linha);
         const QString chave = p.chave(a);
-        if (chave.isEmpty())
-            continue;
-        if (const auto v = p.valores(chave, a)) {
+        const auto v = chave.isEmpty() ? std::nullopt : p.valores(chave, a);
+        if (v)
             for (int c = 0; c < int(v->size()); ++c) {
                 escreve(s, linha, 2 + c, (*v)[size_t(c)]);
                 ++escritas;
             }
-        }
+        pr.linha = linha;
+        ++pr.feitas;
+        if (andamento)
+            andamento->linha(pr);
     }
     return escritas;
 }
@@ -220,7 +224,7 @@ DadosPlanilha LeDadosPlanilha(TSQLConnection &c, const TabelasDCA &tabelas, int 
     return d;
 }
 
-ResultadoPlanilha PreenchePlanilha(Workbook &wb, const DadosPlanilha &d, const std::function<void(const QString &, int)> &progresso)
+ResultadoPlanilha PreenchePlanilha(Workbook &wb, const DadosPlanilha &d, IAndamentoPlanilha *andamento)
 {
     ResultadoPlanilha res;
     res.modelo2014 = wb.sheet(wb.activeSheetIndex()).text(QStringLiteral("A10")).contains(QLatin1String("2014"));
@@ -238,17 +242,17 @@ ResultadoPlanilha PreenchePlanilha(Workbook &wb, const DadosPlanilha &d, const s
                 x = -x;
         return v;
     };
-    auto patrimonial = [&](Sheet &s, const QStringList &nordes) {
-        return percorre(s, {21, 1, ChaveConta,
+    auto patrimonial = [&](Sheet &s, const char *letras, const QStringList &nordes) {
+        return percorre(s, QLatin1String(letras), {21, 1, ChaveConta,
                             [&](const QString &k, const QString &a) -> std::optional<std::vector<double>> {
                                 auto v = somas(t.patrimonial, nordes, k, 1);
                                 return v ? std::optional(sinal(arredondados(*v), a)) : std::nullopt;
                             }},
-                        progresso);
+                        andamento);
     };
 
     if (patrimonio) {
-        conta(ab, patrimonial(ab, {QStringLiteral("310"), QStringLiteral("311")}));
+        conta(ab, patrimonial(ab, "AB", {QStringLiteral("310"), QStringLiteral("311")}));
         const SaldosRazao &r = d.razao;
         const char *const celulas[2][5] = {{"B667", "B668", "B669", "B670", "B671"}, {"B684", "B685", "B686", "B687", "B688"}};
         const auto &cc = celulas[res.modelo2014 ? 1 : 0];
@@ -264,7 +268,7 @@ ResultadoPlanilha PreenchePlanilha(Workbook &wb, const DadosPlanilha &d, const s
 
     // I-C: the revenue, and its deductions in column C.
     Sheet &ic = folha("C");
-    conta(ic, percorre(ic, {21, 2, ChaveReceita,
+    conta(ic, percorre(ic, QStringLiteral("C"), {21, 2, ChaveReceita,
                             [&](const QString &k, const QString &a) -> std::optional<std::vector<double>> {
                                 const auto rec = somas(t.receita, {QStringLiteral("300")}, k, 1);
                                 bool deduz = false;
@@ -282,7 +286,7 @@ ResultadoPlanilha PreenchePlanilha(Workbook &wb, const DadosPlanilha &d, const s
                                 const double b = rec ? sinal({dois(rec->at(0))}, a)[0] : 0.0;
                                 return std::vector<double>{b, dois(ded)};
                             }},
-                       progresso));
+                       andamento));
     for (int c = 2; c <= 3; ++c) {
         const QString col = w284::workbook::columnName(c);
         double s = 0;
@@ -292,17 +296,17 @@ ResultadoPlanilha PreenchePlanilha(Workbook &wb, const DadosPlanilha &d, const s
     }
 
     // I-D and I-E: committed, liquidated, paid and the two unpaid amounts.
-    auto despesa = [&](Sheet &s, int primeira, const std::vector<LinhaDCA> &linhas, const char *norde,
+    auto despesa = [&](Sheet &s, const char *letras, int primeira, const std::vector<LinhaDCA> &linhas, const char *norde,
                        QString (*chave)(const QString &)) {
-        return percorre(s, {primeira, 5, chave,
+        return percorre(s, QLatin1String(letras), {primeira, 5, chave,
                             [&, norde](const QString &k, const QString &a) -> std::optional<std::vector<double>> {
                                 auto v = somas(linhas, {QLatin1String(norde)}, k, 5);
                                 return v ? std::optional(sinal(arredondados(*v), a)) : std::nullopt;
                             }},
-                        progresso);
+                        andamento);
     };
     Sheet &id = folha("D");
-    conta(id, despesa(id, 21, t.receita, "301", ChaveNatureza));
+    conta(id, despesa(id, "D", 21, t.receita, "301", ChaveNatureza));
     std::vector<double> totalD;
     for (int c = 2; c <= 6; ++c) {
         const QString col = w284::workbook::columnName(c);
@@ -310,13 +314,13 @@ ResultadoPlanilha PreenchePlanilha(Workbook &wb, const DadosPlanilha &d, const s
         escreve(id, 20, c, totalD.back());
     }
     Sheet &ie = folha("E");
-    conta(ie, despesa(ie, 20, t.despesa, "302", ChaveFuncao));
+    conta(ie, despesa(ie, "E", 20, t.despesa, "302", ChaveFuncao));
     for (int c = 2; c <= 6; ++c)
         escreve(ie, 19, c, totalD[size_t(c - 2)]);
 
     // I-F and I-G: unpaid commitments; the cancellations (C and E) always negative.
-    auto restos = [&](Sheet &s, int primeira, const char *norde, QString (*chave)(const QString &)) {
-        return percorre(s, {primeira, 4, chave,
+    auto restos = [&](Sheet &s, const char *letras, int primeira, const char *norde, QString (*chave)(const QString &)) {
+        return percorre(s, QLatin1String(letras), {primeira, 4, chave,
                             [&, norde](const QString &k, const QString &) -> std::optional<std::vector<double>> {
                                 auto v = somas(t.receita, {QLatin1String(norde)}, k, 4);
                                 if (!v)
@@ -326,10 +330,10 @@ ResultadoPlanilha PreenchePlanilha(Workbook &wb, const DadosPlanilha &d, const s
                                 r[3] = -r[3];
                                 return r;
                             }},
-                        progresso);
+                        andamento);
     };
     Sheet &iff = folha("F");
-    conta(iff, restos(iff, 21, "303", ChaveNatureza));
+    conta(iff, restos(iff, "F", 21, "303", ChaveNatureza));
     std::vector<double> totalF;
     for (int c = 2; c <= 5; ++c) {
         const QString col = w284::workbook::columnName(c);
@@ -337,13 +341,13 @@ ResultadoPlanilha PreenchePlanilha(Workbook &wb, const DadosPlanilha &d, const s
         escreve(iff, 20, c, totalF.back());
     }
     Sheet &ig = folha("G");
-    conta(ig, restos(ig, 20, "304", ChaveFuncao));
+    conta(ig, restos(ig, "G", 20, "304", ChaveFuncao));
     for (int c = 2; c <= 5; ++c)
         escreve(ig, 19, c, totalF[size_t(c - 2)]);
 
     if (patrimonio) {
         Sheet &hi = folha("HI");
-        conta(hi, patrimonial(hi, {QStringLiteral("410"), QStringLiteral("411")}));
+        conta(hi, patrimonial(hi, "HI", {QStringLiteral("410"), QStringLiteral("411")}));
         if (res.modelo2014) {
             escreve(hi, 698, 2, lida(hi, "B432") - lida(hi, "B21"));
             escreve(hi, 700, 2, lida(hi, "B698") - lida(hi, "B699"));
@@ -393,12 +397,23 @@ QString MensagemCriterio()
 }
 
 ExportacaoSiconfi ExportaPlanilhaSiconfi(TSQLConnection &c, const QString &modelo, const QString &pastaSaida,
-                                         const TabelasDCA &tabelas, int exercicio, bool pcasp,
-                                         const std::function<void(const QString &, int)> &progresso)
+                                         const TabelasDCA &tabelas, int exercicio, bool pcasp, IAndamentoPlanilha *andamento)
 {
     if (!QFileInfo(modelo).isFile())
         throw std::runtime_error(MensagemPlanilhaAusente(modelo).toStdString());
-    const ResultadoVerificacao v = VerificaRelacionamentos(c, exercicio, pcasp);
+    ResultadoVerificacao v;
+    {
+        if (andamento) {
+            andamento->estado(QStringLiteral("Aguarde, Verificando Relacionamentos"));
+            andamento->verificando(true);
+        }
+        // The window's wait screen goes however the checks end.
+        const auto fim = qScopeGuard([andamento] {
+            if (andamento)
+                andamento->verificando(false);
+        });
+        v = VerificaRelacionamentos(c, exercicio, pcasp);
+    }
     if (!v.ok)
         throw std::runtime_error(v.mensagem.toStdString());
 
@@ -427,8 +442,10 @@ ExportacaoSiconfi ExportaPlanilhaSiconfi(TSQLConnection &c, const QString &model
     }
     try {
         Workbook wb(fonte);
+        if (andamento)
+            andamento->estado(QStringLiteral("Abrindo Planilha"));
         ExportacaoSiconfi r;
-        r.resultado = PreenchePlanilha(wb, d, progresso);
+        r.resultado = PreenchePlanilha(wb, d, andamento);
         r.copia = CaminhoCopiaPreenchida(modelo);
         if (!pastaSaida.isEmpty())
             r.copia = QDir(pastaSaida).filePath(QFileInfo(r.copia).fileName());

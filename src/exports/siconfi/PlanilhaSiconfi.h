@@ -57,6 +57,27 @@ struct DadosPlanilha {
 // The tables with the year's deductions and, under PCASP, the ledger values.
 DadosPlanilha LeDadosPlanilha(TSQLConnection &c, const TabelasDCA &tabelas, int exercicio, bool pcasp);
 
+// Where the filling of a sheet stands: the sheet's letters ("AB", "C" ...),
+// the row in hand, the rows done and the rows the sheet has (its used rows
+// less the first one). A sheet begins with `feitas` 0.
+struct ProgressoPlanilha {
+    QString letras;
+    int linha = 0;
+    int feitas = 0;
+    int total = 0;
+};
+
+// What the export tells its window as it goes; every call may be ignored.
+class IAndamentoPlanilha {
+public:
+    virtual ~IAndamentoPlanilha() = default;
+    // The stage ("Aguarde, Verificando Relacionamentos", "Abrindo Planilha").
+    virtual void estado(const QString &) {}
+    // The relationship checks run between true and false (false also when one fails).
+    virtual void verificando(bool /*inicio*/) {}
+    virtual void linha(const ProgressoPlanilha &) {}
+};
+
 struct ResultadoPlanilha {
     bool modelo2014 = false;
     bool qdcc = false;
@@ -66,9 +87,8 @@ struct ResultadoPlanilha {
 
 // Fills the open workbook. Throws w284::workbook::WorkbookError (a sheet
 // missing, a protected cell that must take a value) with a Portuguese message.
-// `progresso(folha, linha)` is called for each row handled.
 ResultadoPlanilha PreenchePlanilha(w284::workbook::Workbook &wb, const DadosPlanilha &dados,
-                                   const std::function<void(const QString &, int)> &progresso = {});
+                                   IAndamentoPlanilha *andamento = nullptr);
 
 // The sheet of annex I-`letras` ("AB", "C" ... "HI"): "DCA-Anexo I-X" in the
 // 2014 model, else "Anexo I-X", "DCA-" in front from 2015.
@@ -94,6 +114,6 @@ struct ExportacaoSiconfi {
 };
 ExportacaoSiconfi ExportaPlanilhaSiconfi(TSQLConnection &c, const QString &modelo, const QString &pastaSaida,
                                          const TabelasDCA &tabelas, int exercicio, bool pcasp,
-                                         const std::function<void(const QString &, int)> &progresso = {});
+                                         IAndamentoPlanilha *andamento = nullptr);
 
 } // namespace siconfi

@@ -127,7 +127,9 @@ rpt::Document secao(const Secao &s, const std::vector<LinhaDCA> &linhas, const C
             .font(kFonte, 7.5)
             .mask(s.colunas[size_t(c)].second ? kSemSinal : kValor)
             .right();
-    if (s.tipo != Secao::Simples) {
+    // The closing "TOTAL" of the function sections and of the unpaid
+    // commitments'; section I-D ends with its last category's rule.
+    if (s.tipo == Secao::Funcao || *s.subtitulo) {
         auto &sum = r.summary(6);
         sum.hline(0, kW, 0.5);
         sum.label(QStringLiteral("TOTAL"), {kCodigo + 2, 1, 60, kLinha}).font(kFonte, 8, true);

@@ -1,7 +1,9 @@
 #include "exports/siconfi/UListasiconfi.h"
 
+#include "exports/siconfi/GradeSiconfi.h"
 #include "platform/ui/Messages.h"
 
+#include <QCloseEvent>
 #include <QEvent>
 #include <QFont>
 #include <QHBoxLayout>
@@ -16,7 +18,7 @@
 namespace siconfi {
 
 namespace {
-const QColor kImpar{0xDA, 0xDA, 0xC5}, kPar{0xF9, 0xF9, 0xF7}, kSintetica{0x00, 0x80, 0x80};
+const QColor kImpar{0xDA, 0xDA, 0xC5}, kPar{0xF9, 0xF9, 0xF7}, kSintetica{0x00, 0x80, 0x80}, kLinhaAtualLista{0xFF, 0xB6, 0x6C};
 }
 
 QString MascaraEdicao(const QString &mascaraFamilia)
@@ -59,9 +61,21 @@ TFListasiconfi::TFListasiconfi(QWidget *parent) : QDialog(parent)
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     DBGrid1->verticalHeader()->hide();
-    DBGrid1->setStyleSheet(QStringLiteral("QTableWidget { selection-background-color: #FFB66C; selection-color: black; }"));
+    AjustaGradeCodigos(DBGrid1);
+    DBGrid1->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    // The row in hand on orange, or, where only analytic accounts may be
+    // picked, a synthetic one in white bold on teal.
+    DBGrid1->setItemDelegate(new TDelegadoLinhaAtual(
+        [this](QStyleOptionViewItem &opt, const QModelIndex &i) {
+            const int r = i.row();
+            const bool sintetica = trava_analitica && r >= 0 && r < int(m_visiveis.size()) &&
+                                   m_lista[size_t(m_visiveis[size_t(r)])].tipo.trimmed() == u"S";
+            opt.backgroundBrush = sintetica ? kSintetica : kLinhaAtualLista;
+            opt.palette.setColor(QPalette::Text, sintetica ? QColor(Qt::white) : QColor(Qt::black));
+            opt.font.setBold(sintetica);
+        },
+        DBGrid1));
     v->addWidget(DBGrid1, 1);
 
     lblStatus = new QLabel(this);
@@ -161,10 +175,34 @@ void TFListasiconfi::btnOKClick()
     accept();
 }
 
+QString TFListasiconfi::impedeFechar() const
+{
+    const QString msg = VerificaEscolha(ContaAtual(), trava_analitica, mesmo_tipo);
+    // A list with no row of the required type could never be left.
+    if (msg.isEmpty() || !AlgumaEscolhaPossivel(m_lista, trava_analitica, mesmo_tipo))
+        return {};
+    return msg;
+}
+
 void TFListasiconfi::reject()
 {
+    const QString msg = impedeFechar();
+    if (!msg.isEmpty()) {
+        w284::ui::informacao(msg);
+        return;
+    }
     trava_analitica = false;
     QDialog::reject();
+}
+
+void TFListasiconfi::closeEvent(QCloseEvent *ev)
+{
+    if (!impedeFechar().isEmpty()) {
+        ev->ignore();
+        reject();  // tells why
+        return;
+    }
+    QDialog::closeEvent(ev);
 }
 
 void TFListasiconfi::spHelpClick()

@@ -1,7 +1,9 @@
 #pragma once
 // The look-up dialog over a SICONFI account list ("LISTA"): search by code
-// pattern and by description, pick a row with "&OK". The type rules apply to
-// a pick only: "&Voltar" and Esc always leave the dialog, without a pick.
+// pattern and by description, pick a row with "&OK". Every close, "&Voltar"
+// and Esc as well, checks the type rules on the row in hand and keeps the
+// dialog open when it breaks them, unless no row of the list could satisfy
+// them; only "&OK" picks the row.
 
 #include "exports/siconfi/ListasSiconfi.h"
 
@@ -53,10 +55,13 @@ public:
 
 protected:
     void reject() override;
+    void closeEvent(QCloseEvent *ev) override;
     bool eventFilter(QObject *obj, QEvent *ev) override;
 
 private:
     void preencheGrade();
+    // The type rules' message when the row in hand may not close the dialog (empty: it may).
+    QString impedeFechar() const;
     std::vector<ContaSiconfi> m_lista;
     std::vector<int> m_visiveis;
 };

@@ -1,7 +1,9 @@
 #include "exports/siconfi/URelacionar.h"
 
+#include "exports/siconfi/GradeSiconfi.h"
 #include "exports/siconfi/UListasiconfi.h"
 #include "platform/ui/Messages.h"
+#include "shell/Dialogos.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -9,6 +11,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSet>
 #include <QTabWidget>
@@ -19,7 +22,28 @@ namespace siconfi {
 
 namespace {
 
-const QColor kImparRel{0xDF, 0xDF, 0xCE}, kParRel{0xF9, 0xF9, 0xF7}, kSemConta{0xFF, 0x80, 0x80};
+const QColor kImparRel{0xDF, 0xDF, 0xCE}, kParRel{0xF9, 0xF9, 0xF7}, kSemConta{0xFF, 0x80, 0x80}, kLinhaAtualRel{0xFF, 0xB1, 0x64};
+
+// The wait form over the relationships while an action reads or writes them.
+class Espera {
+public:
+    Espera(QWidget *dono, const QString &texto) : m_f(new TfrmAguardeVista(dono))
+    {
+        m_f->lblCaption->setText(TEXTO_TELA(texto));
+        m_f->show();
+        // A one-part bar (the form hides its bar as it shows).
+        m_f->PROGRESS->setRange(0, 1);
+        m_f->PROGRESS->setValue(0);
+        m_f->PROGRESS->show();
+        m_f->repaint();
+    }
+    ~Espera() { delete m_f; }
+    Espera(const Espera &) = delete;
+    Espera &operator=(const Espera &) = delete;
+
+private:
+    TfrmAguardeVista *m_f;
+};
 
 QStringList titulos(AnexoLista p)
 {
@@ -55,8 +79,18 @@ TFRelacionar::TFRelacionar(TSQLConnection &conexao, int exercicio, const QString
         g->setSelectionMode(QAbstractItemView::SingleSelection);
         g->setEditTriggers(QAbstractItemView::NoEditTriggers);
         g->verticalHeader()->hide();
-        g->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
-        g->setStyleSheet(QStringLiteral("QTableWidget { selection-background-color: #FFB164; selection-color: black; }"));
+        AjustaGradeCodigos(g);
+        for (int col : d.anexo == AnexoLista::EG ? std::vector<int>{2, 4} : std::vector<int>{2})
+            g->horizontalHeader()->setSectionResizeMode(col, QHeaderView::Stretch);
+        // The row in hand in bold on orange; its account cell keeps the red of a missing or unknown account.
+        g->setItemDelegate(new TDelegadoLinhaAtual(
+            [](QStyleOptionViewItem &opt, const QModelIndex &i) {
+                opt.font.setBold(true);
+                const bool vermelha = i.column() == 0 && opt.backgroundBrush.color() == kSemConta;
+                opt.backgroundBrush = vermelha ? kSemConta : kLinhaAtualRel;
+                opt.palette.setColor(QPalette::Text, Qt::black);
+            },
+            g));
         g->setContextMenuPolicy(Qt::ActionsContextMenu);
         auto *limpa = new QAction(QStringLiteral("Limpar Campo [Código SICONFI]"), g);
         auto *todos = new QAction(QStringLiteral("Limpar Todos  [Código SICONFI]"), g);
@@ -94,15 +128,24 @@ TFRelacionar::~TFRelacionar() = default;
 
 AnexoLista TFRelacionar::PaginaAtual() const { return AnexoLista(RzPageControlR->currentIndex()); }
 
+void TFRelacionar::showEvent(QShowEvent *ev)
+{
+    QDialog::showEvent(ev);
+    FormShow();
+}
+
 void TFRelacionar::FormShow()
 {
     if (m_mostrado)
         return;
     m_mostrado = true;
-    m_dados.Prepara();
-    m_pagina = PaginaAtual();
-    m_dados.Carrega(m_pagina);
-    mostraPagina(m_pagina);
+    {
+        Espera espera(this, QStringLiteral("Aguarde...\rCarregando Relacionamentos"));
+        m_dados.Prepara();
+        m_pagina = PaginaAtual();
+        m_dados.Carrega(m_pagina);
+        mostraPagina(m_pagina);
+    }
     if (!lista(m_pagina))
         w284::ui::informacao(MensagemListaAusente());
 }
@@ -111,12 +154,15 @@ void TFRelacionar::RzPageControlRChange()
 {
     if (!m_mostrado)
         return;
-    // Whatever any page has unsaved goes in first, without a message.
-    if (m_dados.AlgumaPendente())
-        m_dados.GravaTodas();
-    m_pagina = PaginaAtual();
-    m_dados.Carrega(m_pagina);
-    mostraPagina(m_pagina);
+    {
+        // Whatever any page has unsaved goes in first, without a message.
+        Espera espera(this, QStringLiteral("Aguarde...\rGravando Relacionamentos"));
+        if (m_dados.AlgumaPendente())
+            m_dados.GravaTodas();
+        m_pagina = PaginaAtual();
+        m_dados.Carrega(m_pagina);
+        mostraPagina(m_pagina);
+    }
     if (!lista(m_pagina))
         w284::ui::informacao(MensagemListaAusente());
 }
@@ -238,10 +284,13 @@ void TFRelacionar::LimparTodos()
     const AnexoLista p = PaginaAtual();
     if (p == AnexoLista::AB && !exigePcasp(p))
         return;
-    m_dados.LimpaTodas(p);
-    mostraPagina(p);
-    if (Grade(p)->rowCount() > 0)
-        Grade(p)->setCurrentCell(0, 0);
+    {
+        Espera espera(this, QStringLiteral("Aguarde...\rLimpando Relacionamentos"));
+        m_dados.LimpaTodas(p);
+        mostraPagina(p);
+        if (Grade(p)->rowCount() > 0)
+            Grade(p)->setCurrentCell(0, 0);
+    }
 }
 
 void TFRelacionar::BitRelacionarClick()
@@ -250,10 +299,13 @@ void TFRelacionar::BitRelacionarClick()
     const auto l = listaParaAcao(p);
     if (!l)
         return;
-    m_dados.RelacionaAutomatico(p, *l);
-    mostraPagina(p);
-    if (Grade(p)->rowCount() > 0)
-        Grade(p)->setCurrentCell(0, 0);
+    {
+        Espera espera(this, QStringLiteral("Aguarde...\rRelacionando Contas"));
+        m_dados.RelacionaAutomatico(p, *l);
+        mostraPagina(p);
+        if (Grade(p)->rowCount() > 0)
+            Grade(p)->setCurrentCell(0, 0);
+    }
     w284::ui::informacao(QStringLiteral("Relacionamento Automático Executado com Sucesso!"));
 }
 
@@ -261,6 +313,7 @@ void TFRelacionar::btnOKClick()
 {
     const AnexoLista p = PaginaAtual();
     try {
+        Espera espera(this, QStringLiteral("Aguarde...\rGravando Relacionamentos"));
         m_dados.Grava({p});
     } catch (const std::exception &e) {
         PENDENTES = false;
@@ -276,8 +329,10 @@ void TFRelacionar::btnOKClick()
 
 bool TFRelacionar::podeFechar()
 {
+    // Only the balance sheet's page offers to save; the other pages' edits
+    // are saved by a page change or "&Salvar", and closing leaves them.
     PENDENTES = false;
-    if (!m_dados.AlgumaPendente())
+    if (PaginaAtual() != AnexoLista::AB || !m_dados.Pendente(AnexoLista::AB))
         return true;
     PENDENTES = true;
     const int r = w284::ui::message(w284::ui::MessageKind::Confirmacao,
@@ -285,7 +340,8 @@ bool TFRelacionar::podeFechar()
                                     w284::ui::mbYes | w284::ui::mbNo, QStringLiteral("Atenção"));
     if (r == w284::ui::mrYes) {
         try {
-            m_dados.GravaTodas();
+            Espera espera(this, QStringLiteral("Aguarde...\rGravando Relacionamentos"));
+            m_dados.Grava({AnexoLista::AB});
         } catch (const std::exception &e) {
             PENDENTES = false;
             w284::ui::erro(QString::fromUtf8(e.what()));
@@ -306,12 +362,9 @@ void TFRelacionar::reject()
 
 void TFRelacionar::closeEvent(QCloseEvent *ev)
 {
-    if (m_fechando || podeFechar()) {
-        m_fechando = true;
-        QDialog::closeEvent(ev);
-    } else {
-        ev->ignore();
-    }
+    // The window's close box leaves without saving anything.
+    m_fechando = true;
+    QDialog::closeEvent(ev);
 }
 
 bool TFRelacionar::eventFilter(QObject *obj, QEvent *ev)

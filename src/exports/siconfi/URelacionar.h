@@ -1,8 +1,9 @@
 #pragma once
 // The relationships form "(ZORV - SICONFI)": one page per group of annexes,
 // F2 to pick the SICONFI account of a row from the treasury's list, clearing,
-// the automatic relationship and saving. Closing it in any way offers to save
-// whatever any page still has unsaved.
+// the automatic relationship and saving, each under the shared wait form.
+// "&Fechar" and Esc offer to save the balance sheet's page when it is the one
+// shown and has unsaved edits; the window's close box saves nothing.
 
 #include "exports/siconfi/Relacionamentos.h"
 
@@ -51,6 +52,7 @@ public:
 protected:
     // Shows the look-up modally; tests replace it.
     virtual int mostraLista(TFListasiconfi &dlg);
+    void showEvent(QShowEvent *ev) override;
     void closeEvent(QCloseEvent *ev) override;
     void reject() override;
     bool eventFilter(QObject *obj, QEvent *ev) override;

@@ -1,9 +1,11 @@
 // The DCA run on copies of the demo database: the ledger-closing check of
-// both chart variants by a table of cases, the rebuild question, and the form
-// driven as the main window's print item drives it (preview, no export).
+// both chart variants by a table of cases, the rebuild question, an exercise
+// before the PCASP, and the form driven as the main window's items drive it:
+// its buttons, wait boxes, progress and the filled copy handed to the desktop.
 
 #include "shell/ShellFixture.h"
 #include "support/DemoConexao.h"
+#include "support/JanelasMostradas.h"
 #include "support/VisualizadorFalso.h"
 
 #include "exports/siconfi/Anexo101siconfi.h"
@@ -17,7 +19,11 @@
 #include "sqlset/SQLDataSet.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -108,6 +114,91 @@ TEST(ExecucaoDCA, StoredTablesAreReusedWhenTheUserDeclinesTheRebuild)
     EXPECT_FALSE(r.documento);
 }
 
+// A recorder that also notes whether the form's buttons are enabled when each box shows.
+class GravadorBotoes : public MessageRecorder {
+public:
+    QPushButton *botao = nullptr;
+    std::vector<bool> habilitado;
+    int show(const w284::ui::MessageRequest &r) override
+    {
+        habilitado.push_back(botao && botao->isEnabled());
+        return MessageRecorder::show(r);
+    }
+};
+
+TEST(ExecucaoDCA, ButtonsLockOnlyOnceTheClosingCheckPasses)
+{
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        GTEST_SKIP() << "sem QApplication";
+    QTemporaryDir copia;
+    auto c = testsupport::conectaDemo(kAno, &copia);
+    c->ExecuteDirect(QStringLiteral("DELETE FROM CONDIA_TCE WHERE IE IN (33, 34)"));
+    auto rec = std::make_shared<GravadorBotoes>();
+    w284::ui::ScopedMessageSink sink(rec);
+    rreo::TMemoryStoredTables store;
+    TFrmAnexo101siconfi f(*c, store);
+    rec->botao = f.btncancel;
+    f.usaPlanoTCE = true;
+    f.chPrint->setChecked(true);
+    // Without PCASP the ledger's closing is missing: the message comes with the form free.
+    EXPECT_FALSE(f.btncalculaClick().concluido);
+    ASSERT_EQ(rec->count(), 1u);
+    EXPECT_TRUE(rec->last().text.startsWith(QStringLiteral("Não foram encontrados Lançamentos de Finalização")));
+    EXPECT_EQ(rec->habilitado, std::vector<bool>{true});
+
+    // With PCASP the run goes on: the buttons are off while it previews and back after.
+    f.pcasp = true;
+    auto vis = std::make_shared<testsupport::VisualizadorFalso>();
+    std::vector<bool> duranteVisualizacao;
+    vis->aoVisualizar = [&] {
+        for (QPushButton *b : {f.btncalcula, f.BtnOpcoes, f.btncancel})
+            duranteVisualizacao.push_back(b->isEnabled());
+    };
+    DEFINE_VISUALIZADOR_RELATORIO(vis);
+    EXPECT_TRUE(f.btncalculaClick().concluido);
+    DEFINE_VISUALIZADOR_RELATORIO(nullptr);
+    EXPECT_EQ(duranteVisualizacao, (std::vector<bool>{false, false, false}));
+    for (QPushButton *b : {f.btncalcula, f.BtnOpcoes, f.btncancel})
+        EXPECT_TRUE(b->isEnabled());
+}
+
+TEST(ExecucaoDCA, SpreadsheetRunShowsItsWaitBoxesAndProgressAndSaysWhereTheCopyIs)
+{
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        GTEST_SKIP() << "sem QApplication";
+    auto c = testsupport::conectaDemo(kAno);
+    auto rec = std::make_shared<MessageRecorder>();
+    w284::ui::ScopedMessageSink sink(rec);
+    QTemporaryDir dir;
+    rreo::TMemoryStoredTables store;
+    TFrmAnexo101siconfi f(*c, store);
+    f.usaPlanoTCE = true;
+    f.pcasp = true;
+    f.chExportar->setChecked(true);
+    f.edCaminho->setText(EscrevePlanilhaDemo(*c, kAno, dir.path()));
+    QString entregue;
+    f.abreNoDesktop = [&](const QString &caminho) {
+        entregue = caminho;
+        return false;  // a desktop with no program for the file
+    };
+    testsupport::JanelasMostradas janelas;
+    const ResultadoDCA r = f.btncalculaClick();
+    ASSERT_TRUE(r.concluido) << rec->texts().join(u'\n').toStdString();
+    // The rebuild under "Aguarde por favor!", the relationship checks under the shared wait form; none left.
+    EXPECT_EQ(janelas.janelas, (QStringList{QStringLiteral("Aguarde por favor!"),
+                                            QStringLiteral("Aguarde...\nVerificando Relacionamentos")}));
+    EXPECT_EQ(testsupport::JanelasMostradas::esperasVivas(), 0);
+    // The last sheet's rows walked to the end, the bar filled.
+    EXPECT_EQ(f.RzProgressBar1->value(), f.RzProgressBar1->maximum());
+    EXPECT_GT(f.lblLinha->text().toInt(), 21);
+    EXPECT_EQ(entregue, r.exportacao->copia);
+    EXPECT_EQ(rec->texts().mid(rec->texts().size() - 3),
+              (QStringList{MensagemValidar(), MensagemCriterio(),
+                           QStringLiteral("A planilha do SICONFI foi preenchida e gravada em:\r%1\r\r"
+                                          "Abra-a no seu programa de planilhas para conferir.")
+                               .arg(QDir::toNativeSeparators(r.exportacao->copia))}));
+}
+
 TEST(ExecucaoDCA, PrintItemPreviewsWithoutExporting)
 {
     if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
@@ -130,6 +221,17 @@ TEST(ExecucaoDCA, PrintItemPreviewsWithoutExporting)
     EXPECT_FALSE(r.exportacao.has_value());
     EXPECT_TRUE(vis->texto.contains(QStringLiteral("BALANÇO PATRIMONIAL - ATIVO")));
     EXPECT_TRUE(f.btncalcula->isEnabled());
+    // A closing "TOTAL" ends the function sections and the unpaid commitments' ones, not section I-D.
+    QStringList comTotal;
+    for (int i = 0; i < vis->ultimo->pageCount(); ++i) {
+        const QStringList linhas = vis->ultimo->pageTexts(i);
+        if (!linhas.contains(QStringLiteral("TOTAL")))
+            continue;
+        const bool funcao = linhas.contains(QStringLiteral("DESPESAS POR FUNÇÃO"));
+        const bool restos = linhas.filter(QStringLiteral("RESTOS A PAGAR")).size() > 0;
+        comTotal << (funcao ? QStringLiteral("I-E") : QStringLiteral("I-D")) + (restos ? QStringLiteral(" RP") : QString());
+    }
+    EXPECT_EQ(comTotal, (QStringList{QStringLiteral("I-E"), QStringLiteral("I-D RP"), QStringLiteral("I-E RP")}));
 }
 
 TEST(ExecucaoDCA, ExerciseBeforePcaspRunsOnItsClosedLedgerAndFillsTheQdccWorkbook)

@@ -375,3 +375,55 @@ TEST(PlanilhaSiconfi, DemoWorkbookShowsEveryColumnAndTotalsTheCategories)
         }
     }
 }
+
+namespace {
+// What the export told its window, in order.
+struct Andamento : IAndamentoPlanilha {
+    QStringList eventos;
+    std::vector<ProgressoPlanilha> linhas;
+    void estado(const QString &t) override { eventos << t; }
+    void verificando(bool inicio) override { eventos << (inicio ? QStringLiteral("verifica") : QStringLiteral("fim")); }
+    void linha(const ProgressoPlanilha &p) override
+    {
+        if (p.feitas == 0)
+            eventos << p.letras;
+        linhas.push_back(p);
+    }
+};
+} // namespace
+
+TEST(PlanilhaSiconfi, ExportTellsItsStagesAndEachSheetsRows)
+{
+    Demo &d = demo();
+    QTemporaryDir dir;
+    const QString modelo = EscrevePlanilhaDemo(*d.c, kAno, dir.path());
+    Andamento a;
+    const ExportacaoSiconfi r = ExportaPlanilhaSiconfi(*d.c, modelo, QString(), d.t, kAno, true, &a);
+    EXPECT_EQ(a.eventos, (QStringList{QStringLiteral("Aguarde, Verificando Relacionamentos"), QStringLiteral("verifica"),
+                                      QStringLiteral("fim"), QStringLiteral("Abrindo Planilha"), QStringLiteral("AB"),
+                                      QStringLiteral("C"), QStringLiteral("D"), QStringLiteral("E"), QStringLiteral("F"),
+                                      QStringLiteral("G"), QStringLiteral("HI")}));
+    // Each sheet counts its rows from 0, one by one, out of its used rows less the first.
+    Workbook wb(modelo);
+    for (size_t i = 0; i < a.linhas.size(); ++i) {
+        const ProgressoPlanilha &p = a.linhas[i];
+        if (p.feitas == 0) {
+            const int primeira = p.letras == u"E" || p.letras == u"G" ? 20 : 21;
+            EXPECT_EQ(p.total, wb.sheet(NomeFolha(p.letras, true, kAno)).lastUsedRow() - primeira) << p.letras.toStdString();
+        } else {
+            EXPECT_EQ(p.feitas, a.linhas[i - 1].feitas + 1);
+            EXPECT_EQ(p.linha, (p.letras == u"E" || p.letras == u"G" ? 19 : 20) + p.feitas);
+            EXPECT_LE(p.feitas, p.total + 1);
+        }
+    }
+    EXPECT_EQ(r.resultado.celulas.size(), 7u);
+
+    // A check that fails still ends the checks' wait.
+    QTemporaryDir copia;
+    auto c = testsupport::conectaDemo(kAno, &copia);
+    c->ExecuteDirect(QStringLiteral("UPDATE RECTAB SET CONTA_SICONFI = NULL WHERE CODRE = '1112.02.00'"));
+    Andamento falha;
+    EXPECT_THROW(ExportaPlanilhaSiconfi(*c, modelo, QString(), d.t, kAno, true, &falha), std::runtime_error);
+    EXPECT_EQ(falha.eventos, (QStringList{QStringLiteral("Aguarde, Verificando Relacionamentos"), QStringLiteral("verifica"),
+                                          QStringLiteral("fim")}));
+}

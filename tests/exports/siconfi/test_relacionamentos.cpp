@@ -62,7 +62,7 @@ TEST(ListasSiconfi, SearchByCodePatternAndDescriptionWithoutFilterText)
             << c.codigo << " / " << c.descricao;
 }
 
-TEST(ListasSiconfi, TypeRulesApplyToAPickOnly)
+TEST(ListasSiconfi, TypeRulesOfTheRowInHand)
 {
     const ContaSiconfi &sintetica = kLista[0], &analitica = kLista[1], &semTipo = kLista[5];
     EXPECT_EQ(VerificaEscolha(&sintetica, false, QString()), QString());
@@ -73,6 +73,11 @@ TEST(ListasSiconfi, TypeRulesApplyToAPickOnly)
     EXPECT_EQ(VerificaEscolha(&sintetica, false, QStringLiteral("A")), tipoA);
     EXPECT_EQ(VerificaEscolha(&semTipo, false, QStringLiteral("A")), tipoA);  // no type differs from any
     EXPECT_EQ(VerificaEscolha(nullptr, false, QStringLiteral("A")), tipoA);   // an empty filtered list picks nothing
+    // Whether the list holds any row the rules allow.
+    EXPECT_TRUE(AlgumaEscolhaPossivel(kLista, true, QStringLiteral("A")));
+    EXPECT_FALSE(AlgumaEscolhaPossivel(kLista, false, QStringLiteral("X")));
+    EXPECT_TRUE(AlgumaEscolhaPossivel({sintetica, semTipo}, true, QString()));  // the row without type is not synthetic
+    EXPECT_FALSE(AlgumaEscolhaPossivel({sintetica}, true, QString()));
 }
 
 TEST(ListasSiconfi, ListFileIsFoundWithoutRegardToCaseAndReadInCodeOrder)
