@@ -251,6 +251,19 @@ TEST(SigapGeracao, FilesAreReplacedAllTogetherOrNotAtAll)
     EXPECT_TRUE(p.mensagens->last().text.startsWith(QStringLiteral("Nenhum arquivo de RGF foi gravado na pasta ")))
         << p.mensagens->last().text.toStdString();
 
+    // A file whose name cannot be taken (a folder stands there): the others
+    // are put in place, and that one is named with its cause.
+    const QString publicidade = QDir(pasta).filePath(QStringLiteral("Publicidade.xml"));
+    ASSERT_TRUE(QFile::remove(publicidade));
+    ASSERT_TRUE(QDir().mkpath(publicidade + QStringLiteral("/ocupada")));
+    r = GeraArquivosSigap(p.ctx, pedido);
+    EXPECT_FALSE(r.gravada());
+    EXPECT_EQ(r.falhas(), QStringList{QStringLiteral("Publicidade.xml")});
+    const QString texto2 = p.mensagens->last().text;
+    EXPECT_TRUE(texto2.contains(QStringLiteral("exceto estes")) && texto2.contains(publicidade)) << texto2.toStdString();
+    EXPECT_TRUE(temporarios(pasta).isEmpty()) << temporarios(pasta).join(u' ').toStdString();
+    ASSERT_TRUE(QDir(publicidade).removeRecursively());
+
     // Put right, every file is replaced.
     r = GeraArquivosSigap(p.ctx, pedido);
     ASSERT_TRUE(r.gravada());
