@@ -6,6 +6,7 @@
 #include "shell/ConexaoBanco.h"
 #include "shell/ConfigPastas.h"
 #include "shell/ErrosDataSets.h"
+#include "shell/Exercicio.h"
 #include "shell/SaidaRelatorio.h"
 #include "shell/TrataErro.h"
 #include "sqlset/TestaConexao.h"
@@ -332,26 +333,35 @@ void Tdm::DataModuleDestroy()
 
 void Tdm::ConexaoBeforeConnect(TSQLConnection &sender)
 {
-    const QString ano = ConexaoBanco::anoConfigurado();
-    const QString caminho = ConexaoBanco::caminhoBanco(QStringLiteral("B"), ano);
-    QString erro;
-    if (!TESTA_CONEXAO(QStringLiteral("ZORV") + ano + QStringLiteral(".FDB"), QStringLiteral("D"), &erro)) {
+    // A configuration without a usable year names the file and the key, not
+    // a database file that could never exist.
+    std::optional<QString> motivo = PROBLEMA_ANO_CONFIGURADO();
+    bool ausente = false;
+    QString caminho;
+    if (!motivo) {
+        const QString ano = ConexaoBanco::anoConfigurado();
+        caminho = ConexaoBanco::caminhoBanco(QStringLiteral("B"), ano);
+        QString erro;
+        if (!TESTA_CONEXAO(QStringLiteral("ZORV") + ano + QStringLiteral(".FDB"), QStringLiteral("D"), &erro)) {
+            motivo = DESCREVE_FALHA_BANCO(caminho, erro);
+            ausente = CLASSIFICA_FALHA_BANCO(caminho, erro) == FalhaBanco::Ausente;
+        }
+    }
+    if (motivo) {
         // At start-up nothing can work without the database: the program
         // ends. Once it has worked, a database gone, locked or damaged
         // meanwhile fails only the operation that needed it; the user can
         // put it right and go on, nothing typed in the windows is lost.
-        const QString motivo = DESCREVE_FALHA_BANCO(caminho, erro);
         if (m_conectouAlgumaVez) {
             w284::ui::message(w284::ui::MessageKind::Erro,
-                              motivo + (EmLote ? QStringLiteral("\n\nA etapa não foi feita; a execução em lote termina com erro.")
-                                               : QStringLiteral("\n\nA operação não foi feita; o sistema continua aberto.")),
+                              *motivo + (EmLote ? QStringLiteral("\n\nA etapa não foi feita; a execução em lote termina com erro.")
+                                                : QStringLiteral("\n\nA operação não foi feita; o sistema continua aberto.")),
                               w284::ui::mbOK, QStringLiteral("Erro na Base de Dados"));
         } else {
             const QString texto =
-                CLASSIFICA_FALHA_BANCO(caminho, erro) == FalhaBanco::Ausente
-                    ? QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado.\nArquivo: ")
-                          + QDir::toNativeSeparators(caminho)
-                    : motivo + QStringLiteral("\n\nO Sistema será finalizado.");
+                ausente ? QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado.\nArquivo: ")
+                              + QDir::toNativeSeparators(caminho)
+                        : *motivo + QStringLiteral("\n\nO Sistema será finalizado.");
             w284::ui::message(w284::ui::MessageKind::Erro, texto, w284::ui::mbOK, QStringLiteral("Erro na Base de Dados"));
             SOLICITA_FINALIZACAO();
         }

@@ -4,29 +4,41 @@
 #include "platform/text/Convert.h"
 #include "shell/ConfigPastas.h"
 
+#include <QDir>
 #include <QFileInfo>
 
-std::optional<QString> PROBLEMA_EXERCICIO()
+std::optional<QString> PROBLEMA_ANO_CONFIGURADO()
 {
-    const QString arquivoIni = PASTA_INI() + QStringLiteral("ZORV.INI");
-    const w284::ini::IniFile ini(arquivoIni);
+    const w284::ini::IniFile ini(PASTA_INI() + QStringLiteral("ZORV.INI"));
+    const QString arquivo = QDir::toNativeSeparators(ini.fileName());
+    if (!ini.exists())
+        return QStringLiteral("O arquivo de configuração %1 não foi encontrado: ele informa o exercício (seção [ZORV], "
+                              "chave Ano).")
+            .arg(arquivo);
     const QString ano = ini.readString(QStringLiteral("ZORV"), QStringLiteral("Ano")).trimmed();
-    const QString fim = QStringLiteral("\r\rO Sistema será finalizado.");
     if (ano.isEmpty())
         return QStringLiteral("O exercício não está configurado: falta a chave Ano da seção [ZORV] do arquivo %1.")
-                   .arg(ini.fileName()) +
-               fim;
+            .arg(arquivo);
     int numero = 0;
     if (!w284::text::tryStrToInt(ano, &numero) || numero < kMenorExercicio || numero > kMaiorExercicio
         || QString::number(numero) != ano)
         return QStringLiteral("O exercício \"%1\" configurado no arquivo %2 (seção [ZORV], chave Ano) não é válido: "
                               "informe o ano do exercício, de %3 a %4.")
-                   .arg(ano, ini.fileName())
-                   .arg(kMenorExercicio)
-                   .arg(kMaiorExercicio) +
-               fim;
+            .arg(ano, arquivo)
+            .arg(kMenorExercicio)
+            .arg(kMaiorExercicio);
+    return std::nullopt;
+}
+
+std::optional<QString> PROBLEMA_EXERCICIO()
+{
+    const QString fim = QStringLiteral("\r\rO Sistema será finalizado.");
+    if (const std::optional<QString> problema = PROBLEMA_ANO_CONFIGURADO())
+        return *problema + fim;
+    const w284::ini::IniFile ini(PASTA_INI() + QStringLiteral("ZORV.INI"));
     if (!ini.readString(QStringLiteral("ZORV"), QStringLiteral("Servidor")).trimmed().isEmpty())
         return std::nullopt;
+    const QString ano = ini.readString(QStringLiteral("ZORV"), QStringLiteral("Ano")).trimmed();
     QString banco;
     try {
         banco = RETORNA_DIRETORIO(QStringLiteral("B")) + QStringLiteral("ZORV") + ano + QStringLiteral(".FDB");

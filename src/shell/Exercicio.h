@@ -7,8 +7,14 @@
 #include <QString>
 #include <optional>
 
+// What is wrong with ZORV.INI [ZORV] "Ano" (the file missing, the key
+// missing, a value that is no year from 1900 to 9999), as a message naming
+// the file and the key; nothing when it names a year.
+std::optional<QString> PROBLEMA_ANO_CONFIGURADO();
+
 // What is wrong with the configured exercise, as a message for the user
-// (naming the year and the missing file or the value found); nothing when
-// the program may go on. In server mode only the year is checked here: the
-// server alone knows its files, and its connection reports them.
+// (naming the year and the missing file or the value found) that ends with
+// the program's end; nothing when the program may go on. In server mode
+// only the year is checked here: the server alone knows its files, and its
+// connection reports them.
 std::optional<QString> PROBLEMA_EXERCICIO();

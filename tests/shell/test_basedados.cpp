@@ -93,7 +93,21 @@ TEST_F(StartUpWithoutPrevious, MissingPreviousExerciseIsToldAndRetestedAtTheNext
 
 TEST_F(StartUp, MissingCurrentDatabaseAsksTheProgramToEndWithoutShowingTheSecret)
 {
-    for (const QString &ano : {QStringLiteral("2014"), QString()}) {
+    // A year that is missing or no year names the configuration file and its
+    // key instead of a database file built from it.
+    struct Caso {
+        QString ano;
+        QString inicio, contem;
+    };
+    const Caso casos[] = {
+        {QStringLiteral("2014"), kBaseNaoEncontrada, QStringLiteral("ZORV2014.FDB")},
+        {QString(), QStringLiteral("O exercício não está configurado: falta a chave Ano da seção [ZORV] do arquivo "),
+         inst->iniPath()},
+        {QStringLiteral("1899"), QStringLiteral("O exercício \"1899\" configurado no arquivo ") + inst->iniPath(),
+         QStringLiteral("não é válido")},
+    };
+    for (const Caso &c : casos) {
+        const QString &ano = c.ano;
         SCOPED_TRACE(ano.toStdString());
         recorder->clear();
         resetGlobals();
@@ -105,8 +119,10 @@ TEST_F(StartUp, MissingCurrentDatabaseAsksTheProgramToEndWithoutShowingTheSecret
         ASSERT_EQ(recorder->count(), 1u) << recorder->texts().join("\n").toStdString();
         EXPECT_EQ(recorder->last().kind, MessageKind::Erro);
         EXPECT_EQ(recorder->last().caption, "Erro na Base de Dados");
-        EXPECT_TRUE(recorder->last().text.startsWith(kBaseNaoEncontrada)) << recorder->last().text.toStdString();
-        EXPECT_TRUE(recorder->last().text.contains(QStringLiteral("ZORV%1.FDB").arg(ano))) << recorder->last().text.toStdString();
+        EXPECT_TRUE(recorder->last().text.startsWith(c.inicio)) << recorder->last().text.toStdString();
+        EXPECT_TRUE(recorder->last().text.contains(c.contem)) << recorder->last().text.toStdString();
+        EXPECT_TRUE(recorder->last().text.contains(QStringLiteral("O Sistema será finalizado.")))
+            << recorder->last().text.toStdString();
         EXPECT_TRUE(FinalizacaoSolicitada);
         EXPECT_TRUE(pedido);
         EXPECT_FALSE(modulo->Conexao.Connected());

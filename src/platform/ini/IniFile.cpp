@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QDateTime>
 #include <QHash>
+#include <QStringDecoder>
 
 #include <mutex>
 #include <sys/stat.h>
@@ -55,6 +56,26 @@ bool parseEntry(const QString &line, QString *key, QString *value)
     return true;
 }
 
+// Without a byte-order mark a file is the family's Windows-1252, unless it is
+// valid UTF-8 with a character beyond ASCII, as text editors save it. A
+// Windows-1252 text with accented letters is practically never valid UTF-8:
+// its "ã" is a lone byte that UTF-8 only uses to start a sequence, never
+// followed by a plain letter.
+bool ehUtf8SemMarca(const QByteArray &bytes)
+{
+    bool alemDoAscii = false;
+    for (const char c : bytes)
+        if (uchar(c) >= 0x80) {
+            alemDoAscii = true;
+            break;
+        }
+    if (!alemDoAscii)
+        return false;
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString texto = utf8(bytes);
+    return !texto.isEmpty() && !utf8.hasError();
+}
+
 } // namespace
 
 IniError::IniError(const QString &message)
@@ -85,6 +106,7 @@ struct IniFile::Content
     QStringList lines;
     QString eol = QStringLiteral("\r\n");
     bool utf8Bom = false;
+    bool utf8 = false; // with or without the mark; written back the same way
     // Case-folded section name -> its first occurrence; case-folded key ->
     // its first line inside that occurrence. Built once per parse, so a read
     // does not walk the whole file.
@@ -207,8 +229,11 @@ std::shared_ptr<const IniFile::Content> IniFile::parse(const QByteArray &bytes)
     auto c = std::make_shared<Content>();
     QString text;
     if (bytes.startsWith("\xEF\xBB\xBF")) {
-        c->utf8Bom = true;
+        c->utf8Bom = c->utf8 = true;
         text = QString::fromUtf8(bytes.mid(3));
+    } else if (ehUtf8SemMarca(bytes)) {
+        c->utf8 = true;
+        text = QString::fromUtf8(bytes);
     } else {
         text = text::fromCp1252(bytes);
     }
@@ -292,7 +317,9 @@ void IniFile::save(const QStringList &lines)
     QString text = lines.join(atual.eol);
     if (!lines.isEmpty())
         text += atual.eol;
-    const QByteArray bytes = atual.utf8Bom ? QByteArray("\xEF\xBB\xBF") + text.toUtf8() : text::toCp1252(text);
+    const QByteArray bytes = !atual.utf8 ? text::toCp1252(text)
+                             : atual.utf8Bom ? QByteArray("\xEF\xBB\xBF") + text.toUtf8()
+                                             : text.toUtf8();
     try {
         io::writeFileAtomically(m_path, bytes);
     } catch (const io::FileWriteError &e) {

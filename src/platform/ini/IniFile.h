@@ -6,7 +6,8 @@
 #include <stdexcept>
 
 // INI files as the family's programs write them: Windows-1252 bytes, CR LF,
-// sections and keys found without regard to case, values as written (blanks
+// (UTF-8, with or without a byte-order mark, when a text editor saved it so;
+// written back in the encoding read), sections and keys found without regard to case, values as written (blanks
 // around "=" dropped and one pair of enclosing quotes removed, as the Windows
 // profile functions do). Every write goes to disk at once and keeps the rest
 // of the file (comments, order, other sections) as it was.

@@ -9,6 +9,7 @@
 #include "shell/BaseDados.h"
 #include "shell/ConexaoBanco.h"
 #include "shell/ConfigPastas.h"
+#include "shell/Exercicio.h"
 #include "shell/Rotinas.h"
 #include "sqlset/SQLDataSet.h"
 
@@ -303,6 +304,12 @@ std::unique_ptr<Tdm> AbreModuloLote(QString &erro)
 {
     if (dm) {
         erro = QStringLiteral("o módulo de dados do programa já está em uso neste processo.");
+        return nullptr;
+    }
+    // A configuration without a usable year is told as such, before any
+    // connection names a database file built from it.
+    if (const std::optional<QString> problema = PROBLEMA_ANO_CONFIGURADO()) {
+        erro = *problema;
         return nullptr;
     }
     std::unique_ptr<Tdm> modulo;

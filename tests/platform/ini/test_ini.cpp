@@ -175,6 +175,37 @@ TEST(IniFileNew, KeepsLfLineEndsAndUtf8WithBom)
     EXPECT_EQ(readBytes(bom), QByteArray("\xEF\xBB\xBF[A]\r\nk=São\r\nj=€\r\n"));
 }
 
+// A text editor saves UTF-8 without a mark: such a file is read as UTF-8 and
+// written back so; the family's Windows-1252 (whose accented letters never
+// form UTF-8) and plain ASCII read as before.
+TEST(IniFileNew, Utf8WithoutMarkIsReadAsUtf8AndKeptSo)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("x.ini"));
+    struct Caso {
+        QByteArray bytes;
+        QString esperado;
+    };
+    const Caso casos[] = {
+        {QByteArray("[ZORV]\r\nCaminho=/home/usu\xC3\xA1rio/dados S\xC3\xA3o Jo\xC3\xA3o/\r\n"),
+         QStringLiteral("/home/usuário/dados São João/")},
+        {QByteArray("[ZORV]\r\nCaminho=/home/usu\xE1rio/dados S\xE3o Jo\xE3o/\r\n"),
+         QStringLiteral("/home/usuário/dados São João/")},
+        {QByteArray("[ZORV]\r\nCaminho=\xC3\r\n"), QStringLiteral("Ã")},  // a lone lead byte is Windows-1252
+        {QByteArray("[ZORV]\r\nCaminho=\x80 \xE2\x82\xAC\r\n"), QStringLiteral("€ â‚¬")},
+        {QByteArray("[ZORV]\r\nCaminho=/dados/\r\n"), QStringLiteral("/dados/")},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.bytes.toStdString());
+        writeBytes(path, c.bytes);
+        EXPECT_EQ(IniFile(path).readString(QStringLiteral("zorv"), QStringLiteral("caminho")), c.esperado);
+    }
+
+    writeBytes(path, casos[0].bytes);
+    IniFile(path).writeString(QStringLiteral("ZORV"), QStringLiteral("Nome"), QStringLiteral("Câmara"));
+    EXPECT_EQ(readBytes(path), casos[0].bytes + QByteArray("Nome=C\xC3\xA2mara\r\n"));
+}
+
 // Found by fuzzing: a section with a blank name, first in the file, was listed
 // but could not be read.
 TEST(IniFileNew, EverySectionListedCanBeRead)

@@ -378,6 +378,53 @@ TEST(ModuloLote, AFailedReattachIsToldAsTheBatchsStep)
     ASSERT_TRUE(QFile::rename(caminho + QStringLiteral(".fora"), caminho));
 }
 
+// A configuration that names no usable exercise is told as such: the file
+// and the key, never a database "not found" built from an empty or wrong
+// year; a path saved in UTF-8 by a text editor is read as written.
+TEST_F(FerramentaAnexo, ConfigurationFaultsNameTheFileAndTheKey)
+{
+    const QString ini = inst.iniPath();
+    auto grava = [&](const QByteArray &bytes) {
+        QFile f(ini);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    };
+    const QByteArray caminho = "Caminho_Base_Dados=" + inst.baseDir().toUtf8() + "\r\n";
+    struct Caso {
+        const char *nome;
+        QByteArray conteudo;
+        const char *mensagem;
+    };
+    const Caso casos[] = {
+        {"lixo", QByteArray("\x01\x02 n\xE3o \xFF\xFE [[[ ==="), "falta a chave Ano da seção [ZORV]"},
+        {"vazio", QByteArray(), "falta a chave Ano da seção [ZORV]"},
+        {"sem seção", "ano=2014\r\n" + caminho, "falta a chave Ano da seção [ZORV]"},
+        {"ano abc", "[ZORV]\r\nano=abc\r\n" + caminho, "O exercício \"abc\" configurado no arquivo"},
+        {"ano 1899", "[ZORV]\r\nano=1899\r\n" + caminho, "O exercício \"1899\" configurado no arquivo"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        grava(c.conteudo);
+        const Saida s = ferramenta({QStringLiteral("--config"), inst.configDir(), QStringLiteral("--anexo"),
+                                    QStringLiteral("RREO3"), QStringLiteral("--periodo"), QStringLiteral("1"),
+                                    QStringLiteral("--saida"), saida.path()});
+        EXPECT_EQ(s.codigo, 1) << texto(s);
+        EXPECT_TRUE(s.err.contains(QString::fromUtf8(c.mensagem))) << texto(s);
+        EXPECT_TRUE(s.err.contains(ini)) << texto(s);
+        EXPECT_TRUE(s.err.contains(QStringLiteral("Ano"))) << texto(s);
+        EXPECT_FALSE(s.err.contains(QStringLiteral("não encontrada"))) << texto(s);
+        EXPECT_TRUE(s.out.isEmpty()) << texto(s);
+    }
+
+    // Saved in UTF-8: the folder is named as written.
+    grava("[ZORV]\r\nano=2014\r\nCaminho_Base_Dados=" + inst.root().toUtf8() + "/d\xC3\xA1" "dos S\xC3\xA3o/\r\n");
+    const Saida s = ferramenta({QStringLiteral("--config"), inst.configDir(), QStringLiteral("--anexo"),
+                                QStringLiteral("RREO3"), QStringLiteral("--periodo"), QStringLiteral("1"),
+                                QStringLiteral("--saida"), saida.path()});
+    EXPECT_EQ(s.codigo, 1) << texto(s);
+    EXPECT_TRUE(s.err.contains(inst.root() + QStringLiteral("/dádos São/ARQ2014/ZORV2014.FDB"))) << texto(s);
+}
+
 // The program itself, as a user starts it: no display, no platform chosen.
 TEST_F(FerramentaAnexo, ProgramRunsWithoutADisplay)
 {
