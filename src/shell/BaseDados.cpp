@@ -123,26 +123,27 @@ FalhaBanco CLASSIFICA_FALHA_BANCO(const QString &caminho, const QString &erroFir
     return FalhaBanco::Outra;
 }
 
-QString DESCREVE_FALHA_BANCO(const QString &caminho, const QString &erroFirebird)
+QString DESCREVE_FALHA_BANCO(const QString &caminho, const QString &erroFirebird, const QString &qual)
 {
     QString texto;
     const FalhaBanco falha = CLASSIFICA_FALHA_BANCO(caminho, erroFirebird);
     switch (falha) {
     case FalhaBanco::Ausente:
-        texto = QStringLiteral("Base de Dados do sistema não encontrada.");
+        texto = qual + QStringLiteral(" não encontrada.");
         break;
     case FalhaBanco::SemPermissao:
-        texto = QStringLiteral("Sem permissão para ler e gravar a Base de Dados do sistema.");
+        texto = QStringLiteral("Sem permissão para ler e gravar a ") + qual + QLatin1Char('.');
         break;
     case FalhaBanco::EmUso:
-        texto = QStringLiteral("A Base de Dados do sistema está em uso por outro programa, que não permite compartilhá-la. "
+        texto = QStringLiteral("A ") + qual +
+                QStringLiteral(" está em uso por outro programa, que não permite compartilhá-la. "
                                "Feche o outro programa e tente novamente.");
         break;
     case FalhaBanco::Danificada:
-        texto = QStringLiteral("A Base de Dados do sistema está danificada: o arquivo não é uma base de dados válida.");
+        texto = QStringLiteral("A ") + qual + QStringLiteral(" está danificada: o arquivo não é uma base de dados válida.");
         break;
     case FalhaBanco::Outra:
-        texto = QStringLiteral("Não foi possível abrir a Base de Dados do sistema.");
+        texto = QStringLiteral("Não foi possível abrir a ") + qual + QLatin1Char('.');
         break;
     }
     texto += QStringLiteral("\nArquivo: ") + QDir::toNativeSeparators(caminho);
@@ -385,15 +386,31 @@ void Tdm::ConexaoAntBeforeConnect(TSQLConnection &sender)
     // A year out of range is a configuration error, never arithmetic.
     const int ano = ANO_DO_EXERCICIO(ConexaoBanco::anoConfigurado());
     const QString anterior = QString::number(ano - 1);
-    if (!TESTA_CONEXAO(QStringLiteral("ZORV") + anterior + QStringLiteral(".FDB"), QStringLiteral("DA"))) {
+    const QString caminho = ConexaoBanco::caminhoBanco(QStringLiteral("BA"), anterior);
+    QString erro;
+    if (!TESTA_CONEXAO(QStringLiteral("ZORV") + anterior + QStringLiteral(".FDB"), QStringLiteral("DA"), &erro)) {
         TemBancoAnterior = false;
-        w284::ui::informacao(QStringLiteral("Não foi encontrada a Base de Dados do ano Anterior ! Alguns relatórios ficarão incompletos sem essas informações!"));
         BancoAnteriorConfigurado = false;
+        // Only a file that is not there makes the reports go without it.
+        m_bancoAnteriorFalhou = CLASSIFICA_FALHA_BANCO(caminho, erro) != FalhaBanco::Ausente;
+        if (m_bancoAnteriorFalhou)
+            throw EBancoAnteriorIndisponivel(
+                DESCREVE_FALHA_BANCO(caminho, erro, QStringLiteral("Base de Dados do ano anterior (%1)").arg(anterior)) +
+                QStringLiteral("\n\nOs relatórios que usam o exercício anterior não são emitidos enquanto ela não "
+                               "puder ser aberta: sem ela, os valores de %1 sairiam zerados.")
+                    .arg(anterior));
+        w284::ui::informacao(QStringLiteral("Não foi encontrada a Base de Dados do ano Anterior ! Alguns relatórios ficarão incompletos sem essas informações!"));
         Abort();
     }
+    m_bancoAnteriorFalhou = false;
     TemBancoAnterior = true;
-    sender.Params.SetValue(QStringLiteral("DataBase"), ConexaoBanco::caminhoBanco(QStringLiteral("BA"), anterior));
+    sender.Params.SetValue(QStringLiteral("DataBase"), caminho);
     BancoAnteriorConfigurado = true;
+}
+
+TSQLConnection *Tdm::ConexaoAnteriorDaExecucao()
+{
+    return TemBancoAnterior || m_bancoAnteriorFalhou ? &ConexaoAnt : nullptr;
 }
 
 // ---------------------------------------------------------------- report header

@@ -59,8 +59,21 @@ bool TESTA_CONEXAO(const QString &arquivo, const QString &codigoPasta, QString *
 enum class FalhaBanco { Ausente, SemPermissao, EmUso, Danificada, Outra };
 FalhaBanco CLASSIFICA_FALHA_BANCO(const QString &caminho, const QString &erroFirebird);
 // The user's message for it: what happened and the file's path (and
-// Firebird's text when the cause is none of the known ones).
-QString DESCREVE_FALHA_BANCO(const QString &caminho, const QString &erroFirebird);
+// Firebird's text when the cause is none of the known ones). `qual` names the
+// database in the text ("Base de Dados do ano anterior").
+QString DESCREVE_FALHA_BANCO(const QString &caminho, const QString &erroFirebird,
+                             const QString &qual = QStringLiteral("Base de Dados do sistema"));
+
+// The previous exercise's database file exists but does not open (in use by
+// another program, damaged, no permission). Figures read without it would be
+// zeros printed as if they were the year's, so a run that needs it stops
+// with this error, which names the file and the cause; only a file that does
+// not exist lets a run go on without it.
+class EBancoAnteriorIndisponivel : public EDatabaseError
+{
+public:
+    using EDatabaseError::EDatabaseError;
+};
 
 // The stored table's key and retired-file name for a caller's path.
 QString CHAVE_XML_DB(const QString &arquivo);      // file name, a-z in capitals
@@ -110,6 +123,11 @@ public:
     void ConexaoBeforeConnect(TSQLConnection &sender);
     void ConexaoAfterConnect(TSQLConnection &sender);
     void ConexaoAntBeforeConnect(TSQLConnection &sender);
+    // The previous exercise's connection for a run: null when its database
+    // file does not exist (the user was told when it was tested) or was never
+    // tested; otherwise ConexaoAnt, whose next connect tests the file again
+    // and throws EBancoAnteriorIndisponivel while it exists but does not open.
+    TSQLConnection *ConexaoAnteriorDaExecucao();
 
     // --- stored-table store (XMLFORFILES)
     TSQLDataSet sqlXML_DB{QStringLiteral("sqlXML_DB")};
@@ -229,4 +247,5 @@ private:
     QStringList m_errosAplicacao;
     bool m_calculandoCabecalho = false;
     bool m_conectouAlgumaVez = false; // start-up is over: a failed connect no longer ends the program
+    bool m_bancoAnteriorFalhou = false; // the previous exercise's file exists but did not open at its last test
 };

@@ -438,10 +438,15 @@ void TFrmPrincipalW284::FormCreate()
                           w284::ui::mbOK, QStringLiteral("Erro"));
         pedeFinalizacao();
     }
-    // 6. The previous exercise's database; its own handler tells the user.
+    // 6. The previous exercise's database; its own handler tells the user
+    //    when it is missing. One that exists but does not open is told here,
+    //    with its file and cause: the reports that read it stop until it opens.
     if (dm) {
         try {
             dm->ConexaoAnt.Open();
+        } catch (const EBancoAnteriorIndisponivel &e) {
+            w284::ui::message(w284::ui::MessageKind::Atencao, e.message(), w284::ui::mbOK,
+                              QStringLiteral("Erro na Base de Dados"));
         } catch (...) {
         }
     }

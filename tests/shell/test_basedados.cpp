@@ -91,6 +91,88 @@ TEST_F(StartUpWithoutPrevious, MissingPreviousExerciseIsToldAndRetestedAtTheNext
     EXPECT_EQ(recorder->count(), 1u);
 }
 
+// Zeros for the previous exercise are right only when its file does not
+// exist. One that exists but is held by another program or damaged is named
+// with its cause, never told as not found; the runs get its connection, whose
+// every connect tests the file again, so they stop with that error until the
+// user puts it right, and then work.
+TEST_F(StartUp, PreviousExerciseThatExistsButDoesNotOpenIsNamedAndStopsItsReaders)
+{
+    start();
+    const QString caminho = inst->databasePath(2013);
+    const QString reserva = caminho + ".reserva";
+    ASSERT_TRUE(QFile::copy(caminho, reserva));
+    QProcess outro; // another program's embedded engine holding the file
+    struct Caso {
+        const char *nome;
+        std::function<void()> estraga;
+        const char *causa;
+    };
+    const Caso casos[] = {
+        {"danificada",
+         [&] {
+             QFile f(caminho);
+             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+             f.write(QByteArray(8192, 'x'));
+         },
+         "está danificada"},
+        {"em uso",
+         [&] {
+             outro.start("isql-fb", {"-q", "-user", "SYSDBA", caminho});
+             ASSERT_TRUE(outro.waitForStarted());
+             outro.write("SELECT 'pronto' FROM RDB$DATABASE;\n");
+             ASSERT_TRUE(outro.waitForReadyRead(10000));
+         },
+         "em uso por outro programa"},
+    };
+    auto leAnterior = [&] {
+        modulo->qrXML_Ant.Close();
+        modulo->qrXML_Ant.SQL.SetText("SELECT MEXER FROM CADCLI");
+        modulo->qrXML_Ant.Open();
+        const QString mexer = modulo->qrXML_Ant.Fields()[0]->AsString();
+        modulo->qrXML_Ant.Close();
+        return mexer;
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        recorder->clear();
+        modulo->ConexaoAnt.Close();
+        c.estraga();
+        try {
+            modulo->ConexaoAnt.Open();
+            FAIL() << "opened";
+        } catch (const EBancoAnteriorIndisponivel &e) {
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.causa))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QStringLiteral("Base de Dados do ano anterior (2013)"))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(caminho)) << e.message().toStdString();
+        }
+        EXPECT_EQ(recorder->count(), 0u) << recorder->texts().join("\n").toStdString();
+        EXPECT_FALSE(TemBancoAnterior);
+        // A run still gets the connection, and its first read stops it.
+        EXPECT_EQ(modulo->ConexaoAnteriorDaExecucao(), &modulo->ConexaoAnt);
+        EXPECT_THROW(leAnterior(), EBancoAnteriorIndisponivel);
+
+        if (outro.state() != QProcess::NotRunning) {
+            outro.closeWriteChannel();
+            ASSERT_TRUE(outro.waitForFinished(10000));
+        }
+        QFile::remove(caminho);
+        ASSERT_TRUE(QFile::copy(reserva, caminho));
+        QFile::setPermissions(caminho, QFile::ReadOwner | QFile::WriteOwner);
+        EXPECT_EQ(leAnterior(), "2013");
+        EXPECT_TRUE(TemBancoAnterior);
+        EXPECT_EQ(recorder->count(), 0u);
+    }
+
+    // Gone altogether: told as not found, and the runs go without it.
+    modulo->ConexaoAnt.Close();
+    QFile::remove(caminho);
+    EXPECT_THROW(modulo->ConexaoAnt.Open(), EAbort);
+    ASSERT_EQ(recorder->count(), 1u);
+    EXPECT_EQ(recorder->last().text, kSemAnterior);
+    EXPECT_EQ(modulo->ConexaoAnteriorDaExecucao(), nullptr);
+}
+
 TEST_F(StartUp, MissingCurrentDatabaseAsksTheProgramToEndWithoutShowingTheSecret)
 {
     // A year that is missing or no year names the configuration file and its

@@ -18,6 +18,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QMenuBar>
+#include <QProcess>
 #include "shell/look/EXPStyle.h"
 #include <QLabel>
 #include <QLineEdit>
@@ -282,6 +283,28 @@ TEST_F(Principal, RefusedHandshakeEndsTheProgram)
     EXPECT_TRUE(w.FinalizacaoPedida());
     EXPECT_TRUE(FinalizacaoSolicitada);
     EXPECT_EQ(gravador->texts(), QStringList{handshake::mensagens::SemPermissao});
+}
+
+// A previous exercise's database that exists but another program holds is
+// named at start with its cause, never told as "not found"; the program goes on.
+TEST_F(Principal, APreviousDatabaseHeldByAnotherProgramIsNamedAtStart)
+{
+    QProcess outro;
+    outro.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("SYSDBA"), amb->banco(2013)});
+    ASSERT_TRUE(outro.waitForStarted());
+    outro.write("SELECT 'pronto' FROM RDB$DATABASE;\n");
+    ASSERT_TRUE(outro.waitForReadyRead(10000));
+    TFrmPrincipalW284 &w = abre();
+    outro.closeWriteChannel();
+    ASSERT_TRUE(outro.waitForFinished(10000));
+    EXPECT_FALSE(w.FinalizacaoPedida());
+    ASSERT_EQ(gravador->count(), 1u) << gravador->texts().join(QLatin1Char('\n')).toStdString();
+    const QString texto = gravador->last().text;
+    EXPECT_EQ(gravador->last().caption, QStringLiteral("Erro na Base de Dados"));
+    EXPECT_TRUE(texto.contains(QStringLiteral("em uso por outro programa"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(amb->banco(2013))) << texto.toStdString();
+    EXPECT_FALSE(texto.contains(QStringLiteral("Não foi encontrada"))) << texto.toStdString();
+    EXPECT_FALSE(TemBancoAnterior);
 }
 
 TEST_F(Principal, SignaturesFormCommitsAndStaysOpen)

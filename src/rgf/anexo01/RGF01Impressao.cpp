@@ -758,6 +758,8 @@ bool TRGF01Impressao::imprimePeriodo(const PeriodoRGF &p)
             anterior = rodaMotor(*conAnt, parametrosMotor(ano - 1, p.mesFinal(), true), false);
         } catch (const EAbort &) {
             throw;
+        } catch (const EBancoAnteriorIndisponivel &) {
+            throw; // its own message names the file and the cause
         } catch (const std::exception &ex) {
             // The run stops here; the user is told once, with the cause.
             m_ui.fechaAguarde();

@@ -6,6 +6,7 @@
 #include "platform/data/DataSet.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ui/Messages.h"
+#include "shell/BaseDados.h"
 #include "shell/ConfigPastas.h"
 #include "shell/Rotinas.h"
 #include "shell/TextoFixo.h"
@@ -63,6 +64,8 @@ void TRREO04Impressao::prepara(const PeriodoBimestre &p)
                 motivo = QStringLiteral("o banco informado como exercício anterior é do exercício %1").arg(exercicio);
                 m_anterior = nullptr;
             }
+        } catch (const EBancoAnteriorIndisponivel &) {
+            throw; // zeros are right only for a database that does not exist
         } catch (const std::exception &e) {
             motivo = QString::fromUtf8(e.what());
             m_anterior = nullptr;

@@ -6,6 +6,7 @@
 #include "inputs/tabelas/TabelasDigitadas.h"
 #include "platform/text/Convert.h"
 #include "platform/ui/Messages.h"
+#include "shell/BaseDados.h"
 #include "shell/Rotinas.h"
 #include "shell/TextoFixo.h"
 
@@ -192,6 +193,8 @@ void TRREO06Impressao::calcula(const PeriodoBimestre &p)
                                                                      &estatisticasAnt))
                 anterior[l.ordem] = l;
             usouExercicioAnterior = true;
+        } catch (const EBancoAnteriorIndisponivel &) {
+            throw; // the typed values stand in only for a database that does not exist
         } catch (const std::exception &e) {
             avisoDadosFaltando(QStringLiteral("O banco de dados do exercício de %1 não pôde ser lido:\r%2\r\r"
                                            "As colunas de %1 trazem apenas os valores digitados.")

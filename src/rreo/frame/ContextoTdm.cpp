@@ -73,12 +73,12 @@ TTabelasTdm &TContextoTdm::tabelasTdm()
 }
 
 TContextoTdm::TContextoTdm()
-    : TContextoAnexo(dm->Conexao, TemBancoAnterior ? &dm->ConexaoAnt : nullptr, tabelasTdm())
+    : TContextoAnexo(dm->Conexao, dm->ConexaoAnteriorDaExecucao(), tabelasTdm())
 {
 }
 
 TContextoTdm::TContextoTdm(IStoredTables &tabelas)
-    : TContextoAnexo(dm->Conexao, TemBancoAnterior ? &dm->ConexaoAnt : nullptr, tabelas)
+    : TContextoAnexo(dm->Conexao, dm->ConexaoAnteriorDaExecucao(), tabelas)
 {
 }
 

@@ -427,6 +427,29 @@ TEST_F(Rgf01Run, CatalogueRunsAnnexIHeadless)
 
 namespace {
 
+// A previous exercise's database that exists but is damaged is no missing
+// one: the statement stops with the file and the cause, and stores nothing.
+TEST_F(Rgf01Run, ADamagedPreviousDatabaseStopsTheStatementNamingItsFile)
+{
+    modulo->ConexaoAnt.Close();
+    const QString caminho = inst->databasePath(kAno - 1);
+    {
+        QFile f(caminho);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.write(QByteArray(8192, 'x'));
+    }
+    recorder->clear();
+    EXPECT_FALSE(imprime(1, 0));
+    const QString todas = recorder->texts().join(QStringLiteral(" | "));
+    EXPECT_TRUE(todas.contains(QStringLiteral("A Base de Dados do ano anterior (2013) está danificada"))) << todas.toStdString();
+    EXPECT_TRUE(todas.contains(caminho)) << todas.toStdString();
+    EXPECT_FALSE(ctx->tabelas().exists(kAnx1Print));
+}
+
+} // namespace
+
+namespace {
+
 // Without the previous exercise's database: the months before the exercise
 // hold only what was typed, and the run still completes.
 class Rgf01SemAnterior : public Rgf01Run {

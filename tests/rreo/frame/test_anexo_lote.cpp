@@ -27,6 +27,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace rreo;
 
 namespace {
@@ -423,6 +425,68 @@ TEST_F(FerramentaAnexo, ConfigurationFaultsNameTheFileAndTheKey)
                                 QStringLiteral("--saida"), saida.path()});
     EXPECT_EQ(s.codigo, 1) << texto(s);
     EXPECT_TRUE(s.err.contains(inst.root() + QStringLiteral("/dádos São/ARQ2014/ZORV2014.FDB"))) << texto(s);
+}
+
+// A previous exercise's database that exists but does not open is no missing
+// one: every statement that reads it stops with exit 1, naming the file and
+// the cause, and stores and writes nothing (its figures would otherwise print
+// as 0,00 as if they were the year's).
+TEST_F(FerramentaAnexo, APreviousDatabaseDamagedOrHeldStopsTheRunsThatReadIt)
+{
+    const QString caminho = inst.databasePath(2013);
+    const QString reserva = caminho + QStringLiteral(".reserva");
+    ASSERT_TRUE(QFile::copy(caminho, reserva));
+    QProcess outro; // another program's embedded engine holding the file
+    struct Caso {
+        const char *nome;
+        std::function<void()> estraga;
+        const char *causa;
+    };
+    const Caso casos[] = {
+        {"em uso",
+         [&] {
+             outro.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("SYSDBA"), caminho});
+             ASSERT_TRUE(outro.waitForStarted());
+             outro.write("SELECT 'pronto' FROM RDB$DATABASE;\n");
+             ASSERT_TRUE(outro.waitForReadyRead(10000));
+         },
+         "em uso por outro programa"},
+        {"danificada",
+         [&] {
+             QFile f(caminho);
+             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+             f.write(QByteArray(8192, 'x'));
+         },
+         "está danificada"},
+    };
+    const std::pair<const char *, const char *> anexos[] = {{"RREO3", "3"}, {"RREO4", "3"}, {"RREO6", "3"}};
+    for (const Caso &c : casos) {
+        c.estraga();
+        for (const auto &[anexo, periodo] : anexos) {
+            SCOPED_TRACE(std::string(c.nome) + " " + anexo);
+            const QString pasta = saida.path() + QLatin1Char('/') + QString::fromLatin1(c.nome) + QString::fromLatin1(anexo);
+            const Saida s = ferramenta({QStringLiteral("--config"), inst.configDir(), QStringLiteral("--anexo"),
+                                        QString::fromLatin1(anexo), QStringLiteral("--periodo"), QString::fromLatin1(periodo),
+                                        QStringLiteral("--saida"), pasta});
+            EXPECT_EQ(s.codigo, 1) << texto(s);
+            EXPECT_TRUE(s.err.contains(QString::fromUtf8(c.causa))) << texto(s);
+            EXPECT_TRUE(s.err.contains(QStringLiteral("Base de Dados do ano anterior (2013)"))) << texto(s);
+            EXPECT_TRUE(s.err.contains(caminho)) << texto(s);
+            EXPECT_FALSE(s.err.contains(QStringLiteral("Não foi encontrada"))) << texto(s);
+            EXPECT_FALSE(s.out.contains(QStringLiteral("PDF:"))) << texto(s);
+            EXPECT_TRUE(QDir(pasta).entryList(QDir::Files).isEmpty()) << texto(s);
+        }
+        if (outro.state() != QProcess::NotRunning) {
+            outro.closeWriteChannel();
+            ASSERT_TRUE(outro.waitForFinished(10000));
+        }
+        QFile::remove(caminho);
+        ASSERT_TRUE(QFile::copy(reserva, caminho));
+    }
+    // Put right, the same statement prints.
+    const Saida s = ferramenta({QStringLiteral("--config"), inst.configDir(), QStringLiteral("--anexo"), QStringLiteral("RREO3"),
+                                QStringLiteral("--periodo"), QStringLiteral("3"), QStringLiteral("--saida"), saida.path()});
+    EXPECT_EQ(s.codigo, 0) << texto(s);
 }
 
 // The program itself, as a user starts it: no display, no platform chosen.
