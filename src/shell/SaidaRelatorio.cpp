@@ -1,5 +1,6 @@
 #include "shell/SaidaRelatorio.h"
 
+#include "platform/io/AtomicFile.h"
 #include "platform/report/ReportOutput.h"
 #include "platform/ui/Messages.h"
 #include "platform/ini/IniFile.h"
@@ -85,10 +86,15 @@ void IMPRIME_ARQUIVO(const rpt::Document &documento, const QString &dispositivo,
 {
     if (dispositivo.compare(QLatin1String("PDF"), Qt::CaseInsensitive) != 0)
         throw std::runtime_error(QStringLiteral("Dispositivo de impressão não suportado: %1").arg(dispositivo).toStdString());
+    w284::io::writeFileAtomically(QFileInfo(arquivo).absoluteFilePath(), PDF_IMPRESSO(documento, arquivo));
+}
+
+QByteArray PDF_IMPRESSO(const rpt::Document &documento, const QString &arquivo)
+{
     rpt::Document copia = documento;
     copia.author = QStringLiteral("Quorvane");
     copia.title = QStringLiteral("ZORV");
-    rpt::writePdf(copia, arquivo);
+    return rpt::renderPdf(copia, arquivo);
 }
 
 // ---------------------------------------------------------------- portal
@@ -284,16 +290,25 @@ bool GRAVA_TRANSP_WEB(TSQLConnection &conexao, const PublicacaoPortal &d, const 
     }
 }
 
-bool SALVA_WEB(TSQLConnection &conexao, const PublicacaoPortal &dados, const QString &codigoUsuario,
-               const FiltroContexto &filtro, const QString &chaveCripto)
+bool PERGUNTA_PUBLICAR_WEB(TSQLConnection &conexao, const QString &codigoUsuario, const FiltroContexto &filtro,
+                           const QString &chaveCripto)
 {
     if (!PUBLICA_WEB_LIBERADA(conexao, codigoUsuario, filtro, chaveCripto))
         return false;
     const int r = w284::ui::message(w284::ui::MessageKind::Confirmacao, kPerguntaPublicar,
                                     w284::ui::mbYes | w284::ui::mbNo, kTituloPerguntaPublicar, {}, 0, w284::ui::mrNo);
-    if (r != w284::ui::mrYes)
-        return false;
-    return GRAVA_TRANSP_WEB(conexao, dados, filtro.and_);
+    return r == w284::ui::mrYes;
+}
+
+bool PERGUNTA_PUBLICAR_WEB(TSQLConnection &conexao)
+{
+    return PERGUNTA_PUBLICAR_WEB(conexao, USUARIO_PUBLICACAO(), FiltroContexto::doPrograma(), Configuracoes::chaveCriptografia());
+}
+
+bool SALVA_WEB(TSQLConnection &conexao, const PublicacaoPortal &dados, const QString &codigoUsuario,
+               const FiltroContexto &filtro, const QString &chaveCripto)
+{
+    return PERGUNTA_PUBLICAR_WEB(conexao, codigoUsuario, filtro, chaveCripto) && GRAVA_TRANSP_WEB(conexao, dados, filtro.and_);
 }
 
 bool SALVA_WEB(TSQLConnection &conexao, const PublicacaoPortal &dados)

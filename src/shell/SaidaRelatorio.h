@@ -84,6 +84,9 @@ void VISUALIZA_RELATORIO(std::shared_ptr<const rpt::Document> documento,
 // The file is whole or absent (written under another name and renamed).
 // Throws std::runtime_error with a Portuguese message on failure.
 void IMPRIME_ARQUIVO(const rpt::Document &documento, const QString &dispositivo, const QString &arquivo);
+// The bytes IMPRIME_ARQUIVO writes as the PDF `arquivo`, for a run that puts
+// its files in place together (arquivo only names the file in errors).
+QByteArray PDF_IMPRESSO(const rpt::Document &documento, const QString &arquivo);
 
 // ---------------------------------------------------------------- portal
 // The portal row of a published PDF.
@@ -134,9 +137,15 @@ QString USUARIO_PUBLICACAO();
 // message and returns false: the row is then not stored.
 bool GRAVA_TRANSP_WEB(TSQLConnection &conexao, const PublicacaoPortal &dados, const QString &filtroAnd = QString());
 
-// Offers to publish the PDF ("PUBLICAR WEB ?", No by default) when publication
-// is allowed and stores the row when the user agrees. Returns true only when
-// the row was stored.
+// Asks whether to publish ("PUBLICAR WEB ?", No by default) when publication
+// is allowed; true when the user agreed. A print run asks when its preview
+// closes and stores the row (GRAVA_TRANSP_WEB) once its PDF is in place.
+bool PERGUNTA_PUBLICAR_WEB(TSQLConnection &conexao, const QString &codigoUsuario, const FiltroContexto &filtro,
+                           const QString &chaveCripto);
+bool PERGUNTA_PUBLICAR_WEB(TSQLConnection &conexao);
+
+// Offers to publish the PDF (PERGUNTA_PUBLICAR_WEB) and stores the row when
+// the user agrees. Returns true only when the row was stored.
 bool SALVA_WEB(TSQLConnection &conexao, const PublicacaoPortal &dados, const QString &codigoUsuario,
                const FiltroContexto &filtro, const QString &chaveCripto);
 bool SALVA_WEB(TSQLConnection &conexao, const PublicacaoPortal &dados);

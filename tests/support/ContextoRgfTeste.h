@@ -23,11 +23,11 @@ public:
     QString pastaPdf(const QString &) override { return raiz + QStringLiteral("/PDF/"); }
     bool exportaLrf() override { return true; }
     std::optional<QString> pastaExportacao() override { return raiz; }
-    bool publica(const PublicacaoPortal &p) override
+    bool ofereceAoPortal(const PublicacaoPortal &p) override
     {
         ++publicacoes;
         ultimoCodigoPortal = p.codigoRel;
-        return true;
+        return false;
     }
 };
 
@@ -38,7 +38,7 @@ struct PlanilhaRgfFalsa : rreo::IWorkbookFiller {
     void abre(const QString &c) override { aberta = c; }
     void selecionaPlanilha(int i) override { folha = i; }
     void escreve(const QString &celula, const QVariant &v) override { celulas[celula] = v; }
-    void conclui() override {}
+    void conclui(rreo::TContextoAnexo &) override {}
 };
 
 struct UiRgfFalsa : rreo::IAnnexUi {

@@ -39,7 +39,9 @@ public:
     // The TCE-MS marks go to `marcas`; with `marcaNoPrograma` also to FazAnexoRREO.
     bool marcaNoPrograma = true;
     std::map<int, bool> marcas;
-    std::vector<PublicacaoPortal> publicacoes; // every offer, each refused
+    std::vector<PublicacaoPortal> publicacoes; // every offer, refused unless `aceitaPortal`
+    bool aceitaPortal = false;
+    std::vector<PublicacaoPortal> noPortal;    // the rows stored (after the offers accepted)
 
     // The export parameter and the SIGAP flag as the database and the program
     // have them, the export folder kept.
@@ -60,10 +62,15 @@ public:
     QString pastaPublicacao() override { return raiz + QStringLiteral("/AP/"); }
     bool exportaLrf() override { return lrf ? *lrf : TContextoAnexo::exportaLrf(); }
     bool geraSigap() override { return sigap ? *sigap : TContextoAnexo::geraSigap(); }
-    bool publica(const PublicacaoPortal &p) override
+    bool ofereceAoPortal(const PublicacaoPortal &p) override
     {
         publicacoes.push_back(p);
-        return false;
+        return aceitaPortal;
+    }
+    bool publica(const PublicacaoPortal &p) override
+    {
+        noPortal.push_back(p);
+        return true;
     }
     void marcaAnexoMS(int anexo, bool feito) override
     {

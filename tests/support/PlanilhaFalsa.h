@@ -25,7 +25,7 @@ struct PlanilhaFalsa : rreo::IWorkbookFiller {
     void abre(const QString &) override {}
     void selecionaPlanilha(int i) override { folha = i; }
     void escreve(const QString &celula, const QVariant &v) override { celulas[celula] = v; }
-    void conclui() override {}
+    void conclui(rreo::TContextoAnexo &) override {}
 };
 
 struct FormPlanilha : rreo::TInterfaceLote {

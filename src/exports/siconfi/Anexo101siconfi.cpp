@@ -306,7 +306,9 @@ void RegistraSiconfi()
         bool pcasp = false;
         rreo::PercorreConsulta(c, QStringLiteral("SELECT FIRST 1 PCASP FROM CADCLI"), static_cast<int *>(nullptr),
                                [&](TSQLQuery &q) { pcasp = q.Fields().at(0)->AsString().trimmed() == u"S"; });
-        const ResultadoDCA d = ExecutaDCA(c, ctx.tabelas(), usaTce, pcasp, o, ui);
+        rreo::TExecucaoAtomica execucao(ctx);
+        ResultadoDCA d = ExecutaDCA(c, execucao.alteracoes(), usaTce, pcasp, o, ui);
+        ConcluiDCA(d, [&] { execucao.conclui(); });
         r.concluido = d.concluido;
         if (d.concluido)
             r.pdf = o.pdf;

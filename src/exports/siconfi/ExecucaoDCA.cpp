@@ -4,6 +4,7 @@
 
 #include "platform/data/ClientDataSet.h"
 #include "platform/report/ReportOutput.h"
+#include "rreo/frame/AlteracoesExecucao.h"
 #include "platform/ui/Messages.h"
 #include "rreo/frame/ConsultaSql.h"
 #include "sqlset/SQLConnection.h"
@@ -114,10 +115,11 @@ CabecalhoDCA LeCabecalhoDCA(TSQLConnection &c, int *exercicio)
     return h;
 }
 
-ResultadoDCA ExecutaDCA(TSQLConnection &c, rreo::IStoredTables &tabelas, bool usaPlanoTCE, bool pcasp, const OpcoesDCA &o,
-                        IExecucaoDCAUi &ui)
+ResultadoDCA ExecutaDCA(TSQLConnection &c, rreo::TAlteracoesExecucao &alteracoes, bool usaPlanoTCE, bool pcasp,
+                        const OpcoesDCA &o, IExecucaoDCAUi &ui)
 {
     ResultadoDCA r;
+    rreo::IStoredTables &tabelas = alteracoes.tabelas();
     try {
         if (const auto p = VerificaFinalizacao(c, pcasp)) {
             w284::ui::message(w284::ui::MessageKind::Erro, p->texto, w284::ui::mbOK, p->titulo);
@@ -146,13 +148,16 @@ ResultadoDCA ExecutaDCA(TSQLConnection &c, rreo::IStoredTables &tabelas, bool us
         if (o.imprimir || !o.pdf.isEmpty()) {
             r.documento = MontaRelDCA(r.tabelas, cab);
             if (!o.pdf.isEmpty())
-                rpt::writePdf(*r.documento, o.pdf);
+                alteracoes.gravaArquivo(o.pdf, rpt::renderPdf(*r.documento, o.pdf));
             if (o.imprimir)
                 ui.visualiza(r.documento);
         }
         if (o.exportar) {
             try {
-                r.exportacao = ExportaPlanilhaSiconfi(c, o.planilha, o.pastaSaida, r.tabelas, exercicio, pcasp, &ui);
+                r.exportacao = ExportaPlanilhaSiconfi(c, o.planilha, o.pastaSaida, r.tabelas, exercicio, pcasp, &ui,
+                                                      [&](const QString &caminho, const QByteArray &conteudo) {
+                                                          alteracoes.gravaArquivo(caminho, conteudo);
+                                                      });
             } catch (const std::runtime_error &e) {
                 ui.estado(QString());
                 const QString m = QString::fromUtf8(e.what());
@@ -164,15 +169,40 @@ ResultadoDCA ExecutaDCA(TSQLConnection &c, rreo::IStoredTables &tabelas, bool us
                     w284::ui::erro(m);
                 return r;
             }
-            w284::ui::informacao(r.exportacao->resultado.qdcc ? MensagemQdcc() : MensagemValidar());
-            w284::ui::informacao(MensagemCriterio());
-            ui.estado(QStringLiteral("Planilha gravada em ") + QDir::toNativeSeparators(r.exportacao->copia));
-            ui.abrePlanilha(r.exportacao->copia);
+            // The user hears of the copy once it is in place.
+            const ExportacaoSiconfi exportacao = *r.exportacao;
+            alteracoes.aoConcluir([exportacao, &ui] {
+                w284::ui::informacao(exportacao.resultado.qdcc ? MensagemQdcc() : MensagemValidar());
+                w284::ui::informacao(MensagemCriterio());
+                ui.estado(QStringLiteral("Planilha gravada em ") + QDir::toNativeSeparators(exportacao.copia));
+                ui.abrePlanilha(exportacao.copia);
+            });
         }
         r.concluido = true;
     } catch (const std::exception &e) {
         w284::ui::erro(QString::fromUtf8(e.what()));
     }
+    return r;
+}
+
+void ConcluiDCA(ResultadoDCA &r, const std::function<void()> &conclui)
+{
+    if (!r.concluido)
+        return;
+    try {
+        conclui();
+    } catch (const std::exception &e) {
+        r.concluido = false;
+        w284::ui::erro(QString::fromUtf8(e.what()));
+    }
+}
+
+ResultadoDCA ExecutaDCA(TSQLConnection &c, rreo::IStoredTables &tabelas, bool usaPlanoTCE, bool pcasp, const OpcoesDCA &o,
+                        IExecucaoDCAUi &ui)
+{
+    rreo::TAlteracoesExecucao alteracoes(tabelas);
+    ResultadoDCA r = ExecutaDCA(c, alteracoes, usaPlanoTCE, pcasp, o, ui);
+    ConcluiDCA(r, [&] { alteracoes.conclui(); });
     return r;
 }
 

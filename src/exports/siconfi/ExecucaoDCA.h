@@ -9,6 +9,11 @@
 
 #include "rreo/frame/StoredTables.h"
 
+namespace rreo {
+class TAlteracoesExecucao;
+}
+
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -73,9 +78,19 @@ struct ResultadoDCA {
     std::optional<ExportacaoSiconfi> exportacao;
 };
 
-// The whole run. Messages go through the message layer; failures are shown
-// there and leave `concluido` false (no exception leaves the run).
+// The whole run, as one change: the tables, the PDF and the filled copy take
+// effect together once it completes (see rreo/frame/AlteracoesExecucao.h),
+// then the user hears of the copy. Messages go through the message layer;
+// failures are shown there and leave `concluido` false, with every previous
+// table and file in place (no exception leaves the run).
 ResultadoDCA ExecutaDCA(TSQLConnection &c, rreo::IStoredTables &tabelas, bool usaPlanoTCE, bool pcasp,
                         const OpcoesDCA &opcoes, IExecucaoDCAUi &ui);
+// The same with its changes left in `alteracoes` (a run of the statement
+// catalogue, which holds them in its context); ConcluiDCA then runs
+// `conclui` when the run reached its end, telling a failure and clearing
+// `concluido`.
+ResultadoDCA ExecutaDCA(TSQLConnection &c, rreo::TAlteracoesExecucao &alteracoes, bool usaPlanoTCE, bool pcasp,
+                        const OpcoesDCA &opcoes, IExecucaoDCAUi &ui);
+void ConcluiDCA(ResultadoDCA &r, const std::function<void()> &conclui);
 
 } // namespace siconfi

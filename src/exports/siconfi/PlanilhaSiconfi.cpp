@@ -397,7 +397,8 @@ QString MensagemCriterio()
 }
 
 ExportacaoSiconfi ExportaPlanilhaSiconfi(TSQLConnection &c, const QString &modelo, const QString &pastaSaida,
-                                         const TabelasDCA &tabelas, int exercicio, bool pcasp, IAndamentoPlanilha *andamento)
+                                         const TabelasDCA &tabelas, int exercicio, bool pcasp, IAndamentoPlanilha *andamento,
+                                         const std::function<void(const QString &, const QByteArray &)> &grava)
 {
     if (!QFileInfo(modelo).isFile())
         throw std::runtime_error(MensagemPlanilhaAusente(modelo).toStdString());
@@ -451,7 +452,10 @@ ExportacaoSiconfi ExportaPlanilhaSiconfi(TSQLConnection &c, const QString &model
             r.copia = QDir(pastaSaida).filePath(QFileInfo(r.copia).fileName());
         if (QFileInfo(r.copia).absoluteFilePath() == QFileInfo(modelo).absoluteFilePath())
             throw WorkbookError(QStringLiteral("A cópia preenchida não pode ter o nome da planilha original."));
-        wb.saveAs(r.copia);
+        if (grava)
+            grava(r.copia, wb.contentsAs(r.copia));
+        else
+            wb.saveAs(r.copia);
         return r;
     } catch (const WorkbookError &e) {
         throw std::runtime_error(e.message().toStdString());

@@ -11,6 +11,7 @@
 
 #include "exports/siconfi/TabelasDCA.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -108,12 +109,15 @@ QString MensagemPlanilhaAusente(const QString &caminho);
 // existence, the relationship checks, an .xls converted by LibreOffice when
 // installed, the filling and the copy. Returns the copy's path and the
 // counts; throws std::runtime_error with the message to show when it stops.
+// With `grava` the copy's path and contents go to it (a run that puts its
+// files in place together) instead of being written at once.
 struct ExportacaoSiconfi {
     QString copia;
     ResultadoPlanilha resultado;
 };
 ExportacaoSiconfi ExportaPlanilhaSiconfi(TSQLConnection &c, const QString &modelo, const QString &pastaSaida,
                                          const TabelasDCA &tabelas, int exercicio, bool pcasp,
-                                         IAndamentoPlanilha *andamento = nullptr);
+                                         IAndamentoPlanilha *andamento = nullptr,
+                                         const std::function<void(const QString &, const QByteArray &)> &grava = {});
 
 } // namespace siconfi

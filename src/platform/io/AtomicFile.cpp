@@ -222,6 +222,9 @@ void FileSet::add(const QString &path, const QByteArray &bytes)
     for (Arquivo &a : m_arquivos) {
         if (a.caminho == alvo) {
             a.bytes = bytes;
+            if (!a.temporario.isEmpty())
+                ::unlink(a.temporario.constData());
+            a.temporario.clear();
             return;
         }
     }

@@ -49,7 +49,7 @@ public:
     FileSet &operator=(const FileSet &) = delete;
 
     // The file `path` is to hold `bytes` (a second add for the same file
-    // replaces the first).
+    // replaces the first, its temporary too).
     void add(const QString &path, const QByteArray &bytes);
     bool isEmpty() const { return m_arquivos.empty(); }
     QStringList paths() const;

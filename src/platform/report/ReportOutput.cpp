@@ -30,14 +30,8 @@ std::runtime_error failure(const QString &path, const QString &why)
 
 } // namespace
 
-void writePdf(const Document &doc, const QString &path, int dpi)
+QByteArray renderPdf(const Document &doc, const QString &path, int dpi)
 {
-    const QFileInfo fi(path);
-    if (!fi.absoluteDir().exists())
-        throw failure(path, QStringLiteral("a pasta não existe"));
-    // The whole PDF is made in memory first: the disk then gets it through
-    // one checked write, so a full disk fails the print and keeps the
-    // previous file instead of leaving a truncated one in its place.
     QByteArray pdf;
     bool ok = false;
     {
@@ -69,7 +63,18 @@ void writePdf(const Document &doc, const QString &path, int dpi)
     }
     if (!ok || pdf.isEmpty())
         throw failure(path, QStringLiteral("erro ao gerar o PDF"));
-    w284::io::writeFileAtomically(fi.absoluteFilePath(), pdf);
+    return pdf;
+}
+
+void writePdf(const Document &doc, const QString &path, int dpi)
+{
+    const QFileInfo fi(path);
+    if (!fi.absoluteDir().exists())
+        throw failure(path, QStringLiteral("a pasta não existe"));
+    // The whole PDF is made in memory first: the disk then gets it through
+    // one checked write, so a full disk fails the print and keeps the
+    // previous file instead of leaving a truncated one in its place.
+    w284::io::writeFileAtomically(fi.absoluteFilePath(), renderPdf(doc, path, dpi));
 }
 
 void printDocument(const Document &doc, QPrinter &printer)

@@ -935,6 +935,16 @@ void Workbook::select(Sheet &target)
 
 void Workbook::saveAs(const QString &path)
 {
+    const QByteArray bytes = contentsAs(path);
+    try {
+        io::writeFileAtomically(QFileInfo(path).absoluteFilePath(), bytes);
+    } catch (const io::FileWriteError &e) {
+        fail(QString::fromUtf8(e.what()));
+    }
+}
+
+QByteArray Workbook::contentsAs(const QString &path)
+{
     if (d->changed) {
         d->setFullCalcOnLoad();
         d->dropCalcChain();
@@ -1022,12 +1032,7 @@ void Workbook::saveAs(const QString &path)
     zip_source_close(buffer);
     if (!sized)
         discard(QStringLiteral("o tamanho da planilha montada é desconhecido"));
-
-    try {
-        io::writeFileAtomically(target.absoluteFilePath(), bytes);
-    } catch (const io::FileWriteError &e) {
-        fail(QString::fromUtf8(e.what()));
-    }
+    return bytes;
 }
 
 } // namespace w284::workbook

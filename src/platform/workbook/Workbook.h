@@ -8,6 +8,7 @@
 //
 // No widgets here: showing the result to the user is DesktopOpen.h's job.
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -126,6 +127,9 @@ public:
     // formula when it opens the file. On failure nothing is left at `path`
     // but what was there before.
     void saveAs(const QString &path);
+    // The file saveAs(path) writes, for a caller that writes it itself (a
+    // run's staged files); the same checks of `path` and the same errors.
+    QByteArray contentsAs(const QString &path);
 
 private:
     friend class Sheet;

@@ -939,13 +939,13 @@ void TRGF01Impressao::planilha(const PeriodoRGF &p)
         }
         w->escreve(acima50 ? QStringLiteral("A36") : QStringLiteral("A33"), m_cab.fonteRel);
     }
-    w->conclui();
+    w->conclui(m_ctx);
 }
 
 // AN01-559.TXT, in reais whatever unit was printed.
 void TRGF01Impressao::arquivoTexto(const PeriodoRGF &p)
 {
-    m_arquivoTexto = GravaArquivoTextoRGF(m_ctx, 1, p.dataFinal(), [&] {
+    GravaArquivoTextoRGF(m_ctx, 1, p.dataFinal(), m_arquivoTexto, [&] {
         const QString tipo = m_poder == Poder::Camara ? QStringLiteral("DCA") : QStringLiteral("DES");
         QStringList registros;
         for (const LinhaQuadro &l : m_quadro.linhas)

@@ -392,7 +392,7 @@ void TRGF02Impressao::planilha(const PeriodoRGF &p)
     }
     w->escreve(QStringLiteral("A67"), m_cab.fonteRel);
     w->escreve(QStringLiteral("A106"), m_cab.fonteRel);
-    w->conclui();
+    w->conclui(m_ctx);
 }
 
 } // namespace rgf

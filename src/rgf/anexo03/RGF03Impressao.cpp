@@ -274,7 +274,7 @@ void TRGF03Impressao::planilha(const PeriodoRGF &p)
             w->escreve(QStringLiteral("E") + n, l.v[3]);
     }
     w->escreve(QStringLiteral("A34"), m_cab.fonteRel);
-    w->conclui();
+    w->conclui(m_ctx);
 }
 
 } // namespace rgf

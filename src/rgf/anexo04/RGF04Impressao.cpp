@@ -367,13 +367,13 @@ void TRGF04Impressao::planilha(const PeriodoRGF &p)
         }
     }
     w->escreve(p.semestral() ? QStringLiteral("A53") : QStringLiteral("A52"), m_cab.fonteRel);
-    w->conclui();
+    w->conclui(m_ctx);
 }
 
 // AN04-559.TXT, in reais whatever unit was printed.
 void TRGF04Impressao::arquivoTexto(const PeriodoRGF &p)
 {
-    m_arquivoTexto = GravaArquivoTextoRGF(m_ctx, 4, p.dataFinal(), [&] {
+    GravaArquivoTextoRGF(m_ctx, 4, p.dataFinal(), m_arquivoTexto, [&] {
         QStringList registros;
         // Every record carries the ACUMULADO column, which on the checking
         // block's lines (OperVedada, OpCreAntRe) is the share of the RCL.

@@ -225,7 +225,7 @@ bool TRGF05Impressao::imprime()
 void TRGF05Impressao::arquivoTexto(int exercicio)
 {
     const QDate fim(exercicio, 12, 31);
-    m_arquivoTexto = GravaArquivoTextoRGF(m_ctx, 5, fim, [&] {
+    GravaArquivoTextoRGF(m_ctx, 5, fim, m_arquivoTexto, [&] {
         const bool porFonte = c.rdGrupo == 1;
         QStringList registros;
         const std::pair<const char *, const char *> blocos[] = {

@@ -291,7 +291,7 @@ void TRGF07Impressao::planilha(const QString &entidade, const QString &periodo)
         }
     }
     w->escreve(QStringLiteral("A33"), m_cab.fonteRel);
-    w->conclui();
+    w->conclui(m_ctx);
 }
 
 // The TCE-MS copy's line 12: the unprocessed commitments carried into the

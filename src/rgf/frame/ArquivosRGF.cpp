@@ -58,12 +58,22 @@ bool PeriodoIniciaEmJaneiro(const QDate &dataInicial, const QDate &dataFinal)
     return dataInicial.month() == 1 && dataFinal.month() <= 6;
 }
 
-QString EscreveArquivoRGF(const QString &pasta, int anexo, const QString &cabecalho, const QStringList &registros)
+QString CaminhoArquivoRGF(const QString &pasta, int anexo)
 {
-    const QString caminho = INCLUI_BARRA(CAMINHO_LOCAL(pasta.trimmed())) + NomeArquivoRGF(anexo);
+    return INCLUI_BARRA(CAMINHO_LOCAL(pasta.trimmed())) + NomeArquivoRGF(anexo);
+}
+
+QByteArray TextoArquivoRGF(const QString &cabecalho, const QStringList &registros)
+{
     QStringList todos;
     todos << cabecalho << registros;
-    w284::io::writeTextFileAtomically(caminho, MontaArquivoTexto(todos));
+    return MontaArquivoTexto(todos);
+}
+
+QString EscreveArquivoRGF(const QString &pasta, int anexo, const QString &cabecalho, const QStringList &registros)
+{
+    const QString caminho = CaminhoArquivoRGF(pasta, anexo);
+    w284::io::writeTextFileAtomically(caminho, TextoArquivoRGF(cabecalho, registros));
     return caminho;
 }
 

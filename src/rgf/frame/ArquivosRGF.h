@@ -6,6 +6,7 @@
 
 #include "shell/TextoFixo.h"
 
+#include <QByteArray>
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -38,6 +39,10 @@ QString RegistroAN05(const QString &codigoBloco, const QDate &dataFinal, double 
 // both starting in January and ending before July.
 bool PeriodoIniciaEmJaneiro(const QDate &dataInicial, const QDate &dataFinal);
 
+// The file's path in the export folder `pasta`, and its contents: the header
+// and the records, one a line.
+QString CaminhoArquivoRGF(const QString &pasta, int anexo);
+QByteArray TextoArquivoRGF(const QString &cabecalho, const QStringList &registros);
 // Writes header + records to pasta/NomeArquivoRGF(anexo) atomically; returns
 // the path. Throws w284::io::FileWriteError when it cannot be written.
 QString EscreveArquivoRGF(const QString &pasta, int anexo, const QString &cabecalho, const QStringList &registros);

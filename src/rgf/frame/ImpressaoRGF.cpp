@@ -190,7 +190,7 @@ void TImpressaoRGFPeriodo::publica(const PeriodoRGF &p, const rpt::Document &doc
 
 void TImpressaoRGFPeriodo::arquivoTexto(int anexo, const PeriodoRGF &p, const QStringList &registros)
 {
-    m_arquivoTexto = GravaArquivoTextoRGF(m_ctx, anexo, p.dataFinal(), [&] { return registros; });
+    GravaArquivoTextoRGF(m_ctx, anexo, p.dataFinal(), m_arquivoTexto, [&] { return registros; });
 }
 
 rreo::IWorkbookFiller *TImpressaoRGFPeriodo::abrePlanilha(int folha)

@@ -2,6 +2,7 @@
 
 #include "rgf/frame/ArquivosRGF.h"
 
+#include "platform/data/DataSet.h"
 #include "platform/io/AtomicFile.h"
 #include "platform/ui/Messages.h"
 
@@ -18,32 +19,35 @@
 
 namespace rgf {
 
-QString GravaArquivoTextoRGF(rreo::TContextoAnexo &ctx, int anexo, const QDate &dataFinal,
-                             const std::function<QStringList()> &registros)
+void GravaArquivoTextoRGF(rreo::TContextoAnexo &ctx, int anexo, const QDate &dataFinal, QString &destino,
+                          const std::function<QStringList()> &registros)
 {
+    destino.clear();
     if (!ctx.exportaLrf())
-        return QString();
+        return;
     const std::optional<QString> pasta = ctx.pastaExportacao();
     const QString texto = pasta ? pasta->trimmed() : QString();
     if (texto.isEmpty() || !QFileInfo(CAMINHO_LOCAL(texto)).isDir())
-        return QString();
+        return;
     const QStringList linhas = registros();
     const QString cabecalho = CabecalhoPublicaRGF(ctx.dadosCabecalhoPublica(ctx.entidadeSelecionada()), dataFinal,
                                                   QDateTime::currentDateTime(),
                                                   [](const QString &aviso) { w284::ui::aviso(aviso); });
-    QString arquivo;
+    const QString arquivo = CaminhoArquivoRGF(texto, anexo);
     try {
-        arquivo = EscreveArquivoRGF(texto, anexo, cabecalho, linhas);
+        ctx.gravaArquivo(arquivo, TextoArquivoRGF(cabecalho, linhas), [arquivo, &destino] {
+            destino = arquivo;
+            w284::ui::message(w284::ui::MessageKind::Informacao, QStringLiteral("Arquivo Gerado Com Sucesso!\r\n") + arquivo,
+                              w284::ui::mbOK, QStringLiteral("Exportação de Arquivos"));
+        });
     } catch (const w284::io::FileWriteError &e) {
         w284::ui::message(w284::ui::MessageKind::Erro,
                           QStringLiteral("O arquivo de importação ") + NomeArquivoRGF(anexo) +
                               QStringLiteral(" não foi gerado.\r\r") + QString::fromUtf8(e.what()),
                           w284::ui::mbOK, QStringLiteral("Exportação de Arquivos"));
-        return QString();
+        // The run stores nothing without the file it owes the entity.
+        throw EAbort();
     }
-    w284::ui::message(w284::ui::MessageKind::Informacao, QStringLiteral("Arquivo Gerado Com Sucesso!\r\n") + arquivo,
-                      w284::ui::mbOK, QStringLiteral("Exportação de Arquivos"));
-    return arquivo;
 }
 
 } // namespace rgf

@@ -13,9 +13,11 @@ namespace rgf {
 
 // The import text file of `anexo` (AN0n-559.TXT) in the export folder, when
 // the entity exports the LRF files and the folder exists; `registros` is
-// asked for only then. The user is told the file was written, or why not.
-// Returns the file's path, empty when none was written.
-QString GravaArquivoTextoRGF(rreo::TContextoAnexo &ctx, int anexo, const QDate &dataFinal,
-                             const std::function<QStringList()> &registros);
+// asked for only then. Written as the context writes a run's files: once it
+// is in place `destino` takes its path (empty till then, and when none is
+// written) and the user is told. When it cannot be written the user is told
+// why and the run stops (EAbort), storing nothing.
+void GravaArquivoTextoRGF(rreo::TContextoAnexo &ctx, int anexo, const QDate &dataFinal, QString &destino,
+                          const std::function<QStringList()> &registros);
 
 } // namespace rgf

@@ -114,6 +114,9 @@ bool TLDOImpressao::BtnImprimirClick()
     m_pdf.clear();
     m_doc.reset();
     try {
+        // Its PDF goes to its place, and then to the portal, only once the
+        // run has reached its end.
+        rreo::TExecucaoAtomica execucao(m_ctx);
         if (!existeTabela()) {
             w284::ui::message(MessageKind::Personalizada, m_anexo.mensagemSemTabela);
             return false;
@@ -171,6 +174,7 @@ bool TLDOImpressao::BtnImprimirClick()
         m_ui.visualiza(doc, v);
         if (m_anexo.publica)
             aoFecharVisualizacao(*doc);
+        execucao.conclui();
         return true;
     } catch (const EAbort &) {
     } catch (const EDatabaseError &e) {

@@ -71,12 +71,6 @@ QString FechamentoAN10(int ano, int mes)
            FormataValorSinal(0);
 }
 
-void TRREO08Impressao::FormCreate()
-{
-    TAnnexRun::FormCreate();
-    m_ctx.tabelas().remove(kAnx8);
-}
-
 // The education module's reserve option, read when the form is shown. It
 // would change only the executed columns of DESPESA_NIVEL, and this annex
 // reads its forecast from the appropriations themselves; the entity record

@@ -40,8 +40,6 @@ class TRREO08Impressao : public TAnnexRun {
 public:
     TRREO08Impressao(TContextoAnexo &contexto, IAnnexUi &ui) : TAnnexRun(contexto, ui) {}
 
-    void FormCreate() override;
-
     // The table of the last run, in the printed unit.
     TClientDataSet cdsREC_DESP{QStringLiteral("cdsREC_DESP")};
     TClientDataSet cdsDeduzLimite{QStringLiteral("cdsDeduzLimite")};

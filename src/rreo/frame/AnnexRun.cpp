@@ -223,7 +223,31 @@ DadosCabecalhoPublica TContextoAnexo::dadosCabecalhoPublica(const QString &entid
     return d;
 }
 
-bool TContextoAnexo::publica(const PublicacaoPortal &dados) { return SALVA_WEB(conexao(), dados); }
+bool TContextoAnexo::ofereceAoPortal(const PublicacaoPortal &) { return PERGUNTA_PUBLICAR_WEB(conexao()); }
+
+bool TContextoAnexo::publica(const PublicacaoPortal &dados)
+{
+    return GRAVA_TRANSP_WEB(conexao(), dados, FiltroContexto::doPrograma().and_);
+}
+
+void TContextoAnexo::gravaArquivo(const QString &caminho, const QByteArray &bytes, std::function<void()> noLugar)
+{
+    if (m_alteracoes) {
+        m_alteracoes->gravaArquivo(caminho, bytes, std::move(noLugar));
+        return;
+    }
+    w284::io::writeFileAtomically(QFileInfo(caminho).absoluteFilePath(), bytes);
+    if (noLugar)
+        noLugar();
+}
+
+void TContextoAnexo::aoConcluir(std::function<void()> acao)
+{
+    if (m_alteracoes)
+        m_alteracoes->aoConcluir(std::move(acao));
+    else if (acao)
+        acao();
+}
 
 // ---------------------------------------------------------------- the run
 
@@ -438,7 +462,7 @@ bool TAnnexRun::BtnImprimirClick()
         etapaPlanilha(p);
         etapaArquivoTexto(p);
         salvaTabelasAoFim(p);
-        m_ctx.marcaAnexoMS(numeroAnexo(), c.ckms);
+        m_ctx.aoConcluir([this] { m_ctx.marcaAnexoMS(numeroAnexo(), c.ckms); });
         return true;
     });
     // The common ending put the bar back at 0.
@@ -493,7 +517,7 @@ void TAnnexRun::etapaPlanilha(const PeriodoBimestre &p)
     planilha->abre(local);
     planilha->selecionaPlanilha(folhaPlanilha());
     preenchePlanilha(*planilha, p);
-    planilha->conclui();
+    planilha->conclui(m_ctx);
 }
 
 // The entity asked for the file (EXPORTLRF): when it cannot be written the
@@ -521,7 +545,9 @@ void TAnnexRun::etapaArquivoTexto(const PeriodoBimestre &p)
     try {
         EXPORTAR_ARQUIVO(*pasta, p);
     } catch (const w284::io::FileWriteError &e) {
+        // The run stores nothing without the file it owes the entity.
         avisoArquivoTexto(QString::fromUtf8(e.what()), true);
+        throw EAbort();
     }
 }
 
@@ -544,9 +570,10 @@ QString TAnnexRun::EXPORTAR_ARQUIVO(const QString &pasta, const PeriodoBimestre 
                                       [](const QString &aviso) { w284::ui::aviso(aviso); });
     registros << registrosArquivo(p);
     registros << registroFechamento(p);
-    w284::io::writeTextFileAtomically(caminho, MontaArquivoTexto(registros));
-    m_arquivoTexto = caminho;
-    w284::ui::message(w284::ui::MessageKind::Informacao, kArquivoGerado + caminho, w284::ui::mbOK, kTituloExportacao);
+    m_ctx.gravaArquivo(caminho, MontaArquivoTexto(registros), [this, caminho] {
+        m_arquivoTexto = caminho;
+        w284::ui::message(w284::ui::MessageKind::Informacao, kArquivoGerado + caminho, w284::ui::mbOK, kTituloExportacao);
+    });
     return caminho;
 }
 

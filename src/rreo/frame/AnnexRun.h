@@ -5,12 +5,15 @@
 // own preparations, the wait form, the computation and its stored tables, the
 // SIGAP copies, preview, the PDF in the publication folder and the portal
 // offer, the Maranhão workbook, the import text file, the TCE-MS flag and the
-// SIGAP close.
+// SIGAP close. Every table and file of the run takes effect only when it
+// completes, all together (see AlteracoesExecucao.h): the portal row, the
+// workbook shown and the file's message follow.
 //
 // No widgets: the form owns a run and implements IAnnexUi; tests drive a run
 // with a fake UI and the message recorder. Each annex derives from TAnnexRun
 // and fills in the steps that are its own.
 
+#include "rreo/frame/AlteracoesExecucao.h"
 #include "rreo/frame/RegistroAnexos.h"
 #include "rreo/frame/IWorkbookFiller.h"
 #include "rreo/frame/StoredTables.h"
@@ -27,6 +30,7 @@
 #include "shell/EstadoPrincipal.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -109,10 +113,19 @@ public:
     // Null when the previous exercise's database is not available.
     TSQLConnection *conexaoAnterior() { return m_anterior; }
     // The store; while a print run lasts, the run's tables kept in memory
-    // over it (see TLoteTabelas and ExecutaImpressao).
-    IStoredTables &tabelas() { return m_lote ? *m_lote : m_tabelas; }
-    TLoteTabelas *lote() const { return m_lote; }
-    void usaLote(TLoteTabelas *lote) { m_lote = lote; }
+    // over it (see TAlteracoesExecucao and ExecutaImpressao).
+    IStoredTables &tabelas() { return m_alteracoes ? m_alteracoes->tabelas() : m_tabelas; }
+    // The running print's changes; null outside a run.
+    TAlteracoesExecucao *alteracoes() const { return m_alteracoes; }
+    void usaAlteracoes(TAlteracoesExecucao *alteracoes) { m_alteracoes = alteracoes; }
+    // A file the running print makes: written now to its temporary and put in
+    // place with the run's other changes, then `noLugar` runs. Outside a run
+    // it is written whole at once, then `noLugar` runs. Throws
+    // w284::io::FileWriteError naming the file when it cannot be written.
+    void gravaArquivo(const QString &caminho, const QByteArray &bytes, std::function<void()> noLugar = {});
+    // Runs `acao` once the running print's changes are in place; at once
+    // outside a run.
+    void aoConcluir(std::function<void()> acao);
 
     // The report header of the entity in use (a chosen chamber or the own entity).
     virtual CabecalhoAnexo cabecalho();
@@ -142,7 +155,11 @@ public:
     virtual QString pastaPdf(const QString &exercicio);
     // What the import files' header record needs of the entity.
     virtual DadosCabecalhoPublica dadosCabecalhoPublica(const QString &entidade);
-    // The portal offer of a printed PDF (SALVA_WEB).
+    // Whether a printed PDF goes to the portal: the user is asked
+    // (PERGUNTA_PUBLICAR_WEB) when the entity publishes and the user may.
+    virtual bool ofereceAoPortal(const PublicacaoPortal &dados);
+    // Stores the portal row of a PDF that is in place (GRAVA_TRANSP_WEB);
+    // true when stored.
     virtual bool publica(const PublicacaoPortal &dados);
     virtual bool geraSigap() { return GeraSIGAP; }
     virtual void marcaAnexoMS(int anexo, bool feito) { FazAnexoRREO.at(anexo) = feito; }
@@ -151,7 +168,7 @@ private:
     TSQLConnection &m_atual;
     TSQLConnection *m_anterior;
     IStoredTables &m_tabelas;
-    TLoteTabelas *m_lote = nullptr;
+    TAlteracoesExecucao *m_alteracoes = nullptr;
 };
 
 // ---------------------------------------------------------------- what a run shows
@@ -297,8 +314,10 @@ public:
     static QString chaveSigap(int bimestre, const QString &sufixo);
 
     // The import text file of the annex in `pasta` for the period: header
-    // record, the annex's records, its closing record where it has one. The
-    // file is written under another name and renamed, so it is whole or absent.
+    // record, the annex's records, its closing record where it has one.
+    // Written as the context writes a run's files (gravaArquivo): whole or
+    // absent, and within a run in place only once the run completes; its
+    // message and ultimoArquivoTexto come then. Returns the file's path.
     QString EXPORTAR_ARQUIVO(const QString &pasta, const PeriodoBimestre &p);
 
 protected:

@@ -11,43 +11,10 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <memory>
 #include <stdexcept>
 
 namespace rreo {
-
-namespace {
-
-// The run's tables in memory while it lasts; the context's store again after.
-class LoteDaExecucao {
-public:
-    explicit LoteDaExecucao(TContextoAnexo &ctx) : m_ctx(ctx), m_lote(ctx.tabelas())
-    {
-        if (!ctx.lote())
-            ctx.usaLote(&m_lote);
-        else
-            m_interno = true;
-    }
-    ~LoteDaExecucao()
-    {
-        if (!m_interno)
-            m_ctx.usaLote(nullptr);
-    }
-    LoteDaExecucao(const LoteDaExecucao &) = delete;
-    LoteDaExecucao &operator=(const LoteDaExecucao &) = delete;
-
-    void grava()
-    {
-        if (!m_interno)
-            m_lote.grava();
-    }
-
-private:
-    TContextoAnexo &m_ctx;
-    TLoteTabelas m_lote;
-    bool m_interno = false;
-};
-
-} // namespace
 
 bool ExecutaImpressao(TContextoAnexo &ctx, IAnnexUi &ui, const int &tag, int partes, const std::function<bool()> &corpo)
 {
@@ -58,10 +25,10 @@ bool ExecutaImpressao(TContextoAnexo &ctx, IAnnexUi &ui, const int &tag, int par
         // embedded database is opened again at each reconnect, its page
         // cache lost), and close once it ends if nothing else holds them.
         TSQLConnection::Hold seguraAtual(&ctx.conexao()), seguraAnterior(ctx.conexaoAnterior());
-        LoteDaExecucao lote(ctx);
-        // Done only once its tables are stored.
+        TExecucaoAtomica execucao(ctx);
+        // Done only once its tables are stored and its files in place.
         if (corpo()) {
-            lote.grava();
+            execucao.conclui();
             concluido = true;
         }
     } catch (const EAbort &) {
@@ -101,8 +68,6 @@ void PublicaPdf(TContextoAnexo &ctx, const CabecalhoAnexo &cab, const rpt::Docum
     const QString pasta = QFileInfo(arquivo).absolutePath();
     if (!QDir().mkpath(pasta))
         throw std::runtime_error(QStringLiteral("Não é possível criar o diretório: %1").arg(pasta).toStdString());
-    IMPRIME_ARQUIVO(doc, QStringLiteral("PDF"), arquivo);
-    pdf = arquivo;
     PublicacaoPortal pub;
     pub.exercicio = cab.exercicio;
     pub.entidade = cab.empresa;
@@ -112,7 +77,18 @@ void PublicaPdf(TContextoAnexo &ctx, const CabecalhoAnexo &cab, const rpt::Docum
     pub.relatorio = portal.relatorio;
     pub.periodo = portal.periodo;
     pub.arquivo = arquivo;
-    ctx.publica(pub);
+    // Asked once the PDF is written (to its temporary within a run); the row
+    // goes to the portal only once the file is in place.
+    auto noLugar = std::make_shared<bool>(false);
+    ctx.gravaArquivo(arquivo, PDF_IMPRESSO(doc, arquivo), [&pdf, arquivo, noLugar] {
+        pdf = arquivo;
+        *noLugar = true;
+    });
+    if (ctx.ofereceAoPortal(pub))
+        ctx.aoConcluir([&ctx, pub, noLugar] {
+            if (*noLugar)
+                ctx.publica(pub);
+        });
 }
 
 } // namespace rreo

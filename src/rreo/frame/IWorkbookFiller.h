@@ -10,6 +10,8 @@
 
 namespace rreo {
 
+class TContextoAnexo;
+
 class IWorkbookFiller {
 public:
     virtual ~IWorkbookFiller() = default;
@@ -21,8 +23,10 @@ public:
     virtual void selecionaPlanilha(int indice) = 0;
     // Cell by name ("A3", "B12"): text stays text, numbers stay numbers.
     virtual void escreve(const QString &celula, const QVariant &valor) = 0;
-    // Hands the filled workbook to the user (saved as a copy and opened).
-    virtual void conclui() = 0;
+    // Hands the filled workbook to the user: its copy is written as the run
+    // writes its files (TContextoAnexo::gravaArquivo) and opened once it is
+    // in place.
+    virtual void conclui(TContextoAnexo &ctx) = 0;
 };
 
 // The program's workbook automation, set at start by whoever provides one;

@@ -1,6 +1,9 @@
 #include "rreo/frame/PlanilhaMA.h"
 
+#include "rreo/frame/AnnexRun.h"
+
 #include "platform/ini/IniFile.h"
+#include "platform/io/AtomicFile.h"
 #include "platform/ui/Messages.h"
 #include "platform/workbook/DesktopOpen.h"
 #include "platform/workbook/Workbook.h"
@@ -138,17 +141,23 @@ void TPlanilhaMA::escreve(const QString &celula, const QVariant &valor)
     m_folha->setValue(celula, valor);
 }
 
-void TPlanilhaMA::conclui()
+void TPlanilhaMA::conclui(TContextoAnexo &ctx)
 {
     if (!m_livro)
         throw WorkbookError(QStringLiteral("Nenhuma planilha foi aberta para exportação."));
     const QString copia = CaminhoPlanilhaPreenchida(m_original);
-    m_livro->saveAs(copia);
-    m_preenchida = copia;
+    const QByteArray bytes = m_livro->contentsAs(copia);
     m_livro.reset();
     m_folha = nullptr;
-    if (m_mostra)
-        m_mostra(copia);
+    try {
+        ctx.gravaArquivo(copia, bytes, [this, copia] {
+            m_preenchida = copia;
+            if (m_mostra)
+                m_mostra(copia);
+        });
+    } catch (const w284::io::FileWriteError &e) {
+        throw WorkbookError(QString::fromUtf8(e.what()));
+    }
 }
 
 void InstalaPlanilhaMA()

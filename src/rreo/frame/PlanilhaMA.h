@@ -58,10 +58,10 @@ public:
     // when it is typed or set from automation; any other text stays text; a
     // null value empties the cell.
     void escreve(const QString &celula, const QVariant &valor) override;
-    // Writes the copy and shows it.
-    void conclui() override;
+    // Writes the copy with the run's files and shows it once it is in place.
+    void conclui(TContextoAnexo &ctx) override;
 
-    // The copy written by the last conclui (empty before).
+    // The copy put in place by the last conclui (empty before).
     QString caminhoPreenchida() const { return m_preenchida; }
 
 private:

@@ -147,13 +147,15 @@ bool RegistraExecucaoAnexo(const QString &codigo, ExecucaoAnexo executa, std::fu
         if (d.codigo == chave) {
             // A headless run, its form's start and its print, is one
             // operation: the connections stay open across its steps (see
-            // ExecutaImpressao).
+            // ExecutaImpressao), and what the form's start stores goes with
+            // the print's changes, or nowhere when the print fails.
             if (!executa)
                 d.executa = {};
             else
                 d.executa = [executa = std::move(executa)](const PedidoAnexo &pedido, TContextoAnexo &contexto,
                                                            IAnnexUi &ui) {
                     TSQLConnection::Hold seguraAtual(&contexto.conexao()), seguraAnterior(contexto.conexaoAnterior());
+                    const TAlteracoesAbertas alteracoes(contexto);
                     return executa(pedido, contexto, ui);
                 };
             if (opcoes)

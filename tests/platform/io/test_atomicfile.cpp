@@ -205,3 +205,25 @@ TEST(AtomicFile, AFileSetReplacesEveryFileOrNone)
     EXPECT_TRUE(conjunto.isEmpty());
     EXPECT_TRUE(temporarios(dir.path()).isEmpty()) << temporarios(dir.path()).join(' ').toStdString();
 }
+
+// A file written again before the renames goes in with its last contents,
+// its first temporary gone.
+TEST(AtomicFile, AFileSetKeepsTheLastContentsOfAFileAddedAgain)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString a = dir.filePath(QStringLiteral("A.PDF")), b = dir.filePath(QStringLiteral("B.TXT"));
+    w284::io::FileSet conjunto;
+    conjunto.add(a, "primeiro");
+    conjunto.writeTemporaries();
+    conjunto.add(a, "segundo");
+    conjunto.add(b, "b");
+    conjunto.writeTemporaries();
+    EXPECT_EQ(temporarios(dir.path()).size(), 2);
+    ASSERT_TRUE(QDir().mkpath(b + QStringLiteral("/dentro")));
+    const std::vector<w284::io::FileSet::RenameFailure> falhas = conjunto.renameAll();
+    ASSERT_EQ(falhas.size(), 1u);
+    EXPECT_EQ(falhas[0].path, b);
+    EXPECT_EQ(conteudo(a), "segundo");
+    EXPECT_TRUE(temporarios(dir.path()).isEmpty());
+}

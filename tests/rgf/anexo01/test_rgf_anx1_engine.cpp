@@ -197,7 +197,7 @@ TEST_F(Rgf01Motor, OlderRevenueTypedTableGetsAThirtyWideSigapColumn)
         QString raiz;
         QString pastaPdf(const QString &) override { return raiz + QStringLiteral("/"); }
         bool exportaLrf() override { return false; }
-        bool publica(const PublicacaoPortal &) override { return true; }
+        bool ofereceAoPortal(const PublicacaoPortal &) override { return false; }
     } c;
     c.raiz = dir.path();
     TRGF01Impressao run(c, ui);

@@ -45,10 +45,10 @@ class ContextoLDO : public testrgf::ContextoTeste {
 public:
     using ContextoTeste::ContextoTeste;
     std::vector<PublicacaoPortal> ofertas;
-    bool publica(const PublicacaoPortal &p) override
+    bool ofereceAoPortal(const PublicacaoPortal &p) override
     {
         ofertas.push_back(p);
-        return ContextoTeste::publica(p);
+        return ContextoTeste::ofereceAoPortal(p);
     }
 };
 

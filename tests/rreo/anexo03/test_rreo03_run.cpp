@@ -90,7 +90,7 @@ struct PlanilhaFalsa : IWorkbookFiller {
     void abre(const QString &c) override { aberta = c; }
     void selecionaPlanilha(int i) override { folha = i; }
     void escreve(const QString &celula, const QVariant &v) override { celulas[celula] = v; }
-    void conclui() override { concluida = true; }
+    void conclui(TContextoAnexo &) override { concluida = true; }
 };
 
 // The form as the run sees it.
@@ -143,11 +143,12 @@ public:
     QString usuario = QStringLiteral("ADMIN");
     QString cnpj1328;
     QString cnpjExclusao1328() override { return cnpj1328; }
-    bool publica(const PublicacaoPortal &d) override
+    bool ofereceAoPortal(const PublicacaoPortal &d) override
     {
         publicacoes.push_back(d);
-        return SALVA_WEB(conexao(), d, usuario, FiltroContexto{}, chaveLimpa());
+        return PERGUNTA_PUBLICAR_WEB(conexao(), usuario, FiltroContexto{}, chaveLimpa());
     }
+    bool publica(const PublicacaoPortal &d) override { return GRAVA_TRANSP_WEB(conexao(), d, FiltroContexto{}.and_); }
 };
 
 // The header record's moment of issue (date and time fields) changes per run.

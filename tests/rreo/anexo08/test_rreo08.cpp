@@ -544,6 +544,29 @@ TEST(Anx8Infantil, ADatabaseWithoutTheEducationLinksIsToldAndNothingIsStored)
     }
 }
 
+// Opening the form and a print that stops keep the table the previous print
+// stored: the exports read it until a print replaces it.
+TEST(Anx8Tabela, OpeningTheFormAndAFailedPrintKeepThePreviousTable)
+{
+    QTemporaryDir copia;
+    auto c = conecta(&copia);
+    Execucao x(*c);
+    TRREO08Impressao &run = x.abre();
+    run.c.combomes = 0;
+    ASSERT_TRUE(x.imprime());
+    const QByteArray antes = x.store.packets.value(kAnx8);
+    ASSERT_FALSE(antes.isEmpty());
+
+    c->ExecuteDirect(QStringLiteral("DELETE FROM VINCODIGO"));
+    TRREO08Impressao outra(x.ctx, x.ui);
+    outra.FormCreate();
+    outra.FormShow();
+    EXPECT_EQ(x.store.packets.value(kAnx8), antes);
+    outra.c.combomes = 1;
+    EXPECT_FALSE(outra.BtnImprimirClick());
+    EXPECT_EQ(x.store.packets.value(kAnx8), antes);
+}
+
 // ---------------------------------------------------------------- session option
 
 TEST(Anx8DespesaNivel, TheModuleOptionIsReadAndNeitherCadcliNorTheSessionChange)

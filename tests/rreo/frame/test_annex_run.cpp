@@ -8,6 +8,7 @@
 #include "support/ContextoRreoTeste.h"
 #include "support/DemoFixture.h"
 
+#include "platform/data/ClientDataSet.h"
 #include "platform/ui/MessageRecorder.h"
 #include "platform/report/ReportEngine.h"
 #include "platform/report/ReportLayout.h"
@@ -15,6 +16,7 @@
 #include "rreo/anexo02/RREO02Impressao.h"
 #include "rreo/anexo10/RREO10Impressao.h"
 #include "rreo/frame/AnnexRun.h"
+#include "rreo/frame/PlanilhaMA.h"
 #include "sqlset/SQLConnection.h"
 
 #include <QDir>
@@ -23,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 using namespace rreo;
@@ -38,6 +41,8 @@ struct FormFalso : IAnnexUi {
     std::vector<std::pair<int, int>> progressos;
     QStringList ajudas;
     QString textoVisualizado;
+    QString caminhoMaranhao; // the RREO list's workbook box
+    std::unique_ptr<IWorkbookFiller> planilhaMaranhao;
 
     void mostraAguarde(const QString &) override { eventos << QStringLiteral("aguarde"); }
     void fechaAguarde() override { eventos << QStringLiteral("fecha-aguarde"); }
@@ -49,8 +54,8 @@ struct FormFalso : IAnnexUi {
     }
     void fechaFormulario() override { eventos << QStringLiteral("fecha"); }
     void focaPeriodo() override {}
-    QString caminhoPlanilha() override { return {}; }
-    IWorkbookFiller *planilha() override { return nullptr; }
+    QString caminhoPlanilha() override { return caminhoMaranhao; }
+    IWorkbookFiller *planilha() override { return planilhaMaranhao.get(); }
     void progresso(int p, int t) override
     {
         eventos << QStringLiteral("progresso");
@@ -59,19 +64,24 @@ struct FormFalso : IAnnexUi {
     void mostraAjuda(const QString &t) override { ajudas << t; }
 };
 
-// An annex with the sixth-bimester option and an import file: its
-// computation records what the frame handed it and moves the bar through a
-// stretch, as an engine does.
+// The table the test annex stores: its bimester in one row.
+const QString kTabelaTeste = QStringLiteral("RREO_ANEXO_TESTE.XML");
+
+// An annex with the sixth-bimester option, an import file and a stored
+// table: its computation records what the frame handed it and moves the bar
+// through a stretch, as an engine does.
 class AnexoTeste : public TAnnexRun {
 public:
     using TAnnexRun::TAnnexRun;
     int numero = 6;
+    int folha = 0; // the Maranhão sheet; 0: no workbook step
     bool anual = false;
     QString topico = QStringLiteral("::/RREO_577_ANEXO_VII.htm");
     // Recorded by calcula.
     bool empenhadoRecebido = false;
     QString dataInicial, dataFinal;
     int passosEngine = 10;
+    int execucoes = 0; // printed and stored: every run's table and PDF differ
     QStringList itensPeriodo() const override { return anual ? ItensAnual() : ItensBimestre(); }
 
 protected:
@@ -83,6 +93,7 @@ protected:
     bool temOpcaoSextoBimestre() const override { return !anual; }
     QString topicoAjuda() const override { return topico; }
     int partesProgresso() const override { return 132; }
+    int folhaPlanilha() const override { return folha; }
 
     void calcula(const PeriodoBimestre &p) override
     {
@@ -92,6 +103,19 @@ protected:
         TFaixaProgresso faixa(*this, 0, 132, passosEngine);
         for (int i = 0; i < passosEngine + 3; ++i) // one step more than announced is harmless
             faixa.passo();
+        TClientDataSet t(QStringLiteral("cdsTeste"));
+        t.FieldDefs().Add(QStringLiteral("BIM"), ftInteger);
+        t.FieldDefs().Add(QStringLiteral("EXECUCAO"), ftInteger);
+        t.CreateDataSet();
+        t.Append();
+        t.FieldByName(QStringLiteral("BIM"))->SetAsInteger(p.bimestre);
+        t.FieldByName(QStringLiteral("EXECUCAO"))->SetAsInteger(++execucoes);
+        t.Post();
+        m_ctx.tabelas().save(kTabelaTeste, t);
+    }
+    void preenchePlanilha(IWorkbookFiller &planilha, const PeriodoBimestre &) override
+    {
+        planilha.escreve(QStringLiteral("A3"), m_cab.clnt1);
     }
     std::shared_ptr<rpt::Document> montaRelatorio(const PeriodoBimestre &) override
     {
@@ -99,17 +123,26 @@ protected:
         r.pageSize(QPageSize::A4).margins(10);
         const double w = r.bodyWidth();
         r.title(20).label(m_rotuloPeriodo, {0, 0, w, 6}).name(QStringLiteral("PERI"));
+        r.title(20).label(QStringLiteral("Execução %1").arg(execucoes), {0, 8, w, 6});
         auto &s = r.summary(30);
         s.label(kNotaSextoBimestre, {0, 0, w, 20}).name(QStringLiteral("obs")).visible(notaSextoBimestreVisivel());
         return std::make_shared<rpt::Document>(rpt::runReport(r));
     }
-    QStringList registrosArquivo(const PeriodoBimestre &) override { return {QStringLiteral("07 DETALHE")}; }
+    QStringList registrosArquivo(const PeriodoBimestre &) override { return {QStringLiteral("07 DETALHE %1").arg(execucoes)}; }
 };
 
 // No configuration file until a test names one; the store root set by the fixture.
 class ContextoTeste : public testsupport::ContextoFormRreoTeste {
 public:
     ContextoTeste(TSQLConnection &a, TSQLConnection *ant, IStoredTables &t) : ContextoFormRreoTeste(a, ant, t, {}) {}
+    // Runs when the portal offer is made (the PDF written, not yet in place).
+    std::function<void()> aoOferecer;
+    bool ofereceAoPortal(const PublicacaoPortal &p) override
+    {
+        if (aoOferecer)
+            aoOferecer();
+        return ContextoFormRreoTeste::ofereceAoPortal(p);
+    }
 };
 
 class Moldura : public ::testing::Test {
@@ -338,15 +371,19 @@ TEST_F(Moldura, ImportFileThatCannotBeWrittenIsReportedWithTheReason)
     EXPECT_TRUE(mensagens->last().text.contains(QStringLiteral("/sumiu/\" não existe")))
         << mensagens->last().text.toStdString();
 
-    // The file's place is taken by a folder: the write fails, the reason is shown.
+    // The file's place is taken by a folder: the write fails, the reason is
+    // shown, and the run that owes the file stores nothing.
     mensagens->clear();
     ctx->pastaExp = dir.path() + QStringLiteral("/exporta/");
     ASSERT_TRUE(QDir().mkpath(dir.path() + QStringLiteral("/exporta/AN07-560.TXT/x")));
-    ASSERT_TRUE(run->BtnImprimirClick());
+    const QByteArray tabela = store.packets.value(kTabelaTeste);
+    run->c.combomes = 1;
+    EXPECT_FALSE(run->BtnImprimirClick());
     ASSERT_EQ(mensagens->count(), 1u);
     EXPECT_EQ(mensagens->last().kind, w284::ui::MessageKind::Erro);
     EXPECT_TRUE(mensagens->last().text.contains(QStringLiteral("AN07-560.TXT")));
     EXPECT_TRUE(run->ultimoArquivoTexto().isEmpty());
+    EXPECT_EQ(store.packets.value(kTabelaTeste), tabela);
 
     // Written when it can be.
     ASSERT_TRUE(QDir(dir.path() + QStringLiteral("/exporta/AN07-560.TXT")).removeRecursively());
@@ -354,6 +391,88 @@ TEST_F(Moldura, ImportFileThatCannotBeWrittenIsReportedWithTheReason)
     ASSERT_TRUE(run->BtnImprimirClick());
     EXPECT_EQ(run->ultimoArquivoTexto(), dir.path() + QStringLiteral("/exporta/AN07-560.TXT"));
     EXPECT_EQ(mensagens->last().text, kArquivoGerado + run->ultimoArquivoTexto());
+}
+
+// ---------------------------------------------------------------- all or nothing
+
+// A run changes its tables, its files and the portal together, once it has
+// reached its end. One that fails before then (its import file refused, the
+// store refusing its tables at the end, the workbook after the preview)
+// leaves the previous run's tables, PDF, import file and portal row as they
+// were, and no temporary. A PDF whose place is taken after the tables were
+// stored is named, and neither it nor its portal row is published.
+TEST_F(Moldura, AFailedRunLeavesThePreviousTablesFilesAndPortalRow)
+{
+    ctx->aceitaPortal = true;
+    ctx->pastaExp = dir.path() + QStringLiteral("/exporta/");
+    ASSERT_TRUE(imprime(0)) << mensagens->texts().join(QStringLiteral(" | ")).toStdString();
+    const QString pdf = run->ultimoPdf(), txt = run->ultimoArquivoTexto();
+    ASSERT_TRUE(QFileInfo(pdf).isFile());
+    ASSERT_TRUE(QFileInfo(txt).isFile());
+    ASSERT_EQ(ctx->noPortal.size(), 1u);
+    auto le = [](const QString &caminho) {
+        QFile f(caminho);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<ausente>");
+    };
+    const QByteArray pdfAntes = le(pdf), txtAntes = le(txt), tabelaAntes = store.packets.value(kTabelaTeste);
+    auto temporarios = [&] {
+        QStringList r;
+        for (const QString &pasta : {QFileInfo(pdf).absolutePath(), QFileInfo(txt).absolutePath(), dir.path() + QStringLiteral("/outra")})
+            r << QDir(pasta).entryList({QStringLiteral("*.tmp")}, QDir::Files | QDir::Hidden);
+        return r;
+    };
+    auto confereNadaMudou = [&](const char *caso) {
+        SCOPED_TRACE(caso);
+        EXPECT_EQ(le(pdf), pdfAntes);
+        EXPECT_EQ(le(txt), txtAntes);
+        EXPECT_EQ(store.packets.value(kTabelaTeste), tabelaAntes);
+        EXPECT_EQ(ctx->noPortal.size(), 1u);
+        EXPECT_EQ(temporarios(), QStringList());
+    };
+
+    // The import file cannot be written (its place in the export folder is a folder).
+    ctx->pastaExp = dir.path() + QStringLiteral("/outra/");
+    ASSERT_TRUE(QDir().mkpath(dir.path() + QStringLiteral("/outra/AN07-560.TXT/x")));
+    EXPECT_FALSE(run->BtnImprimirClick());
+    confereNadaMudou("import file");
+    ctx->pastaExp = dir.path() + QStringLiteral("/exporta/");
+
+    // The store refuses the tables when the run stores them.
+    store.failSaveKey = kTabelaTeste;
+    EXPECT_FALSE(run->BtnImprimirClick());
+    confereNadaMudou("store");
+    store.failSaveKey.clear();
+
+    // The Maranhão workbook after the preview is not a workbook.
+    ctx->estado = QStringLiteral("MA");
+    run->folha = 2;
+    ui.caminhoMaranhao = dir.path() + QStringLiteral("/ma.xlsx");
+    {
+        QFile f(ui.caminhoMaranhao);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("não é uma planilha");
+    }
+    ui.planilhaMaranhao = std::make_unique<TPlanilhaMA>();
+    mensagens->answerNext(w284::ui::mrYes);
+    EXPECT_FALSE(run->BtnImprimirClick());
+    confereNadaMudou("workbook");
+    ctx->estado.clear();
+    run->folha = 0;
+
+    // The PDF's place is taken once it is written: the tables and the import
+    // file go in, the PDF is named and not published.
+    ctx->aoOferecer = [&] {
+        QFile::remove(pdf);
+        QDir().mkpath(pdf + QStringLiteral("/x"));
+    };
+    mensagens->clear();
+    EXPECT_FALSE(run->BtnImprimirClick());
+    EXPECT_NE(store.packets.value(kTabelaTeste), tabelaAntes);
+    EXPECT_NE(le(txt), txtAntes);
+    EXPECT_TRUE(QFileInfo(pdf).isDir());
+    EXPECT_EQ(ctx->noPortal.size(), 1u);
+    EXPECT_TRUE(mensagens->texts().join(QLatin1Char('\n')).contains(pdf)) << mensagens->texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(temporarios(), QStringList());
 }
 
 // No folder chosen: silent where the list offers no choice, told where it does (PE).

@@ -6,7 +6,9 @@
 #include "support/PlanilhaTeste.h"
 
 #include "platform/ini/IniFile.h"
+#include "rreo/frame/AnnexRun.h"
 #include "rreo/frame/PlanilhaMA.h"
+#include "sqlset/SQLConnection.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,6 +21,13 @@ using namespace rreo;
 using testsupport::leCelula;
 
 namespace {
+
+// Outside a print run the copy is written at once.
+struct ForaDeExecucao {
+    TSQLConnection semBanco{QStringLiteral("Conexao")};
+    TMemoryStoredTables store;
+    TContextoAnexo ctx{semBanco, nullptr, store};
+};
 
 QString erroDe(const std::function<void()> &f)
 {
@@ -48,13 +57,14 @@ protected:
         f.abre(original);
         f.selecionaPlanilha(folha);
         celulas(f);
-        f.conclui();
+        f.conclui(fora.ctx);
         EXPECT_EQ(p.caminhoPreenchida(), copia);
     }
 
     QTemporaryDir dir;
     QString original, copia;
     QStringList mostradas;
+    ForaDeExecucao fora;
 };
 
 } // namespace
@@ -167,7 +177,7 @@ TEST_F(PlanilhaMA, AFailedWriteKeepsThePreviousCopy)
         p.abre(original);
         p.selecionaPlanilha(6);
         p.escreve(QStringLiteral("B10"), 2.0);
-        p.conclui();
+        p.conclui(fora.ctx);
     };
     QString mensagem;
     {

@@ -32,9 +32,15 @@ public:
         exerciciosPedidos << exercicio;
         return raiz + QStringLiteral("/PAGINA/") + exercicio; // no closing slash: the routine adds it
     }
-    bool publica(const PublicacaoPortal &p) override
+    std::vector<PublicacaoPortal> publicadas;
+    bool ofereceAoPortal(const PublicacaoPortal &p) override
     {
         ofertas.push_back(p);
+        return true;
+    }
+    bool publica(const PublicacaoPortal &p) override
+    {
+        publicadas.push_back(p);
         return true;
     }
 };
@@ -95,6 +101,7 @@ TEST(PublicaPdf, WritesThePdfOfThePublicationExerciseAndOffersItWithItsNames)
         SCOPED_TRACE(c.nome.toStdString());
         ExercicioPublicacao = c.publicacao;
         ctx.ofertas.clear();
+        ctx.publicadas.clear();
         QString pdf;
         PublicaPdf(ctx, cab, doc, c.nome, c.portal, pdf, c.pastaPedida);
         const QString esperado = dir.path() + QStringLiteral("/PAGINA/") + c.exercicioPasta + QLatin1Char('/') + c.nome;
@@ -113,6 +120,9 @@ TEST(PublicaPdf, WritesThePdfOfThePublicationExerciseAndOffersItWithItsNames)
         EXPECT_EQ(o.relatorio, c.portal.relatorio);
         EXPECT_EQ(o.periodo, c.portal.periodo);
         EXPECT_EQ(o.arquivo, esperado);
+        // Outside a print run the row goes at once, the file being in place.
+        ASSERT_EQ(ctx.publicadas.size(), 1u);
+        EXPECT_EQ(ctx.publicadas.front().arquivo, esperado);
     }
 }
 
@@ -136,4 +146,5 @@ TEST(PublicaPdf, FolderThatCannotBeMadeStopsBeforeWritingOrOffering)
                  std::runtime_error);
     EXPECT_EQ(pdf, QStringLiteral("anterior"));
     EXPECT_TRUE(ctx.ofertas.empty());
+    EXPECT_TRUE(ctx.publicadas.empty());
 }
