@@ -51,6 +51,9 @@ function(w284_unity target)
     endif()
   endforeach()
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  # GCC takes a source included into the unit for a header and warns that a
+  # class deriving from one of its anonymous namespace is used outside it.
+  target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
 endfunction()
 
 function(w284_warnings target)
@@ -85,6 +88,7 @@ function(w284_test target folder)
   target_precompile_headers(${target} REUSE_FROM w284_testsupport)
   w284_warnings(${target})
   target_compile_options(${target} PRIVATE -O0)
+  w284_unity(${target})
   gtest_discover_tests(${target}
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600)

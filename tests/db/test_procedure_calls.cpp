@@ -27,7 +27,7 @@ namespace {
     5  F91  01.01   300.00  carried over with its liquidation (01.01), paid 100 (10.02)
     6  F92  01.01   250.00  cancelled -50 on 30.06 (row 7), liquidated 120 (10.03), paid 120 (20.03)
 */
-const char *kFixture = R"SQL(
+const char *kFixtureChamadas = R"SQL(
 INSERT INTO CADCLI (EMPRESA, MEXER, EST, RD_DESPESANIVEL) VALUES (1, '2014', 'SP', 'F');
 INSERT INTO DESDIS (FICHA, EMPRESA, CATEC, DOTAC, TIPO, EXTRA, BALCO) VALUES (40, 1, '4.4.90.52.00', 5000.00, 'NV', 'N', '292110000');
 INSERT INTO DESDIS (FICHA, EMPRESA, CATEC, DOTAC, TIPO, EXTRA, BALCO) VALUES (41, 1, '4.4.90.52.00', 0, 'NV', 'S', '292110000');
@@ -56,7 +56,7 @@ protected:
     {
         dir = new QTemporaryDir;
         db = new fb::Attachment(sqlset::createFamilyDatabase(dir->filePath(QStringLiteral("ZORV2014.FDB"))));
-        fb::executeScript(*db, QString::fromUtf8(kFixture));
+        fb::executeScript(*db, QString::fromUtf8(kFixtureChamadas));
     }
     static void TearDownTestSuite()
     {

@@ -5,6 +5,7 @@
 // window: the program's icon and Portuguese standard dialogs.
 
 #include "AmbienteShell.h"
+#include "PrincipalFalso.h"
 
 #include "platform/ui/Application.h"
 #include "platform/ui/MessageRecorder.h"
@@ -53,24 +54,6 @@ protected:
         QDialog::showEvent(e);
         ++mostrado;
         throw std::runtime_error("tabela armazenada danificada");
-    }
-};
-
-class PrincipalFalso : public handshake::Transporte
-{
-public:
-    Retorno envia(const QString &, const QByteArray &pedido) override
-    {
-        using namespace handshake;
-        const TEvCriptografa c(chavesHandshake().chaveCripto);
-        const auto p = lePedido(pedido, c);
-        Resposta r;
-        r.usuario = QStringLiteral("ADMIN");
-        r.nomeUsuario = QStringLiteral("ADMINISTRADOR");
-        r.eco = p ? p->autenticacao : QString();
-        r.logado = QStringLiteral("T");
-        r.permissao = QStringLiteral("T");
-        return {Estado::Respondido, montaResposta(r, c)};
     }
 };
 

@@ -3,6 +3,7 @@
 // chamber choice, and the program ending when the handshake refuses.
 
 #include "AmbienteShell.h"
+#include "PrincipalFalso.h"
 
 #include "platform/ui/MessageRecorder.h"
 #include "shell/BaseDados.h"
@@ -32,25 +33,6 @@
 using namespace handshake;
 
 namespace {
-
-// The family main module, in process: answers like the real one.
-class PrincipalFalso : public Transporte
-{
-public:
-    bool aceita = true;
-    Retorno envia(const QString &, const QByteArray &pedido) override
-    {
-        const TEvCriptografa c(chavesHandshake().chaveCripto);
-        const auto p = lePedido(pedido, c);
-        Resposta r;
-        r.usuario = QStringLiteral("ADMIN");
-        r.nomeUsuario = QStringLiteral("ADMINISTRADOR");
-        r.eco = p ? p->autenticacao : QString();
-        r.logado = QStringLiteral("T");
-        r.permissao = aceita ? QStringLiteral("T") : QStringLiteral("F");
-        return {Estado::Respondido, montaResposta(r, c)};
-    }
-};
 
 struct Esperado
 {

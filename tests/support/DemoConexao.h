@@ -3,6 +3,7 @@
 
 #include <QString>
 
+#include <cmath>
 #include <memory>
 
 class QTemporaryDir;
@@ -21,6 +22,9 @@ std::unique_ptr<TSQLConnection> conectaArquivo(const QString &arquivo, const QSt
 // std::runtime_error when the copy cannot be made.
 std::unique_ptr<TSQLConnection> conectaDemo(int exercicio, QTemporaryDir *copia = nullptr);
 std::unique_ptr<TSQLConnection> conectaDemo(int exercicio, int ano, QTemporaryDir *copia = nullptr);
+
+// An amount rounded to the cent, as the statements print it.
+inline double r2(double v) { return std::round(v * 100.0) / 100.0; }
 
 // The first column of the first row of a query; 0 when there is no row or it
 // is null.

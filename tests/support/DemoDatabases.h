@@ -16,17 +16,20 @@
 
 namespace testsupport {
 
+// The exercise of the demo databases a test uses unless it names another.
+inline constexpr int kAno = 2014;
+
 // Cache folder holding ZORV<year>.FDB and ZORV<year-1>.FDB as made. The files
 // there are never opened by Firebird, only copied: a process that opened them
 // would keep every other process of the run out.
-QString cachedDemoDatabaseDir(int year = 2014, const QString &state = QStringLiteral("SP"));
+QString cachedDemoDatabaseDir(int year = kAno, const QString &state = QStringLiteral("SP"));
 
 // This process's own copy of the pair (made on first use, removed when the
 // process ends).
-QString demoDatabaseDir(int year = 2014, const QString &state = QStringLiteral("SP"));
+QString demoDatabaseDir(int year = kAno, const QString &state = QStringLiteral("SP"));
 
 // Full path of the demo database of an exercise made by demoDatabaseDir(year).
-QString demoDatabasePath(int year = 2014);
+QString demoDatabasePath(int year = kAno);
 
 // Copies a database file for a test, replacing `to`, readable and writable
 // by the owner and group. The bytes only: a test's copy is thrown away when

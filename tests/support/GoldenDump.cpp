@@ -57,6 +57,12 @@ QString dumpStoredTable(rreo::IStoredTables &store, const QString &key)
     return dumpTable(t, key);
 }
 
+QByteArray le(const QString &caminho)
+{
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 bool updatingGoldens()
 {
     return qEnvironmentVariable("W284_UPDATE_GOLDEN") == QLatin1String("1") ||

@@ -8,6 +8,7 @@
 // W284_ATUALIZA_GOLDEN=1); the files are rewritten from what the run produced
 // and the comparison then passes; review the difference before committing it.
 
+#include <QByteArray>
 #include <QString>
 
 #include <gtest/gtest.h>
@@ -26,6 +27,9 @@ QString dumpTable(TClientDataSet &table, const QString &title);
 // The table a store keeps under `key`, dumped as above; "# <key> (ausente)"
 // when the store has none.
 QString dumpStoredTable(rreo::IStoredTables &store, const QString &key);
+
+// The bytes of a file; empty when it cannot be read.
+QByteArray le(const QString &caminho);
 
 // True when the goldens are to be rewritten.
 bool updatingGoldens();

@@ -5,6 +5,7 @@
 
 #include "shell/ShellFixture.h"
 #include "support/DemoConexao.h"
+#include "support/DemoDatabases.h"
 #include "support/JanelasMostradas.h"
 #include "support/VisualizadorFalso.h"
 
@@ -34,7 +35,7 @@ using w284::ui::MessageRecorder;
 
 namespace {
 
-constexpr int kAno = 2014;
+using testsupport::kAno;
 
 class UiTeste : public IExecucaoDCAUi {
 public:

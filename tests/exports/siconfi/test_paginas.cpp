@@ -29,11 +29,7 @@ namespace {
 
 const QString kGolden = QStringLiteral(W284_SOURCE_DIR "/tests/exports/siconfi/golden/paginas/");
 
-QByteArray le(const QString &arquivo)
-{
-    QFile f(arquivo);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using testsupport::le;
 
 void escreve(const QString &arquivo, const QByteArray &bytes)
 {

@@ -5,6 +5,7 @@
 // never touched.
 
 #include "support/DemoConexao.h"
+#include "support/DemoDatabases.h"
 
 #include "exports/siconfi/ArquivosDemoSiconfi.h"
 #include "exports/siconfi/PlanilhaSiconfi.h"
@@ -24,7 +25,7 @@ using w284::workbook::Workbook;
 
 namespace {
 
-constexpr int kAno = 2014;
+using testsupport::kAno;
 
 struct Demo {
     std::unique_ptr<TSQLConnection> c = testsupport::conectaDemo(kAno);

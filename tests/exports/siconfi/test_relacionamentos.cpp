@@ -4,6 +4,7 @@
 // saving by key, and each of the five checks of the export failing in turn.
 
 #include "support/DemoConexao.h"
+#include "support/DemoDatabases.h"
 
 #include "exports/siconfi/ListasSiconfi.h"
 #include "exports/siconfi/Relacionamentos.h"
@@ -19,7 +20,7 @@ using testsupport::escalar;
 
 namespace {
 
-constexpr int kAno = 2014;
+using testsupport::kAno;
 
 const std::vector<ContaSiconfi> kLista = {
     {"1.0.0.0.0.00.00", "Ativo", "S"},

@@ -5,6 +5,7 @@
 // tables together or not at all.
 
 #include "support/DemoConexao.h"
+#include "support/DemoDatabases.h"
 
 #include "exports/siconfi/TabelasDCA.h"
 #include "platform/data/ClientDataSet.h"
@@ -23,7 +24,7 @@ using testsupport::escalar;
 
 namespace {
 
-constexpr int kAno = 2014;
+using testsupport::kAno;
 
 std::vector<LinhaDCA> grupo(const std::vector<LinhaDCA> &linhas, const char *norde)
 {
@@ -53,14 +54,14 @@ const LinhaDCA *linha(const std::vector<LinhaDCA> &linhas, int seq)
 }
 
 // One computation of the demo exercise, shared by the tests that only read it.
-struct Demo {
+struct DemoDca {
     std::unique_ptr<TSQLConnection> c = testsupport::conectaDemo(kAno);
     EstatisticasDCA est;
     TabelasDCA t = TGeraDCA::Calcula(*c, kAno, true, &est);
 };
-Demo &demo()
+DemoDca &demoDca()
 {
-    static Demo d;
+    static DemoDca d;
     return d;
 }
 
@@ -97,7 +98,7 @@ TEST(FormulaDCA, TermsEnterByTheOperatorThatFollowsThem)
 
 TEST(TabelasDCA, AnnexOneGroupsMatchTheirSqlSums)
 {
-    Demo &d = demo();
+    DemoDca &d = demoDca();
     TSQLConnection &c = *d.c;
     const QString periodo = QStringLiteral("'01.01.2014', '31.12.2014'");
 
@@ -176,7 +177,7 @@ TEST(TabelasDCA, AnnexOneGroupsMatchTheirSqlSums)
 
 TEST(TabelasDCA, CourtChartLinesCarryTheClosingBalancesWithTheirClassSigns)
 {
-    Demo &d = demo();
+    DemoDca &d = demoDca();
     TSQLConnection &c = *d.c;
     const auto &p = d.t.patrimonial;
     const QString contas = QStringLiteral("SELECT COUNT(DISTINCT M.BALCO) FROM CONPLA_TCE_MES M JOIN CONPLA_TCE T ON T.BALCO = M.BALCO WHERE ");
@@ -215,7 +216,7 @@ TEST(TabelasDCA, ReadsInABoundedNumberOfStatements)
 {
     // Nine small tables of names and relationships, the revenue, the
     // expense, the unpaid commitments and the balance sheet.
-    EXPECT_EQ(demo().est.consultas, 13);
+    EXPECT_EQ(demoDca().est.consultas, 13);
 }
 
 TEST(TabelasDCA, OwnChartBalanceSheetTakesLedgerSumsAndTotalsInTwoPasses)
@@ -271,7 +272,7 @@ TEST(TabelasDCA, OwnChartBalanceSheetTakesLedgerSumsAndTotalsInTwoPasses)
 
 TEST(TabelasDCA, StoredTogetherOrNotAtAllAndReadBackAsBuilt)
 {
-    Demo &d = demo();
+    DemoDca &d = demoDca();
     rreo::TMemoryStoredTables store;
     int perguntas = 0;
     auto pergunta = [&] { ++perguntas; return false; };

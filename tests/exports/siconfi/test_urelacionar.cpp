@@ -6,6 +6,7 @@
 // close and its colours, and the form opened over its backdrop.
 
 #include "support/DemoConexao.h"
+#include "support/DemoDatabases.h"
 #include "support/JanelasMostradas.h"
 
 #include "exports/siconfi/Anexo101siconfi.h"
@@ -36,7 +37,7 @@ using w284::ui::MessageRecorder;
 
 namespace {
 
-constexpr int kAno = 2014;
+using testsupport::kAno;
 
 QApplication &app()
 {

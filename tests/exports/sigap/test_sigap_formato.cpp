@@ -5,6 +5,7 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/MessageRecorder.h"
 #include "rreo/frame/StoredTables.h"
+#include "support/GoldenDump.h"
 
 #include <gtest/gtest.h>
 
@@ -112,11 +113,7 @@ TEST(SigapFormato, ReadyKeysByPeriod)
 
 namespace {
 
-QByteArray le(const QString &caminho)
-{
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using testsupport::le;
 
 } // namespace
 

@@ -28,11 +28,11 @@ QT_END_NAMESPACE
 
 namespace {
 
-struct Cenario : testsupport::CenarioSigap {
+struct CenarioRgf : testsupport::CenarioSigap {
     std::shared_ptr<w284::ui::MessageRecorder> mensagens = std::make_shared<w284::ui::MessageRecorder>();
     w284::ui::ScopedMessageSink sink{mensagens};
 
-    Cenario(TipoReferencia tipo, int indice, Layout layout = Layout::De2014)
+    CenarioRgf(TipoReferencia tipo, int indice, Layout layout = Layout::De2014)
         : CenarioSigap(tipo, indice, layout == Layout::De2014 ? QStringLiteral("2014") : QStringLiteral("2013"), layout,
                        QStringLiteral("0012"))
     {
@@ -61,7 +61,7 @@ struct Cenario : testsupport::CenarioSigap {
     }
 };
 
-Linha porConta(const QList<Linha> &linhas, const QString &campo, const QString &conta)
+Linha porCampo(const QList<Linha> &linhas, const QString &campo, const QString &conta)
 {
     for (const Linha &l : linhas)
         if (l.value(campo) == conta)
@@ -70,7 +70,7 @@ Linha porConta(const QList<Linha> &linhas, const QString &campo, const QString &
     return {};
 }
 
-QStringList contas(const QList<Linha> &linhas, const QString &campo)
+QStringList valoresDoCampo(const QList<Linha> &linhas, const QString &campo)
 {
     QStringList r;
     for (const Linha &l : linhas)
@@ -100,7 +100,7 @@ QList<QVariantList> linhasAnexo1()
 
 TEST(SigapRGF1, FourMonthFileByteExact)
 {
-    Cenario c(TipoReferencia::Quadrimestre, 2);
+    CenarioRgf c(TipoReferencia::Quadrimestre, 2);
     c.guarda(QStringLiteral("QUA3_RGF_ANEXO01_SIGAP.XML"), kCopiaAnexo1, linhasAnexo1());
     ASSERT_TRUE(RGFdespesacompessoal(c.ctx).gerado);
     auto linha = [](const char *conta, const char *desc, const char *liq, const char *rap, const char *unico,
@@ -146,7 +146,7 @@ TEST(SigapRGF1, PeriodElementsAndTheOlderLayoutsNetExpense)
     };
     for (const Caso &k : casos) {
         SCOPED_TRACE(k.chave);
-        Cenario c(k.tipo, k.indice, k.layout);
+        CenarioRgf c(k.tipo, k.indice, k.layout);
         c.guarda(QString::fromLatin1(k.chave) + QStringLiteral("_RGF_ANEXO01_SIGAP.XML"), kCopiaAnexo1, linhasAnexo1());
         ASSERT_TRUE(RGFdespesacompessoal(c.ctx).gerado);
         const QList<Linha> l = c.linhas(QStringLiteral("RGFDespesaComPessoal.xml"));
@@ -156,7 +156,7 @@ TEST(SigapRGF1, PeriodElementsAndTheOlderLayoutsNetExpense)
             EXPECT_EQ(r.value(QStringLiteral("dcpSemestre")), QString::fromLatin1(k.sem));
             EXPECT_EQ(r.value(QStringLiteral("dcpMesAnoMovimento")), QString::fromLatin1(k.data));
         }
-        const Linha liquida = porConta(l, QStringLiteral("dcpContaLRF"), QStringLiteral("0201020000000000"));
+        const Linha liquida = porCampo(l, QStringLiteral("dcpContaLRF"), QStringLiteral("0201020000000000"));
         EXPECT_EQ(liquida.value(QStringLiteral("dcpDespLiquidadas")), QString::fromLatin1(k.liq30));
         EXPECT_EQ(liquida.value(QStringLiteral("dcpValorUnico")), QString::fromLatin1(k.unico30));
     }
@@ -164,7 +164,7 @@ TEST(SigapRGF1, PeriodElementsAndTheOlderLayoutsNetExpense)
 
 TEST(SigapRGF1, MonthlyDetailMapsTheLineKinds)
 {
-    Cenario c(TipoReferencia::Mensal, 9);
+    CenarioRgf c(TipoReferencia::Mensal, 9);
     QList<DefCampo> campos = {{QStringLiteral("Tipo"), ftInteger, 0}, {QStringLiteral("Descricao"), ftString, 150}};
     for (int m = 2; m <= 13; ++m)
         campos.append({QStringLiteral("valor%1").arg(m, 2, 10, QLatin1Char('0')), ftFloat, 0});
@@ -185,7 +185,7 @@ TEST(SigapRGF1, MonthlyDetailMapsTheLineKinds)
     ASSERT_TRUE(RGFdespesacompessoaldetalhada(c.ctx).gerado);
     const QList<Linha> l = c.linhas(QStringLiteral("RGFDespesaComPessoalDetalhada.xml"));
     ASSERT_EQ(l.size(), 7);
-    EXPECT_EQ(contas(l, QStringLiteral("dcpContaLRF")),
+    EXPECT_EQ(valoresDoCampo(l, QStringLiteral("dcpContaLRF")),
               QStringList({"0201000000000000", "0201010000000000", "0201010101000000", "0201010300000000",
                            "0201020000000000", "0201040000000000", "0201060000000000"}));
     for (const Linha &r : l) {
@@ -205,7 +205,7 @@ TEST(SigapRGF1, MonthlyDetailMapsTheLineKinds)
     };
     for (const Caso &k : casos) {
         SCOPED_TRACE(k.conta);
-        const Linha r = porConta(l, QStringLiteral("dcpContaLRF"), QString::fromLatin1(k.conta));
+        const Linha r = porCampo(l, QStringLiteral("dcpContaLRF"), QString::fromLatin1(k.conta));
         EXPECT_EQ(r.value(QStringLiteral("dcpDespLiqMR11")), QString::fromLatin1(k.mr11));
         EXPECT_EQ(r.value(QStringLiteral("dcpDespLiqMR")), QString::fromLatin1(k.mr));
         EXPECT_EQ(r.value(QStringLiteral("dcpDespLiquidadas")), QString::fromLatin1(k.liq));
@@ -213,7 +213,7 @@ TEST(SigapRGF1, MonthlyDetailMapsTheLineKinds)
         EXPECT_EQ(r.value(QStringLiteral("dcpValorUnico")), QString::fromLatin1(k.unico));
         EXPECT_EQ(r.value(QStringLiteral("dcpValorUnicoPerc")), QString::fromLatin1(k.perc));
     }
-    EXPECT_EQ(porConta(l, QStringLiteral("dcpContaLRF"), QStringLiteral("0201010101000000")).value(QStringLiteral("dcpDespLiqMR1")),
+    EXPECT_EQ(porCampo(l, QStringLiteral("dcpContaLRF"), QStringLiteral("0201010101000000")).value(QStringLiteral("dcpDespLiqMR1")),
               QStringLiteral("12.00"));
 }
 
@@ -242,7 +242,7 @@ TEST(SigapRGF1, ReturnToLimitIsThePeriodsOwnRecord)
                           Caso{TipoReferencia::Quadrimestre, 0, "QUA1", "7"}, Caso{TipoReferencia::Mensal, 2, "QUA1", ""},
                           Caso{TipoReferencia::Mensal, 4, "QUA2", ""}, Caso{TipoReferencia::Mensal, 11, "QUA3", ""}}) {
         SCOPED_TRACE(k.chave);
-        Cenario c(k.tipo, k.indice);
+        CenarioRgf c(k.tipo, k.indice);
         c.guarda(QString::fromLatin1(k.chave) + QStringLiteral("_RGF_ANEXO01_RETLIM_SIGAP.XML"), campos, {registro});
         ASSERT_TRUE(RGFRetornoAoLimitePessoal(c.ctx).gerado);
         const QList<Linha> l = c.linhas(QStringLiteral("RGFRetornoAoLimitePessoal.xml"));
@@ -259,7 +259,7 @@ TEST(SigapRGF1, ReturnToLimitIsThePeriodsOwnRecord)
     }
 
     // Another period's record is not this run's: the run has no step for it.
-    Cenario c(TipoReferencia::Quadrimestre, 2);
+    CenarioRgf c(TipoReferencia::Quadrimestre, 2);
     c.guarda(QStringLiteral("QUA2_RGF_ANEXO01_RETLIM_SIGAP.XML"), campos, {registro});
     RegistraEscritoresRGF();
     const QList<EtapaGeracao> etapas = EtapasDoAnexo(Anexo::RGF1);
@@ -268,7 +268,7 @@ TEST(SigapRGF1, ReturnToLimitIsThePeriodsOwnRecord)
     EXPECT_FALSE(etapas[2].devida(c.ctx));
     c.guarda(QStringLiteral("QUA3_RGF_ANEXO01_RETLIM_SIGAP.XML"), campos, {registro});
     EXPECT_TRUE(etapas[2].devida(c.ctx));
-    Cenario mensal(TipoReferencia::Mensal, 8); // September: the third four-month period's
+    CenarioRgf mensal(TipoReferencia::Mensal, 8); // September: the third four-month period's
     mensal.guarda(QStringLiteral("QUA2_RGF_ANEXO01_RETLIM_SIGAP.XML"), campos, {registro});
     EXPECT_FALSE(etapas[2].devida(mensal.ctx));
     mensal.guarda(QStringLiteral("QUA3_RGF_ANEXO01_RETLIM_SIGAP.XML"), campos, {registro});
@@ -291,7 +291,7 @@ const QList<DefCampo> kCopiaAnexo2Prev = {{QStringLiteral("DESCRICAO"), ftString
                                           {QStringLiteral("QUAD1"), ftFloat, 0},        {QStringLiteral("QUAD2"), ftFloat, 0},
                                           {QStringLiteral("QUAD3"), ftFloat, 0},        {QStringLiteral("SIGAPLRF_RO"), ftString, 40}};
 
-void guardaAnexo2(Cenario &c, const QString &parte)
+void guardaAnexo2(CenarioRgf &c, const QString &parte)
 {
     c.guarda(parte + QStringLiteral("_RGF_ANEXO02_SIGAP.XML"), kCopiaAnexo2,
              {{10, QStringLiteral("DÍVIDA CONSOLIDADA - DC (I) & outros"), 100.0, 110.0, 120.0, 130.0, QStringLiteral("0202010100000000")},
@@ -333,17 +333,17 @@ TEST(SigapRGF2, BalanceRuleDeductionsAndRatioLines)
     const QStringList saldos = {"dclSaldoExercAnterior", "dclSaldoExerc1", "dclSaldoExerc2", "dclSaldoExerc3"};
     for (const Caso &k : casos) {
         SCOPED_TRACE(k.parte);
-        Cenario c(k.tipo, k.indice, k.layout);
+        CenarioRgf c(k.tipo, k.indice, k.layout);
         guardaAnexo2(c, QString::fromLatin1(k.parte));
         ASSERT_TRUE(RGFdividaconsolidada(c.ctx).gerado);
         const QList<Linha> l = c.linhas(QStringLiteral("RGFDividaConsolidada.xml"));
         ASSERT_EQ(l.size(), 6 + 3 + 7);
-        QStringList ordenadas = contas(l, QStringLiteral("dclContaLRF"));
+        QStringList ordenadas = valoresDoCampo(l, QStringLiteral("dclContaLRF"));
         QStringList esperadas = ordenadas;
         std::sort(esperadas.begin(), esperadas.end());
         EXPECT_EQ(ordenadas, esperadas);
         auto balancos = [&](const char *conta) {
-            const Linha r = porConta(l, QStringLiteral("dclContaLRF"), QString::fromLatin1(conta));
+            const Linha r = porCampo(l, QStringLiteral("dclContaLRF"), QString::fromLatin1(conta));
             QStringList v;
             for (const QString &s : saldos)
                 v << r.value(s);
@@ -354,14 +354,14 @@ TEST(SigapRGF2, BalanceRuleDeductionsAndRatioLines)
         EXPECT_EQ(balancos("0202050100000000"), k.prev);
         EXPECT_EQ(balancos("0202050204000000"), k.restosPrev);
         EXPECT_EQ(balancos("0202050201030000"), k.restosAntigo);
-        const Linha dc = porConta(l, QStringLiteral("dclContaLRF"), QStringLiteral("0202010100000000"));
+        const Linha dc = porCampo(l, QStringLiteral("dclContaLRF"), QStringLiteral("0202010100000000"));
         EXPECT_EQ(dc.value(QStringLiteral("dclDescricaoContaLRF")), QStringLiteral("DÍVIDA CONSOLIDADA - DC (I) & outros"));
         EXPECT_EQ(dc.value(QStringLiteral("dclSemestre")), k.tipo == TipoReferencia::Semestre ? QStringLiteral("2") : QString());
     }
 
     // The ratio lines: the latest non-zero ratio, no balances; the Senate
     // limit: QUADR1 alone; the alert limit: the balance rule.
-    Cenario c(TipoReferencia::Quadrimestre, 2);
+    CenarioRgf c(TipoReferencia::Quadrimestre, 2);
     guardaAnexo2(c, QStringLiteral("QUA3"));
     ASSERT_TRUE(RGFdividaconsolidada(c.ctx).gerado);
     const QList<Linha> l = c.linhas(QStringLiteral("RGFDividaConsolidada.xml"));
@@ -373,19 +373,19 @@ TEST(SigapRGF2, BalanceRuleDeductionsAndRatioLines)
                            Unico{"0202010600000000", "9000.00", "0.00", "0.00", "0.00"},
                            Unico{"0202010700000000", "0.00", "0.00", "1.00", "8300.00"}}) {
         SCOPED_TRACE(u.conta);
-        const Linha r = porConta(l, QStringLiteral("dclContaLRF"), QString::fromLatin1(u.conta));
+        const Linha r = porCampo(l, QStringLiteral("dclContaLRF"), QString::fromLatin1(u.conta));
         EXPECT_EQ(r.value(QStringLiteral("dclValorUnico")), QString::fromLatin1(u.unico));
         EXPECT_EQ(r.value(QStringLiteral("dclValorUnicoPerc")), QString::fromLatin1(u.perc));
         EXPECT_EQ(r.value(QStringLiteral("dclSaldoExercAnterior")), QString::fromLatin1(u.anterior));
         EXPECT_EQ(r.value(QStringLiteral("dclSaldoExerc3")), QString::fromLatin1(u.saldo3));
     }
-    EXPECT_EQ(porConta(l, QStringLiteral("dclContaLRF"), QStringLiteral("0202050000000000")).value(QStringLiteral("dclDescricaoContaLRF")),
+    EXPECT_EQ(porCampo(l, QStringLiteral("dclContaLRF"), QStringLiteral("0202050000000000")).value(QStringLiteral("dclDescricaoContaLRF")),
               QStringLiteral("DÍVIDA CONSOLIDADA PRECIDENCIÁRIA"));
 }
 
 TEST(SigapRGF2, MissingPensionCopyFailsTheFileNamingIt)
 {
-    Cenario c(TipoReferencia::Quadrimestre, 2);
+    CenarioRgf c(TipoReferencia::Quadrimestre, 2);
     guardaAnexo2(c, QStringLiteral("QUA3"));
     c.tabelas.remove(QStringLiteral("QUA3_RGF_ANEXO02_SIGAP_PREV.XML"));
     try {
@@ -417,7 +417,7 @@ TEST(SigapRGF2, ReturnToLimitTakesEachAdjustmentGroupFromItsOwnColumns)
     for (const char *n : {"OcorrQuadLim", "OcorrPercDTP", "OcorrQuadExcedente", "Quad1Redutor", "Quad1Lim", "Quad1PercDTP",
                           "Quad2Redutor", "Quad2Lim", "Quad2PercDTP"})
         campos.append({QString::fromLatin1(n), ftFloat, 0});
-    Cenario c(TipoReferencia::Semestre, 1);
+    CenarioRgf c(TipoReferencia::Semestre, 1);
     c.guarda(kTabelaRetornoLimiteDivida, campos,
              {{QStringLiteral("  "), "2012", "7", "2013", "8", "2013", "9", 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0},
               {QStringLiteral("0202990000000000"), "2013", "8", "2014", "7", "2014", "8", 120.0, 121.456, 1.456, 0.5,
@@ -448,7 +448,7 @@ TEST(SigapRGF3, AllBalancesAndTheCorrectiveMeasuresRow)
         {QStringLiteral("LIMITE DE ALERTA"), 9.0, 9.0, 9.0, 9.0, QStringLiteral("0000000000000000")},
         {QStringLiteral("Contragarantias"), 0.0, 5.0, 0.0, 0.0, QStringLiteral("0203020100000000")}};
     for (const Layout layout : {Layout::De2014, Layout::Ate2013}) {
-        Cenario c(TipoReferencia::Quadrimestre, 0, layout);
+        CenarioRgf c(TipoReferencia::Quadrimestre, 0, layout);
         c.guarda(QStringLiteral("QUA1_RGF_ANEXO03_SIGAP.XML"), campos, linhas);
         ASSERT_TRUE(RGFgarantiasecontragarantias(c.ctx).gerado);
         const QList<Linha> l = c.linhas(QStringLiteral("RGFGarantiasEContragarantias.xml"));
@@ -456,9 +456,9 @@ TEST(SigapRGF3, AllBalancesAndTheCorrectiveMeasuresRow)
                                  "0203020100000000"};
         if (layout == Layout::De2014)
             esperadas << QStringLiteral("0203030000000000");
-        EXPECT_EQ(contas(l, QStringLiteral("dgcContaLRF")), esperadas);
+        EXPECT_EQ(valoresDoCampo(l, QStringLiteral("dgcContaLRF")), esperadas);
         // A first four-month run still carries the later columns.
-        const Linha aval = porConta(l, QStringLiteral("dgcContaLRF"), QStringLiteral("0203010100000000"));
+        const Linha aval = porCampo(l, QStringLiteral("dgcContaLRF"), QStringLiteral("0203010100000000"));
         EXPECT_EQ(aval.value(QStringLiteral("dgcSaldoExerc2")), QStringLiteral("3.00"));
         EXPECT_EQ(aval.value(QStringLiteral("dgcSaldoExerc3")), QStringLiteral("4.99"));
         EXPECT_EQ(aval.value(QStringLiteral("dgcDescricaoContaLRF")), QStringLiteral("Aval em operações"));
@@ -491,11 +491,11 @@ TEST(SigapRGF4, ValuesByLineAndPeriodKind)
     for (const Caso &k : {Caso{TipoReferencia::Quadrimestre, 1, "QUA2", "2", "", "1234.56", "0.00"},
                           Caso{TipoReferencia::Semestre, 1, "SEM7", "", "2", "0.00", "1234.56"}}) {
         SCOPED_TRACE(k.parte);
-        Cenario c(k.tipo, k.indice);
+        CenarioRgf c(k.tipo, k.indice);
         c.guarda(QString::fromLatin1(k.parte) + QStringLiteral("_RGF_ANEXO04_SIGAP.XML"), campos, linhas);
         ASSERT_TRUE(RGFoperacoesdecredito(c.ctx).gerado);
         const QList<Linha> l = c.linhas(QStringLiteral("RGFOperacoesDeCredito.xml"));
-        EXPECT_EQ(contas(l, QStringLiteral("opcContaLRF")),
+        EXPECT_EQ(valoresDoCampo(l, QStringLiteral("opcContaLRF")),
                   QStringList({"0204000000000000", "0204010200000000", "0204020400000000", "0204030000000000",
                                "0204030100000000", "0204030300000000", "0204030900000000"}));
         for (const Linha &r : l) {
@@ -503,7 +503,7 @@ TEST(SigapRGF4, ValuesByLineAndPeriodKind)
             EXPECT_EQ(r.value(QStringLiteral("opcQuadrimestre")), QString::fromLatin1(k.quad));
             EXPECT_EQ(r.value(QStringLiteral("opcSemestre")), QString::fromLatin1(k.sem));
         }
-        const Linha ext = porConta(l, QStringLiteral("opcContaLRF"), QStringLiteral("0204010200000000"));
+        const Linha ext = porCampo(l, QStringLiteral("opcContaLRF"), QStringLiteral("0204010200000000"));
         EXPECT_EQ(ext.value(QStringLiteral("opcDescricaoContaLRF")), QStringLiteral("      Externas"));
         EXPECT_EQ(ext.value(QStringLiteral("opcValorRealQuadrimestre")), QString::fromLatin1(k.vQuad));
         EXPECT_EQ(ext.value(QStringLiteral("opcValorRealSemestre")), QString::fromLatin1(k.vSem));
@@ -513,7 +513,7 @@ TEST(SigapRGF4, ValuesByLineAndPeriodKind)
         };
         for (const Unico &u : {Unico{"0204030100000000", "10000.00", "0.00"}, Unico{"0204030300000000", "1600.00", "16.00"},
                                Unico{"0204030900000000", "70.00", "0.00"}}) {
-            const Linha r = porConta(l, QStringLiteral("opcContaLRF"), QString::fromLatin1(u.conta));
+            const Linha r = porCampo(l, QStringLiteral("opcContaLRF"), QString::fromLatin1(u.conta));
             EXPECT_EQ(r.value(QStringLiteral("opcValorUnico")), QString::fromLatin1(u.unico)) << u.conta;
             EXPECT_EQ(r.value(QStringLiteral("opcValorUnicoPerc")), QString::fromLatin1(u.perc)) << u.conta;
             EXPECT_EQ(r.value(QStringLiteral("opcValorRealateQuadrimestre")), QStringLiteral("0.00")) << u.conta;
@@ -531,12 +531,12 @@ TEST(SigapRGF7, FixedCodesByOrderAndValuesByGroup)
         const char *unico1, *liquido1;
     };
     for (const Caso &k : {Caso{Layout::De2014, "1000000.00", "0.00"}, Caso{Layout::Ate2013, "0.00", "1000000.00"}}) {
-        Cenario c(TipoReferencia::Semestre, 0, k.layout);
+        CenarioRgf c(TipoReferencia::Semestre, 0, k.layout);
         c.guarda(QStringLiteral("SEM1_RGF_ANEXO07_SIGAP.XML"), campos, linhas);
         ASSERT_TRUE(RGFdemonstrativosimplificado(c.ctx).gerado);
         const QList<Linha> l = c.linhas(QStringLiteral("RGFDemonstrativoSimplificado.xml"));
         // The alert limit (30) never reaches the file; no description element.
-        EXPECT_EQ(contas(l, QStringLiteral("rgfContaLRF")),
+        EXPECT_EQ(valoresDoCampo(l, QStringLiteral("rgfContaLRF")),
                   QStringList({"0207000000000000", "0207010000000000", "0207010100000000", "0207020000000000",
                                "0207020100000000", "0207030000000000", "0207040000000000", "0207050000000000",
                                "0207050100000000"}));
@@ -545,11 +545,11 @@ TEST(SigapRGF7, FixedCodesByOrderAndValuesByGroup)
             EXPECT_EQ(r.value(QStringLiteral("rgfQuadrimestre")), QString());
             EXPECT_EQ(r.value(QStringLiteral("rgfSemestre")), QStringLiteral("1"));
         }
-        const Linha pessoal = porConta(l, QStringLiteral("rgfContaLRF"), QStringLiteral("0207010100000000"));
+        const Linha pessoal = porCampo(l, QStringLiteral("rgfContaLRF"), QStringLiteral("0207010100000000"));
         EXPECT_EQ(pessoal.value(QStringLiteral("rgfValorUnico")), QString::fromLatin1(k.unico1));
         EXPECT_EQ(pessoal.value(QStringLiteral("rgfValorLiquido")), QString::fromLatin1(k.liquido1));
         EXPECT_EQ(pessoal.value(QStringLiteral("rgfValorUnicoPerc")), QStringLiteral("48.50"));
-        const Linha restos = porConta(l, QStringLiteral("rgfContaLRF"), QStringLiteral("0207050100000000"));
+        const Linha restos = porCampo(l, QStringLiteral("rgfContaLRF"), QStringLiteral("0207050100000000"));
         EXPECT_EQ(restos.value(QStringLiteral("rgfValorUnico")), QStringLiteral("0.00"));
         EXPECT_EQ(restos.value(QStringLiteral("rgfValorUnicoPerc")), QStringLiteral("0.00"));
         EXPECT_EQ(restos.value(QStringLiteral("rgfValorRAPNPExercicio")), QStringLiteral("1500.45"));
@@ -578,11 +578,11 @@ QList<QVariantList> recursosAnexo5()
 
 TEST(SigapRGF5, ResourcesNumberedWithinTheirKindUnderTheTotals)
 {
-    Cenario c(TipoReferencia::Semestre, 1);
+    CenarioRgf c(TipoReferencia::Semestre, 1);
     c.guarda(QStringLiteral("RGF_ANEXO05_SIGAP.XML"), kCopiaAnexo5, recursosAnexo5());
     ASSERT_TRUE(RGFdisponibilidadecaixa(c.ctx).gerado);
     const QList<Linha> l = c.linhas(QStringLiteral("RGFDisponibilidadeDeCaixa.xml"));
-    EXPECT_EQ(contas(l, QStringLiteral("ddcContaLRF")),
+    EXPECT_EQ(valoresDoCampo(l, QStringLiteral("ddcContaLRF")),
               QStringList({"0205000000000000", "0205010000000000", "0205010100000000", "0205010200000000",
                            "0205010300000000", "0205020000000000", "0205020100000000", "0205030000000000",
                            "0205040000000000", "0205050000000000", "0205050100000000"}));
@@ -608,7 +608,7 @@ TEST(SigapRGF5, ResourcesNumberedWithinTheirKindUnderTheTotals)
     };
     for (const Caso &k : casos) {
         SCOPED_TRACE(k.conta);
-        const Linha r = porConta(l, QStringLiteral("ddcContaLRF"), QString::fromLatin1(k.conta));
+        const Linha r = porCampo(l, QStringLiteral("ddcContaLRF"), QString::fromLatin1(k.conta));
         EXPECT_EQ(r.value(QStringLiteral("ddcGrupoRecursos")), QString::fromLatin1(k.grupo));
         EXPECT_EQ(r.value(QStringLiteral("ddcEspecificacaoRecursos")), QString::fromLatin1(k.espec));
         EXPECT_EQ(r.value(QStringLiteral("ddcDetalhamentoRecursos")), QString::fromLatin1(k.detalhe));
@@ -637,16 +637,16 @@ TEST(SigapRGF5, ResourcesNumberedWithinTheirKindUnderTheTotals)
 
 TEST(SigapRGF5, OlderLayoutKeepsCodesAndTotalsThePensionRegime)
 {
-    Cenario c(TipoReferencia::Quadrimestre, 2, Layout::Ate2013);
+    CenarioRgf c(TipoReferencia::Quadrimestre, 2, Layout::Ate2013);
     c.guarda(QStringLiteral("RGF_ANEXO05_SIGAP.XML"), kCopiaAnexo5, recursosAnexo5());
     ASSERT_TRUE(RGFdisponibilidadecaixa(c.ctx).gerado);
     const QList<Linha> l = c.linhas(QStringLiteral("RGFDisponibilidadeDeCaixa.xml"));
-    EXPECT_EQ(contas(l, QStringLiteral("ddcContaLRF")),
+    EXPECT_EQ(valoresDoCampo(l, QStringLiteral("ddcContaLRF")),
               QStringList({"02050000000000000000", "02050100000000000000", "0205010101010203", "0205010101020500",
                            "0205010102070809", "02050200000000000000", "0205020101000100", "02050300000000000000",
                            "02050400000000000000", "0205050000000000"}));
     EXPECT_EQ(l.first().size(), 7);
-    EXPECT_EQ(porConta(l, QStringLiteral("ddcContaLRF"), QStringLiteral("0205050000000000")).value(QStringLiteral("ddcValorBruto")),
+    EXPECT_EQ(porCampo(l, QStringLiteral("ddcContaLRF"), QStringLiteral("0205050000000000")).value(QStringLiteral("ddcValorBruto")),
               QStringLiteral("900.00"));
 }
 
@@ -662,11 +662,11 @@ TEST(SigapRGF6, OnlyCancelledIsLeftOutAndPeriodNumbersByKind)
         {"A", "(01.02.00.00) Só cancelado", 0.0, 0.0, 0.0, 0.0, 0.0, 99.0, "0206010101020000"},
         {"B", "(01.00.01.00) Ordinários", 10.0, 0.0, 0.0, 0.0, -10.0, 0.0, "0206020101000100"},
         {"B", "(01.00.02.00) Ordinários II", -10.0, 0.0, 0.0, 0.0, 10.0, 0.0, "0206020101000200"}};
-    Cenario c(TipoReferencia::Quadrimestre, 2);
+    CenarioRgf c(TipoReferencia::Quadrimestre, 2);
     c.guarda(QStringLiteral("RGF_ANEXO06_SIGAP.XML"), campos, linhas);
     ASSERT_TRUE(RGFrestosapagar(c.ctx).gerado);
     const QList<Linha> l = c.linhas(QStringLiteral("RGFRestosAPagar.xml"));
-    EXPECT_EQ(contas(l, QStringLiteral("drpContaLRF")),
+    EXPECT_EQ(valoresDoCampo(l, QStringLiteral("drpContaLRF")),
               QStringList({"0206000000000000", "0206010000000000", "0206010100000000", "0206020000000000",
                            "0206020100000000", "0206020200000000", "0206030000000000", "0206040000000000",
                            "0206050000000000"}));
@@ -674,14 +674,14 @@ TEST(SigapRGF6, OnlyCancelledIsLeftOutAndPeriodNumbersByKind)
         EXPECT_EQ(r.value(QStringLiteral("drpQuadrimestre")), QStringLiteral("3"));
         EXPECT_EQ(r.value(QStringLiteral("drpSemestre")), QString());
     }
-    const Linha educacao = porConta(l, QStringLiteral("drpContaLRF"), QStringLiteral("0206010100000000"));
+    const Linha educacao = porCampo(l, QStringLiteral("drpContaLRF"), QStringLiteral("0206010100000000"));
     EXPECT_EQ(educacao.value(QStringLiteral("drpValorRAPNPExercicio")), QStringLiteral("4.00"));
     EXPECT_EQ(educacao.value(QStringLiteral("drpEmpCancelados")), QStringLiteral("6.00"));
     // The linked total leaves out the resource with only cancelled commitments;
     // the not-linked one cancels out to zero.
-    const Linha vinculados = porConta(l, QStringLiteral("drpContaLRF"), QStringLiteral("0206020000000000"));
+    const Linha vinculados = porCampo(l, QStringLiteral("drpContaLRF"), QStringLiteral("0206020000000000"));
     EXPECT_EQ(vinculados.value(QStringLiteral("drpEmpCancelados")), QStringLiteral("6.00"));
-    const Linha naoVinculados = porConta(l, QStringLiteral("drpContaLRF"), QStringLiteral("0206030000000000"));
+    const Linha naoVinculados = porCampo(l, QStringLiteral("drpContaLRF"), QStringLiteral("0206030000000000"));
     EXPECT_EQ(naoVinculados.value(QStringLiteral("drpValorRAPAnteriores")), QStringLiteral("0.00"));
     EXPECT_EQ(naoVinculados.value(QStringLiteral("drpValorLiquido")), QStringLiteral("0.00"));
 }

@@ -21,11 +21,7 @@ namespace {
 
 const QString kGolden = QStringLiteral(W284_SOURCE_DIR "/tests/exports/sigap/golden/");
 
-QByteArray le(const QString &caminho)
-{
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using testsupport::le;
 
 // Name -> bytes of every file of the folder.
 QMap<QString, QByteArray> arquivos(const QString &pasta)

@@ -13,7 +13,7 @@
 
 namespace {
 
-const QString kGolden = QStringLiteral(W284_SOURCE_DIR "/tests/exports/sigap/golden/");
+const QString kGoldenRreo = QStringLiteral(W284_SOURCE_DIR "/tests/exports/sigap/golden/");
 
 QString exportaSigap() { return QStringLiteral(W284_BINARY_DIR "/tools/w284-exporta"); }
 
@@ -32,7 +32,7 @@ int rodaBimestre(const testsupport::DemoInstallation &inst, int bimestre, const 
     return p.exitCode();
 }
 
-QMap<QString, QByteArray> arquivos(const QString &pasta)
+QMap<QString, QByteArray> arquivosRreo(const QString &pasta)
 {
     QMap<QString, QByteArray> r;
     for (const QString &nome : QDir(pasta).entryList({QStringLiteral("RREO*.xml")}, QDir::Files, QDir::Name)) {
@@ -52,11 +52,11 @@ void confere(int ano, int bimestre, const QString &mes, const QStringList &esper
     QString erros;
     ASSERT_EQ(rodaBimestre(inst, bimestre, saida.path(), &erros), 0) << erros.toStdString();
     const QString pasta = saida.filePath(mes);
-    const auto gerados = arquivos(pasta);
+    const auto gerados = arquivosRreo(pasta);
     QStringList nomes = esperados;
     nomes.sort();
     EXPECT_EQ(QStringList(gerados.keys()).join(QLatin1Char(' ')), nomes.join(QLatin1Char(' '))) << erros.toStdString();
-    const QString dir = kGolden + QStringLiteral("%1-bim%2/").arg(ano).arg(bimestre);
+    const QString dir = kGoldenRreo + QStringLiteral("%1-bim%2/").arg(ano).arg(bimestre);
     for (auto it = gerados.cbegin(); it != gerados.cend(); ++it) {
         // The files are Latin-1 with CR LF; the golden copies keep the text.
         EXPECT_FALSE(it.value().contains("\n\n") || it.value().count('\n') != it.value().count("\r\n")) << it.key().toStdString();
@@ -67,7 +67,7 @@ void confere(int ano, int bimestre, const QString &mes, const QStringList &esper
 
     // A second run writes the same bytes.
     ASSERT_EQ(rodaBimestre(inst, bimestre, saida.path(), &erros), 0) << erros.toStdString();
-    EXPECT_EQ(arquivos(pasta), gerados);
+    EXPECT_EQ(arquivosRreo(pasta), gerados);
 }
 
 } // namespace

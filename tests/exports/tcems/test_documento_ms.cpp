@@ -5,6 +5,7 @@
 #include "exports/tcems/DocumentoLrf.h"
 #include "exports/tcems/LayoutMS.h"
 #include "exports/tcems/ValorMS.h"
+#include "support/GoldenDump.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,11 +19,7 @@ using namespace tcems;
 
 namespace {
 
-QByteArray le(const QString &caminho)
-{
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using testsupport::le;
 
 TEST(DocumentoMS, EmptyDocumentIsTwoLinesOfLatin1WithCrLf)
 {

@@ -31,11 +31,7 @@ using testsupport::SaidaFerramenta;
 
 const QString kGolden = QStringLiteral(W284_SOURCE_DIR "/tests/exports/tcems/golden/");
 
-QByteArray le(const QString &caminho)
-{
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using testsupport::le;
 
 // A demo installation whose entity is of MS (the executive, or its chamber),
 // with the demo layouts in its table-definitions folder.

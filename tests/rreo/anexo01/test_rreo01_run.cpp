@@ -33,7 +33,7 @@ namespace {
 
 using testsupport::textoPdf;
 
-constexpr int kAno = 2014;
+using testsupport::kAno;
 
 std::unique_ptr<TSQLConnection> conecta()
 {

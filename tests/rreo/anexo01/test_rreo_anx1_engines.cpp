@@ -30,7 +30,7 @@ using namespace rreo;
 
 namespace {
 
-constexpr int kAno = 2014;
+using testsupport::kAno;
 
 std::unique_ptr<TSQLConnection> conecta(const QString &banco)
 {

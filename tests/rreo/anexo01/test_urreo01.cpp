@@ -26,7 +26,7 @@ using w284::ui::MessageRecorder;
 
 namespace {
 
-using ContextoTeste = testsupport::ContextoFormRreoTeste;
+using ContextoFormTeste = testsupport::ContextoFormRreoTeste;
 
 using testsupport::VisualizadorFalso;
 
@@ -47,7 +47,7 @@ TEST(FormAnx1, DetailBoxesReachTheEnginesAndBothBarsFill)
     auto mensagens = std::make_shared<MessageRecorder>();
     w284::ui::ScopedMessageSink sink{mensagens};
 
-    auto contexto = std::make_unique<ContextoTeste>(*atual, store, dir.path());
+    auto contexto = std::make_unique<ContextoFormTeste>(*atual, store, dir.path());
     contexto->pastaExp = dir.path(); // an export folder chosen, its import file not asked for
     contexto->lrf = false;
     auto f = std::make_unique<TFrmRREO01>(nullptr, std::move(contexto));

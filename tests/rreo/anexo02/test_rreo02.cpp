@@ -44,7 +44,7 @@ using testsupport::arquivoSemMomento;
 using testsupport::textoPdf;
 using testsupport::umTexto;
 
-constexpr int kAno = 2014;
+using testsupport::kAno;
 
 // On the process's demo database, or, for a test that changes data, on a
 // copy of its own in `copia`, so the other tests of the process see the demo

@@ -3,6 +3,7 @@
 // the entity record's reserve-commitment option is never written.
 
 #include "support/ContextoRreoTeste.h"
+#include "support/DemoDatabases.h"
 #include "support/DemoFixture.h"
 #include "support/VisualizadorFalso.h"
 
@@ -23,9 +24,9 @@ using namespace rreo;
 
 namespace {
 
-constexpr int kAno = 2014;
+using testsupport::kAno;
 
-using ContextoTeste = testsupport::ContextoFormEmpenhadoStnTeste;
+using ContextoFormTeste = testsupport::ContextoFormEmpenhadoStnTeste;
 
 using testsupport::VisualizadorFalso;
 
@@ -59,7 +60,7 @@ TEST(FormAnx2, SixthBimesterOptionAndPrintLeavesCadcliAlone)
     w284::ui::ScopedMessageSink sink{mensagens};
     TMemoryStoredTables store;
     {
-        TFrmRREO02 f(nullptr, std::make_unique<ContextoTeste>(c, store, dir.path()));
+        TFrmRREO02 f(nullptr, std::make_unique<ContextoFormTeste>(c, store, dir.path()));
         f.show();
         EXPECT_EQ(f.impressao().opcaoRD(), QStringLiteral("T"));
         EXPECT_FALSE(f.chValor->isVisibleTo(&f));

@@ -36,7 +36,7 @@ namespace {
 
 using testsupport::arquivoSemMomento;
 
-constexpr int kAno = 2014;
+using testsupport::kAno;
 
 struct Variante {
     const char *nome;

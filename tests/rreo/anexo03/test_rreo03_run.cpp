@@ -48,7 +48,7 @@ namespace {
 
 using testsupport::textoPdf;
 
-constexpr int kAno = 2014;
+using testsupport::kAno;
 
 // A cipher key whose raw forms of the test users are printable characters of
 // the database's code page (raw cipher text may hold any byte).
@@ -79,7 +79,7 @@ std::unique_ptr<TSQLConnection> conecta(int ano)
 
 using testsupport::escalar;
 
-double r2(double v) { return std::round(v * 100.0) / 100.0; }
+using testsupport::r2;
 
 // The workbook automation as the run sees it: every call recorded.
 struct PlanilhaFalsa : IWorkbookFiller {

@@ -26,16 +26,16 @@ using namespace rreo;
 
 namespace {
 
-constexpr int kAno = 2014;
+using testsupport::kAno;
 
-std::unique_ptr<TSQLConnection> conecta(int ano)
+std::unique_ptr<TSQLConnection> conectaRcl(int ano)
 {
     return testsupport::conectaArquivo(testsupport::demoDatabasePath(kAno).replace(QStringLiteral("ZORV%1").arg(kAno), QStringLiteral("ZORV%1").arg(ano)));
 }
 
 using testsupport::escalar;
 
-double r2(double v) { return std::round(v * 100.0) / 100.0; }
+using testsupport::r2;
 
 struct Contador : IProgresso {
     int passos = 0;
@@ -63,7 +63,7 @@ double valor(TClientDataSet &t, int seq, const QString &campo)
 // Each line's months equal the per-line rule run month by month.
 TEST(Anx3RclEngine, LinesMatchPerLineSqlOnTheDemoDatabase)
 {
-    auto conn = conecta(kAno);
+    auto conn = conectaRcl(kAno);
     TMemoryStoredTables store;
     TClientDataSet cds;
     TRclParametros p = parametros(QStringLiteral("SP"));
@@ -137,7 +137,7 @@ TEST(Anx3RclEngine, LinesMatchPerLineSqlOnTheDemoDatabase)
 
 TEST(Anx3RclEngine, DeductionSignsByStateAndDivisor)
 {
-    auto conn = conecta(kAno);
+    auto conn = conectaRcl(kAno);
     TMemoryStoredTables store;
     TClientDataSet ms, pi, mil;
     TRREO_ANX3_RCL::GeraQuadro(*conn, store, parametros(QStringLiteral("MS")), ms);
@@ -196,8 +196,8 @@ TEST(Anx3RclEngine, LineListVariants)
 // the passes and the totals table.
 TEST(Anx3RclEngine, WholeRunFillsPrintedAndTotalsTables)
 {
-    auto atual = conecta(kAno);
-    auto anterior = conecta(kAno - 1);
+    auto atual = conectaRcl(kAno);
+    auto anterior = conectaRcl(kAno - 1);
     TMemoryStoredTables store;
     TClientDataSet conf, dados;
     Cria_Tabela_Conf(store, conf, QStringLiteral("SP"));
@@ -421,7 +421,7 @@ TEST(Anx3RclTotals, FailedFormulaPassStoresNothing)
 // expense of the linked resources instead of revenue.
 TEST(Anx3RclEngine, Line40FromPersonnelExpense)
 {
-    auto conn = conecta(kAno);
+    auto conn = conectaRcl(kAno);
     TMemoryStoredTables store;
     TClientDataSet cds;
     TRclParametros p = parametros(QStringLiteral("RO"));
@@ -489,8 +489,8 @@ const QString kVinculo003401 = QStringLiteral(" AND ( ((R.VINGRUPO||R.VINCODIGO)
 // byte for byte, whatever the state, the court's method and the bimester.
 TEST(Anx3RclEngine, WholeCalculationStoresWhatTheStepByStepCallsStore)
 {
-    auto atual = conecta(kAno);
-    auto anterior = conecta(kAno - 1);
+    auto atual = conectaRcl(kAno);
+    auto anterior = conectaRcl(kAno - 1);
     struct Caso {
         const char *uf;
         bool tribunal;
@@ -563,8 +563,8 @@ TEST(Anx3RclEngine, WholeCalculationStoresWhatTheStepByStepCallsStore)
 // step-by-step calls would, and the error reaches the caller.
 TEST(Anx3RclEngine, WholeCalculationReportsAFailedRead)
 {
-    auto atual = conecta(kAno);
-    auto anterior = conecta(kAno - 1);
+    auto atual = conectaRcl(kAno);
+    auto anterior = conectaRcl(kAno - 1);
     TMemoryStoredTables store;
     TClientDataSet conf, dados, ant, cds;
     Cria_Tabela_Conf(store, conf, QStringLiteral("RO"));

@@ -5,6 +5,7 @@
 
 #include "support/ContextoRreoTeste.h"
 #include "support/DemoConexao.h"
+#include "support/DemoDatabases.h"
 #include "support/DemoFixture.h"
 #include "support/VisualizadorFalso.h"
 
@@ -38,14 +39,14 @@ using w284::ui::MessageRecorder;
 
 namespace {
 
-constexpr int kAno = 2014;
+using testsupport::kAno;
 
 std::unique_ptr<TSQLConnection> conecta(const QString &nome, const QString &banco)
 {
     return testsupport::conectaArquivo(banco, nome);
 }
 
-using ContextoTeste = testsupport::ContextoFormRreoTeste;
+using ContextoFormTeste = testsupport::ContextoFormRreoTeste;
 
 // The preview as the form meets it: records what the form looked like then.
 using testsupport::VisualizadorFalso;
@@ -68,7 +69,7 @@ protected:
     std::unique_ptr<TFrmRREO03> abre()
     {
         auto f = std::make_unique<TFrmRREO03>(
-            nullptr, std::make_unique<ContextoTeste>(*atual, anterior.get(), store, dir.path()));
+            nullptr, std::make_unique<ContextoFormTeste>(*atual, anterior.get(), store, dir.path()));
         f->show();
         return f;
     }

@@ -49,7 +49,7 @@ namespace {
 using testsupport::arquivoSemMomento;
 using testsupport::textoPdf;
 
-constexpr int kAno = 2014;
+using testsupport::kAno;
 
 // The demo database of an exercise, or a copy of it in `copia` for a test
 // that changes data.

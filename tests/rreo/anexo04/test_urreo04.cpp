@@ -3,6 +3,7 @@
 // thousands previews the report and stores the statement table in reais.
 
 #include "support/ContextoRreoTeste.h"
+#include "support/DemoDatabases.h"
 #include "support/DemoFixture.h"
 
 #include "platform/ui/MessageRecorder.h"
@@ -21,9 +22,9 @@ using namespace rreo;
 
 namespace {
 
-constexpr int kAno = 2014;
+using testsupport::kAno;
 
-using ContextoTeste = testsupport::ContextoFormEmpenhadoStnTeste;
+using ContextoFormTeste = testsupport::ContextoFormEmpenhadoStnTeste;
 
 struct VisualizadorFalso : IVisualizadorRelatorio {
     int vezes = 0;
@@ -54,7 +55,7 @@ TEST(FormAnx4, SixthBimesterOptionAndAPrintInThousands)
     w284::ui::ScopedMessageSink sink{mensagens};
     TMemoryStoredTables store;
     {
-        TFrmRREO04 f(nullptr, std::make_unique<ContextoTeste>(*c, ant.get(), store, dir.path()));
+        TFrmRREO04 f(nullptr, std::make_unique<ContextoFormTeste>(*c, ant.get(), store, dir.path()));
         f.show();
         EXPECT_FALSE(f.chValor->isVisibleTo(&f));
         f.combomes->setCurrentIndex(5);

@@ -28,9 +28,9 @@ using namespace rreo;
 
 namespace {
 
-constexpr int kAno = 2014;
+using testsupport::kAno;
 
-std::unique_ptr<TSQLConnection> conecta(QTemporaryDir *copia = nullptr) { return testsupport::conectaDemo(kAno, copia); }
+std::unique_ptr<TSQLConnection> conectaAnx5(QTemporaryDir *copia = nullptr) { return testsupport::conectaDemo(kAno, copia); }
 
 TAnx5Parametros parametros(int bimestre, const QString &uf, int divisor = 1)
 {
@@ -73,17 +73,17 @@ const LinhaAnx5 *linha(const std::vector<LinhaAnx5> &v, int seq)
     return nullptr;
 }
 
-struct Caso {
+struct CasoEngine {
     int bimestre;
     const char *uf;
 };
 
-class Anx5Engine : public ::testing::TestWithParam<Caso> {};
+class Anx5Engine : public ::testing::TestWithParam<CasoEngine> {};
 
 TEST_P(Anx5Engine, LedgerLinesMatchSqlAndFormulaLinesFollowTheirOperands)
 {
-    const Caso caso = GetParam();
-    auto c = conecta();
+    const CasoEngine caso = GetParam();
+    auto c = conectaAnx5();
     const TAnx5Parametros p = parametros(caso.bimestre, QString::fromLatin1(caso.uf));
     Anx5Estatisticas est;
     const LeituraAnx5 leitura = TRREO_ANX5::LeSaldos(*c, p, &est);
@@ -162,14 +162,14 @@ TEST_P(Anx5Engine, LedgerLinesMatchSqlAndFormulaLinesFollowTheirOperands)
 }
 
 INSTANTIATE_TEST_SUITE_P(BimestresEstados, Anx5Engine,
-                         ::testing::Values(Caso{1, "SP"}, Caso{6, "SP"}, Caso{1, "RO"}, Caso{6, "RO"}, Caso{3, "MG"}),
-                         [](const ::testing::TestParamInfo<Caso> &i) {
+                         ::testing::Values(CasoEngine{1, "SP"}, CasoEngine{6, "SP"}, CasoEngine{1, "RO"}, CasoEngine{6, "RO"}, CasoEngine{3, "MG"}),
+                         [](const ::testing::TestParamInfo<CasoEngine> &i) {
                              return std::string(i.param.uf) + "_bim" + std::to_string(i.param.bimestre);
                          });
 
 TEST(Anx5Engine, ThousandsDivideTheLedgerBalancesOnlyAndTheResultComesFromTheRoundedValues)
 {
-    auto c = conecta();
+    auto c = conectaAnx5();
     const TAnx5Parametros p = parametros(4, QStringLiteral("MG"), 1000);
     const LeituraAnx5 leitura = TRREO_ANX5::LeSaldos(*c, p);
     const std::vector<LinhaAnx5> reais = TRREO_ANX5::Monta(p, leitura, 1);
@@ -202,7 +202,7 @@ TEST(Anx5Engine, ThousandsDivideTheLedgerBalancesOnlyAndTheResultComesFromTheRou
 TEST(Anx5Listas, DuplicateAndRemovedAccountsEmptyListsAndSharedAccounts)
 {
     QTemporaryDir copia;
-    auto c = conecta(&copia);
+    auto c = conectaAnx5(&copia);
     const TAnx5Parametros p = parametros(2, QStringLiteral("MG"));
     const std::vector<LinhaAnx5> antes = TRREO_ANX5::Monta(p, TRREO_ANX5::LeSaldos(*c, p), 1);
 
@@ -230,7 +230,7 @@ TEST(Anx5Listas, DuplicateAndRemovedAccountsEmptyListsAndSharedAccounts)
 
 TEST(Anx5Listas, SaoPauloCountsLine8OnlyByTheYearInTheHistory)
 {
-    auto c = conecta();
+    auto c = conectaAnx5();
     const TAnx5Parametros sp = parametros(6, QStringLiteral("SP"));
     const TAnx5Parametros mg = parametros(6, QStringLiteral("MG"));
     const LinhaAnx5 l8sp = *linha(TRREO_ANX5::Monta(sp, TRREO_ANX5::LeSaldos(*c, sp), 1), 8);
@@ -247,7 +247,7 @@ TEST(Anx5Listas, SaoPauloCountsLine8OnlyByTheYearInTheHistory)
 TEST(Anx5Formulas, FiscalDeductionsNeverBelowZeroPensionDeductionsMayBe)
 {
     QTemporaryDir copia;
-    auto c = conecta(&copia);
+    auto c = conectaAnx5(&copia);
     // Processed unpaid commitments far above cash and receivables, for the
     // prefecture (line 5) and for the pension regime (line 27).
     for (int ug : {1, 3})

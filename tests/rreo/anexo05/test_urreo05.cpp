@@ -24,7 +24,7 @@ using namespace rreo;
 
 namespace {
 
-using ContextoTeste = testsupport::ContextoFormRreoTeste;
+using ContextoFormTeste = testsupport::ContextoFormRreoTeste;
 
 } // namespace
 
@@ -35,7 +35,7 @@ TEST(FormAnx5, ContasAndTheGoalPanel)
     w284::ui::ScopedMessageSink sink{mensagens};
     TMemoryStoredTables store;
     QTemporaryDir raiz;
-    TFrmRREO05 f(nullptr, std::make_unique<ContextoTeste>(*c, store, raiz.path()));
+    TFrmRREO05 f(nullptr, std::make_unique<ContextoFormTeste>(*c, store, raiz.path()));
     QList<inputs::LinhaConfSQL> linhas;
     QDate dti, dtf;
     int aberturas = 0;

@@ -45,7 +45,7 @@ namespace {
 using testsupport::arquivoSemMomento;
 using testsupport::textoPdf;
 
-constexpr int kAno = 2014;
+using testsupport::kAno;
 
 // The process's demo database, or a copy of its own in `copia` for a test
 // that changes data.

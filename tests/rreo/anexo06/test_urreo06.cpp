@@ -4,6 +4,7 @@
 
 #include "support/ContextoRreoTeste.h"
 #include "support/DemoConexao.h"
+#include "support/DemoDatabases.h"
 #include "support/DemoFixture.h"
 #include "support/VisualizadorFalso.h"
 
@@ -26,9 +27,9 @@ using namespace rreo;
 
 namespace {
 
-constexpr int kAno = 2014;
+using testsupport::kAno;
 
-using ContextoTeste = testsupport::ContextoFormRreoTeste;
+using ContextoFormTeste = testsupport::ContextoFormRreoTeste;
 
 using testsupport::VisualizadorFalso;
 
@@ -44,7 +45,7 @@ TEST(FormAnx6, GoalPanelAndPrint)
     auto mensagens = std::make_shared<w284::ui::MessageRecorder>();
     w284::ui::ScopedMessageSink sink{mensagens};
     TMemoryStoredTables store;
-    TFrmRREO06 f(nullptr, std::make_unique<ContextoTeste>(*c, store, dir.path()));
+    TFrmRREO06 f(nullptr, std::make_unique<ContextoFormTeste>(*c, store, dir.path()));
     f.show();
     EXPECT_EQ(f.windowTitle(), QStringLiteral("RREO - Anexo VI"));
     EXPECT_FALSE(f.Panel4->isVisibleTo(&f));

@@ -44,7 +44,7 @@ using testsupport::arquivoSemMomento;
 using testsupport::escalar;
 using testsupport::textoPdf;
 
-constexpr int kAno = 2014;
+using testsupport::kAno;
 
 std::unique_ptr<TSQLConnection> conecta(QTemporaryDir *copia = nullptr) { return testsupport::conectaDemo(kAno, copia); }
 

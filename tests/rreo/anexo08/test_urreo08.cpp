@@ -24,7 +24,7 @@
 
 namespace {
 
-using ContextoTeste = testsupport::ContextoFormRreoTeste;
+using ContextoFormTeste = testsupport::ContextoFormRreoTeste;
 
 using testsupport::VisualizadorFalso;
 
@@ -40,7 +40,7 @@ TEST(FormAnx8, PrintPreviewsAndStoresTheTable)
     auto mensagens = std::make_shared<w284::ui::MessageRecorder>();
     w284::ui::ScopedMessageSink sink{mensagens};
     rreo::TMemoryStoredTables store;
-    TFrmRREO08 f(nullptr, std::make_unique<ContextoTeste>(*c, store, copia.path()));
+    TFrmRREO08 f(nullptr, std::make_unique<ContextoFormTeste>(*c, store, copia.path()));
     f.show();
     EXPECT_EQ(f.BitBtn1->text(), QStringLiteral("Parâmetros"));
     EXPECT_NE(f.windowTitle().indexOf(QStringLiteral("RREO - Anexo VIII")), -1);

@@ -27,7 +27,7 @@
 
 namespace {
 
-using ContextoTeste = testsupport::ContextoFormRreoTeste;
+using ContextoFormTeste = testsupport::ContextoFormRreoTeste;
 
 using testsupport::VisualizadorFalso;
 
@@ -42,7 +42,7 @@ TEST(FormAnx12, PairPanelsAndPrint)
     auto mensagens = std::make_shared<w284::ui::MessageRecorder>();
     w284::ui::ScopedMessageSink sink{mensagens};
     rreo::TMemoryStoredTables store;
-    TFrmRREO12 f(nullptr, std::make_unique<ContextoTeste>(*c, store, copia.path()));
+    TFrmRREO12 f(nullptr, std::make_unique<ContextoFormTeste>(*c, store, copia.path()));
     f.show();
     EXPECT_NE(f.windowTitle().indexOf(QStringLiteral("RREO - Anexo XII")), -1);
     EXPECT_EQ(f.editvincpre->text(), QStringLiteral("002"));

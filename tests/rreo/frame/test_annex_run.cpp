@@ -6,6 +6,7 @@
 // reaching the form in steps, and the import text file that cannot be written.
 
 #include "support/ContextoRreoTeste.h"
+#include "support/DemoDatabases.h"
 #include "support/DemoFixture.h"
 
 #include "platform/data/ClientDataSet.h"
@@ -33,7 +34,7 @@ using w284::ui::MessageRecorder;
 
 namespace {
 
-constexpr int kAno = 2014;
+using testsupport::kAno;
 
 // What the form is asked to do, in order.
 struct FormFalso : IAnnexUi {

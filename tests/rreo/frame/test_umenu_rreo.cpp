@@ -4,6 +4,7 @@
 // names an existing folder; the design text and the Maranhão workbook never
 // reach PUBLICA.
 
+#include "support/DemoDatabases.h"
 #include "support/DemoFixture.h"
 
 #include "platform/ini/IniFile.h"
@@ -23,7 +24,7 @@ using namespace rreo;
 
 namespace {
 
-constexpr int kAno = 2014;
+using testsupport::kAno;
 
 class MenuPasta : public ::testing::Test {
 protected:
