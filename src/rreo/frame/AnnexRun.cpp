@@ -449,7 +449,10 @@ bool TAnnexRun::BtnImprimirClick()
         prepara(p);
         m_ui.mostraAguarde(QStringLiteral("Aguarde...\rCalculando Relatório \rdo Anexo ") + numeroAnexo2());
         posicionaProgresso(0);
+        m_faltaramDados = false;
         calcula(p);
+        if (m_faltaramDados)
+            Abort();
         if (m_ctx.geraSigap())
             salvaCopiasSigap(p);
         std::shared_ptr<rpt::Document> doc = montaRelatorio(p);
@@ -481,9 +484,10 @@ QString TAnnexRun::perguntaPlanilha() const { return kPerguntaPlanilha; }
 
 void TAnnexRun::avisoDadosFaltando(const QString &texto)
 {
-    if (m_ui.emLote())
+    if (m_ui.emLote()) {
         w284::ui::message(w284::ui::MessageKind::Erro, texto, w284::ui::mbOK, QStringLiteral("Atenção"));
-    else
+        m_faltaramDados = true;
+    } else
         w284::ui::aviso(texto);
 }
 

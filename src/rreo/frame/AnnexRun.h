@@ -383,8 +383,9 @@ protected:
     virtual QStringList registroFechamento(const PeriodoBimestre &) { return {}; }
 
     // A statement that goes on without data it needs (a damaged typed table):
-    // a warning for the user at the window; in a run without one, an error,
-    // so the run is reported failed although its PDF was written.
+    // a warning for the user at the window, who sees what prints; in a run
+    // without one, an error, and the run ends once its computation is done
+    // with nothing stored or written, as any failed run.
     void avisoDadosFaltando(const QString &texto);
 
     // --- the frame's own steps, in run order
@@ -403,6 +404,7 @@ protected:
 private:
     void avisoArquivoTexto(const QString &motivo, bool erro);
     int m_progresso = 0;
+    bool m_faltaramDados = false;
 };
 
 // Texts of the frame's messages.

@@ -478,12 +478,14 @@ TEST(Anx6Impressao, DamagedTypedTableIsReportedAndKept)
     run.FormCreate();
     run.FormShow();
     run.c.combomes = 0;
-    ASSERT_TRUE(run.BtnImprimirClick());
+    // Without its typed values a run without a user is a failed one: it
+    // stores and writes nothing.
+    EXPECT_FALSE(run.BtnImprimirClick());
     EXPECT_TRUE(disse(ui, QStringLiteral("não pôde ser lida")));
-    // Printed without its typed values: a run without a user is a failed one.
     EXPECT_FALSE(ui.erros().isEmpty());
     EXPECT_EQ(a.store.packets[inputs::kAnx6Dig], QByteArray("<DATAPACKET quebrado"));
-    EXPECT_TRUE(a.store.exists(kAnx6));
+    EXPECT_FALSE(a.store.exists(kAnx6));
+    EXPECT_TRUE(run.ultimoPdf().isEmpty() || !QFile::exists(run.ultimoPdf()));
     // The goal panel refuses to open over it, and nothing is written.
     EXPECT_FALSE(run.BitBtn1Click());
     EXPECT_FALSE(run.painelMetaVisivel());
