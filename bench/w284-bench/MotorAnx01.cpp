@@ -101,7 +101,7 @@ qint64 pisoDes(bench::Ambiente &a, int bimestre)
     return n;
 }
 
-const bool registradoRec = bench::registraMotor({"anx1rec", {}, calculoRec, pisoRec});
-const bool registradoDes = bench::registraMotor({"anx1des", {}, calculoDes, pisoDes});
+const bool registradoRec = bench::registraMotor({"anx1rec", {}, calculoRec, pisoRec, QStringLiteral("RREO1"), {}});
+const bool registradoDes = bench::registraMotor({"anx1des", {}, calculoDes, pisoDes, QStringLiteral("RREO1"), {}});
 
 } // namespace

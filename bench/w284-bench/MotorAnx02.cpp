@@ -39,6 +39,6 @@ qint64 piso(bench::Ambiente &a, int bimestre)
                      .arg(p.ANX2_DataInicial, p.ANX2_DataFinal));
 }
 
-const bool registrado = bench::registraMotor({"anx2", {}, calculo, piso});
+const bool registrado = bench::registraMotor({"anx2", {}, calculo, piso, QStringLiteral("RREO2"), {}});
 
 } // namespace

@@ -64,6 +64,6 @@ qint64 piso(bench::Ambiente &a, int bimestre)
     return n;
 }
 
-const bool registrado = bench::registraMotor({"anx4", {}, calculo, piso});
+const bool registrado = bench::registraMotor({"anx4", {}, calculo, piso, QStringLiteral("RREO4"), {}});
 
 } // namespace

@@ -41,6 +41,6 @@ qint64 piso(bench::Ambiente &a, int)
                        " FROM CONDIA_TCE C WHERE C.BALCO LIKE '621200000%' AND C.CODRE LIKE '221101%' GROUP BY 1, 2, 3)"));
 }
 
-const bool registrado = bench::registraMotor({"anx5", {}, calculo, piso});
+const bool registrado = bench::registraMotor({"anx5", {}, calculo, piso, QStringLiteral("RREO5"), {}});
 
 } // namespace

@@ -60,6 +60,6 @@ qint64 piso(bench::Ambiente &a, int bimestre)
     return linhas;
 }
 
-const bool registrado = bench::registraMotor({"anx6", {}, calculo, piso});
+const bool registrado = bench::registraMotor({"anx6", {}, calculo, piso, QStringLiteral("RREO6"), {}});
 
 } // namespace

@@ -58,6 +58,6 @@ qint64 piso(bench::Ambiente &a, int bimestre)
     return n;
 }
 
-const bool registrado = bench::registraMotor({"anx7", {}, calculo, piso});
+const bool registrado = bench::registraMotor({"anx7", {}, calculo, piso, QStringLiteral("RREO7"), {}});
 
 } // namespace

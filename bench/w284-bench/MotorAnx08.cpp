@@ -56,6 +56,6 @@ qint64 piso(bench::Ambiente &a, int bimestre)
     return n;
 }
 
-const bool registrado = bench::registraMotor({"anx8", {}, calculo, piso});
+const bool registrado = bench::registraMotor({"anx8", {}, calculo, piso, QStringLiteral("RREO8"), {}});
 
 } // namespace

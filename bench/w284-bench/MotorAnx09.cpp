@@ -41,6 +41,6 @@ qint64 piso(bench::Ambiente &a, int bimestre)
     return n;
 }
 
-const bool registrado = bench::registraMotor({"anx9", {}, calculo, piso});
+const bool registrado = bench::registraMotor({"anx9", {}, calculo, piso, QStringLiteral("RREO9"), {}});
 
 } // namespace

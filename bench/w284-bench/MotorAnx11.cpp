@@ -49,6 +49,8 @@ qint64 piso(bench::Ambiente &a, int regra)
     return n;
 }
 
-const bool registrado = bench::registraMotor({"anx11", periodos, calculo, piso});
+// The demo entity is of SP: its print runs the SP rule.
+const bool registrado = bench::registraMotor(
+    {"anx11", periodos, calculo, piso, QStringLiteral("RREO11"), [](int) { return 1; }});
 
 } // namespace

@@ -62,6 +62,6 @@ qint64 piso(bench::Ambiente &a, int bimestre)
     return n;
 }
 
-const bool registrado = bench::registraMotor({"anx12", {}, calculo, piso});
+const bool registrado = bench::registraMotor({"anx12", {}, calculo, piso, QStringLiteral("RREO12"), {}});
 
 } // namespace

@@ -33,6 +33,6 @@ int calculo(bench::Ambiente &a, int bimestre)
     return est.consultas;
 }
 
-const bool registrado = bench::registraMotor({"anx14", {}, calculo, {}});
+const bool registrado = bench::registraMotor({"anx14", {}, calculo, {}, QStringLiteral("RREO14"), {}});
 
 } // namespace

@@ -53,6 +53,6 @@ qint64 piso(bench::Ambiente &a, int periodo)
     return n;
 }
 
-const bool registrado = bench::registraMotor({"rgf1", periodos, calculo, piso});
+const bool registrado = bench::registraMotor({"rgf1", periodos, calculo, piso, QStringLiteral("RGF1"), {}});
 
 } // namespace

@@ -46,6 +46,6 @@ qint64 piso(bench::Ambiente &a, int)
     return bench::contaLinhas(a.atual, razao) + bench::contaLinhas(a.atual, caixa);
 }
 
-const bool registrado = bench::registraMotor({"rgf2", periodos, calculo, piso});
+const bool registrado = bench::registraMotor({"rgf2", periodos, calculo, piso, QStringLiteral("RGF2"), {}});
 
 } // namespace

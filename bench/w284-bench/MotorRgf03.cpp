@@ -36,6 +36,6 @@ qint64 piso(bench::Ambiente &a, int periodo)
     return bench::contaLinhas(a.atual, tce) + bench::contaLinhas(a.atual, propria);
 }
 
-const bool registrado = bench::registraMotor({"rgf3", periodos, calculo, piso});
+const bool registrado = bench::registraMotor({"rgf3", periodos, calculo, piso, QStringLiteral("RGF3"), {}});
 
 } // namespace

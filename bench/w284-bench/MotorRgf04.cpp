@@ -40,6 +40,6 @@ qint64 piso(bench::Ambiente &a, int periodo)
                      .arg(mesFinal));
 }
 
-const bool registrado = bench::registraMotor({"rgf4", periodos, calculo, piso});
+const bool registrado = bench::registraMotor({"rgf4", periodos, calculo, piso, QStringLiteral("RGF4"), {}});
 
 } // namespace

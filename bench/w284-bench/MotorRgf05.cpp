@@ -39,6 +39,8 @@ qint64 piso(bench::Ambiente &a, int)
            bench::contaEmpenhosPorCodigo(a.atual);
 }
 
-const bool registrado = bench::registraMotor({"rgf5", periodos, calculo, piso});
+// The RGF list prints annex V by application code.
+const bool registrado = bench::registraMotor(
+    {"rgf5", periodos, calculo, piso, QStringLiteral("RGF5"), [](int) { return 0; }});
 
 } // namespace

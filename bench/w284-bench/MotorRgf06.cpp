@@ -52,6 +52,6 @@ qint64 piso(bench::Ambiente &a, int)
     return bench::contaLinhas(a.atual, apagar) + bench::contaLinhas(a.atual, bancos) + bench::contaEmpenhosPorCodigo(a.atual);
 }
 
-const bool registrado = bench::registraMotor({"rgf6", periodos, calculo, piso});
+const bool registrado = bench::registraMotor({"rgf6", periodos, calculo, piso, QStringLiteral("RGF6"), [](int) { return 1; }});
 
 } // namespace

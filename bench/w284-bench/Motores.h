@@ -3,10 +3,12 @@
 // rows it reads (its floor). An annex adds its timing in a file of its own,
 // bench/w284-bench/Motor<Anexo>.cpp:
 //
-//   static const bool registrado = bench::registraMotor({"anx4", {}, calculo, piso});
+//   static const bool registrado = bench::registraMotor({"anx4", {}, calculo, piso, "RREO4"});
 //
 // Registration runs at start-up (the files are compiled into the program,
-// nothing drops them); the bench times the engines in name order.
+// nothing drops them); the bench times the engines in name order. The whole
+// RREO and RGF (--rreo, --rgf) time, beside their prints, the floors of the
+// engines of the annexes they print (the `anexo` of each engine).
 
 #include <QByteArray>
 #include <QString>
@@ -50,6 +52,12 @@ struct Motor {
     // The plain grouped scan of the rows the engine reads; returns the rows
     // read. Empty: no floor and no ratio printed.
     std::function<qint64(Ambiente &, int periodo)> piso;
+    // The catalogue code of the annex whose print runs the engine ("RREO4");
+    // empty: none of the whole reports prints it.
+    QString anexo;
+    // The engine's period when the whole report prints the bimester or
+    // four-month period given; empty: the same number.
+    std::function<int(int periodoDoRelatorio)> periodoDoRelatorio;
 };
 
 bool registraMotor(Motor m);

@@ -1,9 +1,12 @@
 #include "RelatorioCompleto.h"
 
+#include "Motores.h"
+
 #include "rreo/frame/AnnexRun.h"
 #include "rreo/frame/ContextoTdm.h"
 #include "rreo/frame/InterfaceLote.h"
 #include "rreo/frame/RegistroAnexos.h"
+#include "sqlset/SQLConnection.h"
 #include "sqlset/fb/FbContagem.h"
 
 #include <QDir>
@@ -14,6 +17,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <map>
 
 using namespace rreo;
 
@@ -48,16 +52,6 @@ struct Medida {
     qint64 comandos = 0;
 };
 
-// The process's processor seconds (user and system, every thread: the
-// embedded database runs inside it). On a shared machine the wall time
-// carries the other processes' load; this does not.
-double cpuSegundos()
-{
-    struct rusage ru {};
-    getrusage(RUSAGE_SELF, &ru);
-    return ru.ru_utime.tv_sec + ru.ru_stime.tv_sec + (ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
-}
-
 Medida executaUm(const DescricaoAnexo &a, const PedidoAnexo &pedido, TContextoAnexo &contexto, TInterfaceLote &ui,
                  const QByteArray &nome)
 {
@@ -79,10 +73,41 @@ Medida executaUm(const DescricaoAnexo &a, const PedidoAnexo &pedido, TContextoAn
     return m;
 }
 
+struct Piso {
+    double segundos = 0;
+    double cpu = 0;
+};
+
+// The floors of the engines of the annexes `codigos`, each engine's once, by
+// annex, for the period `periodo` of the whole report. The connections are
+// held, as a print run holds them.
+std::map<QString, Piso> medePisos(Ambiente &amb, const QStringList &codigos, int periodo)
+{
+    TSQLConnection::Hold seguraAtual(&amb.atual), seguraAnterior(&amb.anterior);
+    std::map<QString, Piso> r;
+    for (const Motor &m : motores()) {
+        if (!m.piso || !codigos.contains(m.anexo))
+            continue;
+        const int p = m.periodoDoRelatorio ? m.periodoDoRelatorio(periodo) : periodo;
+        const double cpu = cpuSegundos();
+        QElapsedTimer t;
+        t.start();
+        m.piso(amb, p);
+        Piso &x = r[m.anexo];
+        x.segundos += t.nsecsElapsed() / 1e9;
+        x.cpu += cpuSegundos() - cpu;
+    }
+    return r;
+}
+
+QString razao(double a, double b) { return QString::number(b > 0 ? a / b : 0, 'f', 2); }
+
 // Every built annex of the catalogue whose code starts with `prefixo`, in the
 // catalogue's order (RGF annex VII reads what I to VI stored), each for the
-// period `periodoDe` gives it.
-int executaCompleto(const QString &prefixo, const std::function<PeriodoAnexo(const DescricaoAnexo &)> &periodoDe,
+// period `periodoDe` gives it; the floors of their engines for the report's
+// period `periodo` before and after them.
+int executaCompleto(Ambiente &amb, int periodo, const QString &prefixo,
+                    const std::function<PeriodoAnexo(const DescricaoAnexo &)> &periodoDe,
                     const std::function<void(TContextoAnexo &, TInterfaceLote &)> &antes = {})
 {
     QTemporaryDir saida;
@@ -93,23 +118,25 @@ int executaCompleto(const QString &prefixo, const std::function<PeriodoAnexo(con
     if (antes)
         antes(contexto, ui);
     const QByteArray grupo = prefixo.toLower().toLatin1();
-    QStringList ausentes;
+    QStringList ausentes, impressos;
+    for (const DescricaoAnexo &a : CatalogoAnexos())
+        if (a.codigo.startsWith(prefixo))
+            (a.construido() ? impressos : ausentes) << a.codigo;
+    const std::map<QString, Piso> pisosAntes = medePisos(amb, impressos, periodo);
+    std::map<QString, Medida> medidas;
     int falhas = 0, feitos = 0;
     qint64 comandosTotal = 0;
     const double cpuInicio = cpuSegundos();
     QElapsedTimer total;
     total.start();
     for (const DescricaoAnexo &a : CatalogoAnexos()) {
-        if (!a.codigo.startsWith(prefixo))
+        if (!impressos.contains(a.codigo))
             continue;
-        if (!a.construido()) {
-            ausentes << a.codigo;
-            continue;
-        }
         const QByteArray nome = grupo + '_' + a.codigo.toLower().toLatin1();
         PedidoAnexo pedido;
         pedido.periodo = periodoDe(a);
         const Medida m = executaUm(a, pedido, contexto, ui, nome);
+        medidas[a.codigo] = m;
         comandosTotal += m.comandos;
         linha(nome + "_s", QString::number(m.segundos, 'f', 3));
         linha(nome + "_cpu_s", QString::number(m.cpu, 'f', 3));
@@ -124,22 +151,50 @@ int executaCompleto(const QString &prefixo, const std::function<PeriodoAnexo(con
     linha(grupo + "_annexes_printed", QString::number(feitos));
     linha(grupo + "_missing", ausentes.isEmpty() ? QStringLiteral("nenhum") : ausentes.join(QLatin1Char(',')));
     linha(grupo + "_statements", QString::number(comandosTotal));
-    linha(grupo + "_total_s", QString::number(total.nsecsElapsed() / 1e9, 'f', 3));
-    linha(grupo + "_total_cpu_s", QString::number(cpuSegundos() - cpuInicio, 'f', 3));
+    const double totalS = total.nsecsElapsed() / 1e9, totalCpu = cpuSegundos() - cpuInicio;
+    linha(grupo + "_total_s", QString::number(totalS, 'f', 3));
+    linha(grupo + "_total_cpu_s", QString::number(totalCpu, 'f', 3));
+
+    // Each annex against its engines' floors, then the whole report: the
+    // floors timed before and after the prints, their mean.
+    const std::map<QString, Piso> pisosDepois = medePisos(amb, impressos, periodo);
+    Piso pisos;
+    for (const QString &codigo : impressos) {
+        if (!pisosAntes.count(codigo))
+            continue;
+        const Piso &antes = pisosAntes.at(codigo), &depois = pisosDepois.at(codigo);
+        const Piso p{(antes.segundos + depois.segundos) / 2, (antes.cpu + depois.cpu) / 2};
+        pisos.segundos += p.segundos;
+        pisos.cpu += p.cpu;
+        const QByteArray nome = grupo + '_' + codigo.toLower().toLatin1();
+        linha(nome + "_floor_cpu_s", QString::number(p.cpu, 'f', 3));
+        linha(nome + "_ratio_cpu", razao(medidas[codigo].cpu, p.cpu));
+    }
+    linha(grupo + "_floors_s", QString::number(pisos.segundos, 'f', 3));
+    linha(grupo + "_floors_cpu_s", QString::number(pisos.cpu, 'f', 3));
+    linha(grupo + "_ratio", razao(totalS, pisos.segundos));
+    linha(grupo + "_ratio_cpu", razao(totalCpu, pisos.cpu));
     return falhas;
 }
 
 } // namespace
 
-int executaRREOCompleto(int bimestre)
+double cpuSegundos()
 {
-    return executaCompleto(QStringLiteral("RREO"), [bimestre](const DescricaoAnexo &a) {
+    struct rusage ru {};
+    getrusage(RUSAGE_SELF, &ru);
+    return ru.ru_utime.tv_sec + ru.ru_stime.tv_sec + (ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
+}
+
+int executaRREOCompleto(Ambiente &amb, int bimestre)
+{
+    return executaCompleto(amb, bimestre, QStringLiteral("RREO"), [bimestre](const DescricaoAnexo &a) {
         return a.periodos.contains(TipoPeriodo::Bimestre) ? PeriodoAnexo{TipoPeriodo::Bimestre, bimestre}
                                                           : PeriodoAnexo{TipoPeriodo::Exercicio, 1};
     });
 }
 
-int executaRGFCompleto(int quadrimestre)
+int executaRGFCompleto(Ambiente &amb, int quadrimestre)
 {
     auto rreo3 = [quadrimestre](TContextoAnexo &contexto, TInterfaceLote &ui) {
         const DescricaoAnexo *a = ProcuraAnexo(QStringLiteral("RREO3"));
@@ -153,7 +208,7 @@ int executaRGFCompleto(int quadrimestre)
             linha("rgf_rreo3_status", QStringLiteral("falhou"));
     };
     return executaCompleto(
-        QStringLiteral("RGF"),
+        amb, quadrimestre, QStringLiteral("RGF"),
         [quadrimestre](const DescricaoAnexo &a) {
             return a.periodos.contains(TipoPeriodo::Quadrimestre) ? PeriodoAnexo{TipoPeriodo::Quadrimestre, quadrimestre}
                                                                   : PeriodoAnexo{TipoPeriodo::Exercicio, 1};

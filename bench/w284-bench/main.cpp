@@ -1,16 +1,11 @@
-// w284-bench [--scale N] [--dir DIR] [--year YYYY] [--runs N] [--bimester B] [--motores anx9,...] [--rreo]
-//            [--rgf [--quadrimester Q]]
+// w284-bench [--scale N] [--dir DIR] [--year YYYY] [--runs N] [--bimester B] [--motores anx9,...]
+//            [--rreo [--escalas 10,100,300]] [--rgf [--quadrimester Q]]
 //
-// Times what a user waits for when printing RREO annex III — both exercises'
-// engine, the printed table's formula passes, the totals and the stored-table
-// saves into the database, as the print run does them — against the physical
-// floor: the plain grouped read of the postings that calculation reads
-// (RECEIT by revenue record, deducted record and month, both exercises at
-// once, as the engine reads them). Engine and floor runs alternate after one
-// unmeasured run of each, and the medians are compared, so one noisy run
-// cannot swing the ratio. Every other statement's engine is timed the same
-// way against its own floor, from the registry of Motores.h (one file per
-// statement). Prints one figure a line, "name: value", times in seconds.
+// Times every registered engine (Motores.h: one file per statement) against
+// its physical floor, the plain grouped scan of the rows it reads: for each
+// period, one unmeasured run of each, then alternating measured runs whose
+// medians are compared, so one noisy run cannot swing the ratio. Prints one
+// figure a line, "name: value", times in seconds.
 //
 // The demo databases of the scale (as w284-demodb makes them) and their
 // configuration folder are made once in DIR (default: bench-data/scale-N in
@@ -19,13 +14,12 @@
 //
 // With --rreo it prints instead the whole RREO of the bimester, annex after
 // annex, as a user prints it (RelatorioCompleto.h), and the peak memory; with
-// --rgf the whole RGF of the four-month period the same way. With --exporta
-// NAME, the options after the name are the export's (Exportacoes.h).
+// --rgf the whole RGF of the four-month period the same way. With --escalas,
+// the whole RREO at each scale named, each in a process of its own (its own
+// peak memory), and how time and memory grow with the postings. With
+// --exporta NAME, the options after the name are the export's (Exportacoes.h).
 
-#include "platform/data/ClientDataSet.h"
 #include "platform/ui/MessageRecorder.h"
-#include "rreo/anexo03/RREO_ANX3_Conf.h"
-#include "rreo/anexo03/RREO_ANX3_RCL.h"
 #include "rgf/frame/UMenuRGF.h"
 #include "rreo/frame/ContextoTdm.h"
 #include "shell/BaseDados.h"
@@ -48,15 +42,17 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
 
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
-#include <future>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -142,76 +138,72 @@ void copiaInstalacao(const Instalacao &origem, const Instalacao &copia)
         << copia.dados() << "\r\n";
 }
 
-// The floor of one exercise: every group read, each value taken from the row.
-const QString kLeituraAgrupada = QStringLiteral(
-    "SELECT FICHA, FICHADEDUZ, EXTRACT(MONTH FROM DTLAN) AS MES, SUM(VAREC) AS VAREC"
-    " FROM RECEIT GROUP BY 1, 2, 3");
-
-qint64 leAgrupado(TSQLConnection &c)
+// The peak resident memory since the last reset, in MiB (VmHWM); the reset
+// leaves out what making the databases took.
+double picoMemoriaMb()
 {
-    TSQLQuery q;
-    q.SetSQLConnection(&c);
-    q.SQL.SetText(kLeituraAgrupada);
-    q.Open();
-    qint64 rows = 0;
-    double soma = 0;
-    for (; !q.Eof(); q.Next()) {
-        soma += q.Fields()[3]->AsFloat() + q.Fields()[2]->AsInteger() + q.Fields()[1]->AsInteger() +
-                q.Fields()[0]->AsInteger();
-        ++rows;
-    }
-    q.Close();
-    return soma == -1 ? 0 : rows; // the sum keeps the reads from being dropped
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (f.open(QIODevice::ReadOnly))
+        for (const QByteArray &l : f.readAll().split('\n'))
+            if (l.startsWith("VmHWM:"))
+                return l.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    struct rusage ru {};
+    getrusage(RUSAGE_SELF, &ru);
+    return ru.ru_maxrss / 1024.0; // KiB on Linux
 }
 
-// Both exercises at once, as the engine reads them.
-qint64 piso(TSQLConnection &anterior, TSQLConnection &atual)
+void zeraPicoMemoria()
 {
-    auto f = std::async(std::launch::async, [&] { return leAgrupado(anterior); });
-    const qint64 n = leAgrupado(atual);
-    return n + f.get();
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
 }
 
-// The program's store, with the time spent in it counted.
-class StoreMedido : public IStoredTables {
-public:
-    explicit StoreMedido(IStoredTables &s) : m_s(s) {}
-    bool exists(const QString &k) override { Mede m(*this); return m_s.exists(k); }
-    bool load(const QString &k, TClientDataSet &c) override { Mede m(*this); return m_s.load(k, c); }
-    void save(const QString &k, TClientDataSet &c) override { Mede m(*this); m_s.save(k, c); }
-    bool remove(const QString &k) override { Mede m(*this); return m_s.remove(k); }
-    void emTransacao(const std::function<void()> &f) override { m_s.emTransacao(f); }
-    double segundos = 0;
-
-private:
-    struct Mede {
-        explicit Mede(StoreMedido &s) : s(s) { t.start(); }
-        ~Mede()
-        {
-            s.segundos += t.nsecsElapsed() / 1e9;
-            if (qEnvironmentVariableIsSet("W284_BENCH_DETALHE"))
-                std::fprintf(stderr, "store %.4f\n", t.nsecsElapsed() / 1e9);
-        }
-        StoreMedido &s;
-        QElapsedTimer t;
+// --rreo --escalas: the whole RREO at each scale in a child process of this
+// program (its own peak memory), then, between each scale and the next, how
+// many times the postings, the processor seconds and the peak memory grew,
+// and the exponent of the time's growth (1: linear).
+int executaEscalas(const QStringList &escalas, const QStringList &comum)
+{
+    struct Medida {
+        double postings = 0, segundos = 0, cpu = 0, memoria = 0, razao = 0;
     };
-    IStoredTables &m_s;
-};
-
-// What the annex III print run computes and stores for a bimester.
-int calculo(TSQLConnection &anterior, TSQLConnection &atual, IStoredTables &store, int ano, int bimestre)
-{
-    TRclParametros p;
-    p.RCL_UF = QStringLiteral("SP");
-    p.RCL_DataInicial = QStringLiteral("'01.%1.%2'").arg(2 * bimestre - 1, 2, 10, QLatin1Char('0')).arg(ano);
-    p.RCL_DataFinal = QStringLiteral("'%1.%2.%3'")
-                          .arg(QDate(ano, 2 * bimestre, 1).daysInMonth())
-                          .arg(2 * bimestre, 2, 10, QLatin1Char('0'))
-                          .arg(ano);
-    TClientDataSet cdsAnt(QStringLiteral("cdsRCLant")), cds(QStringLiteral("cdsRCL"));
-    RclEstatisticas est;
-    TRREO_ANX3_RCL::CalculaRCL(&anterior, atual, store, p, ano, cdsAnt, cds, nullptr, &est);
-    return est.consultas;
+    std::vector<std::pair<QString, Medida>> medidas;
+    for (const QString &escala : escalas) {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.start(QCoreApplication::applicationFilePath(), QStringList{QStringLiteral("--scale"), escala} + comum);
+        if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+            std::fprintf(stderr, "w284-bench: a escala %s não chegou ao fim.\n", escala.toLocal8Bit().constData());
+            return 1;
+        }
+        std::map<QByteArray, double> v;
+        for (const QByteArray &l : p.readAllStandardOutput().split('\n')) {
+            const int dp = l.indexOf(": ");
+            if (dp > 0)
+                v[l.left(dp)] = l.mid(dp + 2).toDouble();
+        }
+        const Medida m{v["postings"], v["rreo_total_s"], v["rreo_total_cpu_s"], v["peak_rss_mb"], v["rreo_ratio_cpu"]};
+        const QByteArray pre = "scale_" + escala.toLatin1() + "_";
+        line((pre + "postings").constData(), QString::number(qint64(m.postings)));
+        line((pre + "rreo_total_s").constData(), seconds(m.segundos));
+        line((pre + "rreo_total_cpu_s").constData(), seconds(m.cpu));
+        line((pre + "rreo_ratio_cpu").constData(), QString::number(m.razao, 'f', 2));
+        line((pre + "peak_rss_mb").constData(), QString::number(m.memoria, 'f', 1));
+        medidas.emplace_back(escala, m);
+    }
+    for (size_t i = 1; i < medidas.size(); ++i) {
+        const Medida &a = medidas[i - 1].second, &b = medidas[i].second;
+        const QByteArray pre = "scale_" + medidas[i].first.toLatin1() + "_over_" + medidas[i - 1].first.toLatin1() + "_";
+        const double postings = a.postings > 0 ? b.postings / a.postings : 0;
+        const double cpu = a.cpu > 0 ? b.cpu / a.cpu : 0;
+        line((pre + "postings_x").constData(), QString::number(postings, 'f', 2));
+        line((pre + "cpu_x").constData(), QString::number(cpu, 'f', 2));
+        line((pre + "peak_rss_x").constData(), QString::number(a.memoria > 0 ? b.memoria / a.memoria : 0, 'f', 2));
+        line((pre + "time_exponent").constData(),
+             QString::number(postings > 1 && cpu > 0 ? std::log(cpu) / std::log(postings) : 0, 'f', 2));
+    }
+    return 0;
 }
 
 } // namespace
@@ -242,7 +234,7 @@ int main(int argc, char **argv)
     QCoreApplication::setApplicationName(QStringLiteral("w284-bench"));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Mede o cálculo do Anexo III do RREO nas bases de demonstração."));
+    parser.setApplicationDescription(QStringLiteral("Mede os cálculos e as impressões do RREO e do RGF nas bases de demonstração."));
     parser.addHelpOption();
     const QCommandLineOption scaleOpt(QStringLiteral("scale"), QStringLiteral("Escala das bases de demonstração."),
                                       QStringLiteral("N"), QStringLiteral("100"));
@@ -262,9 +254,12 @@ int main(int argc, char **argv)
                                      QStringLiteral("O RREO inteiro do bimestre, anexo após anexo, como o usuário o imprime."));
     const QCommandLineOption rgfOpt(QStringLiteral("rgf"),
                                     QStringLiteral("O RGF inteiro do quadrimestre, anexo após anexo, como o usuário o imprime."));
+    const QCommandLineOption escalasOpt(QStringLiteral("escalas"),
+                                        QStringLiteral("Com --rreo: o RREO inteiro em cada escala, separadas por vírgula (10,100,300)."),
+                                        QStringLiteral("ESCALAS"));
     const QCommandLineOption quadOpt(QStringLiteral("quadrimester"), QStringLiteral("Quadrimestre do RGF (1 a 3)."),
                                      QStringLiteral("Q"), QStringLiteral("3"));
-    parser.addOptions({scaleOpt, dirOpt, yearOpt, runsOpt, bimOpt, motoresOpt, rreoOpt, rgfOpt, quadOpt});
+    parser.addOptions({scaleOpt, dirOpt, yearOpt, runsOpt, bimOpt, motoresOpt, rreoOpt, rgfOpt, quadOpt, escalasOpt});
     parser.process(app);
 
     bool ok1 = false, ok2 = false, ok3 = false, ok4 = false, ok5 = false;
@@ -277,6 +272,16 @@ int main(int argc, char **argv)
         quadrimester < 1 || quadrimester > 3) {
         std::fprintf(stderr, "w284-bench: escala, exercício, medidas, bimestre ou quadrimestre inválidos (veja --help).\n");
         return 2;
+    }
+    if (parser.isSet(escalasOpt)) {
+        const QStringList escalas = parser.value(escalasOpt).split(QLatin1Char(','), Qt::SkipEmptyParts);
+        if (!parser.isSet(rreoOpt) || escalas.isEmpty() ||
+            std::any_of(escalas.begin(), escalas.end(), [](const QString &e) { return e.toInt() < 1; })) {
+            std::fprintf(stderr, "w284-bench: --escalas pede --rreo e escalas inteiras positivas (10,100,300).\n");
+            return 2;
+        }
+        return executaEscalas(escalas, {QStringLiteral("--rreo"), QStringLiteral("--bimester"), QString::number(bimester),
+                                        QStringLiteral("--year"), QString::number(year)});
     }
     Instalacao inst;
     inst.ano = year;
@@ -327,69 +332,35 @@ int main(int argc, char **argv)
         modulo.ConexaoAnt.Open();
         TSQLConnection &atual = modulo.Conexao;
         TSQLConnection &anterior = modulo.ConexaoAnt;
-        TTabelasTdm tabelas;
-        StoreMedido store(tabelas);
+        TTabelasTdm store;
+        bench::Ambiente amb{modulo, atual, anterior, store, year, bimester};
         if (parser.isSet(rreoOpt) || parser.isSet(rgfOpt)) {
+            zeraPicoMemoria();
+            const QString soma = QStringLiteral("SELECT (SELECT COUNT(*) FROM RECEIT) + (SELECT COUNT(*) FROM DESPES)"
+                                                " + (SELECT COUNT(*) FROM DESLIQ) + (SELECT COUNT(*) FROM DESPAG)"
+                                                " FROM RDB$DATABASE");
+            line("postings", QString::number(bench::contaLinhas(anterior, soma) + bench::contaLinhas(atual, soma)));
             int falhas = 0;
             if (parser.isSet(rreoOpt))
-                falhas += bench::executaRREOCompleto(bimester);
+                falhas += bench::executaRREOCompleto(amb, bimester);
             if (parser.isSet(rgfOpt)) {
                 rgf::RegistraRGF();
-                falhas += bench::executaRGFCompleto(quadrimester);
+                falhas += bench::executaRGFCompleto(amb, quadrimester);
             }
-            struct rusage ru {};
-            getrusage(RUSAGE_SELF, &ru);
-            line("peak_rss_mb", QString::number(ru.ru_maxrss / 1024.0, 'f', 1));
+            line("peak_rss_mb", QString::number(picoMemoriaMb(), 'f', 1));
             if (falhas > 0)
                 return falha(QStringLiteral("%1 anexo(s) não chegaram ao fim da impressão.").arg(falhas));
             return 0;
         }
-        {
-            // The line list and typed-data tables exist, as the form keeps them.
-            TClientDataSet conf, dados;
-            Cria_Tabela_Conf(store, conf, QStringLiteral("SP"));
-            if (!store.exists(kAnx3Dados))
-                Cria_Tabela_Dados(store, dados);
-        }
         const QString countSql = QStringLiteral("SELECT COUNT(*) FROM RECEIT");
         line("revenue_postings", QString::number(bench::contaLinhas(anterior, countSql) + bench::contaLinhas(atual, countSql)));
 
-        // One unmeasured run of each, then alternating measured runs (the
-        // order swapped every round).
-        int statements = calculo(anterior, atual, store, year, bimester);
-        qint64 floorRows = piso(anterior, atual);
-        std::vector<double> engine, floor, noStore;
+        // Every registered engine: for each of its periods one unmeasured run
+        // of engine and floor, then alternating measured runs (the order
+        // swapped every round), so one noisy run cannot swing the ratio. The
+        // connections are held, as a print run holds them.
+        TSQLConnection::Hold seguraAtual(&atual), seguraAnterior(&anterior);
         QElapsedTimer t;
-        auto mede = [&](bool doEngine) {
-            t.restart();
-            if (doEngine) {
-                store.segundos = 0;
-                statements = calculo(anterior, atual, store, year, bimester);
-                engine.push_back(t.nsecsElapsed() / 1e9);
-                noStore.push_back(store.segundos);
-            } else {
-                floorRows = piso(anterior, atual);
-                floor.push_back(t.nsecsElapsed() / 1e9);
-            }
-        };
-        for (int i = 0; i < runs; ++i) {
-            mede(i % 2 == 0);
-            mede(i % 2 != 0);
-        }
-        const double me = median(engine), mf = median(floor);
-        line("anx3_runs", QString::number(runs));
-        line("anx3_engine_median_s", seconds(me));
-        line("anx3_engine_min_s", seconds(*std::min_element(engine.begin(), engine.end())));
-        line("anx3_store_median_s", seconds(median(noStore)));
-        line("anx3_statements", QString::number(statements));
-        line("floor_median_s", seconds(mf));
-        line("floor_min_s", seconds(*std::min_element(floor.begin(), floor.end())));
-        line("floor_rows", QString::number(floorRows));
-        line("ratio", QString::number(mf > 0 ? me / mf : 0, 'f', 2));
-
-        // Every registered engine, the same way: for each of its periods one
-        // unmeasured run of engine and floor, then alternating measured runs.
-        bench::Ambiente amb{modulo, atual, anterior, store, year, bimester};
         const QStringList escolhidos = parser.value(motoresOpt).split(QLatin1Char(','), Qt::SkipEmptyParts);
         for (const bench::Motor &m : bench::motores()) {
             if (!escolhidos.isEmpty() && !escolhidos.contains(QString::fromLatin1(m.nome)))
@@ -404,18 +375,21 @@ int main(int argc, char **argv)
                 int n = m.calculo(amb, p.numero);
                 if (m.piso)
                     m.piso(amb, p.numero);
-                std::vector<double> e1, f1;
+                std::vector<double> e1, f1, ec, fc;
                 for (int i = 0; i < runs; ++i)
                     for (bool doEngine : {i % 2 == 0, i % 2 != 0}) {
                         if (!doEngine && !m.piso)
                             continue;
+                        const double cpu = bench::cpuSegundos();
                         t.restart();
                         if (doEngine) {
                             n = m.calculo(amb, p.numero);
                             e1.push_back(t.nsecsElapsed() / 1e9);
+                            ec.push_back(bench::cpuSegundos() - cpu);
                         } else {
                             m.piso(amb, p.numero);
                             f1.push_back(t.nsecsElapsed() / 1e9);
+                            fc.push_back(bench::cpuSegundos() - cpu);
                         }
                     }
                 const double me1 = median(e1);
@@ -426,6 +400,8 @@ int main(int argc, char **argv)
                     const double mf1 = median(f1);
                     line((pre + "floor_median_s").constData(), seconds(mf1));
                     line((pre + "ratio").constData(), QString::number(mf1 > 0 ? me1 / mf1 : 0, 'f', 2));
+                    const double mfc = median(fc);
+                    line((pre + "ratio_cpu").constData(), QString::number(mfc > 0 ? median(ec) / mfc : 0, 'f', 2));
                 }
             }
         }
@@ -438,8 +414,6 @@ int main(int argc, char **argv)
     }
 
     bench::printStartupTimes(year);
-    struct rusage ru {};
-    getrusage(RUSAGE_SELF, &ru);
-    line("peak_rss_mb", QString::number(ru.ru_maxrss / 1024.0, 'f', 1)); // ru_maxrss is in KiB on Linux
+    line("peak_rss_mb", QString::number(picoMemoriaMb(), 'f', 1));
     return 0;
 }

@@ -145,24 +145,29 @@ bool RegistraExecucaoAnexo(const QString &codigo, ExecucaoAnexo executa, std::fu
     const QString chave = normalizaCodigo(codigo);
     for (DescricaoAnexo &d : catalogo())
         if (d.codigo == chave) {
-            // A headless run, its form's start and its print, is one
-            // operation: the connections stay open across its steps (see
-            // ExecutaImpressao), and what the form's start stores goes with
-            // the print's changes, or nowhere when the print fails.
+            // What the form's start stores goes with the print's changes, or
+            // nowhere when the print fails.
             if (!executa)
                 d.executa = {};
             else
                 d.executa = [executa = std::move(executa)](const PedidoAnexo &pedido, TContextoAnexo &contexto,
                                                            IAnnexUi &ui) {
-                    TSQLConnection::Hold seguraAtual(&contexto.conexao()), seguraAnterior(contexto.conexaoAnterior());
-                    const TAlteracoesAbertas alteracoes(contexto);
-                    return executa(pedido, contexto, ui);
+                    return ComConexoesSeguras(contexto, [&] {
+                        const TAlteracoesAbertas alteracoes(contexto);
+                        return executa(pedido, contexto, ui);
+                    });
                 };
             if (opcoes)
                 d.opcoes = std::move(opcoes);
             return true;
         }
     return false;
+}
+
+ResultadoAnexo ComConexoesSeguras(TContextoAnexo &contexto, const std::function<ResultadoAnexo()> &executa)
+{
+    TSQLConnection::Hold seguraAtual(&contexto.conexao()), seguraAnterior(contexto.conexaoAnterior());
+    return executa();
 }
 
 QString CodigosAnexos() { return QStringLiteral("RREO1 a RREO14, RGF1 a RGF7, AMF1 a AMF8, ARF1, DCA"); }

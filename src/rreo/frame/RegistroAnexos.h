@@ -117,12 +117,18 @@ ResultadoAnexo ExecutaLoteRREO(TAnnexRun &run, const PedidoAnexo &pedido);
 // one (Portuguese, for the user); empty when every one is known.
 QString ConfereOpcoes(const DescricaoAnexo &anexo, const QList<QPair<QString, QString>> &opcoes);
 
+// A headless run, its form's start and its print, is one operation: the
+// context's connections stay open across its steps (see ExecutaImpressao).
+ResultadoAnexo ComConexoesSeguras(TContextoAnexo &contexto, const std::function<ResultadoAnexo()> &executa);
+
 template <class TRun>
 ExecucaoAnexo ExecucaoRREO()
 {
     return [](const PedidoAnexo &pedido, TContextoAnexo &contexto, IAnnexUi &ui) {
-        TRun run(contexto, ui);
-        return ExecutaLoteRREO(run, pedido);
+        return ComConexoesSeguras(contexto, [&] {
+            TRun run(contexto, ui);
+            return ExecutaLoteRREO(run, pedido);
+        });
     };
 }
 
