@@ -23,11 +23,9 @@ endfunction()
 # -DW284_UNITY_BUILD=OFF compiles each source on its own.
 option(W284_UNITY_BUILD "Compile the sources of each folder as one unit" ON)
 
-# Sources compiled on their own (paths from the top of the tree): each shares
-# file-scope names with a sibling it parallels (annex I's revenue and expense
-# engines).
-set(W284_UNITY_SKIP
-    src/rreo/anexo01/RREO_ANX1_RECEITA.cpp)
+# Sources compiled on their own (paths from the top of the tree; none at
+# present): each would share file-scope names with a sibling.
+set(W284_UNITY_SKIP)
 # Folders whose every source compiles on its own (none at present).
 set(W284_UNITY_SKIP_DIRS)
 

@@ -111,13 +111,17 @@ void TRREO01Impressao::calcula(const PeriodoBimestre &p)
     ultimaReceita = rec;
     ultimaDespesa = des;
 
+    // Both sections, and the import file's tables in reais, from one reading.
     posicionaProgresso(2);
+    estatisticasRec = {};
+    estatisticasDes = {};
+    const anx1::LeituraAnx1 leitura =
+        anx1::LeAnx1(m_ctx.conexao(), p.sqlDataInicial(), p.sqlDataFinal(), anx1::SecoesAnx1, &estatisticasRec);
     {
         const int n = int(TRREO_ANX1_RECEITA::Linhas(rec, false).size()) + 1;
         TFaixaProgresso faixa(*this, 2, 45, n);
         ProgressoFaixa progresso(faixa);
-        TRREO_ANX1_RECEITA::GeraQuadro(m_ctx.conexao(), &m_ctx.tabelas(), rec, cdsRREO_ANX1_REC, &progresso,
-                                       &estatisticasRec);
+        TRREO_ANX1_RECEITA::GeraQuadro(leitura, &m_ctx.tabelas(), rec, cdsRREO_ANX1_REC, &progresso);
         faixa.conclui();
     }
     m_ctx.tabelas().save(kAnx1Rec, cdsRREO_ANX1_REC);
@@ -125,17 +129,17 @@ void TRREO01Impressao::calcula(const PeriodoBimestre &p)
         const int n = int(TRREO_ANX1_DESPESA::Linhas(des).size()) + 1;
         TFaixaProgresso faixa(*this, 45, 85, n);
         ProgressoFaixa progresso(faixa);
-        TRREO_ANX1_DESPESA::GeraQuadro(m_ctx.conexao(), des, cdsRREO_ANX1_DES, &progresso, &estatisticasDes);
+        TRREO_ANX1_DESPESA::GeraQuadro(leitura, des, cdsRREO_ANX1_DES, &progresso);
         faixa.conclui();
     }
     m_ctx.tabelas().save(kAnx1Des, cdsRREO_ANX1_DES);
     // The import text file carries reais: in thousands, the amounts are
-    // computed once more in R$.
+    // built once more in R$.
     if (divisor() != 1 && temArquivoTexto()) {
         rec.ANX1REC_Divisor = 1;
         des.ANX1DES_Divisor = 1;
-        TRREO_ANX1_RECEITA::GeraQuadro(m_ctx.conexao(), nullptr, rec, cdsRecReais);
-        TRREO_ANX1_DESPESA::GeraQuadro(m_ctx.conexao(), des, cdsDesReais);
+        TRREO_ANX1_RECEITA::GeraQuadro(leitura, nullptr, rec, cdsRecReais);
+        TRREO_ANX1_DESPESA::GeraQuadro(leitura, des, cdsDesReais);
     } else {
         cdsRecReais.Close();
         cdsDesReais.Close();

@@ -13,23 +13,16 @@
 #include <array>
 #include <optional>
 
-// Statements of a run, whatever the number of lines:
-//   1. the RD option and the exercise (PARAMEDU, CADCLI);
-//   2. the appropriation by economic code, type and element;
-//   3. the appropriation changes up to the last day, grouped by account first;
-//   4. the commitments, bimester and year to date, grouped by code;
-//   5. in the sixth bimester, the commitments not liquidated at year end
-//      (one call of CALCULA_APAGAR), grouped by code;
-//   6. the liquidations, grouped by commitment first, then by code;
-//   7. the budgetary revenue realised up to the last day (surplus).
+// The amounts of every line are summed from the reading's groups (the
+// appropriation, its changes, the commitments, the liquidations and, in the
+// sixth bimester, the commitments not liquidated, by class); the surplus
+// from the realised revenue the reading groups for the revenue section.
 
 namespace rreo {
 
 using namespace anx1;
 
 namespace {
-
-double arredonda(double v) { return w284::text::roundToDecimals(v, 2).toPlainString().toDouble(); }
 
 enum { CATEC = 0, TIPO = 1, ELEMENTO = 2 };
 
@@ -50,37 +43,18 @@ Condicao catec(std::initializer_list<const char *> inclui, std::initializer_list
 
 const char *const kNao91 = "_._.91%";
 
-enum Col { DotIni, CredAdd, DotAtu, DempPer, DempAcum, DempPerc, DliqPer, DliqAcum, DliqPerc, Saldo, SaldoEmp, RpNao, NCols };
-const char *const kNomesCol[NCols] = {"DOT_INICIAL", "CRED_ADD", "DOT_ATUAL", "DEMP_PER", "DEMP_ACUM", "DEMP_PERC",
+enum ColDes { DotIni, CredAdd, DotAtu, DempPer, DempAcum, DempPerc, DliqPer, DliqAcum, DliqPerc, Saldo, SaldoEmp, RpNao, NColsDes };
+const char *const kNomesColDes[NColsDes] = {"DOT_INICIAL", "CRED_ADD", "DOT_ATUAL", "DEMP_PER", "DEMP_ACUM", "DEMP_PERC",
                                       "DLIQ_PER", "DLIQ_ACUM", "DLIQ_PERC", "SALDO", "SALDOEMP", "RP_NAO_PROCESSADO"};
-const Col kColsFormula[] = {DotIni, CredAdd, DotAtu, DempPer, DempAcum, DliqPer, DliqAcum, Saldo, SaldoEmp, RpNao};
+const ColDes kColsFormulaDes[] = {DotIni, CredAdd, DotAtu, DempPer, DempAcum, DliqPer, DliqAcum, Saldo, SaldoEmp, RpNao};
 
-struct Linha {
+struct LinhaDes {
     LinhaAnx1Des def;
-    std::array<std::optional<double>, NCols> v{};
+    std::array<std::optional<double>, NColsDes> v{};
     QString filtro;
 };
 
-double val(const Linha &l, Col c) { return l.v[c].value_or(0.0); }
-
-struct GrupoLido {
-    Registro reg;
-    double a = 0, b = 0;
-};
-
-std::vector<GrupoLido> leGrupos(TSQLConnection &c, const QString &sql, int somas, Anx1Estatisticas *est)
-{
-    std::vector<GrupoLido> r;
-    PercorreConsulta(c, sql, est, [&](TSQLQuery &q) {
-        GrupoLido g;
-        g.reg = {TextoOuNulo(q.Fields()[0].get()), TextoOuNulo(q.Fields()[1].get()), TextoOuNulo(q.Fields()[2].get())};
-        g.a = ValorOuZero(q.Fields()[3].get());
-        if (somas > 1)
-            g.b = ValorOuZero(q.Fields()[4].get());
-        r.push_back(g);
-    });
-    return r;
-}
+double valDes(const LinhaDes &l, ColDes c) { return l.v[c].value_or(0.0); }
 
 } // namespace
 
@@ -209,7 +183,7 @@ void TRREO_ANX1_DESPESA::DefineCampos(TClientDataSet &cds)
     d.Add(QStringLiteral("LINHAMA"), ftInteger);
     d.Add(QStringLiteral("CODIGO"), ftString, 25);
     d.Add(QStringLiteral("NOME"), ftString, 80);
-    for (const char *n : kNomesCol)
+    for (const char *n : kNomesColDes)
         d.Add(QString::fromLatin1(n), ftFloat);
     d.Add(QStringLiteral("FILTRO"), ftString, 1024);
     d.Add(QStringLiteral("SIGAPLRF_RO"), ftString, 30);
@@ -223,7 +197,12 @@ void TRREO_ANX1_DESPESA::GeraQuadro(TSQLConnection &conexao, const TAnx1DesParam
 {
     if (est)
         *est = {};
-    TSQLConnection::Hold segura(&conexao);
+    GeraQuadro(LeAnx1(conexao, p.ANX1DES_DataInicial, p.ANX1DES_DataFinal, SecaoDespesa, est), p, CDS, progresso);
+}
+
+void TRREO_ANX1_DESPESA::GeraQuadro(const LeituraAnx1 &leitura, const TAnx1DesParametros &p, TClientDataSet &CDS,
+                                    IProgresso *progresso)
+{
     if (CDS.Active())
         CDS.EmptyDataSet();
     CDS.Close();
@@ -231,25 +210,15 @@ void TRREO_ANX1_DESPESA::GeraQuadro(TSQLConnection &conexao, const TAnx1DesParam
         DefineCampos(CDS);
     CDS.CreateDataSet();
 
-    const QString &di = p.ANX1DES_DataInicial;
     const QString &df = p.ANX1DES_DataFinal;
-    const bool sexto = df.mid(4, 2) == QLatin1String("12");
+    const bool sexto = leitura.sexto;
     const double divisor = p.ANX1DES_Divisor == 0 ? 1.0 : double(p.ANX1DES_Divisor);
-
-    // 1. Options.
-    QString rd, mexer;
-    PercorreConsulta(conexao,
-             QStringLiteral("SELECT (SELECT FIRST 1 RD FROM PARAMEDU) AS RD, (SELECT FIRST 1 MEXER FROM CADCLI) AS MEXER"
-                            " FROM RDB$DATABASE"),
-             est, [&](TSQLQuery &q) {
-                 rd = q.Fields()[0]->AsString().trimmed();
-                 mexer = q.Fields()[1]->AsString().trimmed();
-             });
-    const bool mostraRD = RD_MARCADO(rd);
-    // A commitment of no type is an ordinary one: only 'RD' and what refers
-    // to an 'RD' are left out.
-    // The commitment referred to is joined once (X) rather than searched per
-    // row; PKEMP is the key, so the test is that of a NOT IN over the 'RD' keys.
+    const QString &mexer = leitura.mexer;
+    const bool mostraRD = leitura.mostraRD;
+    // The lines' filters: a commitment of no type is an ordinary one: only
+    // 'RD' and what refers to an 'RD' are left out. The commitment referred
+    // to is joined once (X) rather than searched per row; PKEMP is the key,
+    // so the test is that of a NOT IN over the 'RD' keys.
     const QString juntaRD = mostraRD ? QString()
         : QStringLiteral(" LEFT OUTER JOIN DESPES X ON (X.PKEMP = D.PKEMPA)");
     const QString semRD = mostraRD ? QString()
@@ -258,54 +227,22 @@ void TRREO_ANX1_DESPESA::GeraQuadro(TSQLConnection &conexao, const TAnx1DesParam
     // there only the commitment's own type can make it a reserve.
     const QString semRDProprio = mostraRD ? QString() : QStringLiteral(" AND (COALESCE(D.TPEM, '') <> 'RD')");
 
-    // 2-6. Grouped reads.
-    const auto dotacao = leGrupos(conexao,
-        QStringLiteral("SELECT CATEC, TIPO, ELEMENTO, SUM(DOTAC) FROM DESDIS GROUP BY 1, 2, 3"), 1, est);
-    const auto creditos = leGrupos(conexao,
-        QStringLiteral("SELECT DESDIS.CATEC, DESDIS.TIPO, DESDIS.ELEMENTO, SUM(A.VALOR)"
-                       " FROM (SELECT FICHA, SUM(VALOR) AS VALOR FROM DESALD WHERE DTLAN <= %1 GROUP BY 1) A"
-                       " INNER JOIN DESDIS ON (DESDIS.FICHA = A.FICHA) GROUP BY 1, 2, 3").arg(df), 1, est);
-    // Without the reserve commitments, the postings are grouped by the
-    // commitment they refer to before that commitment is joined: one lookup
-    // per cancelled commitment and class instead of one per posting.
-    const auto empenhos = leGrupos(conexao, mostraRD
-        ? QStringLiteral("SELECT D.CATEC, D.TIPO, D.ELEMENTO,"
-                         " SUM(CASE WHEN D.DATAE BETWEEN %1 AND %2 THEN D.VADEM ELSE 0 END),"
-                         " SUM(D.VADEM) FROM DESPES D WHERE (D.DATAE <= %2) GROUP BY 1, 2, 3").arg(di, df)
-        : QStringLiteral("SELECT G.CATEC, G.TIPO, G.ELEMENTO, SUM(G.PER), SUM(G.ACU)"
-                         " FROM (SELECT D.CATEC, D.TIPO, D.ELEMENTO, D.PKEMPA,"
-                         " SUM(CASE WHEN D.DATAE BETWEEN %1 AND %2 THEN D.VADEM ELSE 0 END) AS PER,"
-                         " SUM(D.VADEM) AS ACU FROM DESPES D WHERE (D.DATAE <= %2)%3 GROUP BY 1, 2, 3, 4) G"
-                         " LEFT OUTER JOIN DESPES X ON (X.PKEMP = G.PKEMPA)"
-                         " WHERE (COALESCE(X.TPEM, '') <> 'RD') GROUP BY 1, 2, 3").arg(di, df, semRDProprio), 2, est);
+    const std::vector<GrupoLido> &dotacao = leitura.dotacao, &creditos = leitura.creditos,
+                                 &empenhos = leitura.empenhos, &liquidacoes = leitura.liquidacoes;
+    // The commitments not liquidated of the expense lines: those committed up
+    // to the last day, without the reserve ones unless they count.
     std::vector<GrupoLido> naoLiquidados;
-    if (sexto)
-        naoLiquidados = leGrupos(conexao,
-            QStringLiteral("SELECT D.CATEC, D.TIPO, D.ELEMENTO, SUM(A.NPROCESSADO)"
-                           " FROM CALCULA_APAGAR('31.12.%1') A INNER JOIN DESPES D ON (D.PKEMP = A.PKEMP)"
-                           " WHERE (D.DATAE <= %2)%3 GROUP BY 1, 2, 3").arg(mexer, df, semRDProprio), 1, est);
-    // The liquidations are grouped by a sort of the rows up to the day
-    // ("PKEMP + 0"): walking the commitment index instead fetches every
-    // liquidation of the year, in index order, to test its date. The groups
-    // meet the commitments in a hash join (the "+ 0" on DESPES's key), one
-    // read of DESPES instead of a key lookup per liquidated commitment, and
-    // are grouped again by code and appropriation record before the record's
-    // class is joined: one lookup per record instead of one per commitment.
-    const auto liquidacoes = leGrupos(conexao,
-        QStringLiteral("SELECT G.CATEC, DESDIS.TIPO, DESDIS.ELEMENTO, SUM(G.PER), SUM(G.ACU)"
-                       " FROM (SELECT DESPES.CATEC, DESPES.FICHA, SUM(L.PER) AS PER, SUM(L.ACU) AS ACU"
-                       " FROM (SELECT PKEMP + 0 AS PKEMP, SUM(CASE WHEN DATAE BETWEEN %1 AND %2 THEN VADEM ELSE 0 END) AS PER,"
-                       " SUM(VADEM) AS ACU FROM VIEWLIQ WHERE DATAE <= %2 GROUP BY 1) L"
-                       " INNER JOIN DESPES ON (DESPES.PKEMP + 0 = L.PKEMP) GROUP BY 1, 2) G"
-                       " INNER JOIN DESDIS ON (DESDIS.FICHA = G.FICHA) GROUP BY 1, 2, 3").arg(di, df), 2, est);
+    for (const GrupoNaoLiquidado &g : leitura.naoLiquidados)
+        if (g.ateFim && (mostraRD || !g.reserva))
+            naoLiquidados.push_back({g.reg, g.orcamentaria, g.valor, 0});
 
-    std::vector<Linha> linhas;
+    std::vector<LinhaDes> linhas;
     for (const LinhaAnx1Des &d : Linhas(p))
         linhas.push_back({d, {}, {}});
 
-    for (Linha &l : linhas) {
+    for (LinhaDes &l : linhas) {
         if (l.def.tipo == LinhaAnx1Des::Zero) {
-            for (int c = 0; c < NCols; ++c)
+            for (int c = 0; c < NColsDes; ++c)
                 l.v[size_t(c)] = 0.0;
             continue;
         }
@@ -351,29 +288,29 @@ void TRREO_ANX1_DESPESA::GeraQuadro(TSQLConnection &conexao, const TAnx1DesParam
 
     // Totals and the surplus, in the order of the list's dependencies.
     auto somaLinhas = [&](qint64 a, qint64 b) {
-        FormulaValues s(std::size(kColsFormula), 0.0);
-        for (const Linha &o : linhas)
+        FormulaValues s(std::size(kColsFormulaDes), 0.0);
+        for (const LinhaDes &o : linhas)
             if (o.def.ordem >= a && o.def.ordem <= b)
-                for (size_t i = 0; i < std::size(kColsFormula); ++i)
-                    s[i] += val(o, kColsFormula[i]);
+                for (size_t i = 0; i < std::size(kColsFormulaDes); ++i)
+                    s[i] += valDes(o, kColsFormulaDes[i]);
         return s;
     };
-    auto linha = [&](int ordem) -> Linha * {
-        for (Linha &l : linhas)
+    auto linha = [&](int ordem) -> LinhaDes * {
+        for (LinhaDes &l : linhas)
             if (l.def.ordem == ordem)
                 return &l;
         return nullptr;
     };
     auto totaliza = [&](int ordem) {
-        Linha *l = linha(ordem);
+        LinhaDes *l = linha(ordem);
         if (!l)
             return;
-        const FormulaValues r = evaluateRowFormula(parseRowFormula(l->def.formula), int(std::size(kColsFormula)), somaLinhas);
-        for (int c = 0; c < NCols; ++c)
+        const FormulaValues r = evaluateRowFormula(parseRowFormula(l->def.formula), int(std::size(kColsFormulaDes)), somaLinhas);
+        for (int c = 0; c < NColsDes; ++c)
             l->v[size_t(c)] = 0.0;
-        for (size_t i = 0; i < std::size(kColsFormula); ++i)
-            l->v[kColsFormula[i]] = arredonda(r[i]);
-        const double dot = val(*l, DotAtu), la = val(*l, DliqAcum), ea = val(*l, DempAcum), rp = val(*l, RpNao);
+        for (size_t i = 0; i < std::size(kColsFormulaDes); ++i)
+            l->v[kColsFormulaDes[i]] = arredonda(r[i]);
+        const double dot = valDes(*l, DotAtu), la = valDes(*l, DliqAcum), ea = valDes(*l, DempAcum), rp = valDes(*l, RpNao);
         l->v[DliqPerc] = (la != 0 && dot != 0) ? arredonda((sexto ? la + rp : la) / dot * 100) : 0.0;
         l->v[DempPerc] = (ea != 0 && dot != 0) ? arredonda(ea / dot * 100) : 0.0;
         if (ordem == 100) {
@@ -401,14 +338,10 @@ void TRREO_ANX1_DESPESA::GeraQuadro(TSQLConnection &conexao, const TAnx1DesParam
         totaliza(o);
 
     // Surplus: budgetary revenue up to the last day over subtotal XII.
-    double receita = 0;
-    const QString sqlReceita = QStringLiteral(
-        "SELECT COALESCE(SUM(RECEIT.VAREC), 0) AS VAREC FROM RECEIT INNER JOIN RECDIS ON (RECDIS.FICHA = RECEIT.FICHA)"
-        " WHERE (RECDIS.EXTRA = 'N') AND (RECEIT.DTLAN <= %1)").arg(df);
-    PercorreConsulta(conexao, sqlReceita, est, [&](TSQLQuery &q) { receita = ValorOuZero(q.Fields()[0].get()); });
-    if (Linha *s = linha(90)) {
-        const Linha *l80 = linha(80);
-        const double liq = l80 ? val(*l80, DliqAcum) : 0.0;
+    const double receita = leitura.receitaOrcamentaria();
+    if (LinhaDes *s = linha(90)) {
+        const LinhaDes *l80 = linha(80);
+        const double liq = l80 ? valDes(*l80, DliqAcum) : 0.0;
         const double v = receita / divisor;
         s->v = {};
         s->v[DliqAcum] = arredonda(v > liq ? v - liq : 0.0);
@@ -420,20 +353,20 @@ void TRREO_ANX1_DESPESA::GeraQuadro(TSQLConnection &conexao, const TAnx1DesParam
     TField *fMa = CDS.FieldByName(QStringLiteral("LINHAMA"));
     TField *fCod = CDS.FieldByName(QStringLiteral("CODIGO"));
     TField *fNome = CDS.FieldByName(QStringLiteral("NOME"));
-    std::array<TField *, NCols> fv{};
-    for (int c = 0; c < NCols; ++c)
-        fv[size_t(c)] = CDS.FieldByName(QString::fromLatin1(kNomesCol[c]));
+    std::array<TField *, NColsDes> fv{};
+    for (int c = 0; c < NColsDes; ++c)
+        fv[size_t(c)] = CDS.FieldByName(QString::fromLatin1(kNomesColDes[c]));
     TField *fFiltro = CDS.FieldByName(QStringLiteral("FILTRO"));
     TField *fSigap = CDS.FieldByName(QStringLiteral("SIGAPLRF_RO"));
     TField *fUnidade = CDS.FieldByName(QStringLiteral("UNIDADE"));
-    for (const Linha &l : linhas) {
+    for (const LinhaDes &l : linhas) {
         CDS.Append();
         fOrdem->SetAsInteger(l.def.ordem);
         fGrupo->SetAsInteger(l.def.grupo);
         fMa->SetAsInteger(l.def.linhama);
         fCod->SetAsString(l.def.codigo);
         fNome->SetAsString(l.def.nome);
-        for (int c = 0; c < NCols; ++c) {
+        for (int c = 0; c < NColsDes; ++c) {
             if (l.v[size_t(c)])
                 fv[size_t(c)]->SetAsFloat(*l.v[size_t(c)]);
             else

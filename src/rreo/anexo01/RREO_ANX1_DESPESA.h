@@ -3,8 +3,8 @@
 // line — appropriation, additional credits, committed and liquidated in the
 // bimester and up to it, balances and, in the sixth bimester, the commitments
 // not liquidated at year end — with the intra-budget expenses, the
-// refinancing, the surplus and the total. A fixed number of grouped
-// statements, whatever the number of lines.
+// refinancing, the surplus and the total. The amounts come from the grouped
+// reading of LeituraAnx1.h, whatever the number of lines.
 
 #include "rreo/anexo01/CondicaoAnx1.h"
 #include "rreo/anexo01/RREO_ANX1_RECEITA.h"
@@ -53,6 +53,10 @@ public:
     // reserve-of-appropriation commitments count.
     static void GeraQuadro(TSQLConnection &conexao, const TAnx1DesParametros &p, TClientDataSet &CDS,
                            IProgresso *BARRAPROGRESSO = nullptr, Anx1Estatisticas *estatisticas = nullptr);
+    // The same from a reading of the period of `p` (LeAnx1, the expense
+    // section asked).
+    static void GeraQuadro(const anx1::LeituraAnx1 &leitura, const TAnx1DesParametros &p, TClientDataSet &CDS,
+                           IProgresso *BARRAPROGRESSO = nullptr);
 
     static void DefineCampos(TClientDataSet &cds);
 

@@ -16,21 +16,12 @@
 #include <optional>
 #include <set>
 
-// Statements of a run, whatever the number of lines:
-//   1. the entity record (CGC for line 22, MEXER for the year end);
-//   2. the revenue postings grouped by account and deducted account, with
-//      their bimester and year-to-date sums, then by the two accounts' codes:
-//      the only read of RECEIT; every line's realised amounts and the tax
-//      lines' deductions are summed from these groups;
-//   3. the forecast changes up to the last day, grouped the same way;
-//   4. the initial forecast by code;
-//   5. the expense liquidated up to the last day (deficit);
-//   6. in the sixth bimester, the commitments not liquidated at year end (the
-//      procedure gives each commitment's account, so no join to DESPES);
-//   7. the credits opened from the financial surplus (balances).
-// The line conditions are applied to the groups exactly as SQL would apply
-// them to each posting (three-valued logic over the codes), so the amounts are
-// those of the per-line sums.
+// The amounts of every line are summed from the reading's groups (the
+// revenue postings by record and deducted record, the forecast changes, the
+// initial forecast, the liquidations and commitments not liquidated of the
+// deficit): the line conditions are applied to the groups exactly as SQL
+// would apply them to each posting (three-valued logic over the codes), so
+// the amounts are those of the per-line sums.
 
 namespace rreo {
 
@@ -60,8 +51,6 @@ struct DefIntra {
 const DefIntra kIntra[] = {
 #include "rreo/anexo01/LinhasAnx1Intra.inc"
 };
-
-double arredonda(double v) { return w284::text::roundToDecimals(v, 2).toPlainString().toDouble(); }
 
 QString digitos(const QString &s)
 {
@@ -126,26 +115,19 @@ LinhaAnx1Rec montaLinha(int ordem, int pagina, int grupo, const QString &nome, c
 }
 
 // Value columns of a row, in field order.
-enum Col { PrevIni, PrevAtu, Periodo, Acumulada, Perc1, Perc2, Arealizar, NCols };
-const char *const kNomesCol[NCols] = {"PREV_INICIAL", "PREV_ATUAL", "PERIODO", "ACUMULADA", "PERC1", "PERC2", "AREALIZAR"};
+enum ColRec { PrevIni, PrevAtu, Periodo, Acumulada, Perc1, Perc2, Arealizar, NColsRec };
+const char *const kNomesColRec[NColsRec] = {"PREV_INICIAL", "PREV_ATUAL", "PERIODO", "ACUMULADA", "PERC1", "PERC2", "AREALIZAR"};
 // The columns a total line sums (PREV_INICIAL decides a division).
-const Col kColsFormula[] = {PrevIni, PrevAtu, Periodo, Acumulada, Arealizar};
+const ColRec kColsFormulaRec[] = {PrevIni, PrevAtu, Periodo, Acumulada, Arealizar};
 
-struct Linha {
+struct LinhaRec {
     LinhaAnx1Rec def;
-    std::array<std::optional<double>, NCols> v{};
+    std::array<std::optional<double>, NColsRec> v{};
     QString filtro;
     bool pronta = false;
 };
 
-double val(const Linha &l, Col c) { return l.v[c].value_or(0.0); }
-
-// One grouped read: codes of the own and of the deducted account, and sums.
-struct GrupoLido {
-    Registro reg;         // 0 own CODRE, 1 deducted CODRE
-    bool orcamentaria = false;
-    double a = 0, b = 0;
-};
+double valRec(const LinhaRec &l, ColRec c) { return l.v[c].value_or(0.0); }
 
 const QString kDeducaoPropria = QStringLiteral(
     "(D.CODRE LIKE '9%') AND (D.CODRE NOT LIKE '95%') AND (D.CODRE NOT LIKE '97%') AND (D.CODRE NOT LIKE '99%')");
@@ -225,7 +207,7 @@ void TRREO_ANX1_RECEITA::DefineCampos(TClientDataSet &cds)
     d.Add(QStringLiteral("LINHAMA"), ftInteger);
     d.Add(QStringLiteral("CODIGO"), ftString, 25);
     d.Add(QStringLiteral("NOME"), ftString, 80);
-    for (const char *n : kNomesCol)
+    for (const char *n : kNomesColRec)
         d.Add(QString::fromLatin1(n), ftFloat);
     d.Add(QStringLiteral("FILTRO"), ftString, 1024);
     d.Add(QStringLiteral("SIGAPLRF_RO"), ftString, 30);
@@ -239,7 +221,12 @@ void TRREO_ANX1_RECEITA::GeraQuadro(TSQLConnection &conexao, IStoredTables *stor
 {
     if (est)
         *est = {};
-    TSQLConnection::Hold segura(&conexao);
+    GeraQuadro(LeAnx1(conexao, p.ANX1REC_DataInicial, p.ANX1REC_DataFinal, SecaoReceita, est), store, p, CDS, progresso);
+}
+
+void TRREO_ANX1_RECEITA::GeraQuadro(const LeituraAnx1 &leitura, IStoredTables *store, const TAnx1RecParametros &p,
+                                    TClientDataSet &CDS, IProgresso *progresso)
+{
     if (CDS.Active())
         CDS.EmptyDataSet();
     CDS.Close();
@@ -251,74 +238,24 @@ void TRREO_ANX1_RECEITA::GeraQuadro(TSQLConnection &conexao, IStoredTables *stor
 
     const QString &di = p.ANX1REC_DataInicial;
     const QString &df = p.ANX1REC_DataFinal;
-    const bool sexto = df.mid(4, 2) == QLatin1String("12");
+    const bool sexto = leitura.sexto;
     const double divisor = p.ANX1REC_Divisor == 0 ? 1.0 : double(p.ANX1REC_Divisor);
+    const QString &mexer = leitura.mexer;
+    const std::vector<GrupoLido> &realizada = leitura.realizada, &alteracoes = leitura.alteracoes,
+                                 &previsao = leitura.previsao;
 
-    // 1. The entity.
-    QString cgc, mexer;
-    PercorreConsulta(conexao, QStringLiteral("SELECT FIRST 1 CGC, MEXER FROM CADCLI"), est, [&](TSQLQuery &q) {
-        cgc = q.FieldByName(QStringLiteral("CGC"))->AsString();
-        mexer = q.FieldByName(QStringLiteral("MEXER"))->AsString().trimmed();
-    });
     const QString cnpj22 = digitos(p.CnpjLinha22);
-    const bool entidade22 = !cnpj22.isEmpty() && digitos(cgc) == cnpj22;
+    const bool entidade22 = !cnpj22.isEmpty() && digitos(leitura.cgc) == cnpj22;
 
-    std::vector<Linha> linhas;
+    std::vector<LinhaRec> linhas;
     for (const LinhaAnx1Rec &d : Linhas(p, entidade22))
         linhas.push_back({d, {}, {}, false});
 
-    // 2. Realised revenue, grouped first.
-    std::vector<GrupoLido> realizada;
-    PercorreConsulta(conexao,
-             QStringLiteral("SELECT R.CODRE, R.EXTRA, T.CODRE AS CODRE_T, SUM(RECEIT.PER) AS PER, SUM(RECEIT.ACU) AS ACU"
-                            " FROM (SELECT FICHA, FICHADEDUZ,"
-                            " SUM(CASE WHEN DTLAN BETWEEN %1 AND %2 THEN VAREC ELSE 0 END) AS PER,"
-                            " SUM(CASE WHEN DTLAN <= %2 THEN VAREC ELSE 0 END) AS ACU"
-                            " FROM RECEIT WHERE DTLAN <= %2 GROUP BY 1, 2) RECEIT"
-                            " INNER JOIN RECDIS R ON (R.FICHA = RECEIT.FICHA)"
-                            " LEFT OUTER JOIN RECDIS T ON (T.FICHA = RECEIT.FICHADEDUZ)"
-                            " GROUP BY 1, 2, 3")
-                 .arg(di, df),
-             est, [&](TSQLQuery &q) {
-                 GrupoLido g;
-                 g.reg = {TextoOuNulo(q.Fields()[0].get()), TextoOuNulo(q.Fields()[2].get()), std::nullopt};
-                 g.orcamentaria = q.Fields()[1]->AsString() == QLatin1String("N");
-                 g.a = ValorOuZero(q.Fields()[3].get());
-                 g.b = ValorOuZero(q.Fields()[4].get());
-                 realizada.push_back(g);
-             });
-    // 3. Forecast changes up to the last day.
-    std::vector<GrupoLido> alteracoes;
-    PercorreConsulta(conexao,
-             QStringLiteral("SELECT R.CODRE, R.EXTRA, T.CODRE AS CODRE_T, SUM(A.VALOR) AS VALOR"
-                            " FROM (SELECT FICHA, FICHA_DEDUZ, SUM(VALOR) AS VALOR FROM RECALP"
-                            " WHERE DTLAN <= %1 GROUP BY 1, 2) A"
-                            " INNER JOIN RECDIS R ON (R.FICHA = A.FICHA)"
-                            " LEFT OUTER JOIN RECDIS T ON (T.FICHA = A.FICHA_DEDUZ)"
-                            " GROUP BY 1, 2, 3")
-                 .arg(df),
-             est, [&](TSQLQuery &q) {
-                 GrupoLido g;
-                 g.reg = {TextoOuNulo(q.Fields()[0].get()), TextoOuNulo(q.Fields()[2].get()), std::nullopt};
-                 g.orcamentaria = q.Fields()[1]->AsString() == QLatin1String("N");
-                 g.a = ValorOuZero(q.Fields()[3].get());
-                 alteracoes.push_back(g);
-             });
-    // 4. Initial forecast by code (every account, budgetary or not).
-    std::vector<GrupoLido> previsao;
-    PercorreConsulta(conexao, QStringLiteral("SELECT CODRE, SUM(TOTOR) AS TOTOR FROM RECORC GROUP BY 1"), est,
-             [&](TSQLQuery &q) {
-                 GrupoLido g;
-                 g.reg = {TextoOuNulo(q.Fields()[0].get()), std::nullopt, std::nullopt};
-                 g.a = ValorOuZero(q.Fields()[1].get());
-                 previsao.push_back(g);
-             });
-
     // Data lines.
-    for (Linha &l : linhas) {
+    for (LinhaRec &l : linhas) {
         l.filtro = QString();
         if (l.def.tipo == LinhaAnx1Rec::Zero) {
-            for (int c = 0; c < NCols; ++c)
+            for (int c = 0; c < NColsRec; ++c)
                 l.v[size_t(c)] = 0.0;
             l.pronta = true;
             continue;
@@ -372,64 +309,47 @@ void TRREO_ANX1_RECEITA::GeraQuadro(TSQLConnection &conexao, IStoredTables *stor
         l.pronta = true;
     }
 
-    // 5-7. Deficit and balances: each read once.
-    double liquidado = 0, naoProcessado = 0, superavit = 0;
-    // Liquidations grouped by commitment before the joins. The run groups
-    // them by a sort of the rows up to the day ("PKEMP + 0"): walking the
-    // commitment index instead fetches every liquidation of the year to test
-    // its date; they meet the commitments in a hash join (the "+ 0" on
-    // DESPES's key) rather than by a key lookup each. The line keeps the
-    // plain statement as its filter.
-    const QString deficit = QStringLiteral(
-        "SELECT COALESCE(SUM(VIEWLIQ.VADEM), 0) AS VADEM"
-        " FROM (SELECT %2, SUM(VADEM) AS VADEM FROM VIEWLIQ WHERE DATAE <= %1 GROUP BY 1) VIEWLIQ"
-        " INNER JOIN DESPES ON (DESPES.PKEMP%3 = VIEWLIQ.PKEMP)"
-        " INNER JOIN DESDIS ON (DESDIS.FICHA = DESPES.FICHA)"
-        " WHERE (DESDIS.EXTRA = 'N')");
-    QString sqlDeficit = deficit.arg(df, QStringLiteral("PKEMP"), QString());
-    PercorreConsulta(conexao, deficit.arg(df, QStringLiteral("PKEMP + 0 AS PKEMP"), QStringLiteral(" + 0")), est,
-             [&](TSQLQuery &q) { liquidado = ValorOuZero(q.Fields()[0].get()); });
-    if (sexto) {
-        sqlDeficit = QStringLiteral(
-            "SELECT CAST(COALESCE(SUM(A.NPROCESSADO), 0) AS DOUBLE PRECISION) AS NPROCESSADO"
-            " FROM CALCULA_APAGAR('31.12.%1') A"
-            " INNER JOIN DESDIS ON (DESDIS.FICHA = A.FICHA)"
-            " WHERE (DESDIS.EXTRA = 'N')").arg(mexer);
-        PercorreConsulta(conexao, sqlDeficit, est, [&](TSQLQuery &q) { naoProcessado = ValorOuZero(q.Fields()[0].get()); });
-    }
-    const bool temSaldo3 = std::any_of(linhas.begin(), linhas.end(), [](const Linha &l) {
-        return l.def.tipo == LinhaAnx1Rec::Saldo && l.def.ordem == 201;
-    });
-    if (temSaldo3)
-        PercorreConsulta(conexao,
-                 QStringLiteral("SELECT COALESCE(SUM(VALOR), 0) AS VALOR FROM DESALD WHERE (IE = 3) AND (DTLAN <= %1)")
-                     .arg(df),
-                 est, [&](TSQLQuery &q) { superavit = ValorOuZero(q.Fields()[0].get()); });
+    // Deficit and balances. The deficit line's filter is the statement of
+    // the amount it compares: the plain one of the liquidations, or the
+    // commitments not liquidated in the sixth bimester.
+    const double liquidado = leitura.liquidadoOrcamentario();
+    const double naoProcessado = leitura.naoProcessadoOrcamentario();
+    const double superavit = leitura.superavitFinanceiro;
+    const QString sqlDeficit = sexto
+        ? QStringLiteral("SELECT CAST(COALESCE(SUM(A.NPROCESSADO), 0) AS DOUBLE PRECISION) AS NPROCESSADO"
+                         " FROM CALCULA_APAGAR('31.12.%1') A"
+                         " INNER JOIN DESDIS ON (DESDIS.FICHA = A.FICHA)"
+                         " WHERE (DESDIS.EXTRA = 'N')").arg(mexer)
+        : QStringLiteral("SELECT COALESCE(SUM(VIEWLIQ.VADEM), 0) AS VADEM"
+                         " FROM (SELECT PKEMP, SUM(VADEM) AS VADEM FROM VIEWLIQ WHERE DATAE <= %1 GROUP BY 1) VIEWLIQ"
+                         " INNER JOIN DESPES ON (DESPES.PKEMP = VIEWLIQ.PKEMP)"
+                         " INNER JOIN DESDIS ON (DESDIS.FICHA = DESPES.FICHA)"
+                         " WHERE (DESDIS.EXTRA = 'N')").arg(df);
 
     // Totals, deficit and balances, each after the lines it uses.
-    std::function<void(Linha &)> resolve;
+    std::function<void(LinhaRec &)> resolve;
     auto soma = [&](qint64 a, qint64 b) {
-        FormulaValues s(std::size(kColsFormula), 0.0);
-        for (Linha &o : linhas)
+        FormulaValues s(std::size(kColsFormulaRec), 0.0);
+        for (LinhaRec &o : linhas)
             if (o.def.ordem >= a && o.def.ordem <= b) {
                 resolve(o);
-                for (size_t i = 0; i < std::size(kColsFormula); ++i)
-                    s[i] += val(o, kColsFormula[i]);
+                for (size_t i = 0; i < std::size(kColsFormulaRec); ++i)
+                    s[i] += valRec(o, kColsFormulaRec[i]);
             }
         return s;
     };
-    std::set<const Linha *> emCurso;
-    resolve = [&](Linha &l) {
+    std::set<const LinhaRec *> emCurso;
+    resolve = [&](LinhaRec &l) {
         if (l.pronta)
             return;
         if (!emCurso.insert(&l).second)
             throw EFormulaError(QStringLiteral("A fórmula da linha %1 refere-se a si mesma.").arg(l.def.ordem));
         if (l.def.tipo == LinhaAnx1Rec::Deficit) {
             double r = 0;
-            for (Linha &o : linhas)
+            for (LinhaRec &o : linhas)
                 if (o.def.grupo == 5 && o.def.ordem == 170) {
                     resolve(o);
-                    r = val(o, Acumulada);
+                    r = valRec(o, Acumulada);
                 }
             const double e = (liquidado + (sexto ? naoProcessado : 0.0)) / divisor;
             l.v = {};
@@ -441,28 +361,28 @@ void TRREO_ANX1_RECEITA::GeraQuadro(TSQLConnection &conexao, IStoredTables *stor
             l.v[Acumulada] = l.def.ordem == 201 ? arredonda(superavit / divisor) : 0.0;
         }
         if (!l.def.formula.isEmpty()) {
-            const FormulaValues r = evaluateRowFormula(parseRowFormula(l.def.formula), int(std::size(kColsFormula)), soma);
-            for (int c = 0; c < NCols; ++c)
+            const FormulaValues r = evaluateRowFormula(parseRowFormula(l.def.formula), int(std::size(kColsFormulaRec)), soma);
+            for (int c = 0; c < NColsRec; ++c)
                 if (!l.v[size_t(c)])
                     l.v[size_t(c)] = 0.0;
-            for (size_t i = 0; i < std::size(kColsFormula); ++i)
-                l.v[kColsFormula[i]] = arredonda(r[i]);
-            const double pa = val(l, PrevAtu);
-            l.v[Perc1] = (val(l, Periodo) != 0 && pa != 0) ? arredonda(val(l, Periodo) / pa * 100) : 0.0;
-            l.v[Perc2] = (val(l, Acumulada) != 0 && pa != 0) ? arredonda(val(l, Acumulada) / pa * 100) : 0.0;
+            for (size_t i = 0; i < std::size(kColsFormulaRec); ++i)
+                l.v[kColsFormulaRec[i]] = arredonda(r[i]);
+            const double pa = valRec(l, PrevAtu);
+            l.v[Perc1] = (valRec(l, Periodo) != 0 && pa != 0) ? arredonda(valRec(l, Periodo) / pa * 100) : 0.0;
+            l.v[Perc2] = (valRec(l, Acumulada) != 0 && pa != 0) ? arredonda(valRec(l, Acumulada) / pa * 100) : 0.0;
             if (l.def.ordem == 190) {
                 l.v[Perc2].reset();
                 l.v[Arealizar].reset();
             }
             if (l.def.ordem == 200) {
-                for (Col c : {PrevIni, Periodo, Perc1, Perc2, Arealizar})
+                for (ColRec c : {PrevIni, Periodo, Perc1, Perc2, Arealizar})
                     l.v[c].reset();
             }
         }
         l.pronta = true;
         emCurso.erase(&l);
     };
-    for (Linha &l : linhas)
+    for (LinhaRec &l : linhas)
         resolve(l);
 
     // The table, in the order of addition; then its index.
@@ -472,13 +392,13 @@ void TRREO_ANX1_RECEITA::GeraQuadro(TSQLConnection &conexao, IStoredTables *stor
     std::array<TField *, 7> fi{};
     for (size_t i = 0; i < ident.size(); ++i)
         fi[i] = CDS.FieldByName(ident[i]);
-    std::array<TField *, NCols> fv{};
-    for (int c = 0; c < NCols; ++c)
-        fv[size_t(c)] = CDS.FieldByName(QString::fromLatin1(kNomesCol[c]));
+    std::array<TField *, NColsRec> fv{};
+    for (int c = 0; c < NColsRec; ++c)
+        fv[size_t(c)] = CDS.FieldByName(QString::fromLatin1(kNomesColRec[c]));
     TField *fFiltro = CDS.FieldByName(QStringLiteral("FILTRO"));
     TField *fSigap = CDS.FieldByName(QStringLiteral("SIGAPLRF_RO"));
     TField *fUnidade = CDS.FieldByName(QStringLiteral("UNIDADE"));
-    for (const Linha &l : linhas) {
+    for (const LinhaRec &l : linhas) {
         CDS.Append();
         fi[0]->SetAsInteger(l.def.pagina);
         fi[1]->SetAsInteger(l.def.ordem);
@@ -487,7 +407,7 @@ void TRREO_ANX1_RECEITA::GeraQuadro(TSQLConnection &conexao, IStoredTables *stor
         fi[4]->SetAsInteger(l.def.linhama);
         fi[5]->SetAsString(l.def.codigo);
         fi[6]->SetAsString(l.def.nome);
-        for (int c = 0; c < NCols; ++c) {
+        for (int c = 0; c < NColsRec; ++c) {
             if (l.v[size_t(c)])
                 fv[size_t(c)]->SetAsFloat(*l.v[size_t(c)]);
             else

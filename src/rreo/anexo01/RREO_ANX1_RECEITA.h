@@ -4,11 +4,12 @@
 // the two percentages and the balance to realise — with the intra-budget
 // revenues, the refinancing, the deficit and the balances of previous
 // exercises. The line list is data (Linhas); the amounts of every line come
-// from a fixed number of grouped statements, whatever the number of lines.
+// from the grouped reading of LeituraAnx1.h, whatever the number of lines.
 //
 // Headless: a connection, the store, a progress sink and the inputs.
 
 #include "rreo/anexo01/CondicaoAnx1.h"
+#include "rreo/anexo01/LeituraAnx1.h"
 #include "rreo/anexo03/RREO_ANX3_RCL.h" // IProgresso
 #include "rreo/frame/StoredTables.h"
 
@@ -32,10 +33,6 @@ struct TAnx1RecParametros {
     // Setting: CNPJ (any punctuation) of the entity whose line 22 also takes
     // the codes beginning with 91. Empty: no entity.
     QString CnpjLinha22;
-};
-
-struct Anx1Estatisticas {
-    int consultas = 0;
 };
 
 // One line of the revenue list as the run uses it.
@@ -68,6 +65,10 @@ public:
     static void GeraQuadro(TSQLConnection &conexao, IStoredTables *store, const TAnx1RecParametros &p,
                            TClientDataSet &CDS, IProgresso *BARRAPROGRESSO = nullptr,
                            Anx1Estatisticas *estatisticas = nullptr);
+    // The same from a reading of the period of `p` (LeAnx1, the revenue
+    // section asked).
+    static void GeraQuadro(const anx1::LeituraAnx1 &leitura, IStoredTables *store, const TAnx1RecParametros &p,
+                           TClientDataSet &CDS, IProgresso *BARRAPROGRESSO = nullptr);
 
     static void DefineCampos(TClientDataSet &cds);
 
