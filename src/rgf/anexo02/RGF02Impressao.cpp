@@ -4,18 +4,13 @@
 #include "rgf/anexo01/RGF01Impressao.h"
 #include "rgf/frame/Anexo7_RGF.h"
 #include "rgf/frame/ArquivosRGF.h"
-#include "rreo/frame/FimImpressao.h"
 
 #include "platform/data/ClientDataSet.h"
-#include "platform/ui/Messages.h"
 #include "rreo/frame/IWorkbookFiller.h"
 #include "shell/BaseDados.h"
 #include "shell/EstadoPrincipal.h"
 #include "shell/Rotinas.h"
-#include "shell/SaidaRelatorio.h"
-#include "shell/TrataErro.h"
 
-#include <stdexcept>
 
 namespace rgf {
 
@@ -192,39 +187,25 @@ void TRGF02Impressao::PreenchePrev(TClientDataSet &cds, const std::vector<LinhaP
 QStringList TRGF02Impressao::RegistrosAN02(const std::vector<LinhaAnx2> &quadro, const std::vector<LinhaPrevAnx2> &prev,
                                            const PeriodoRGF &p)
 {
-    const bool janeiro = PeriodoIniciaEmJaneiro(p.dataInicial(), p.dataFinal());
-    const size_t col = size_t(ColunaDoPeriodo(p));
+    auto registro = [&](const auto &l, double anterior, double atual) {
+        return RegistroAN02(l.exportar, p.dataFinal(), anterior, atual);
+    };
     QStringList r;
-    for (const LinhaAnx2 &l : quadro)
-        if (!l.exportar.trimmed().isEmpty())
-            r << RegistroAN02(l.exportar, p.dataFinal(), janeiro ? l.v[0] : 0.0, l.v[col]);
-    for (const LinhaPrevAnx2 &l : prev)
-        if (!l.exportar.trimmed().isEmpty())
-            r << RegistroAN02(l.exportar, p.dataFinal(), janeiro ? l.v[0] : 0.0, l.v[col]);
+    RegistrosDoPeriodo(r, quadro, p, registro);
+    RegistrosDoPeriodo(r, prev, p, registro);
     return r;
 }
 
-bool TRGF02Impressao::BtnImprimirClick()
+void TRGF02Impressao::esquece()
 {
-    const std::optional<PeriodoRGF> periodo = confereperiodo();
-    if (!periodo)
-        return false;
-    m_ui.cursorOcupado(true);
-    m_ui.progresso(0, 320);
-    m_pdf.clear();
-    m_arquivoTexto.clear();
     m_quadro.clear();
     m_prev.clear();
     m_est = {};
-    return rreo::ExecutaImpressao(m_ctx, m_ui, Tag, 320, [&] { return imprime(*periodo); });
 }
 
 bool TRGF02Impressao::imprime(const PeriodoRGF &p)
 {
     rreo::IStoredTables &store = m_ctx.tabelas();
-    m_rotuloPeriodo = rotuloPeriodo(p);
-    m_rotuloEntidade = rotuloEntidade();
-    gravaRclRO();
     m_ui.mostraAguarde(QStringLiteral("Aguarde...\rCalculando Relatório \rdo Anexo 02"));
 
     // One read of the ledger for both tables, every column and every period.
@@ -293,28 +274,12 @@ bool TRGF02Impressao::imprime(const PeriodoRGF &p)
     }
 
     DadosRelRGF02 d;
-    d.cabecalho = m_cab;
-    d.assinaturas = m_ctx.assinaturas();
-    d.entidade = m_rotuloEntidade;
-    d.rotuloPeriodo = m_rotuloPeriodo;
-    d.rotuloUnidade = divisor() == 1000 ? QStringLiteral("R$ Milhares") : QStringLiteral("R$ 1");
-    d.mascara = divisor() == 1000 ? QStringLiteral("#,0;-#,0") : QStringLiteral("#,0.00;-#,0.00");
-    d.layoutPI = c.rgVisivel && c.rg == 1;
-    d.referenciaPI = referenciaPI(p, true);
-    d.ano = m_cab.exercicio;
-    d.periodo = p;
+    cabecalhoRel(d, p, true);
     d.audesp = UsaPlanoTCE == QLatin1String("S");
     d.quadro = m_quadro;
     d.previdencia = m_prev;
-    std::shared_ptr<rpt::Document> doc = MontaRelRGF02(d);
-    m_ui.fechaAguarde();
-    ConfiguracaoVisualizacao v = CONFIGURACAO_VISUALIZACAO();
-    v.zoomPercentual = 95;
-    v.maximizada = true;
-    v.arquivoPdf = rreo::PdfOferecido(m_ctx, QStringLiteral("STN_RGF_ANX02_") + p.sufixoPdf());
-    m_ui.visualiza(doc, v);
-    publica(p, *doc, QStringLiteral("STN_RGF_ANX02_"), QStringLiteral("RGF_ANX2"),
-            QStringLiteral("Anexo 02 - Dívida Consolidada Líquida"));
+    visualizaEPublica(p, MontaRelRGF02(d), QStringLiteral("STN_RGF_ANX02_"), QStringLiteral("RGF_ANX2"),
+                      QStringLiteral("Anexo 02 - Dívida Consolidada Líquida"));
 
     planilha(p);
     arquivoTexto(2, p, RegistrosAN02(m_quadroReais, m_prevReais, p));
@@ -366,8 +331,6 @@ void TRGF02Impressao::planilha(const PeriodoRGF &p)
     rreo::IWorkbookFiller *w = abrePlanilha(6);
     if (!w)
         return;
-    w->escreve(QStringLiteral("A3"), m_rotuloEntidade);
-    w->escreve(QStringLiteral("A7"), m_rotuloPeriodo);
     const bool quadrimestral = !p.semestral();
     for (const LinhaAnx2 &l : m_quadro) {
         if (l.linhama == 0)

@@ -36,8 +36,6 @@ public:
     // The pension fund (resource group and code, three characters each).
     QString vinGrupo, vinCodigo;
 
-    bool BtnImprimirClick();
-
     // --- what the last run produced (in the printed unit)
     const std::vector<LinhaAnx2> &quadro() const { return m_quadro; }
     const std::vector<LinhaPrevAnx2> &previdencia() const { return m_prev; }
@@ -59,7 +57,9 @@ public:
                                      const PeriodoRGF &p);
 
 private:
-    bool imprime(const PeriodoRGF &p);
+    int partesImpressao() const override { return 320; }
+    void esquece() override;
+    bool imprime(const PeriodoRGF &p) override;
     void planilha(const PeriodoRGF &p);
     // Lines 40-60 from the RCL of each period column (in reais) for the
     // table's divisor; the Senate limit and the alert (lines 70 and 71).
@@ -72,7 +72,6 @@ private:
     std::vector<LinhaAnx2> m_quadroReais;
     std::vector<LinhaPrevAnx2> m_prevReais;
     Anx2Estatisticas m_est;
-    QString m_rotuloPeriodo;
 };
 
 } // namespace rgf

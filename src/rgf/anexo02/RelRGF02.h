@@ -14,12 +14,8 @@
 
 namespace rgf {
 
-struct DadosRelRGF02 {
-    rreo::CabecalhoAnexo cabecalho;
-    rreo::AssinaturasAnexo assinaturas;
-    QString entidade, rotuloPeriodo, rotuloUnidade, mascara, referenciaPI, ano;
-    bool layoutPI = false, audesp = false;
-    PeriodoRGF periodo;
+struct DadosRelRGF02 : CabecalhoRelRGF {
+    bool audesp = false;
     std::vector<LinhaAnx2> quadro;          // printed unit
     std::vector<LinhaPrevAnx2> previdencia; // printed unit
 };

@@ -36,7 +36,7 @@ TFrmRGF02::TFrmRGF02(QWidget *parent, std::unique_ptr<rreo::TContextoAnexo> cont
     BtnContas = new QPushButton(QStringLiteral("Contas"), this);
     botoes->insertWidget(0, BtnContas);
     connect(BtnContas, &QPushButton::clicked, this, &TFrmRGF02::BtnContasClick);
-    ligaRun(m_run.get(), [this] { return m_run->BtnImprimirClick(); });
+    ligaRun(m_run.get());
 }
 
 TFrmRGF02::~TFrmRGF02() = default;

@@ -4,15 +4,11 @@
 #include "rgf/anexo03/RelRGF03.h"
 #include "rgf/frame/Anexo7_RGF.h"
 #include "rgf/frame/ArquivosRGF.h"
-#include "rreo/frame/FimImpressao.h"
 
 #include "platform/data/ClientDataSet.h"
-#include "platform/ui/Messages.h"
 #include "rreo/frame/IWorkbookFiller.h"
 #include "shell/BaseDados.h"
 #include "shell/Rotinas.h"
-#include "shell/SaidaRelatorio.h"
-#include "shell/TrataErro.h"
 
 #include <algorithm>
 #include <functional>
@@ -106,35 +102,22 @@ void TRGF03Impressao::gravaLimites(const std::vector<LinhaLimite> &linhas)
 
 QStringList TRGF03Impressao::RegistrosAN03(const std::vector<LinhaAnx3> &quadro, const PeriodoRGF &p)
 {
-    const bool janeiro = PeriodoIniciaEmJaneiro(p.dataInicial(), p.dataFinal());
-    const size_t col = size_t(ColunaDoPeriodo(p));
     QStringList r;
-    for (const LinhaAnx3 &l : quadro)
-        if (!l.exportar.trimmed().isEmpty())
-            r << RegistroAN03(l.exportar, p.dataFinal(), janeiro ? l.v[0] : 0.0, l.v[col], l.nome);
+    RegistrosDoPeriodo(r, quadro, p, [&](const LinhaAnx3 &l, double anterior, double atual) {
+        return RegistroAN03(l.exportar, p.dataFinal(), anterior, atual, l.nome);
+    });
     return r;
 }
 
-bool TRGF03Impressao::BtnImprimirClick()
+void TRGF03Impressao::esquece()
 {
-    const std::optional<PeriodoRGF> periodo = confereperiodo();
-    if (!periodo)
-        return false;
-    m_ui.cursorOcupado(true);
-    m_ui.progresso(0, 4);
-    m_pdf.clear();
-    m_arquivoTexto.clear();
     m_quadro.clear();
     m_est = {};
-    return rreo::ExecutaImpressao(m_ctx, m_ui, Tag, 4, [&] { return imprime(*periodo); });
 }
 
 bool TRGF03Impressao::imprime(const PeriodoRGF &p)
 {
     rreo::IStoredTables &store = m_ctx.tabelas();
-    m_rotuloPeriodo = rotuloPeriodo(p);
-    m_rotuloEntidade = rotuloEntidade();
-    gravaRclRO();
 
     // The statement as shown (rebuilt from its default lines when missing).
     const QString tipo = p.semestral() ? QStringLiteral("S") : QStringLiteral("Q");
@@ -168,28 +151,12 @@ bool TRGF03Impressao::imprime(const PeriodoRGF &p)
         store.save(p.parteSigap() + QStringLiteral("_RGF_ANEXO03_SIGAP.XML"), dgc);
 
     DadosRelRGF03 d;
-    d.cabecalho = m_cab;
-    d.assinaturas = m_ctx.assinaturas();
-    d.entidade = m_rotuloEntidade;
-    d.rotuloPeriodo = m_rotuloPeriodo;
-    d.rotuloUnidade = divisor() == 1000 ? QStringLiteral("R$ Milhares") : QStringLiteral("R$ 1");
-    d.mascara = divisor() == 1000 ? QStringLiteral("#,0;-#,0") : QStringLiteral("#,0.00;-#,0.00");
-    d.layoutPI = c.rgVisivel && c.rg == 1;
-    d.referenciaPI = referenciaPI(p, false);
-    d.ano = m_cab.exercicio;
-    d.periodo = p;
+    cabecalhoRel(d, p, false);
     d.perc = m_perc;
     d.percAlerta = m_percAlerta;
     d.quadro = m_quadro;
-    std::shared_ptr<rpt::Document> doc = MontaRelRGF03(d);
-    m_ui.fechaAguarde();
-    ConfiguracaoVisualizacao v = CONFIGURACAO_VISUALIZACAO();
-    v.zoomPercentual = 95;
-    v.maximizada = true;
-    v.arquivoPdf = rreo::PdfOferecido(m_ctx, QStringLiteral("STN_RGF_ANX03_") + p.sufixoPdf());
-    m_ui.visualiza(doc, v);
-    publica(p, *doc, QStringLiteral("STN_RGF_ANX03_"), QStringLiteral("RGF_ANX3"),
-            QStringLiteral("Anexo 03 - Garantias e Contragarantia de Valores"));
+    visualizaEPublica(p, MontaRelRGF03(d), QStringLiteral("STN_RGF_ANX03_"), QStringLiteral("RGF_ANX3"),
+                      QStringLiteral("Anexo 03 - Garantias e Contragarantia de Valores"));
     FazAnexoRGF[3] = c.ckms;
     planilha(p);
     arquivoTexto(3, p, RegistrosAN03(m_quadroReais, p));
@@ -261,8 +228,6 @@ void TRGF03Impressao::planilha(const PeriodoRGF &p)
     rreo::IWorkbookFiller *w = abrePlanilha(7);
     if (!w)
         return;
-    w->escreve(QStringLiteral("A3"), m_rotuloEntidade);
-    w->escreve(QStringLiteral("A7"), m_rotuloPeriodo);
     for (const LinhaAnx3 &l : m_quadro) {
         if (l.linhama == 0)
             continue;

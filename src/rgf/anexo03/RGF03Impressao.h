@@ -24,7 +24,6 @@ public:
     // Call modes, the limits table, the statement table rebuilt from its
     // default lines, the RO box.
     void FormShow() override;
-    bool BtnImprimirClick();
 
     // The "Parâmetros" step: the guarantees' rows of the limits table made
     // into the heading, the Senate limit ("LIMITE DEFINIDO RES.", SEQ 2) and
@@ -46,7 +45,9 @@ public:
     static QString RotuloPercentual(double v);
 
 private:
-    bool imprime(const PeriodoRGF &p);
+    int partesImpressao() const override { return 4; }
+    void esquece() override;
+    bool imprime(const PeriodoRGF &p) override;
     bool rcl(const PeriodoRGF &p);
     // Lines 10 and 11 from the limits table's percentages of line 8, and the
     // labels beside them.
@@ -56,7 +57,7 @@ private:
     std::vector<LinhaAnx3> m_quadro;
     std::vector<LinhaAnx3> m_quadroReais; // the same statement in reais
     Anx3Estatisticas m_est;
-    QString m_perc = QStringLiteral("<0,00%>"), m_percAlerta = QStringLiteral("<0,00%>"), m_rotuloPeriodo;
+    QString m_perc = QStringLiteral("<0,00%>"), m_percAlerta = QStringLiteral("<0,00%>");
 };
 
 } // namespace rgf

@@ -3,7 +3,7 @@
 // their share and the limits (the typed percentages beside them), then the
 // counter-guarantees received; period columns after the chosen one print "-".
 #include "rgf/anexo03/RGF03Quadro.h"
-#include "rreo/frame/AnnexRun.h"
+#include "rgf/frame/ImpressaoRGF.h"
 
 #include "platform/report/ReportDocument.h"
 
@@ -11,12 +11,8 @@
 
 namespace rgf {
 
-struct DadosRelRGF03 {
-    rreo::CabecalhoAnexo cabecalho;
-    rreo::AssinaturasAnexo assinaturas;
-    QString entidade, rotuloPeriodo, rotuloUnidade, mascara, referenciaPI, ano, perc, percAlerta;
-    bool layoutPI = false;
-    PeriodoRGF periodo;
+struct DadosRelRGF03 : CabecalhoRelRGF {
+    QString perc, percAlerta; // beside the limit and the alert
     std::vector<LinhaAnx3> quadro; // printed unit
 };
 

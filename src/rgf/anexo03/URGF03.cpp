@@ -39,7 +39,7 @@ TFrmRGF03::TFrmRGF03(QWidget *parent, std::unique_ptr<rreo::TContextoAnexo> cont
     BitBtn3 = new QPushButton(QStringLiteral("Parâmetros"), this);
     botoes->insertWidget(0, BitBtn3);
     connect(BitBtn3, &QPushButton::clicked, this, &TFrmRGF03::BitBtn3Click);
-    ligaRun(m_run.get(), [this] { return m_run->BtnImprimirClick(); });
+    ligaRun(m_run.get());
 }
 
 TFrmRGF03::~TFrmRGF03() = default;

@@ -1,6 +1,5 @@
 #include "rgf/anexo04/URGF04.h"
 
-#include "platform/ui/LarguraTitulo.h"
 #include "inputs/contas/UConfSQL.h"
 #include "platform/ui/Messages.h"
 #include "rreo/frame/ContextoTdm.h"
@@ -8,18 +7,15 @@
 #include "shell/ConfigPastas.h"
 #include "rgf/frame/UMenuRGF.h"
 
-#include <QAbstractButton>
 #include <QButtonGroup>
-#include <QLocale>
 #include <QCheckBox>
-#include <QComboBox>
+#include <QLocale>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -27,23 +23,8 @@
 
 using namespace rgf;
 
-namespace {
-
-QButtonGroup *radios(QWidget *dono, QLayout *l, const QStringList &itens)
-{
-    auto *g = new QButtonGroup(dono);
-    for (int i = 0; i < itens.size(); ++i) {
-        auto *b = new QRadioButton(itens.at(i), dono);
-        g->addButton(b, i);
-        l->addWidget(b);
-    }
-    return g;
-}
-
-} // namespace
-
 TFrmRGF04::TFrmRGF04(QWidget *parent, std::unique_ptr<rreo::TContextoAnexo> contexto)
-    : TFormAnexoRGF(parent, QStringLiteral("FrmRGF04"), kTituloRGF04),
+    : TFormControlesRGF(parent, QStringLiteral("FrmRGF04"), kTituloRGF04),
       m_ctx(contexto ? std::move(contexto) : std::make_unique<rreo::TContextoTdm>())
 {
     m_run = std::make_unique<TRGF04Impressao>(*m_ctx, static_cast<rreo::IAnnexUi &>(*this));
@@ -67,30 +48,11 @@ TFrmRGF04::TFrmRGF04(QWidget *parent, std::unique_ptr<rreo::TContextoAnexo> cont
     memo->setWordWrap(true);
     l->addWidget(memo);
 
-    auto *linha = new QHBoxLayout;
-    auto *grupoOp = new QGroupBox(this);
-    OP = radios(grupoOp, new QVBoxLayout(grupoOp), {QStringLiteral("Quadrimestre"), QStringLiteral("Semestre")});
-    linha->addWidget(grupoOp);
-    auto *periodo = new QVBoxLayout;
-    PnlRef = new QLabel(LegendaPeriodoRGF(TipoPeriodoRGF::Quadrimestral), this);
-    PnlRef->setObjectName(QStringLiteral("PnlRef"));
-    periodo->addWidget(PnlRef);
-    comboQ = new QComboBox(this);
-    comboQ->addItems(ItensQuadrimestre());
-    comboS = new QComboBox(this);
-    comboS->addItems(ItensSemestre());
-    periodo->addWidget(comboQ);
-    periodo->addWidget(comboS);
-    linha->addLayout(periodo);
-    auto *grupoUnid = new QGroupBox(QStringLiteral("Unidade"), this);
-    grunid = radios(grupoUnid, new QVBoxLayout(grupoUnid), {QStringLiteral("R$1"), QStringLiteral("R$1000")});
-    linha->addWidget(grupoUnid);
-    grupoRG = new QGroupBox(this);
-    RG = radios(grupoRG, new QVBoxLayout(grupoRG), {QStringLiteral("ANEXO 4 STN"), QStringLiteral("ANEXO 40 TCE-PI")});
+    QHBoxLayout *linha = criaLinhaPeriodo({QStringLiteral("Quadrimestre"), QStringLiteral("Semestre")});
+    grupoRG = criaLayoutsPI({QStringLiteral("ANEXO 4 STN"), QStringLiteral("ANEXO 40 TCE-PI")}, Qt::Vertical);
     linha->addWidget(grupoRG);
     l->addLayout(linha);
-    ckms = new QCheckBox(QStringLiteral("Exportar arquivo LRF MS"), this);
-    l->addWidget(ckms);
+    l->addWidget(criaCaixaMS());
 
     pnlParametros = new QGroupBox(QStringLiteral("\rDigite os Valores para Operações Vedadas").trimmed(), this);
     auto *lp = new QVBoxLayout(pnlParametros);
@@ -135,53 +97,15 @@ TFrmRGF04::TFrmRGF04(QWidget *parent, std::unique_ptr<rreo::TContextoAnexo> cont
 
 TFrmRGF04::~TFrmRGF04() = default;
 
-void TFrmRGF04::showEvent(QShowEvent *e)
+void TFrmRGF04::abreRun()
 {
-    QDialog::showEvent(e);
-    if (m_mostrado)
-        return;
-    m_mostrado = true;
     m_run->chamada() = chamada();
     m_run->FormShow();
-    setWindowTitle(kTituloRGF04 + QStringLiteral(" - ") + TituloPortaria);
-    w284::ui::cabeTitulo(*this);
-    paraControles();
 }
 
-void TFrmRGF04::paraControles()
-{
-    const auto &c = m_run->c;
-    OP->button(c.op)->setChecked(true);
-    for (QAbstractButton *b : OP->buttons())
-        b->setEnabled(c.opHabilitado);
-    PnlRef->setText(LegendaPeriodoRGF(c.op == 1 ? TipoPeriodoRGF::Semestral : TipoPeriodoRGF::Quadrimestral));
-    comboQ->setVisible(c.op == 0);
-    comboS->setVisible(c.op == 1);
-    comboQ->setCurrentIndex(c.comboQ);
-    comboS->setCurrentIndex(c.comboS);
-    comboQ->setEnabled(c.combosHabilitados);
-    comboS->setEnabled(c.combosHabilitados);
-    comboPeriodo = c.op == 0 ? comboQ : comboS;
-    grunid->button(c.grunid)->setChecked(true);
-    for (QAbstractButton *b : grunid->buttons())
-        b->setEnabled(c.grunidHabilitado);
-    ckms->setChecked(c.ckms);
-    ckms->setVisible(c.ckmsVisivel);
-    ckms->setEnabled(c.ckmsHabilitado);
-    grupoRG->setVisible(c.rgVisivel);
-    RG->button(c.rg)->setChecked(true);
-}
+void TFrmRGF04::paraControles() { mostra(m_run->c); }
 
-void TFrmRGF04::dosControles()
-{
-    auto &c = m_run->c;
-    c.op = OP->checkedId() < 0 ? 0 : OP->checkedId();
-    c.comboQ = comboQ->currentIndex();
-    c.comboS = comboS->currentIndex();
-    c.grunid = grunid->checkedId() < 0 ? 0 : grunid->checkedId();
-    c.ckms = ckms->isChecked();
-    c.rg = RG->checkedId() < 0 ? 0 : RG->checkedId();
-}
+void TFrmRGF04::dosControles() { le(m_run->c); }
 
 // The columns follow the period kind: a semester reads QUAD2 and QUAD3.
 void TFrmRGF04::colunasParametros()

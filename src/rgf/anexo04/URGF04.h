@@ -3,20 +3,16 @@
 // choice, the "Parâmetros" grid of the prohibited and anticipation
 // operations, and the print run (TRGF04Impressao), which holds the logic.
 #include "rgf/anexo04/RGF04Impressao.h"
-#include "rgf/frame/FormAnexoRGF.h"
+#include "rgf/frame/FormControlesRGF.h"
 
 #include <functional>
 #include <memory>
 
-class QButtonGroup;
-class QCheckBox;
-class QComboBox;
 class QGroupBox;
-class QLabel;
 class QPushButton;
 class QTableWidget;
 
-class TFrmRGF04 : public rgf::TFormAnexoRGF, public rgf::ChamadaRGF {
+class TFrmRGF04 : public rgf::TFormControlesRGF, public rgf::ChamadaRGF {
     Q_OBJECT
 public:
     // The context defaults to the program's (`Tdm`).
@@ -25,11 +21,8 @@ public:
 
     rgf::TRGF04Impressao &run() { return *m_run; }
 
-    QButtonGroup *OP = nullptr, *grunid = nullptr, *RG = nullptr;
-    QLabel *PnlRef = nullptr; // the caption over the period boxes
-    QComboBox *comboQ = nullptr, *comboS = nullptr;
-    QCheckBox *ckms = nullptr;
-    QGroupBox *pnlParametros = nullptr, *grupoRG = nullptr;
+    QGroupBox *pnlParametros = nullptr;
+    QGroupBox *grupoRG = nullptr; // the box of the TCE-PI layouts (grpRG)
     QTableWidget *gridParOPC = nullptr;
     QPushButton *BtnImprimir = nullptr, *BitBtn3 = nullptr, *btnCancel = nullptr, *BtnContas = nullptr;
 
@@ -42,14 +35,13 @@ public:
     std::function<void(const QList<inputs::LinhaConfSQL> &, const QDate &, const QDate &)> mostraContas;
 
 protected:
-    void showEvent(QShowEvent *e) override;
+    void abreRun() override;
+    void paraControles() override;
 
 private:
-    void paraControles();
     void dosControles();
     bool gradeParaParametros();
     void colunasParametros();
     std::unique_ptr<rreo::TContextoAnexo> m_ctx;
     std::unique_ptr<rgf::TRGF04Impressao> m_run;
-    bool m_mostrado = false;
 };

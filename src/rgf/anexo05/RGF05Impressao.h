@@ -30,13 +30,8 @@ class TRGF05Impressao : public ChamadaRGF {
 public:
     TRGF05Impressao(rreo::TContextoAnexo &contexto, rreo::IAnnexUi &ui) : m_ctx(contexto), m_ui(ui) {}
 
-    struct Controles {
+    struct Controles : ControlesRGF {
         int rdGrupo = 0;            // 0 "Vinculo", 1 "Fonte de Recurso"
-        int grunid = 0;             // 0 "R$1", 1 "R$1000"
-        bool grunidHabilitado = true;
-        bool ckms = false, ckmsVisivel = false, ckmsHabilitado = true;
-        bool rgVisivel = false;
-        int rg = 0;
         bool pnlConsolidado = false;
         bool imprimirHabilitado = true;
         bool bitImpCAHabilitado = true; // off in a SIGAP run: the court reads the sources

@@ -1,26 +1,21 @@
 #include "rgf/anexo05/URGF05.h"
 
-#include "platform/ui/LarguraTitulo.h"
 #include "rgf/anexo05/UParamObrigacoes.h"
 
 #include "rreo/frame/ContextoTdm.h"
-#include "shell/BaseDados.h"
 
-#include <QAbstractButton>
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QVBoxLayout>
 
 using namespace rgf;
 
 TFrmRGF05::TFrmRGF05(QWidget *parent, std::unique_ptr<rreo::TContextoAnexo> contexto)
-    : TFormAnexoRGF(parent, QStringLiteral("FrmRGF05"), kTituloRGF05),
+    : TFormControlesRGF(parent, QStringLiteral("FrmRGF05"), kTituloRGF05),
       m_ctx(contexto ? std::move(contexto) : std::make_unique<rreo::TContextoTdm>())
 {
     m_run = std::make_unique<TRGF05Impressao>(*m_ctx, static_cast<rreo::IAnnexUi &>(*this));
@@ -50,27 +45,11 @@ TFrmRGF05::TFrmRGF05(QWidget *parent, std::unique_ptr<rreo::TContextoAnexo> cont
     l->addWidget(pnlConsolidado);
 
     auto *linha = new QHBoxLayout;
-    auto *grupoUnid = new QGroupBox(QStringLiteral("Unidade"), this);
-    auto *lu = new QVBoxLayout(grupoUnid);
-    grunid = new QButtonGroup(this);
-    for (int i = 0; i < 2; ++i) {
-        auto *b = new QRadioButton(i == 0 ? QStringLiteral("R$1") : QStringLiteral("R$1000"), grupoUnid);
-        grunid->addButton(b, i);
-        lu->addWidget(b);
-    }
-    linha->addWidget(grupoUnid);
-    grupoRG = new QGroupBox(this);
-    auto *lr = new QVBoxLayout(grupoRG);
-    RG = new QButtonGroup(this);
-    for (int i = 0; i < 2; ++i) {
-        auto *b = new QRadioButton(i == 0 ? QStringLiteral("ANEXO 5 STN") : QStringLiteral("ANEXO 41 TCE-PI"), grupoRG);
-        RG->addButton(b, i);
-        lr->addWidget(b);
-    }
+    linha->addWidget(criaUnidade(Qt::Vertical));
+    grupoRG = criaLayoutsPI({QStringLiteral("ANEXO 5 STN"), QStringLiteral("ANEXO 41 TCE-PI")}, Qt::Vertical);
     linha->addWidget(grupoRG);
     l->addLayout(linha);
-    ckms = new QCheckBox(QStringLiteral("Exportar arquivo LRF MS"), this);
-    l->addWidget(ckms);
+    l->addWidget(criaCaixaMS());
     barraProgresso = new QProgressBar(this);
     l->addWidget(barraProgresso);
     auto *botoes = new QHBoxLayout;
@@ -105,43 +84,23 @@ TFrmRGF05::TFrmRGF05(QWidget *parent, std::unique_ptr<rreo::TContextoAnexo> cont
 
 TFrmRGF05::~TFrmRGF05() = default;
 
-void TFrmRGF05::showEvent(QShowEvent *e)
+void TFrmRGF05::abreRun()
 {
-    QDialog::showEvent(e);
-    if (m_mostrado)
-        return;
-    m_mostrado = true;
     m_run->chamada() = chamada();
     m_run->FormShow();
-    setWindowTitle(kTituloRGF05 + QStringLiteral(" - ") + TituloPortaria);
-    w284::ui::cabeTitulo(*this);
-    paraControles();
 }
 
 void TFrmRGF05::paraControles()
 {
     const auto &c = m_run->c;
+    mostra(c);
     Memo1->setText(c.nota.join(QLatin1Char('\n')));
     pnlConsolidado->setVisible(c.pnlConsolidado);
     BitImpCA->setEnabled(c.imprimirHabilitado && c.bitImpCAHabilitado);
     BitImpFR->setEnabled(c.imprimirHabilitado);
-    grunid->button(c.grunid)->setChecked(true);
-    for (QAbstractButton *b : grunid->buttons())
-        b->setEnabled(c.grunidHabilitado);
-    ckms->setChecked(c.ckms);
-    ckms->setVisible(c.ckmsVisivel);
-    ckms->setEnabled(c.ckmsHabilitado);
-    grupoRG->setVisible(c.rgVisivel);
-    RG->button(c.rg)->setChecked(true);
 }
 
-void TFrmRGF05::dosControles()
-{
-    auto &c = m_run->c;
-    c.grunid = grunid->checkedId() < 0 ? 0 : grunid->checkedId();
-    c.ckms = ckms->isChecked();
-    c.rg = RG->checkedId() < 0 ? 0 : RG->checkedId();
-}
+void TFrmRGF05::dosControles() { le(m_run->c); }
 
 void TFrmRGF05::imprime(bool porFonte)
 {

@@ -5,17 +5,15 @@
 // (TRGF05Impressao) holds the logic. The obligations filter dialog opens from
 // the panel's hidden button.
 #include "rgf/anexo05/RGF05Impressao.h"
-#include "rgf/frame/FormAnexoRGF.h"
+#include "rgf/frame/FormControlesRGF.h"
 
 #include <memory>
 
-class QButtonGroup;
-class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QPushButton;
 
-class TFrmRGF05 : public rgf::TFormAnexoRGF, public rgf::ChamadaRGF {
+class TFrmRGF05 : public rgf::TFormControlesRGF, public rgf::ChamadaRGF {
     Q_OBJECT
 public:
     explicit TFrmRGF05(QWidget *parent = nullptr, std::unique_ptr<rreo::TContextoAnexo> contexto = {});
@@ -24,22 +22,20 @@ public:
     rgf::TRGF05Impressao &run() { return *m_run; }
 
     QLabel *Memo1 = nullptr;
-    QButtonGroup *grunid = nullptr, *RG = nullptr;
-    QCheckBox *ckms = nullptr;
-    QGroupBox *pnlConsolidado = nullptr, *grupoRG = nullptr;
+    QGroupBox *pnlConsolidado = nullptr;
+    QGroupBox *grupoRG = nullptr; // the box of the TCE-PI layouts (grpRG)
     QPushButton *BitImpCA = nullptr, *BitImpFR = nullptr, *btnConsolidado = nullptr, *btnPoder = nullptr,
                 *RzBitBtn1 = nullptr, *btnCancel = nullptr;
 
     void RzBitBtn1Click();
 
 protected:
-    void showEvent(QShowEvent *e) override;
+    void abreRun() override;
+    void paraControles() override;
 
 private:
-    void paraControles();
     void dosControles();
     void imprime(bool porFonte);
     std::unique_ptr<rreo::TContextoAnexo> m_ctx;
     std::unique_ptr<rgf::TRGF05Impressao> m_run;
-    bool m_mostrado = false;
 };

@@ -1,13 +1,10 @@
 #include "rgf/anexo06/URGF06.h"
 
-#include "platform/ui/LarguraTitulo.h"
 #include "rgf/anexo06/CaixaRGF06.h"
 
 #include "rreo/frame/ContextoTdm.h"
 #include "shell/BaseDados.h"
 #include "shell/EstadoPrincipal.h"
-#include "platform/data/DataSet.h"
-#include "platform/ui/Messages.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -77,23 +74,11 @@ TFrmRGF06::TFrmRGF06(QWidget *parent, std::unique_ptr<rreo::TContextoAnexo> cont
 
 TFrmRGF06::~TFrmRGF06() = default;
 
-void TFrmRGF06::showEvent(QShowEvent *e)
+void TFrmRGF06::abreRun()
 {
-    QDialog::showEvent(e);
-    if (m_mostrado)
-        return;
-    m_mostrado = true;
-    setWindowTitle(kTituloRGF06 + QStringLiteral(" - ") + TituloPortaria);
-    w284::ui::cabeTitulo(*this);
     m_run->chamada() = chamada();
-    // The entity's kind is read here: a database error is told, never the end of the program.
-    try {
-        m_run->FormShow();
-    } catch (const EAbort &) {
-    } catch (const std::exception &ex) {
-        w284::ui::message(w284::ui::MessageKind::Erro, QString::fromUtf8(ex.what()));
-    }
-    paraControles();
+    // The entity's kind is read here.
+    m_run->FormShow();
 }
 
 void TFrmRGF06::paraControles()

@@ -26,15 +26,14 @@ public:
     QProgressBar *progressoBarra = nullptr;
 
 protected:
-    void showEvent(QShowEvent *e) override;
+    void abreRun() override;
+    void paraControles() override;
     // Annex VI fills no workbook.
     rreo::IWorkbookFiller *planilha() override { return nullptr; }
 
 private:
-    void paraControles();
     void dosControles();
     void executa(const std::function<bool()> &acao);
     std::unique_ptr<rreo::TContextoAnexo> m_ctx;
     std::unique_ptr<rgf::TRGF06Impressao> m_run;
-    bool m_mostrado = false;
 };

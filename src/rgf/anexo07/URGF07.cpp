@@ -1,6 +1,5 @@
 #include "rgf/anexo07/URGF07.h"
 
-#include "platform/ui/LarguraTitulo.h"
 #include "rgf/frame/UMenuRGF.h"
 
 #include "rreo/frame/ContextoTdm.h"
@@ -81,17 +80,10 @@ TFrmRGF07::TFrmRGF07(QWidget *parent, std::unique_ptr<rreo::TContextoAnexo> cont
 
 TFrmRGF07::~TFrmRGF07() = default;
 
-void TFrmRGF07::showEvent(QShowEvent *e)
+void TFrmRGF07::abreRun()
 {
-    QDialog::showEvent(e);
-    if (m_mostrado)
-        return;
-    m_mostrado = true;
-    setWindowTitle(kTituloRGF07 + QStringLiteral(" - ") + TituloPortaria);
-    w284::ui::cabeTitulo(*this);
     m_run->chamada() = chamada();
     m_run->FormShow();
-    paraControles();
 }
 
 void TFrmRGF07::paraControles()

@@ -27,12 +27,11 @@ public:
     void BtnImprimirClick();
 
 protected:
-    void showEvent(QShowEvent *e) override;
+    void abreRun() override;
+    void paraControles() override;
 
 private:
-    void paraControles();
     void dosControles();
     std::unique_ptr<rreo::TContextoAnexo> m_ctx;
     std::unique_ptr<rgf::TRGF07Impressao> m_run;
-    bool m_mostrado = false;
 };

@@ -44,7 +44,8 @@ QHBoxLayout *CriaTituloRGF(QWidget *dono, const QString &texto, int anexoAjuda, 
     return linha;
 }
 
-TFormAnexoRGF::TFormAnexoRGF(QWidget *parent, const QString &nome, const QString &titulo) : QDialog(parent)
+TFormAnexoRGF::TFormAnexoRGF(QWidget *parent, const QString &nome, const QString &titulo)
+    : QDialog(parent), m_titulo(titulo)
 {
     setObjectName(nome);
     setWindowTitle(titulo);

@@ -31,6 +31,8 @@ public:
     QToolButton *spHelp = nullptr; // annexes with a help topic
 
 protected:
+    // The caption the dialog was made with ("RGF - Anexo IV").
+    const QString &titulo() const { return m_titulo; }
     // The title row; `anexoAjuda` 0: no help button.
     QHBoxLayout *criaTitulo(const QString &texto, int anexoAjuda) { return CriaTituloRGF(this, texto, anexoAjuda, &spHelp); }
     void mostraAguarde(const QString &texto) override;
@@ -49,6 +51,7 @@ protected:
     QComboBox *comboPeriodo = nullptr;
 
 private:
+    QString m_titulo;
     std::unique_ptr<rreo::IWorkbookFiller> m_planilha;
     TfrmAguardeVista *m_aguarde = nullptr;
 };

@@ -2,6 +2,11 @@
 
 #include "rgf/frame/FrameRGF.h"
 
+#include "platform/data/DataSet.h"
+#include "platform/ui/LarguraTitulo.h"
+#include "platform/ui/Messages.h"
+#include "shell/BaseDados.h"
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -43,6 +48,23 @@ void habilita(QButtonGroup *g, bool habilitado)
 int escolhido(const QButtonGroup *g) { return g->checkedId() < 0 ? 0 : g->checkedId(); }
 
 } // namespace
+
+void TFormControlesRGF::showEvent(QShowEvent *e)
+{
+    QDialog::showEvent(e);
+    if (m_mostrado)
+        return;
+    m_mostrado = true;
+    setWindowTitle(titulo() + QStringLiteral(" - ") + TituloPortaria);
+    w284::ui::cabeTitulo(*this);
+    try {
+        abreRun();
+    } catch (const EAbort &) {
+    } catch (const std::exception &ex) {
+        w284::ui::message(w284::ui::MessageKind::Erro, QString::fromUtf8(ex.what()));
+    }
+    paraControles();
+}
 
 QHBoxLayout *TFormControlesRGF::criaLinhaPeriodo(const QStringList &tipos)
 {

@@ -3,7 +3,8 @@
 // period kind with its two period boxes, the unit, the TCE-PI layouts and
 // the TCE-MS box. A dialog makes the ones it shows, lays them out, and
 // copies its run's ControlesRGF (or ControlesPeriodoRGF) to them and back;
-// the ones it does not make are skipped.
+// the ones it does not make are skipped. Its first show is the same in every
+// dialog: the caption with the regulation's, the run shown, the controls.
 #include "rgf/frame/ControlesRGF.h"
 #include "rgf/frame/FormAnexoRGF.h"
 
@@ -30,6 +31,15 @@ public:
     QGroupBox *grpRG = nullptr;
 
 protected:
+    // At the first show only: the caption takes the regulation's and fits the
+    // title bar, the run learns how the dialog was called and shows
+    // (`abreRun`), and the controls take what it set (`paraControles`). An
+    // error while the run shows is told, never the end of the program, and
+    // the dialog stays.
+    void showEvent(QShowEvent *e) override;
+    virtual void abreRun() {}
+    virtual void paraControles() {}
+
     // One row: the period kinds (`tipos`, four-month first), the two period
     // boxes under their caption `PnlRef`, and the unit.
     QHBoxLayout *criaLinhaPeriodo(const QStringList &tipos);
@@ -46,6 +56,9 @@ protected:
 
     // The box of the period kind chosen takes the focus.
     void focaPeriodo() override;
+
+private:
+    bool m_mostrado = false;
 };
 
 } // namespace rgf

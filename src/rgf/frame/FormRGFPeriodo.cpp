@@ -1,13 +1,10 @@
 #include "rgf/frame/FormRGFPeriodo.h"
 
-#include "platform/ui/LarguraTitulo.h"
 #include "rgf/frame/UMenuRGF.h"
 
 #include "rreo/frame/ContextoTdm.h"
 #include "shell/BaseDados.h"
 #include "shell/EstadoPrincipal.h"
-#include "platform/data/DataSet.h"
-#include "platform/ui/Messages.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -26,7 +23,7 @@ TFrmRGFPeriodo::TFrmRGFPeriodo(QWidget *parent, std::unique_ptr<rreo::TContextoA
                                const QString &titulo, const QString &painel, const QString &memo,
                                const QStringList &layoutsPI)
     : TFormControlesRGF(parent, nome, titulo),
-      m_ctx(contexto ? std::move(contexto) : std::make_unique<rreo::TContextoTdm>()), m_titulo(titulo)
+      m_ctx(contexto ? std::move(contexto) : std::make_unique<rreo::TContextoTdm>())
 {
     auto *l = new QVBoxLayout(this);
     l->addLayout(criaTitulo(painel, anexo));
@@ -69,10 +66,9 @@ TFrmRGFPeriodo::TFrmRGFPeriodo(QWidget *parent, std::unique_ptr<rreo::TContextoA
 
 TFrmRGFPeriodo::~TFrmRGFPeriodo() = default;
 
-void TFrmRGFPeriodo::ligaRun(TImpressaoRGFPeriodo *run, std::function<bool()> imprime)
+void TFrmRGFPeriodo::ligaRun(TImpressaoRGFPeriodo *run)
 {
     m_run = run;
-    m_imprime = std::move(imprime);
     m_run->abreFormulario = [this](const QString &nome) {
         if (TFrmMenuRGF::AbreFormulario)
             TFrmMenuRGF::AbreFormulario(nome, this);
@@ -91,22 +87,10 @@ void TFrmRGFPeriodo::ligaRun(TImpressaoRGFPeriodo *run, std::function<bool()> im
     m_run->FormCreate();
 }
 
-void TFrmRGFPeriodo::showEvent(QShowEvent *e)
+void TFrmRGFPeriodo::abreRun()
 {
-    QDialog::showEvent(e);
-    if (m_mostrado || !m_run)
-        return;
-    m_mostrado = true;
-    setWindowTitle(m_titulo + QStringLiteral(" - ") + TituloPortaria);
-    w284::ui::cabeTitulo(*this);
     m_run->chamada() = chamada();
-    try {
-        m_run->FormShow();
-    } catch (const EAbort &) {
-    } catch (const std::exception &ex) {
-        w284::ui::message(w284::ui::MessageKind::Erro, QString::fromUtf8(ex.what()));
-    }
-    paraControles();
+    m_run->FormShow();
 }
 
 void TFrmRGFPeriodo::done(int r)
@@ -138,7 +122,7 @@ void TFrmRGFPeriodo::BtnImprimirClick()
 {
     dosControles();
     BtnImprimir->setEnabled(false);
-    m_imprime();
+    m_run->BtnImprimirClick();
     Tag = m_run->Tag;
     paraControles();
     BtnImprimir->setEnabled(true);

@@ -35,11 +35,11 @@ protected:
     TFrmRGFPeriodo(QWidget *parent, std::unique_ptr<rreo::TContextoAnexo> contexto, int anexo, const QString &nome,
                    const QString &titulo, const QString &painel, const QString &memo, const QStringList &layoutsPI);
     // Called once by the subclass after it made its run.
-    void ligaRun(rgf::TImpressaoRGFPeriodo *run, std::function<bool()> imprime);
+    void ligaRun(rgf::TImpressaoRGFPeriodo *run);
 
-    void showEvent(QShowEvent *e) override;
+    void abreRun() override;
     void done(int r) override;
-    virtual void paraControles();
+    void paraControles() override;
     virtual void dosControles();
 
     // The run's own closing (an export's print-and-close) ends the dialog
@@ -52,7 +52,4 @@ protected:
 
 private:
     rgf::TImpressaoRGFPeriodo *m_run = nullptr;
-    std::function<bool()> m_imprime;
-    QString m_titulo;
-    bool m_mostrado = false;
 };

@@ -99,6 +99,25 @@ void TImpressaoRGFPeriodo::gravaRclRO()
     m_ctx.tabelas().save(kRclTotRO, t);
 }
 
+bool TImpressaoRGFPeriodo::BtnImprimirClick()
+{
+    const std::optional<PeriodoRGF> periodo = confereperiodo();
+    if (!periodo)
+        return false;
+    const int partes = partesImpressao();
+    m_ui.cursorOcupado(true);
+    m_ui.progresso(0, partes);
+    m_pdf.clear();
+    m_arquivoTexto.clear();
+    esquece();
+    return rreo::ExecutaImpressao(m_ctx, m_ui, Tag, partes, [&] {
+        m_rotuloPeriodo = rotuloPeriodo(*periodo);
+        m_rotuloEntidade = rotuloEntidade();
+        gravaRclRO();
+        return imprime(*periodo);
+    });
+}
+
 std::optional<PeriodoRGF> TImpressaoRGFPeriodo::confereperiodo()
 {
     m_cab = m_ctx.cabecalho();
@@ -182,10 +201,30 @@ TImpressaoRGFPeriodo::rclDasColunas(const PeriodoRGF &p, const QString &mensagem
     return std::nullopt;
 }
 
-void TImpressaoRGFPeriodo::publica(const PeriodoRGF &p, const rpt::Document &doc, const QString &prefixo,
-                                   const QString &codigo, const QString &relatorio)
+void TImpressaoRGFPeriodo::cabecalhoRel(CabecalhoRelRGF &d, const PeriodoRGF &p, bool desdeJaneiro) const
 {
-    rreo::PublicaPdf(m_ctx, m_cab, doc, prefixo + p.sufixoPdf(), {codigo, relatorio, p.textoCombo()}, m_pdf);
+    d.cabecalho = m_cab;
+    d.assinaturas = m_ctx.assinaturas();
+    d.entidade = m_rotuloEntidade;
+    d.rotuloPeriodo = m_rotuloPeriodo;
+    d.rotuloUnidade = divisor() == 1000 ? QStringLiteral("R$ Milhares") : QStringLiteral("R$ 1");
+    d.mascara = divisor() == 1000 ? QStringLiteral("#,0;-#,0") : QStringLiteral("#,0.00;-#,0.00");
+    d.layoutPI = c.rgVisivel && c.rg == 1;
+    d.referenciaPI = referenciaPI(p, desdeJaneiro);
+    d.ano = m_cab.exercicio;
+    d.periodo = p;
+}
+
+void TImpressaoRGFPeriodo::visualizaEPublica(const PeriodoRGF &p, std::shared_ptr<rpt::Document> doc,
+                                             const QString &prefixo, const QString &codigo, const QString &relatorio)
+{
+    m_ui.fechaAguarde();
+    ConfiguracaoVisualizacao v = CONFIGURACAO_VISUALIZACAO();
+    v.zoomPercentual = 95;
+    v.maximizada = true;
+    v.arquivoPdf = rreo::PdfOferecido(m_ctx, prefixo + p.sufixoPdf());
+    m_ui.visualiza(doc, v);
+    rreo::PublicaPdf(m_ctx, m_cab, *doc, prefixo + p.sufixoPdf(), {codigo, relatorio, p.textoCombo()}, m_pdf);
 }
 
 void TImpressaoRGFPeriodo::arquivoTexto(int anexo, const PeriodoRGF &p, const QStringList &registros)
@@ -200,6 +239,8 @@ rreo::IWorkbookFiller *TImpressaoRGFPeriodo::abrePlanilha(int folha)
         return nullptr;
     pm.w->abre(pm.arquivo);
     pm.w->selecionaPlanilha(folha);
+    pm.w->escreve(QStringLiteral("A3"), m_rotuloEntidade);
+    pm.w->escreve(QStringLiteral("A7"), m_rotuloPeriodo);
     return pm.w;
 }
 

@@ -3,8 +3,8 @@
 // kind switching the period box and its caption, an export's preset locking
 // the period with the TCE-MS box checked, what the controls show reaching the
 // run, the executive's choice panel holding the print buttons, a database
-// error while annex VI's dialog first shows told instead of ending the
-// program, and the help button of every RGF dialog.
+// error while annex V's or VI's dialog first shows told instead of ending
+// the program, and the help button of every RGF dialog.
 
 #include "shell/ShellFixture.h"
 #include "support/VisualizadorFalso.h"
@@ -168,6 +168,22 @@ TEST_F(FormControlesRgf, AnnexSixDatabaseErrorWhileShowingIsToldAndTheDialogStay
     ASSERT_FALSE(recorder->entries().empty());
     EXPECT_EQ(recorder->last().kind, w284::ui::MessageKind::Erro);
     EXPECT_TRUE(f.isVisible());
+    f.reject();
+}
+
+// Annex V's dialog reads the entity's kind at its first show, as annex VI's
+// does: the same database error is told the same way.
+TEST_F(FormControlesRgf, AnnexFiveDatabaseErrorWhileShowingIsToldAndTheDialogStays)
+{
+    rreo::TMemoryStoredTables store;
+    TSQLConnection semBanco(QStringLiteral("Conexao"));
+    TFrmRGF05 f(nullptr, std::make_unique<ContextoSemBanco>(semBanco, store));
+    recorder->clear();
+    f.show();
+    ASSERT_FALSE(recorder->entries().empty());
+    EXPECT_EQ(recorder->last().kind, w284::ui::MessageKind::Erro);
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_TRUE(f.windowTitle().startsWith(QStringLiteral("RGF - Anexo V - ")));
     f.reject();
 }
 
