@@ -4,6 +4,7 @@
 #include "rgf/anexo01/RGF01Impressao.h"
 #include "rgf/frame/Anexo7_RGF.h"
 #include "rgf/frame/ArquivosRGF.h"
+#include "rgf/frame/TabelaRGF.h"
 
 #include "platform/data/ClientDataSet.h"
 #include "rreo/frame/IWorkbookFiller.h"
@@ -153,19 +154,15 @@ QList<inputs::LinhaConfSQL> TRGF02Impressao::ItensContas(const QString &exercici
 
 void TRGF02Impressao::DefineCamposPrev(TClientDataSet &cds)
 {
-    cds.Close();
-    TFieldDefs &d = cds.FieldDefs();
-    d.clear();
-    d.Add(QStringLiteral("DESCRICAO"), ftString, 100);
-    d.Add(QStringLiteral("EXPORTAR"), ftString, 10);
-    d.Add(QStringLiteral("EXERC_ANT"), ftFloat);
-    d.Add(QStringLiteral("QUAD1"), ftFloat);
-    d.Add(QStringLiteral("QUAD2"), ftFloat);
-    d.Add(QStringLiteral("QUAD3"), ftFloat);
-    d.Add(QStringLiteral("LINHAMA"), ftInteger);
-    d.Add(QStringLiteral("SIGAPLRF_RO"), ftString, 40);
-    d.Add(QStringLiteral("TIPOGERACAO"), ftString, 2);
-    cds.CreateDataSet();
+    DefineColunas(cds, {{"DESCRICAO", ftString, 100},
+                        {"EXPORTAR", ftString, 10},
+                        {"EXERC_ANT", ftFloat},
+                        {"QUAD1", ftFloat},
+                        {"QUAD2", ftFloat},
+                        {"QUAD3", ftFloat},
+                        {"LINHAMA", ftInteger},
+                        {"SIGAPLRF_RO", ftString, 40},
+                        {"TIPOGERACAO", ftString, 2}});
 }
 
 void TRGF02Impressao::PreenchePrev(TClientDataSet &cds, const std::vector<LinhaPrevAnx2> &linhas)

@@ -1,5 +1,8 @@
 #include "rgf/anexo02/RGF_ANX2.h"
 
+#include "rgf/frame/FrameRGF.h"
+#include "rgf/frame/TabelaRGF.h"
+
 #include "platform/data/ClientDataSet.h"
 #include "shell/Rotinas.h"
 #include "sqlset/SQLConnection.h"
@@ -49,12 +52,7 @@ void le(TSQLConnection &c, const QString &sql, const TAnx2Parametros &p, Anx2Est
     q.SetSQLConnection(&c);
     q.SQL.SetText(sql);
     bind(q, sql, p);
-    q.Open();
-    if (est)
-        ++est->consultas;
-    for (; !q.Eof(); q.Next())
-        linha(q);
-    q.Close();
+    PercorreConsulta(q, est ? &est->consultas : nullptr, linha);
 }
 
 double num(const TField *f) { return f->IsNull() ? 0.0 : f->AsFloat(); }
@@ -335,45 +333,33 @@ std::vector<LinhaAnx2> TRGF_ANX2::Calcula(const LeituraAnx2 &l, const TAnx2Conso
 
 void TRGF_ANX2::DefineCampos(TClientDataSet &cds)
 {
-    cds.Close();
-    TFieldDefs &d = cds.FieldDefs();
-    d.clear();
-    d.Add(QStringLiteral("PAGINA"), ftInteger);
-    d.Add(QStringLiteral("GRUPO"), ftInteger);
-    d.Add(QStringLiteral("ORDEM"), ftInteger);
-    d.Add(QStringLiteral("LINHAMA"), ftInteger);
-    d.Add(QStringLiteral("NOME"), ftString, 80);
-    d.Add(QStringLiteral("EXPORTAR"), ftString, 10);
-    d.Add(QStringLiteral("EXER_ANT"), ftFloat);
-    d.Add(QStringLiteral("QUADR1"), ftFloat);
-    d.Add(QStringLiteral("QUADR2"), ftFloat);
-    d.Add(QStringLiteral("QUADR3"), ftFloat);
-    d.Add(QStringLiteral("TIPOGERACAO"), ftString, 1);
-    d.Add(QStringLiteral("SEMESTRE"), ftInteger);
-    d.Add(QStringLiteral("UNIDADE"), ftInteger);
-    d.Add(QStringLiteral("SIGAPLRF_RO"), ftString, 40);
-    d.Add(QStringLiteral("FILTRO"), ftString, 1024);
-    cds.CreateDataSet();
+    DefineColunas(cds, {{"PAGINA", ftInteger},
+                        {"GRUPO", ftInteger},
+                        {"ORDEM", ftInteger},
+                        {"LINHAMA", ftInteger},
+                        {"NOME", ftString, 80},
+                        {"EXPORTAR", ftString, 10},
+                        {"EXER_ANT", ftFloat},
+                        {"QUADR1", ftFloat},
+                        {"QUADR2", ftFloat},
+                        {"QUADR3", ftFloat},
+                        {"TIPOGERACAO", ftString, 1},
+                        {"SEMESTRE", ftInteger},
+                        {"UNIDADE", ftInteger},
+                        {"SIGAPLRF_RO", ftString, 40},
+                        {"FILTRO", ftString, 1024}});
 }
 
 void TRGF_ANX2::Preenche(TClientDataSet &cds, const std::vector<LinhaAnx2> &linhas, const TAnx2Consolidado &p)
 {
-    static const char *const colunas[] = {"EXER_ANT", "QUADR1", "QUADR2", "QUADR3"};
     for (const LinhaAnx2 &l : linhas) {
         cds.Append();
+        EscreveLinhaPeriodo(cds, l);
         cds.FieldByName(QStringLiteral("PAGINA"))->SetAsInteger(l.pagina);
-        cds.FieldByName(QStringLiteral("GRUPO"))->SetAsInteger(l.grupo);
         cds.FieldByName(QStringLiteral("ORDEM"))->SetAsInteger(l.ordem);
-        cds.FieldByName(QStringLiteral("LINHAMA"))->SetAsInteger(l.linhama);
-        cds.FieldByName(QStringLiteral("NOME"))->SetAsString(l.nome);
-        cds.FieldByName(QStringLiteral("EXPORTAR"))->SetAsString(l.exportar);
-        for (size_t k = 0; k < 4; ++k)
-            cds.FieldByName(QString::fromLatin1(colunas[k]))->SetAsFloat(l.v[k]);
         cds.FieldByName(QStringLiteral("TIPOGERACAO"))->SetAsString(p.tipoGeracao);
         cds.FieldByName(QStringLiteral("SEMESTRE"))->SetAsInteger(p.semestre);
         cds.FieldByName(QStringLiteral("UNIDADE"))->SetAsInteger(p.divisor);
-        cds.FieldByName(QStringLiteral("SIGAPLRF_RO"))->SetAsString(l.sigap);
-        cds.FieldByName(QStringLiteral("FILTRO"))->SetAsString(l.filtro);
         cds.Post();
     }
 }
@@ -461,22 +447,18 @@ std::vector<LinhaAnx2Pr> TRGF_ANX2_PR::Calcula(const LeituraAnx2 &l, const TAnx2
 
 void TRGF_ANX2_PR::DefineCampos(TClientDataSet &cds)
 {
-    cds.Close();
-    TFieldDefs &d = cds.FieldDefs();
-    d.clear();
-    d.Add(QStringLiteral("SEQ"), ftInteger);
-    d.Add(QStringLiteral("LINHAMA"), ftInteger);
-    d.Add(QStringLiteral("GRUPO"), ftInteger);
-    d.Add(QStringLiteral("TIPO"), ftString, 2);
-    d.Add(QStringLiteral("NOME"), ftString, 80);
-    d.Add(QStringLiteral("EXPORTAR"), ftString, 10);
-    d.Add(QStringLiteral("TIPOGERACAO"), ftString, 1);
-    d.Add(QStringLiteral("EXER_ANT"), ftFloat);
-    d.Add(QStringLiteral("BIM_ANT"), ftFloat);
-    d.Add(QStringLiteral("BIM_ATUAL"), ftFloat);
-    d.Add(QStringLiteral("SIGAPLRF_RO"), ftString, 40);
-    d.Add(QStringLiteral("FILTRO"), ftString, 1024);
-    cds.CreateDataSet();
+    DefineColunas(cds, {{"SEQ", ftInteger},
+                        {"LINHAMA", ftInteger},
+                        {"GRUPO", ftInteger},
+                        {"TIPO", ftString, 2},
+                        {"NOME", ftString, 80},
+                        {"EXPORTAR", ftString, 10},
+                        {"TIPOGERACAO", ftString, 1},
+                        {"EXER_ANT", ftFloat},
+                        {"BIM_ANT", ftFloat},
+                        {"BIM_ATUAL", ftFloat},
+                        {"SIGAPLRF_RO", ftString, 40},
+                        {"FILTRO", ftString, 1024}});
 }
 
 void TRGF_ANX2_PR::Preenche(TClientDataSet &cds, const std::vector<LinhaAnx2Pr> &linhas, const TAnx2Previdencia &p)

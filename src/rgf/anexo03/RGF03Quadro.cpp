@@ -1,5 +1,7 @@
 #include "rgf/anexo03/RGF03Quadro.h"
 
+#include "rgf/frame/TabelaRGF.h"
+
 #include "platform/data/ClientDataSet.h"
 #include "shell/Rotinas.h"
 #include "sqlset/SQLConnection.h"
@@ -31,12 +33,7 @@ void le(TSQLConnection &c, const QString &sql, const QDate &ini, const QDate &fi
     q.ParamByName(QStringLiteral("FIM")).SetAsDate(fim);
     if (!entidade.trimmed().isEmpty())
         q.ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(entidade.trimmed().toInt());
-    q.Open();
-    if (est)
-        ++est->consultas;
-    for (; !q.Eof(); q.Next())
-        linha(q);
-    q.Close();
+    PercorreConsulta(q, est ? &est->consultas : nullptr, linha);
 }
 
 } // namespace
@@ -87,57 +84,38 @@ std::vector<LinhaAnx3> LinhasPadraoAnx3(const QString &tipoGeracao)
 
 void DefineCamposAnx3(TClientDataSet &cds)
 {
-    cds.Close();
-    TFieldDefs &d = cds.FieldDefs();
-    d.clear();
-    d.Add(QStringLiteral("NATU"), ftString, 1);
-    d.Add(QStringLiteral("GRUPO"), ftInteger);
-    d.Add(QStringLiteral("SEQ"), ftInteger);
-    d.Add(QStringLiteral("NOME"), ftString, 70);
-    d.Add(QStringLiteral("EXPORTAR"), ftString, 10);
-    d.Add(QStringLiteral("EXER_ANT"), ftFloat);
-    d.Add(QStringLiteral("QUADR1"), ftFloat);
-    d.Add(QStringLiteral("QUADR2"), ftFloat);
-    d.Add(QStringLiteral("QUADR3"), ftFloat);
-    d.Add(QStringLiteral("LINHAMA"), ftInteger);
-    d.Add(QStringLiteral("SIGAPLRF_RO"), ftString, 30);
-    d.Add(QStringLiteral("TIPOGERACAO"), ftString, 1);
-    d.Add(QStringLiteral("FILTRO"), ftString, 1024);
-    cds.CreateDataSet();
+    DefineColunas(cds, {{"NATU", ftString, 1},
+                        {"GRUPO", ftInteger},
+                        {"SEQ", ftInteger},
+                        {"NOME", ftString, 70},
+                        {"EXPORTAR", ftString, 10},
+                        {"EXER_ANT", ftFloat},
+                        {"QUADR1", ftFloat},
+                        {"QUADR2", ftFloat},
+                        {"QUADR3", ftFloat},
+                        {"LINHAMA", ftInteger},
+                        {"SIGAPLRF_RO", ftString, 30},
+                        {"TIPOGERACAO", ftString, 1},
+                        {"FILTRO", ftString, 1024}});
 }
 
 void PreencheAnx3(TClientDataSet &cds, const std::vector<LinhaAnx3> &linhas)
 {
-    static const char *const colunas[] = {"EXER_ANT", "QUADR1", "QUADR2", "QUADR3"};
     for (const LinhaAnx3 &l : linhas) {
         cds.Append();
+        EscreveLinhaPeriodo(cds, l);
         cds.FieldByName(QStringLiteral("NATU"))->SetAsString(l.natu);
-        cds.FieldByName(QStringLiteral("GRUPO"))->SetAsInteger(l.grupo);
         cds.FieldByName(QStringLiteral("SEQ"))->SetAsInteger(l.seq);
-        cds.FieldByName(QStringLiteral("NOME"))->SetAsString(l.nome);
-        cds.FieldByName(QStringLiteral("EXPORTAR"))->SetAsString(l.exportar);
-        for (size_t k = 0; k < 4; ++k)
-            cds.FieldByName(QString::fromLatin1(colunas[k]))->SetAsFloat(l.v[k]);
-        cds.FieldByName(QStringLiteral("LINHAMA"))->SetAsInteger(l.linhama);
-        cds.FieldByName(QStringLiteral("SIGAPLRF_RO"))->SetAsString(l.sigap);
         cds.FieldByName(QStringLiteral("TIPOGERACAO"))->SetAsString(l.tipoGeracao);
-        cds.FieldByName(QStringLiteral("FILTRO"))->SetAsString(l.filtro);
         cds.Post();
     }
 }
 
 std::vector<LinhaAnx3> LeQuadroAnx3(TClientDataSet &cds)
 {
-    static const char *const colunas[] = {"EXER_ANT", "QUADR1", "QUADR2", "QUADR3"};
     std::vector<LinhaAnx3> r;
-    auto s = [&](const char *c) {
-        const TField *f = cds.FindField(QString::fromLatin1(c));
-        return f ? f->AsString() : QString();
-    };
-    auto i = [&](const char *c) {
-        const TField *f = cds.FindField(QString::fromLatin1(c));
-        return f && !f->IsNull() ? f->AsInteger() : 0;
-    };
+    auto s = [&](const char *c) { return TextoColuna(cds, c); };
+    auto i = [&](const char *c) { return InteiroColuna(cds, c); };
     for (cds.First(); !cds.Eof(); cds.Next()) {
         LinhaAnx3 l;
         l.natu = s("NATU").trimmed();
@@ -150,8 +128,7 @@ std::vector<LinhaAnx3> LeQuadroAnx3(TClientDataSet &cds)
         l.tipoGeracao = s("TIPOGERACAO").trimmed();
         l.filtro = s("FILTRO");
         for (size_t k = 0; k < 4; ++k)
-            if (const TField *f = cds.FindField(QString::fromLatin1(colunas[k])))
-                l.v[k] = num(f);
+            l.v[k] = NumeroColuna(cds, kColunasPeriodoRGF[k]);
         r.push_back(l);
     }
     return r;

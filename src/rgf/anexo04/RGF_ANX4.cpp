@@ -1,5 +1,7 @@
 #include "rgf/anexo04/RGF_ANX4.h"
 
+#include "rgf/frame/TabelaRGF.h"
+
 #include "rreo/frame/Formulas.h"
 #include "shell/Rotinas.h"
 #include "platform/data/ClientDataSet.h"
@@ -229,34 +231,25 @@ void TRGF_ANX4::Soma_Linhas(std::vector<LinhaAnx4> &linhas, int alvo, const QStr
 
 void TRGF_ANX4::DefineCampos(TClientDataSet &cds)
 {
-    cds.Close();
-    TFieldDefs &d = cds.FieldDefs();
-    d.clear();
-    d.Add(QStringLiteral("PAGINA"), ftInteger);
-    d.Add(QStringLiteral("ORDEM"), ftInteger);
-    d.Add(QStringLiteral("GRUPO"), ftInteger);
-    d.Add(QStringLiteral("LINHAMA"), ftInteger);
-    d.Add(QStringLiteral("LINHAMS"), ftInteger);
-    d.Add(QStringLiteral("NOME"), ftString, 255);
-    d.Add(QStringLiteral("EXPORTAR"), ftString, 10);
-    d.Add(QStringLiteral("PERIODO"), ftFloat);
-    d.Add(QStringLiteral("ACUMULADO"), ftFloat);
-    d.Add(QStringLiteral("PERC"), ftFloat);
-    d.Add(QStringLiteral("SIGAPLRF_RO"), ftString, 30);
-    d.Add(QStringLiteral("TIPOGERACAO"), ftString, 1);
-    d.Add(QStringLiteral("EXERC_ANT"), ftFloat);
-    d.Add(QStringLiteral("FILTRO"), ftString, 1024);
-    cds.CreateDataSet();
+    DefineColunas(cds, {{"PAGINA", ftInteger},
+                        {"ORDEM", ftInteger},
+                        {"GRUPO", ftInteger},
+                        {"LINHAMA", ftInteger},
+                        {"LINHAMS", ftInteger},
+                        {"NOME", ftString, 255},
+                        {"EXPORTAR", ftString, 10},
+                        {"PERIODO", ftFloat},
+                        {"ACUMULADO", ftFloat},
+                        {"PERC", ftFloat},
+                        {"SIGAPLRF_RO", ftString, 30},
+                        {"TIPOGERACAO", ftString, 1},
+                        {"EXERC_ANT", ftFloat},
+                        {"FILTRO", ftString, 1024}});
 }
 
 void TRGF_ANX4::Preenche(TClientDataSet &cds, const std::vector<LinhaAnx4> &linhas)
 {
-    if (cds.FieldDefs().isEmpty() || !cds.FindField(QStringLiteral("ACUMULADO")))
-        DefineCampos(cds);
-    else if (!cds.Active())
-        cds.CreateDataSet();
-    else
-        cds.EmptyDataSet();
+    PreparaTabela(cds, QStringLiteral("ACUMULADO"), DefineCampos);
     for (const LinhaAnx4 &l : linhas) {
         cds.Append();
         cds.FieldByName(QStringLiteral("PAGINA"))->SetAsInteger(l.pagina);
@@ -282,14 +275,8 @@ void TRGF_ANX4::Preenche(TClientDataSet &cds, const std::vector<LinhaAnx4> &linh
 std::vector<LinhaAnx4> TRGF_ANX4::DoDataSet(TClientDataSet &cds)
 {
     std::vector<LinhaAnx4> r;
-    auto txt = [&](const char *c) {
-        const TField *f = cds.FindField(QString::fromLatin1(c));
-        return f ? f->AsString() : QString();
-    };
-    auto num = [&](const char *c) {
-        const TField *f = cds.FindField(QString::fromLatin1(c));
-        return f && !f->IsNull() ? f->AsFloat() : 0.0;
-    };
+    auto txt = [&](const char *c) { return TextoColuna(cds, c); };
+    auto num = [&](const char *c) { return NumeroColuna(cds, c); };
     for (cds.First(); !cds.Eof(); cds.Next()) {
         LinhaAnx4 l;
         l.pagina = int(num("PAGINA"));

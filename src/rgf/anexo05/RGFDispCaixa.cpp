@@ -1,6 +1,8 @@
 #include "rgf/anexo05/RGFDispCaixa.h"
 
 #include "rgf/anexo05/ApagarExercicio.h"
+#include "rgf/frame/FrameRGF.h"
+#include "rgf/frame/TabelaRGF.h"
 
 #include "platform/data/ClientDataSet.h"
 #include "shell/Rotinas.h"
@@ -178,11 +180,7 @@ std::vector<LinhaDispCaixa> TRGFDispCaixa::Calcula(TSQLConnection &conexao, cons
         q.SQL.SetText(sql);
         if (preparo)
             preparo(q);
-        q.Open();
-        ++consultas;
-        for (; !q.Eof(); q.Next())
-            linha(q);
-        q.Close();
+        PercorreConsulta(q, &consultas, linha);
     };
 
     // The state, the default entity and the exercise; the entities' kinds.
@@ -415,34 +413,25 @@ std::vector<LinhaDispCaixa> TRGFDispCaixa::Calcula(TSQLConnection &conexao, cons
 
 void TRGFDispCaixa::DefineCampos(TClientDataSet &cds)
 {
-    cds.Close();
-    TFieldDefs &d = cds.FieldDefs();
-    d.clear();
-    d.Add(QStringLiteral("VINGRUPO"), ftString, 3);
-    d.Add(QStringLiteral("VINCODIGO"), ftString, 3);
-    d.Add(QStringLiteral("VINCODIGONOME"), ftString, 255);
-    d.Add(QStringLiteral("VINCULADO"), ftString, 1);
-    d.Add(QStringLiteral("FONINDUSO"), ftInteger);
-    d.Add(QStringLiteral("FONGRUPO"), ftString, 3);
-    d.Add(QStringLiteral("FONCODIGO"), ftString, 4);
-    d.Add(QStringLiteral("FONRO"), ftInteger);
-    d.Add(QStringLiteral("CAIXA"), ftFloat);
-    d.Add(QStringLiteral("OBRIGACOES"), ftFloat);
-    d.Add(QStringLiteral("LIQUIDO"), ftFloat);
-    d.Add(QStringLiteral("PODER"), ftString, 1);
-    d.Add(QStringLiteral("SIGAPLRF_RO"), ftString, 30);
-    d.Add(QStringLiteral("FILTRO"), ftString, 1024);
-    cds.CreateDataSet();
+    DefineColunas(cds, {{"VINGRUPO", ftString, 3},
+                        {"VINCODIGO", ftString, 3},
+                        {"VINCODIGONOME", ftString, 255},
+                        {"VINCULADO", ftString, 1},
+                        {"FONINDUSO", ftInteger},
+                        {"FONGRUPO", ftString, 3},
+                        {"FONCODIGO", ftString, 4},
+                        {"FONRO", ftInteger},
+                        {"CAIXA", ftFloat},
+                        {"OBRIGACOES", ftFloat},
+                        {"LIQUIDO", ftFloat},
+                        {"PODER", ftString, 1},
+                        {"SIGAPLRF_RO", ftString, 30},
+                        {"FILTRO", ftString, 1024}});
 }
 
 void TRGFDispCaixa::Preenche(TClientDataSet &cds, const std::vector<LinhaDispCaixa> &linhas)
 {
-    if (cds.FieldDefs().isEmpty() || !cds.FindField(QStringLiteral("LIQUIDO")))
-        DefineCampos(cds);
-    else if (!cds.Active())
-        cds.CreateDataSet();
-    else
-        cds.EmptyDataSet();
+    PreparaTabela(cds, QStringLiteral("LIQUIDO"), DefineCampos);
     for (const LinhaDispCaixa &l : linhas) {
         cds.Append();
         cds.FieldByName(QStringLiteral("VINGRUPO"))->SetAsString(l.vingrupo);
@@ -468,14 +457,8 @@ void TRGFDispCaixa::Preenche(TClientDataSet &cds, const std::vector<LinhaDispCai
 std::vector<LinhaDispCaixa> TRGFDispCaixa::DoDataSet(TClientDataSet &cds)
 {
     std::vector<LinhaDispCaixa> r;
-    auto txt = [&](const char *c) {
-        const TField *f = cds.FindField(QString::fromLatin1(c));
-        return f ? f->AsString() : QString();
-    };
-    auto num = [&](const char *c) {
-        const TField *f = cds.FindField(QString::fromLatin1(c));
-        return f && !f->IsNull() ? f->AsFloat() : 0.0;
-    };
+    auto txt = [&](const char *c) { return TextoColuna(cds, c); };
+    auto num = [&](const char *c) { return NumeroColuna(cds, c); };
     for (cds.First(); !cds.Eof(); cds.Next()) {
         LinhaDispCaixa l;
         l.vingrupo = txt("VINGRUPO");

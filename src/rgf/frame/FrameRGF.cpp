@@ -131,6 +131,16 @@ QString UmTexto(TSQLConnection &conexao, const QString &sql)
     return v;
 }
 
+void PercorreConsulta(TSQLQuery &q, int *consultas, const std::function<void(TSQLQuery &)> &linha)
+{
+    q.Open();
+    if (consultas)
+        ++*consultas;
+    for (; !q.Eof(); q.Next())
+        linha(q);
+    q.Close();
+}
+
 bool EhCamara(TSQLConnection &conexao, const QString &codigo)
 {
     TSQLQuery q;

@@ -16,6 +16,7 @@
 #include <optional>
 
 class TSQLConnection;
+class TSQLQuery;
 
 namespace rreo {
 class IAnnexUi;
@@ -72,6 +73,9 @@ struct PeriodoRGF {
 // The first column of a query's first row, trimmed; empty when there is no
 // row or it is null.
 QString UmTexto(TSQLConnection &conexao, const QString &sql);
+// Opens `q`, its statement and parameters set, counts it in `consultas`
+// (when given), hands `linha` each row and closes it.
+void PercorreConsulta(TSQLQuery &q, int *consultas, const std::function<void(TSQLQuery &)> &linha);
 
 // ---------------------------------------------------------------- branches
 // The entity is a municipal chamber: TABEMPRESA.TIPO 2, or no type and a
