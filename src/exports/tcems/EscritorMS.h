@@ -26,6 +26,7 @@ public:
     int linhas() const;
     // Index of a field; throws ErroMS when the table lacks it.
     int campo(const QString &nome) const;
+    bool temCampo(const QString &nome) const;
     void exigeCampos(const QStringList &nomes) const;
     QVariant valor(int linha, int campo) const;
     QVariant valor(int linha, const QString &campo) const { return valor(linha, this->campo(campo)); }

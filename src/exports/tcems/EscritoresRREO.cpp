@@ -12,6 +12,8 @@
 #include <QDate>
 #include <QMap>
 
+#include <algorithm>
+
 namespace tcems {
 
 QString ChaveDaFaixa(const QList<FaixaLinha> &faixas, const QString &linha)
@@ -64,6 +66,29 @@ void colunas(EscritorMS::Linha &l, const TabelaMS &t, int linha, std::initialize
 {
     for (const char *c : campos)
         l.coluna(valor(t, linha, c));
+}
+
+// Annex I stores its amounts in reais with the unit the statement was
+// printed in; the document carries them as printed, so the amounts of a
+// statement printed in thousands are divided back here, rounded to the cent
+// as the statement rounds them. Percentages are the same in any unit. (A
+// table stored by an older version holds the printed amounts already.)
+Bcd montanteImpresso(const TabelaMS &t, int linha, const char *campo)
+{
+    const QVariant v = t.valor(linha, QLatin1String(campo));
+    if (!t.temCampo(QStringLiteral("UNIDADE_IMPRESSAO")) || v.isNull())
+        return DecimalMS(v);
+    const int impressa = t.valor(linha, QStringLiteral("UNIDADE_IMPRESSAO")).toInt();
+    const int guardada = t.temCampo(QStringLiteral("UNIDADE")) ? t.valor(linha, QStringLiteral("UNIDADE")).toInt() : 1;
+    if (impressa <= 1 || impressa == guardada)
+        return DecimalMS(v);
+    return DecimalMS(QVariant(ARREDONDA(2, v.toDouble() * std::max(guardada, 1) / impressa)));
+}
+
+void montantes(EscritorMS::Linha &l, const TabelaMS &t, int linha, std::initializer_list<const char *> campos)
+{
+    for (const char *c : campos)
+        l.coluna(montanteImpresso(t, linha, c));
 }
 
 // Whether the text is one of the literals (a statement block's code).
@@ -125,11 +150,11 @@ void CriaAnexoRREO01(EscritorMS &e)
                 soma2 += valor(t, r, "PERC2");
             }
             const bool total = chave == QLatin1String("190");
-            colunas(l, t, r, {"PREV_INICIAL", "PREV_ATUAL", "PERIODO"});
+            montantes(l, t, r, {"PREV_INICIAL", "PREV_ATUAL", "PERIODO"});
             l.coluna(total ? soma1 : valor(t, r, "PERC1"));
-            colunas(l, t, r, {"ACUMULADA"});
+            montantes(l, t, r, {"ACUMULADA"});
             l.coluna(total ? soma2 : valor(t, r, "PERC2"));
-            l.coluna(valor(t, r, "PREV_ATUAL") - valor(t, r, "ACUMULADA"));
+            l.coluna(montanteImpresso(t, r, "PREV_ATUAL") - montanteImpresso(t, r, "ACUMULADA"));
             return;
         }
         TabelaMS &t = e.tabela(QStringLiteral("RREO_ANEXO01_DES.XML"));
@@ -143,14 +168,14 @@ void CriaAnexoRREO01(EscritorMS &e)
             l.zeros(valoresDespesa - (layout2015 && l.grupo == QLatin1String("4") ? 1 : 0));
             return;
         }
-        colunas(l, t, r, {"DOT_INICIAL", "CRED_ADD", "DOT_ATUAL", "DEMP_PER", "DEMP_ACUM", "DLIQ_PER", "DLIQ_ACUM"});
+        montantes(l, t, r, {"DOT_INICIAL", "CRED_ADD", "DOT_ATUAL", "DEMP_PER", "DEMP_ACUM", "DLIQ_PER", "DLIQ_ACUM"});
         if (sextoBimestre(e))
-            colunas(l, t, r, {"RP_NAO_PROCESSADO"});
+            montantes(l, t, r, {"RP_NAO_PROCESSADO"});
         colunas(l, t, r, {"DLIQ_PERC"});
         if (chave == QLatin1String("80") || chave == QLatin1String("90") || chave == QLatin1String("100"))
-            colunas(l, t, r, {"SALDO"});
+            montantes(l, t, r, {"SALDO"});
         else
-            l.coluna(valor(t, r, "DOT_ATUAL") - valor(t, r, "DLIQ_ACUM"));
+            l.coluna(montanteImpresso(t, r, "DOT_ATUAL") - montanteImpresso(t, r, "DLIQ_ACUM"));
     });
 }
 

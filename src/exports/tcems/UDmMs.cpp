@@ -55,6 +55,8 @@ int TabelaMS::campo(const QString &nome) const
     return i;
 }
 
+bool TabelaMS::temCampo(const QString &nome) const { return m_cds->FieldDefs().IndexOf(nome) >= 0; }
+
 void TabelaMS::exigeCampos(const QStringList &nomes) const
 {
     for (const QString &n : nomes)

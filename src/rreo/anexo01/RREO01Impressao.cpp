@@ -124,7 +124,6 @@ void TRREO01Impressao::calcula(const PeriodoBimestre &p)
         TRREO_ANX1_RECEITA::GeraQuadro(leitura, &m_ctx.tabelas(), rec, cdsRREO_ANX1_REC, &progresso);
         faixa.conclui();
     }
-    m_ctx.tabelas().save(kAnx1Rec, cdsRREO_ANX1_REC);
     {
         const int n = int(TRREO_ANX1_DESPESA::Linhas(des).size()) + 1;
         TFaixaProgresso faixa(*this, 45, 85, n);
@@ -132,18 +131,23 @@ void TRREO01Impressao::calcula(const PeriodoBimestre &p)
         TRREO_ANX1_DESPESA::GeraQuadro(leitura, des, cdsRREO_ANX1_DES, &progresso);
         faixa.conclui();
     }
-    m_ctx.tabelas().save(kAnx1Des, cdsRREO_ANX1_DES);
-    // The import text file carries reais: in thousands, the amounts are
-    // built once more in R$.
-    if (divisor() != 1 && temArquivoTexto()) {
+    // The stored tables and the import text file carry reais: in thousands,
+    // the amounts are computed once more in R$ (the totals of the printed
+    // thousands are sums of rounded thousands, which no reader could bring
+    // back to the cent). The stored rows record the unit printed.
+    if (divisor() != 1) {
         rec.ANX1REC_Divisor = 1;
+        rec.ANX1REC_UnidadeImpressao = divisor();
         des.ANX1DES_Divisor = 1;
+        des.ANX1DES_UnidadeImpressao = divisor();
         TRREO_ANX1_RECEITA::GeraQuadro(leitura, nullptr, rec, cdsRecReais);
         TRREO_ANX1_DESPESA::GeraQuadro(leitura, des, cdsDesReais);
     } else {
         cdsRecReais.Close();
         cdsDesReais.Close();
     }
+    m_ctx.tabelas().save(kAnx1Rec, cdsRecReais.Active() ? cdsRecReais : cdsRREO_ANX1_REC);
+    m_ctx.tabelas().save(kAnx1Des, cdsDesReais.Active() ? cdsDesReais : cdsRREO_ANX1_DES);
     posicionaProgresso(90);
     CRIA_XML();
     posicionaProgresso(100);

@@ -188,8 +188,12 @@ void TRREO_ANX1_DESPESA::DefineCampos(TClientDataSet &cds)
     d.Add(QStringLiteral("FILTRO"), ftString, 1024);
     d.Add(QStringLiteral("SIGAPLRF_RO"), ftString, 30);
     // The divisor of the amounts, so a reader of the stored table (annex XIV)
-    // brings them back to reais.
+    // brings them back to reais; the unit the statement was printed in; the
+    // bimester (from the period's last month), so that annex XIV never sums
+    // up a table of another bimester.
     d.Add(QStringLiteral("UNIDADE"), ftInteger);
+    d.Add(QStringLiteral("UNIDADE_IMPRESSAO"), ftInteger);
+    d.Add(QStringLiteral("BIMESTRE"), ftInteger);
 }
 
 void TRREO_ANX1_DESPESA::GeraQuadro(TSQLConnection &conexao, const TAnx1DesParametros &p, TClientDataSet &CDS,
@@ -359,6 +363,10 @@ void TRREO_ANX1_DESPESA::GeraQuadro(const LeituraAnx1 &leitura, const TAnx1DesPa
     TField *fFiltro = CDS.FieldByName(QStringLiteral("FILTRO"));
     TField *fSigap = CDS.FieldByName(QStringLiteral("SIGAPLRF_RO"));
     TField *fUnidade = CDS.FieldByName(QStringLiteral("UNIDADE"));
+    TField *fUnidadeImpressao = CDS.FieldByName(QStringLiteral("UNIDADE_IMPRESSAO"));
+    TField *fBimestre = CDS.FieldByName(QStringLiteral("BIMESTRE"));
+    const int unidadeImpressao = p.ANX1DES_UnidadeImpressao > 0 ? p.ANX1DES_UnidadeImpressao : int(divisor);
+    const int bimestre = (df.mid(4, 2).toInt() + 1) / 2;
     for (const LinhaDes &l : linhas) {
         CDS.Append();
         fOrdem->SetAsInteger(l.def.ordem);
@@ -375,6 +383,8 @@ void TRREO_ANX1_DESPESA::GeraQuadro(const LeituraAnx1 &leitura, const TAnx1DesPa
         fFiltro->SetAsString(l.filtro.left(1024));
         fSigap->SetAsString(l.def.sigap);
         fUnidade->SetAsInteger(int(divisor));
+        fUnidadeImpressao->SetAsInteger(unidadeImpressao);
+        fBimestre->SetAsInteger(bimestre);
         CDS.Post();
         if (progresso)
             progresso->Avanca();

@@ -24,6 +24,7 @@ struct TAnx1DesParametros {
     QString ANX1DES_DataInicial;          // 'dd.mm.yyyy' with the quotes
     QString ANX1DES_DataFinal;            // characters 5-6 "12": sixth bimester
     int ANX1DES_Divisor = 1;
+    int ANX1DES_UnidadeImpressao = 0;     // as the revenue's ANX1REC_UnidadeImpressao
     bool ANX1DES_EmpenhadoLiquidado = false;
     QString ANX1DES_Detalhar;             // "S": intra-budget lines 1001-1030
     bool ANX1DES_ExportaMS = false;

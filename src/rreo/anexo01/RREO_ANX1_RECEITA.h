@@ -28,6 +28,10 @@ struct TAnx1RecParametros {
     QString ANX1REC_DataInicial;   // 'dd.mm.yyyy' with the quotes
     QString ANX1REC_DataFinal;     // 'dd.mm.yyyy' with the quotes; characters 5-6: the month
     int ANX1REC_Divisor = 1;       // 1 (R$) or 1000
+    // The unit the statement is printed in, recorded with the rows
+    // (UNIDADE_IMPRESSAO); 0: the divisor. A table in reais for a statement
+    // printed in thousands records 1000 here and 1 as its UNIDADE.
+    int ANX1REC_UnidadeImpressao = 0;
     QString ANX1REC_Detalhar;      // "S": detailed layout
     QString ANX1REC_UF;            // "PR" adds the deduction lines
     // Setting: CNPJ (any punctuation) of the entity whose line 22 also takes

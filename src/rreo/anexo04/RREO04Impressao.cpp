@@ -124,7 +124,7 @@ void TRREO04Impressao::calcula(const PeriodoBimestre &p)
     linhas = TRREO_ANX4::Calcula(m_ctx.conexao(), m_anterior, m_temDigitado ? &m_digitado : nullptr, parametros,
                                  &estatisticas);
     posicionaProgresso(80);
-    TRREO_ANX4::PreencheTabela(linhas, p.bimestre == 6, cdsREC_DESP);
+    TRREO_ANX4::PreencheTabela(linhas, p.bimestre, cdsREC_DESP);
     IStoredTables &store = m_ctx.tabelas();
     {
         TClientDataSet ma(QStringLiteral("cdsXML"));

@@ -806,10 +806,12 @@ void TRREO_ANX4::DefineCampos(TClientDataSet &cds)
     d.Add(QStringLiteral("LINHAMA"), ftInteger);
     d.Add(QStringLiteral("FILTRO"), ftString, 1024);
     d.Add(QStringLiteral("SIGAPLRF_RO"), ftString, 30);
+    d.Add(QStringLiteral("BIMESTRE"), ftInteger);
 }
 
-void TRREO_ANX4::PreencheTabela(const std::vector<LinhaAnx4> &linhas, bool sextoBimestre, TClientDataSet &cds)
+void TRREO_ANX4::PreencheTabela(const std::vector<LinhaAnx4> &linhas, int bimestre, TClientDataSet &cds)
 {
+    const bool sextoBimestre = bimestre == 6;
     cds.Close();
     DefineCampos(cds);
     cds.CreateDataSet();
@@ -827,6 +829,7 @@ void TRREO_ANX4::PreencheTabela(const std::vector<LinhaAnx4> &linhas, bool sexto
         cds.FieldByName(QStringLiteral("LINHAMA"))->SetAsInteger(l.linhaMA);
         cds.FieldByName(QStringLiteral("FILTRO"))->SetAsString(l.filtro.left(1024));
         cds.FieldByName(QStringLiteral("SIGAPLRF_RO"))->SetAsString(l.sigap);
+        cds.FieldByName(QStringLiteral("BIMESTRE"))->SetAsInteger(bimestre);
         cds.Post();
     }
     cds.First();

@@ -98,10 +98,11 @@ public:
     // false when it does not. Throws ETabelaDigitadaAnx4 when it is damaged.
     static bool CarregaDigitado(IStoredTables &store, DigitadoAnx4 &digitado);
 
-    // The fourteen columns, in the stored table's order.
+    // The fifteen columns, in the stored table's order; the last, BIMESTRE,
+    // tells annex XIV which bimester the table was printed for.
     static void DefineCampos(TClientDataSet &cds);
-    // The table in R$; the two RP columns only in the sixth bimester.
-    static void PreencheTabela(const std::vector<LinhaAnx4> &linhas, bool sextoBimestre, TClientDataSet &cds);
+    // The table in R$ for the bimester (1-6); the two RP columns only in the sixth.
+    static void PreencheTabela(const std::vector<LinhaAnx4> &linhas, int bimestre, TClientDataSet &cds);
     // The workbook table of the annex ("RREO_ANEXO04_MA.XML"), empty.
     static void DefineCamposPlanilha(TClientDataSet &cds);
 };

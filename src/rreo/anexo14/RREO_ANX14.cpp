@@ -28,12 +28,16 @@ const QString kSufixoIntra = QStringLiteral("(exceto Intra-Orçam.)-(I)");
 
 // A required source: its key, the message when it is missing, the annex
 // that writes it and, where its rows record it, the column of its bimester.
+// Annexes I and IV must record it: a table of theirs without it was stored by
+// an older version (annex I's in the unit printed, not in reais) and is
+// refused. The others' tables without it are taken as they are.
 struct FonteAnx14 {
     QString chave;
     QString ausente;
     QString descricao;
     int anexo;
     QString campoBimestre;
+    bool bimestreObrigatorio = false;
 };
 
 const std::vector<FonteAnx14> &fontes()
@@ -41,15 +45,15 @@ const std::vector<FonteAnx14> &fontes()
     static const std::vector<FonteAnx14> f = {
         {kAnx1Rec,
          QStringLiteral("Arquivo referente ao Balanço Orçamentário da Receita não encontrado! Recalcule o Anexo 1 referente ao periodo em questão!"),
-         QStringLiteral("Balanço Orçamentário da Receita"), 1, {}},
+         QStringLiteral("Balanço Orçamentário da Receita"), 1, QStringLiteral("BIMESTRE"), true},
         {kAnx1Des,
          QStringLiteral("Arquivo referente ao Balanço Orçamentário da Despesa não encontrado! Recalcule o Anexo 1 referente ao periodo em questão!"),
-         QStringLiteral("Balanço Orçamentário da Despesa"), 1, {}},
+         QStringLiteral("Balanço Orçamentário da Despesa"), 1, QStringLiteral("BIMESTRE"), true},
         {kAnx3Tot, QStringLiteral("Arquivo referente a RCL não foi encontrado! Recalcule o anexo 3 referente ao periodo em questão!"),
          QStringLiteral("RCL"), 3, {}},
         {kAnx4,
          QStringLiteral("Arquivo referente as Receitas e Despesas Previdênciárias não foi encontrado! Recalcule o Anexo 4 referente ao periodo em questão!"),
-         QStringLiteral("Receitas e Despesas Previdênciárias"), 4, {}},
+         QStringLiteral("Receitas e Despesas Previdênciárias"), 4, QStringLiteral("BIMESTRE"), true},
         {kAnx5Aux,
          QStringLiteral("Arquivo referente ao Resultado Nominal não foi encontrado! Recalcule o Anexo 5 referente ao periodo em questão!"),
          QStringLiteral("Resultado Nominal"), 5, QStringLiteral("BIMESTRE")},
@@ -172,6 +176,17 @@ QString mensagemOutroBimestre(const QString &descricao, int anexo, int doArquivo
         .arg(escolhido);
 }
 
+// A table that does not say which bimester it was printed for (stored by an
+// older version) cannot be taken for the one chosen.
+QString mensagemSemBimestre(const QString &descricao, int anexo, int escolhido)
+{
+    return QStringLiteral("O arquivo referente %1 (Anexo %2) não informa o bimestre para o qual foi calculado e não pode "
+                          "ser usado para o %3º! Recalcule o Anexo %2 referente ao periodo em questão!")
+        .arg(comArtigo(descricao))
+        .arg(anexo)
+        .arg(escolhido);
+}
+
 // A source stored without rows (a run of its annex that stopped midway, in
 // an older version) would print as zeros.
 QString mensagemFonteVazia(const QString &descricao, int anexo)
@@ -227,15 +242,18 @@ QString TRREO_ANX14::VerificaFontes(IStoredTables &store, int exercicio, int bim
     }
     // Sources that record their bimester must be of the bimester chosen: a
     // summary mixing periods would print as if it were one.
-    auto confere = [&](const QString &chave, const QString &campo, const QString &descricao, int anexo) -> QString {
+    auto confere = [&](const QString &chave, const QString &campo, const QString &descricao, int anexo,
+                       bool obrigatorio = false) -> QString {
         TClientDataSet t(QStringLiteral("cdsFonte"));
         if (campo.isEmpty() || !store.load(chave, t))
             return {};
         const int b = bimestreDaFonte(t, campo);
-        return b != 0 && b != bimestre ? mensagemOutroBimestre(descricao, anexo, b, bimestre) : QString();
+        if (b == 0)
+            return obrigatorio ? mensagemSemBimestre(descricao, anexo, bimestre) : QString();
+        return b != bimestre ? mensagemOutroBimestre(descricao, anexo, b, bimestre) : QString();
     };
     for (const FonteAnx14 &f : fontes())
-        if (QString m = confere(f.chave, f.campoBimestre, f.descricao, f.anexo); !m.isEmpty())
+        if (QString m = confere(f.chave, f.campoBimestre, f.descricao, f.anexo, f.bimestreObrigatorio); !m.isEmpty())
             return m;
     return confere(kAnx8, QStringLiteral("BIM"), QStringLiteral("Despesas com Manutenção e Desenvolvimento do Ensino"), 8);
 }

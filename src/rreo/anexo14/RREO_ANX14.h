@@ -10,7 +10,8 @@
 // in reais. A source that carries its unit (UNIDADE) is brought back to
 // reais whatever unit its annex was printed in; a source that carries its
 // bimester must be of the bimester chosen, else the build is refused naming
-// that source. Nothing is stored here; the print run stores the tables.
+// that source; annexes I and IV (stored in reais) must carry it. Nothing is
+// stored here; the print run stores the tables.
 
 #include "rreo/frame/StoredTables.h"
 

@@ -80,6 +80,34 @@ TEST_F(EscritoresRREO, AnnexIRevenueAndExpenseByGroupWithComputedColumns)
     EXPECT_EQ(a[0].linhas[10].colunas, zeros(9));
 }
 
+// Annex I keeps its amounts in reais and the unit it was printed in; the
+// document carries the amounts as printed: in thousands, divided and rounded
+// to the cent as the statement rounds them; percentages as they are.
+TEST_F(EscritoresRREO, AnnexIStoredInReaisGoesInTheUnitPrinted)
+{
+    layout("ID_ANX1_RREO_2013.XML", QStringLiteral("A|1|1|Anexo 1 de 2013\nG|1|Receitas\nL|5|a\nG|2|Despesas\nL|81|g\nL|103|h\n"));
+    tabela("RREO_ANEXO01_REC.XML",
+           {{"ORDEM", ftInteger}, {"PREV_INICIAL", ftFloat}, {"PREV_ATUAL", ftFloat}, {"PERIODO", ftFloat},
+            {"ACUMULADA", ftFloat}, {"PERC1", ftFloat}, {"PERC2", ftFloat}, {"UNIDADE", ftInteger},
+            {"UNIDADE_IMPRESSAO", ftInteger}},
+           {{4001, 182048983.0, 182048983.0, 1234.0, 1000049.99, 0.01, 0.55, 1, 1000}});
+    tabela("RREO_ANEXO01_DES.XML",
+           {{"ORDEM", ftInteger}, {"DOT_INICIAL", ftFloat}, {"CRED_ADD", ftFloat}, {"DOT_ATUAL", ftFloat},
+            {"DEMP_PER", ftFloat}, {"DEMP_ACUM", ftFloat}, {"DLIQ_PER", ftFloat}, {"DLIQ_ACUM", ftFloat},
+            {"RP_NAO_PROCESSADO", ftFloat}, {"DLIQ_PERC", ftFloat}, {"SALDO", ftFloat}, {"UNIDADE", ftInteger},
+            {"UNIDADE_IMPRESSAO", ftInteger}},
+           {{1, 10000.0, 1006.0, 11006.0, 2000.0, 3000.0, 4000.0, 5556.0, 9000.0, 50.48, 999000.0, 1, 1000},
+            {100, 10000.0, 1006.0, 11006.0, 2000.0, 3000.0, 4000.0, 5556.0, 9000.0, 50.48, 999000.0, 1000, 1000}});
+    ResultadoMS r = gera({1});
+    ASSERT_TRUE(r.ok) << r.erro.toStdString();
+    const QList<LinhaLida> l = lidos(r)[0].linhas;
+    ASSERT_EQ(l.size(), 3);
+    EXPECT_EQ(l[0].colunas, (QStringList{"182048.98", "182048.98", "1.23", "0.01", "1000.05", "0.55", "181048.93"}));
+    EXPECT_EQ(l[1].colunas, (QStringList{"10", "1.01", "11.01", "2", "3", "4", "5.56", "50.48", "5.45"}));
+    // A table already in the unit printed (UNIDADE 1000) goes as it is.
+    EXPECT_EQ(l[2].colunas, (QStringList{"10000", "1006", "11006", "2000", "3000", "4000", "5556", "50.48", "999000"}));
+}
+
 TEST_F(EscritoresRREO, AnnexIIOneLinePerSubfunctionIntraBudgetFirst)
 {
     QList<Campo> campos{{"GRUPO", ftInteger}, {"FUNCAO", ftString}, {"CODIGO", ftString}, {"NOME", ftString}};

@@ -174,12 +174,28 @@ TEST_F(Anx1Run, FirstBimesterStoresTablesPrintsBothSectionsAndWritesAN01)
 }
 
 // A TCE-MS run in thousands in the sixth bimester: both intra-budget details,
-// the SIGAP copies, the flag, and an import file in reais equal to the R$ run's.
-TEST_F(Anx1Run, SixthBimesterInThousandsKeepsReaisInAN01)
+// the SIGAP copies, the flag, and an import file and stored tables in reais
+// equal to the R$ run's (only the unit printed differs).
+TEST_F(Anx1Run, SixthBimesterInThousandsKeepsReaisInAN01AndTheStoredTables)
 {
     GeraSIGAP = true;
     ASSERT_TRUE(imprime(5, 0, true)) << mensagens->texts().join(QStringLiteral(" | ")).toStdString();
     const QStringList reais = linhasArquivo(run->ultimoArquivoTexto());
+    // The stored tables of the R$ run, with the unit printed set aside.
+    auto semUnidadeImpressa = [&](const QString &chave) {
+        TClientDataSet t;
+        EXPECT_TRUE(store.load(chave, t));
+        QStringList linhas;
+        for (t.First(); !t.Eof(); t.Next()) {
+            QStringList l;
+            for (const auto &f : t.Fields())
+                if (f->FieldName() != QLatin1String("UNIDADE_IMPRESSAO"))
+                    l << f->FieldName() + QLatin1Char('=') + f->AsString();
+            linhas << l.join(QLatin1Char(';'));
+        }
+        return linhas;
+    };
+    const QStringList recReais = semUnidadeImpressa(kAnx1Rec), desReais = semUnidadeImpressa(kAnx1Des);
     ASSERT_TRUE(imprime(5, 1, true)) << mensagens->texts().join(QStringLiteral(" | ")).toStdString();
     const QStringList milhares = linhasArquivo(run->ultimoArquivoTexto());
     ASSERT_GT(reais.size(), 50);
@@ -190,13 +206,24 @@ TEST_F(Anx1Run, SixthBimesterInThousandsKeepsReaisInAN01)
     EXPECT_EQ(run->ultimaReceita.ANX1REC_Detalhar, QStringLiteral("S"));
     EXPECT_EQ(run->ultimaDespesa.ANX1DES_Detalhar, QStringLiteral("S"));
     EXPECT_TRUE(run->ultimaDespesa.ANX1DES_ExportaMS);
+    EXPECT_EQ(semUnidadeImpressa(kAnx1Rec), recReais);
+    EXPECT_EQ(semUnidadeImpressa(kAnx1Des), desReais);
     TClientDataSet rec, des, copia;
     ASSERT_TRUE(store.load(kAnx1Rec, rec));
-    ASSERT_TRUE(store.load(TAnnexRun::chaveSigap(6, kSufixoSigapAnx1Rec), copia));
-    EXPECT_EQ(testsupport::dumpTable(copia, kAnx1Rec), testsupport::dumpTable(rec, kAnx1Rec));
     ASSERT_TRUE(store.load(kAnx1Des, des));
+    for (TClientDataSet *t : {&rec, &des})
+        for (t->First(); !t->Eof(); t->Next()) {
+            EXPECT_EQ(t->FieldByName(QStringLiteral("UNIDADE"))->AsInteger(), 1);
+            EXPECT_EQ(t->FieldByName(QStringLiteral("UNIDADE_IMPRESSAO"))->AsInteger(), 1000);
+            EXPECT_EQ(t->FieldByName(QStringLiteral("BIMESTRE"))->AsInteger(), 6);
+        }
+    // The SIGAP copies are the statement as printed, in thousands.
     ASSERT_TRUE(store.load(TAnnexRun::chaveSigap(6, kSufixoSigapAnx1Des), copia));
-    EXPECT_EQ(testsupport::dumpTable(copia, kAnx1Des), testsupport::dumpTable(des, kAnx1Des));
+    ASSERT_TRUE(copia.Locate(QStringLiteral("ORDEM"), {3}));
+    ASSERT_TRUE(des.Locate(QStringLiteral("ORDEM"), {3}));
+    EXPECT_NEAR(copia.FieldByName(QStringLiteral("DOT_INICIAL"))->AsFloat(),
+                des.FieldByName(QStringLiteral("DOT_INICIAL"))->AsFloat() / 1000, 0.006);
+    EXPECT_EQ(copia.FieldByName(QStringLiteral("UNIDADE"))->AsInteger(), 1000);
     EXPECT_TRUE(rec.Locate(QStringLiteral("ORDEM"), {1123}));
     // The detailed tax and intra-budget lines stay out of the file: line 4's
     // code is written once, not again by line 4004.
@@ -216,11 +243,6 @@ TEST_F(Anx1Run, SixthBimesterInThousandsKeepsReaisInAN01)
     }
     EXPECT_GT(intra, 50);
     EXPECT_EQ(nRec, noArquivo);
-    // In thousands: the table holds thousands, the file reais.
-    ASSERT_TRUE(des.Locate(QStringLiteral("ORDEM"), {3}));
-    const double milharesDot = des.FieldByName(QStringLiteral("DOT_INICIAL"))->AsFloat();
-    ASSERT_TRUE(run->cdsDesReais.Locate(QStringLiteral("ORDEM"), {3}));
-    EXPECT_NEAR(milharesDot, run->cdsDesReais.FieldByName(QStringLiteral("DOT_INICIAL"))->AsFloat() / 1000, 0.006);
 }
 
 // The note prints on the expense pages only in the sixth bimester with

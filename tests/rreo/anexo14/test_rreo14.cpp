@@ -101,22 +101,23 @@ void fontesCompletas(IStoredTables &s, int bimestre, int unidade = 1)
     const QString bim = QString::number(bimestre);
     salva(s, kAnx1Rec,
           {{"ORDEM", ftInteger}, {"PREV_INICIAL", ftFloat}, {"PREV_ATUAL", ftFloat}, {"PERIODO", ftFloat}, {"ACUMULADA", ftFloat},
-           {"UNIDADE", ftInteger}},
-          {{140, 1000.0 / u, 1100.0 / u, 150.0 / u, 600.0 / u, unidade}, {180, 0.0, 0.0, 5.0 / u, 7.0 / u, unidade},
-           {200, 0.0, 0.0, 0.0, 40.0 / u, unidade}});
+           {"UNIDADE", ftInteger}, {"BIMESTRE", ftInteger}},
+          {{140, 1000.0 / u, 1100.0 / u, 150.0 / u, 600.0 / u, unidade, bimestre}, {180, 0.0, 0.0, 5.0 / u, 7.0 / u, unidade, bimestre},
+           {200, 0.0, 0.0, 0.0, 40.0 / u, unidade, bimestre}});
     salva(s, kAnx1Des,
           {{"ORDEM", ftInteger}, {"DOT_INICIAL", ftFloat}, {"CRED_ADD", ftFloat}, {"DOT_ATUAL", ftFloat}, {"DEMP_PER", ftFloat},
            {"DEMP_ACUM", ftFloat}, {"DLIQ_PER", ftFloat}, {"DLIQ_ACUM", ftFloat}, {"RP_NAO_PROCESSADO", ftFloat},
-           {"UNIDADE", ftInteger}},
-          {{50, 0.0, 0.0, 0.0, 0.0, 0.0, 80.0 / u, 400.0 / u, 33.0 / u, unidade},
-           {80, 900.0 / u, 200.0 / u, 1100.0 / u, 120.0 / u, 700.0 / u, 90.0 / u, 450.0 / u, 0.0, unidade},
-           {90, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 150.0 / u, 0.0, unidade},
-           {100, 0.0, 0.0, 0.0, 125.0 / u, 710.0 / u, 0.0, 0.0, 0.0, unidade}});
+           {"UNIDADE", ftInteger}, {"BIMESTRE", ftInteger}},
+          {{50, 0.0, 0.0, 0.0, 0.0, 0.0, 80.0 / u, 400.0 / u, 33.0 / u, unidade, bimestre},
+           {80, 900.0 / u, 200.0 / u, 1100.0 / u, 120.0 / u, 700.0 / u, 90.0 / u, 450.0 / u, 0.0, unidade, bimestre},
+           {90, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 150.0 / u, 0.0, unidade, bimestre},
+           {100, 0.0, 0.0, 0.0, 125.0 / u, 710.0 / u, 0.0, 0.0, 0.0, unidade, bimestre}});
     salva(s, kAnx3Tot, {{"ANO", ftInteger}, {"BIM1", ftCurrency}, {"BIM2", ftCurrency}, {"BIM3", ftCurrency}, {"BIM4", ftCurrency},
                         {"BIM5", ftCurrency}, {"BIM6", ftCurrency}},
           {{2013, 1.0, 2.0, 3.0, 4.0, 5.0, 6.0}, {2014, 5001.0, 5002.0, 5003.0, 5004.0, 5005.0, 5006.0}});
-    salva(s, kAnx4, {{"SEQ", ftInteger}, {"PERIODO", ftFloat}, {"ACUMULADO", ftFloat}, {"RP_NAO_PROCESSADO", ftFloat}},
-          {{27, 11.0, 55.0, 0.0}, {30, 0.0, 0.0, 4.0}, {47, 9.0, 44.0, 0.0}, {50, 2.0, 11.0, 0.0}});
+    salva(s, kAnx4,
+          {{"SEQ", ftInteger}, {"PERIODO", ftFloat}, {"ACUMULADO", ftFloat}, {"RP_NAO_PROCESSADO", ftFloat}, {"BIMESTRE", ftInteger}},
+          {{27, 11.0, 55.0, 0.0, bimestre}, {30, 0.0, 0.0, 4.0, bimestre}, {47, 9.0, 44.0, 0.0, bimestre}, {50, 2.0, 11.0, 0.0, bimestre}});
     salva(s, kAnx5Meta, {{"NOME", ftString, 100}, {"VALOR", ftCurrency}}, {{QStringLiteral("META"), -200.0}});
     salva(s, kAnx5Aux, {{"SEQ", ftInteger}, {"BIM_ATUAL", ftFloat}, {"BIMESTRE", ftString, 1}, {"UNIDADE", ftInteger}},
           {{1, 999.0 / u, bim, unidade}, {10, 50.0 / u, bim, unidade}});
@@ -399,7 +400,10 @@ TEST(Anx14Verificacao, NetCurrentRevenueAndBimesterOfTheSources)
         QString chave;
         const char *nome;
     };
-    for (const Caso &c : std::vector<Caso>{{kAnx5Aux, "Resultado Nominal (Anexo 5)"},
+    for (const Caso &c : std::vector<Caso>{{kAnx1Rec, "Balanço Orçamentário da Receita (Anexo 1)"},
+                                           {kAnx1Des, "Balanço Orçamentário da Despesa (Anexo 1)"},
+                                           {kAnx4, "Receitas e Despesas Previdênciárias (Anexo 4)"},
+                                           {kAnx5Aux, "Resultado Nominal (Anexo 5)"},
                                            {kAnx7, "Restos a Pagar por Poder e Órgão (Anexo 7)"},
                                            {kAnx9Despesas, "Despesas de Capital (Anexo 9)"},
                                            {kSaude, "Despesas Próprias com Saúde (Anexo 12)"},
@@ -412,6 +416,35 @@ TEST(Anx14Verificacao, NetCurrentRevenueAndBimesterOfTheSources)
         const QString m = TRREO_ANX14::VerificaFontes(s, kAno, 3);
         EXPECT_TRUE(m.contains(QString::fromUtf8(c.nome))) << m.toStdString();
         EXPECT_TRUE(m.contains(QStringLiteral("calculado para o 4º bimestre e não para o 3º"))) << m.toStdString();
+    }
+    // Annexes I and IV record their bimester since they store reais: a table
+    // of theirs without it is an older version's (annex I's in the unit
+    // printed), of no known bimester, and refused all the same.
+    for (const Caso &c : std::vector<Caso>{{kAnx1Rec, "Balanço Orçamentário da Receita (Anexo 1)"},
+                                           {kAnx1Des, "Balanço Orçamentário da Despesa (Anexo 1)"},
+                                           {kAnx4, "Receitas e Despesas Previdênciárias (Anexo 4)"}}) {
+        TMemoryStoredTables s;
+        fontesCompletas(s, 3);
+        TClientDataSet t;
+        ASSERT_TRUE(s.load(c.chave, t));
+        TClientDataSet antiga;
+        for (const auto &f : t.Fields())
+            if (f->FieldName() != QLatin1String("BIMESTRE"))
+                antiga.FieldDefs().Add(f->FieldName(), f->DataType());
+        antiga.CreateDataSet();
+        for (t.First(); !t.Eof(); t.Next()) {
+            antiga.Append();
+            for (const auto &f : antiga.Fields())
+                f->SetValue(t.FieldByName(f->FieldName())->Value());
+            antiga.Post();
+        }
+        s.save(c.chave, antiga);
+        const QString m = TRREO_ANX14::VerificaFontes(s, kAno, 3);
+        EXPECT_TRUE(m.contains(QString::fromUtf8(c.nome))) << m.toStdString();
+        EXPECT_TRUE(m.contains(QStringLiteral("não informa o bimestre para o qual foi calculado"))) << m.toStdString();
+        EXPECT_TRUE(m.endsWith(QStringLiteral("Recalcule o Anexo %1 referente ao periodo em questão!")
+                                   .arg(c.chave == kAnx4 ? 4 : 1)))
+            << m.toStdString();
     }
 }
 
@@ -578,11 +611,12 @@ TEST_P(Anx14Demo, RowsMatchTheSourceTablesItRead)
     TMemoryStoredTables store;
     ContextoTeste ctx(*c, store, raiz.path());
     TInterfaceLote ui;
-    // Annex VII in thousands: the summary still reads it in reais.
+    // Annexes I and VII in thousands: the summary still reads them in reais,
+    // to the cent (the golden summary is the same as with both in R$ 1).
     for (const char *codigo : {"RREO1", "RREO3", "RREO4", "RREO5", "RREO6", "RREO7", "RREO8", "RREO9"}) {
         PedidoAnexo pedido;
         pedido.periodo = {TipoPeriodo::Bimestre, b};
-        pedido.divisor = QByteArray(codigo) == "RREO7" ? 1000 : 1;
+        pedido.divisor = QByteArray(codigo) == "RREO7" || QByteArray(codigo) == "RREO1" ? 1000 : 1;
         const DescricaoAnexo *a = ProcuraAnexo(QString::fromLatin1(codigo));
         ASSERT_TRUE(a && a->construido()) << codigo;
         const ResultadoAnexo r = a->executa(pedido, ctx, ui);
@@ -712,6 +746,31 @@ TEST_P(Anx14Demo, RowsMatchTheSourceTablesItRead)
                           "DESPESAS COM AÇÕES E SERVIÇOS PÚBLICOS DE SAÚDE", "Total das Despesas/RCL (%)", "R$ 1"})
         EXPECT_TRUE(pdf.contains(QString::fromUtf8(t))) << t;
     EXPECT_EQ(pdf.contains(QStringLiteral("Inscritas em Restos a Pagar Não Processados")), b == 6);
+
+    // Annex I, then annex IV, printed again for another bimester: the
+    // summary of this one is refused, naming the table, until they are
+    // printed for it again.
+    const int outro = b == 6 ? 3 : 2;
+    for (const auto &[codigo, nome] : {std::pair{"RREO1", "Balanço Orçamentário da Receita (Anexo 1)"},
+                                       std::pair{"RREO4", "Receitas e Despesas Previdênciárias (Anexo 4)"}}) {
+        SCOPED_TRACE(codigo);
+        PedidoAnexo pedido;
+        pedido.periodo = {TipoPeriodo::Bimestre, outro};
+        ASSERT_TRUE(ProcuraAnexo(QString::fromLatin1(codigo))->executa(pedido, ctx, ui).concluido);
+        const QString m = TRREO_ANX14::VerificaFontes(store, kAno, b);
+        EXPECT_TRUE(m.contains(QString::fromUtf8(nome))) << m.toStdString();
+        EXPECT_TRUE(m.contains(QStringLiteral("calculado para o %1º bimestre e não para o %2º").arg(outro).arg(b)))
+            << m.toStdString();
+        ui.limpaMensagens();
+        TRREO14Impressao outraVez(ctx, ui);
+        outraVez.FormCreate();
+        outraVez.FormShow();
+        outraVez.c.combomes = b - 1;
+        EXPECT_FALSE(outraVez.BtnImprimirClick());
+        pedido.periodo = {TipoPeriodo::Bimestre, b};
+        ASSERT_TRUE(ProcuraAnexo(QString::fromLatin1(codigo))->executa(pedido, ctx, ui).concluido);
+    }
+    EXPECT_EQ(TRREO_ANX14::VerificaFontes(store, kAno, b), QString());
 }
 
 INSTANTIATE_TEST_SUITE_P(Bimestres, Anx14Demo, ::testing::Values(1, 6));
