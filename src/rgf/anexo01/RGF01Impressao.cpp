@@ -849,8 +849,8 @@ bool TRGF01Impressao::imprimePeriodo(const PeriodoRGF &p)
     d.demonstrativo = m_poder == Poder::Consolidado ? kNomeDemonstrativoConsolidado : kNomeDemonstrativo;
     d.meses = p.rotuloMeses();
     d.rotuloPeriodo = QStringLiteral("PERIODO:") + d.meses;
-    d.rotuloUnidade = divisor() == 1000 ? QStringLiteral("R$ Milhares") : QStringLiteral("R$ 1");
-    d.mascara = divisor() == 1000 ? QStringLiteral("#,0;-#,0") : QStringLiteral("#,0.00;-#,0.00");
+    d.rotuloUnidade = RotuloUnidadeRGF(divisor());
+    d.mascara = MascaraUnidadeRGF(divisor());
     d.colunaValor = m_cab.est == QLatin1String("PR") ? QStringLiteral("EMPENHADAS") : QStringLiteral("LIQUIDADAS");
     d.mostraRestos = p.terminaEmDezembro();
     d.layoutPI = c.rgVisivel && c.rg == 1;
@@ -863,12 +863,7 @@ bool TRGF01Impressao::imprimePeriodo(const PeriodoRGF &p)
     d.mostraLinhasTribunal = m_cab.est == QLatin1String("PR") ||
                              ((m_cab.est == QLatin1String("RO") || m_cab.est == QLatin1String("PI")) && c.chRO);
     std::shared_ptr<rpt::Document> doc = MontaRelRGF01(d);
-    m_ui.fechaAguarde();
-    ConfiguracaoVisualizacao v = CONFIGURACAO_VISUALIZACAO();
-    v.zoomPercentual = 95;
-    v.maximizada = true;
-    v.arquivoPdf = rreo::PdfOferecido(m_ctx, QStringLiteral("STN_RGF_ANX01_") + p.sufixoPdf());
-    m_ui.visualiza(doc, v);
+    VisualizaRelatorioRGF(m_ctx, m_ui, doc, QStringLiteral("STN_RGF_ANX01_") + p.sufixoPdf());
     publica(p, *doc, QStringLiteral("STN_RGF_ANX01_") + p.sufixoPdf());
 
     planilha(p);
@@ -1047,7 +1042,7 @@ bool TRGF01Impressao::imprimeMes(const PeriodoRGF &p)
     d.poder = m_cab.cid + (camara ? QStringLiteral(" - PODER LEGISLATIVO") : QStringLiteral(" - PODER EXECUTIVO"));
     d.demonstrativo = m_poder == Poder::Consolidado ? kNomeDemonstrativoConsolidado : kNomeDemonstrativo;
     d.rotuloPeriodo = QStringLiteral("Analise de Despesa com Pessoal - Mês Ref: ") + p.textoCombo();
-    d.rotuloUnidade = divisor() == 1000 ? QStringLiteral("R$ Milhares") : QStringLiteral("R$ 1");
+    d.rotuloUnidade = RotuloUnidadeRGF(divisor());
     d.divisor = divisor();
     d.dezembro = M == 12;
     d.resumo = c.chResumo;
@@ -1056,12 +1051,7 @@ bool TRGF01Impressao::imprimeMes(const PeriodoRGF &p)
     d.layoutPI = c.rgVisivel && c.rg == 1;
     d.quadro = m_mensal;
     std::shared_ptr<rpt::Document> doc = MontaRelRGF01Mes(d);
-    m_ui.fechaAguarde();
-    ConfiguracaoVisualizacao v = CONFIGURACAO_VISUALIZACAO();
-    v.zoomPercentual = 95;
-    v.maximizada = true;
-    v.arquivoPdf = rreo::PdfOferecido(m_ctx, QStringLiteral("STN_RGF_ANX01_") + p.sufixoPdf());
-    m_ui.visualiza(doc, v);
+    VisualizaRelatorioRGF(m_ctx, m_ui, doc, QStringLiteral("STN_RGF_ANX01_") + p.sufixoPdf());
     publica(p, *doc, QStringLiteral("STN_RGF_ANX01_") + p.sufixoPdf());
     planilha(p);
     return true;

@@ -1,5 +1,6 @@
 #include "rgf/anexo01/RelRGF01Mes.h"
 
+#include "rgf/frame/FrameRGF.h"
 #include "rreo/frame/RelAnexoRREO.h"
 
 #include "platform/report/DisplayFormat.h"
@@ -27,7 +28,7 @@ QString campo(int k) { return QStringLiteral("V%1").arg(k, 2, 10, QLatin1Char('0
 
 std::shared_ptr<rpt::Document> MontaRelRGF01Mes(const DadosRelRGF01Mes &d)
 {
-    const QString mascara = d.divisor == 1000 ? QStringLiteral("#,0;-#,0") : QStringLiteral("#,0.00;-#,0.00");
+    const QString mascara = MascaraUnidadeRGF(d.divisor);
     QStringList campos = {QStringLiteral("DESC")};
     for (int k = 0; k < 12; ++k)
         campos << campo(k);

@@ -313,8 +313,8 @@ bool TRGF04Impressao::imprime(const PeriodoRGF &p)
     d.assinaturas = m_ctx.assinaturas();
     d.entidade = m_rotuloEntidade;
     d.rotuloPeriodo = m_peri;
-    d.rotuloUnidade = divisor() == 1000 ? QStringLiteral("R$ Milhares") : QStringLiteral("R$ 1");
-    d.mascara = divisor() == 1000 ? QStringLiteral("#,0;-#,0") : QStringLiteral("#,0.00;-#,0.00");
+    d.rotuloUnidade = RotuloUnidadeRGF(divisor());
+    d.mascara = MascaraUnidadeRGF(divisor());
     d.semestre = p.semestral();
     d.layoutPI = c.rgVisivel && c.rg == 1;
     d.referenciaPI = QStringLiteral("Referência: ") + rreo::kMesesNome.at(p.dataInicial().month() - 1).toUpper() +
@@ -323,12 +323,7 @@ bool TRGF04Impressao::imprime(const PeriodoRGF &p)
     d.audesp = UsaPlanoTCE == QLatin1String("S");
     d.linhas = impresso;
     std::shared_ptr<rpt::Document> doc = MontaRelRGF04(d);
-    m_ui.fechaAguarde();
-    ConfiguracaoVisualizacao v = CONFIGURACAO_VISUALIZACAO();
-    v.zoomPercentual = 95;
-    v.maximizada = true;
-    v.arquivoPdf = rreo::PdfOferecido(m_ctx, QStringLiteral("STN_RGF_ANX04_") + p.sufixoPdf());
-    m_ui.visualiza(doc, v);
+    VisualizaRelatorioRGF(m_ctx, m_ui, doc, QStringLiteral("STN_RGF_ANX04_") + p.sufixoPdf());
     rreo::PublicaPdf(m_ctx, m_cab, *doc, QStringLiteral("STN_RGF_ANX04_") + p.sufixoPdf(),
                      {QStringLiteral("RGF_ANX4"), QStringLiteral("Anexo 04 - Operações de Crédito"), p.textoCombo()}, m_pdf);
 

@@ -187,7 +187,7 @@ bool TRGF05Impressao::imprime()
     d.assinaturas = m_ctx.assinaturas();
     d.entidade = entidade;
     d.rotuloPeriodo = QStringLiteral("Referência: JANEIRO a DEZEMBRO /") + m_cab.exercicio;
-    d.rotuloUnidade = divisor() == 1000 ? QStringLiteral("R$ Milhares") : QStringLiteral("R$ 1");
+    d.rotuloUnidade = RotuloUnidadeRGF(divisor());
     d.titulo = m_consolidado && escolhida.isEmpty() ? QStringLiteral("DEMONSTRATIVO CONSOLIDADO DA DISPONIBILIDADE DE CAIXA")
                                                    : QStringLiteral("DEMONSTRATIVO DA DISPONIBILIDADE DE CAIXA");
     d.layoutPI = c.rgVisivel && c.rg == 1;
@@ -199,12 +199,7 @@ bool TRGF05Impressao::imprime()
     d.previdencia = LinhasDoBloco(m_linhas, QStringLiteral("C"), d.porFonte);
     std::shared_ptr<rpt::Document> doc = MontaRelRGF05(d);
     m_ui.cursorOcupado(false);
-    m_ui.fechaAguarde();
-    ConfiguracaoVisualizacao v = CONFIGURACAO_VISUALIZACAO();
-    v.zoomPercentual = 95;
-    v.maximizada = true;
-    v.arquivoPdf = rreo::PdfOferecido(m_ctx, QStringLiteral("STN_RGF_ANX05.PDF"));
-    m_ui.visualiza(doc, v);
+    VisualizaRelatorioRGF(m_ctx, m_ui, doc, QStringLiteral("STN_RGF_ANX05.PDF"));
 
     rreo::PublicaPdf(m_ctx, m_cab, *doc, QStringLiteral("STN_RGF_ANX05.PDF"),
                      {QStringLiteral("RGF_ANX5"), QStringLiteral("Anexo 05 - Disponibilidade de Caixa"), {}}, m_pdf);

@@ -7,6 +7,7 @@
 #include "rreo/frame/FimImpressao.h"
 #include "rgf/frame/FrameRGF.h"
 #include "rgf/frame/MenuRGF.h"
+#include "rgf/frame/PublicacaoRGF.h"
 #include "rgf/frame/LoteRGF.h"
 
 #include "platform/data/ClientDataSet.h"
@@ -174,17 +175,12 @@ bool TRGF06Impressao::imprime()
     d.layoutPI = c.rgVisivel && c.rg == 1;
     d.periodo = d.layoutPI ? QStringLiteral("Referência: JANEIRO a DEZEMBRO /") + exercicio
                            : QStringLiteral("PERIODO: JANEIRO a DEZEMBRO / ") + exercicio;
-    d.rotuloUnidade = divisor() == 1000 ? QStringLiteral("R$ Milhares") : QStringLiteral("R$ 1");
+    d.rotuloUnidade = RotuloUnidadeRGF(divisor());
     d.divisor = divisor();
     d.porFonte = o.porFonte;
     d.linhas = m_linhas;
     std::shared_ptr<rpt::Document> doc = MontaRelRGF06(d);
-    m_ui.fechaAguarde();
-    ConfiguracaoVisualizacao v = CONFIGURACAO_VISUALIZACAO();
-    v.zoomPercentual = 95;
-    v.maximizada = true;
-    v.arquivoPdf = rreo::PdfOferecido(m_ctx, QStringLiteral("STN_RGF_ANX06.PDF"));
-    m_ui.visualiza(doc, v);
+    VisualizaRelatorioRGF(m_ctx, m_ui, doc, QStringLiteral("STN_RGF_ANX06.PDF"));
     rreo::PublicaPdf(m_ctx, m_cab, *doc, QStringLiteral("STN_RGF_ANX06.PDF"),
                      {QStringLiteral("RGF_ANX6"), QStringLiteral("Anexo 06 - Demonstr. dos Restos a Pagar"), {}}, m_pdf);
     FazAnexoRGF[6] = c.ckms;

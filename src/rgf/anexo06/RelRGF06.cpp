@@ -1,5 +1,6 @@
 #include "rgf/anexo06/RelRGF06.h"
 
+#include "rgf/frame/FrameRGF.h"
 #include "rreo/frame/RelAnexoRREO.h"
 
 #include "platform/report/DisplayFormat.h"
@@ -56,7 +57,7 @@ void linhaTexto(rpt::Container &b, double y, const QString &texto, const std::ar
 std::shared_ptr<rpt::Document> MontaRelRGF06(const DadosRelRGF06 &d)
 {
     const bool milhares = d.divisor == 1000;
-    const QString mascara = milhares ? QStringLiteral("#,0;-#,0") : QStringLiteral("#,0.00;-#,0.00");
+    const QString mascara = MascaraUnidadeRGF(d.divisor);
     const QString zero = milhares ? QStringLiteral("0") : QStringLiteral("0,00");
     const double dv = d.divisor > 0 ? d.divisor : 1;
 

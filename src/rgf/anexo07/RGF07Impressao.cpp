@@ -5,6 +5,7 @@
 #include "rgf/frame/Anexo7_RGF.h"
 #include "rreo/frame/FimImpressao.h"
 #include "rgf/frame/PlanilhaRGF.h"
+#include "rgf/frame/PublicacaoRGF.h"
 
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/Messages.h"
@@ -227,17 +228,12 @@ bool TRGF07Impressao::BtnImprimirClick()
             d.layoutPI = c.rgVisivel && c.rg == 1;
             d.referenciaPI = QStringLiteral("Referência: JANEIRO A ") +
                              rreo::kMesesNome.at(p.mesFinal() - 1).toUpper() + QLatin1Char('/') + exercicio;
-            d.rotuloUnidade = divisor() == 1000 ? QStringLiteral("R$ Milhares") : QStringLiteral("R$ 1");
+            d.rotuloUnidade = RotuloUnidadeRGF(divisor());
             d.divisor = divisor();
             d.dezembro = p.terminaEmDezembro();
             d.linhas = m_linhas;
             std::shared_ptr<rpt::Document> doc = MontaRelRGF07(d);
-            m_ui.fechaAguarde();
-            ConfiguracaoVisualizacao v = CONFIGURACAO_VISUALIZACAO();
-            v.zoomPercentual = 95;
-            v.maximizada = true;
-            v.arquivoPdf = rreo::PdfOferecido(m_ctx, QStringLiteral("STN_RGF_ANX07_") + p.sufixoPdf());
-            m_ui.visualiza(doc, v);
+            VisualizaRelatorioRGF(m_ctx, m_ui, doc, QStringLiteral("STN_RGF_ANX07_") + p.sufixoPdf());
             rreo::PublicaPdf(m_ctx, m_cab, *doc, QStringLiteral("STN_RGF_ANX07_") + p.sufixoPdf(),
                              {QStringLiteral("RGF_ANX7"),
                               QStringLiteral("Anexo 07 - Demonstr. Simplificado do Relatório de Gestão Fiscal"), p.textoCombo()},

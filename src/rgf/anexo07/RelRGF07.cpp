@@ -1,5 +1,6 @@
 #include "rgf/anexo07/RelRGF07.h"
 
+#include "rgf/frame/FrameRGF.h"
 #include "rreo/frame/RelAnexoRREO.h"
 
 #include "platform/report/DisplayFormat.h"
@@ -33,7 +34,7 @@ QString TituloGrupoAnx7(int grupo)
 
 std::shared_ptr<rpt::Document> MontaRelRGF07(const DadosRelRGF07 &d)
 {
-    const QString mascara = d.divisor == 1000 ? QStringLiteral("#,0;-#,0") : QStringLiteral("#,0.00;-#,0.00");
+    const QString mascara = MascaraUnidadeRGF(d.divisor);
     const double dv = d.divisor > 0 ? d.divisor : 1;
     auto fonte = std::make_shared<rpt::RowsDataSource>(QStringList{QStringLiteral("GRUPO"), QStringLiteral("ORDEM"),
                                                                    QStringLiteral("DISCRICAO"), QStringLiteral("VALOR01"),

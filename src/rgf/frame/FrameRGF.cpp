@@ -120,6 +120,16 @@ QString PeriodoRGF::sufixoPdf() const
     return QString::number(numeroCombo()) + tipoTexto + QStringLiteral(".PDF");
 }
 
+QString RotuloUnidadeRGF(int divisor)
+{
+    return divisor == 1000 ? QStringLiteral("R$ Milhares") : QStringLiteral("R$ 1");
+}
+
+QString MascaraUnidadeRGF(int divisor)
+{
+    return divisor == 1000 ? QStringLiteral("#,0;-#,0") : QStringLiteral("#,0.00;-#,0.00");
+}
+
 QString UmTexto(TSQLConnection &conexao, const QString &sql)
 {
     TSQLQuery q;

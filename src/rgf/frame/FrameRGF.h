@@ -70,6 +70,11 @@ struct PeriodoRGF {
     QString sufixoPdf() const;
 };
 
+// The statements' unit caption ("R$ 1", "R$ Milhares") and the number
+// format of their amounts for a divisor of 1 or 1000.
+QString RotuloUnidadeRGF(int divisor);
+QString MascaraUnidadeRGF(int divisor);
+
 // The first column of a query's first row, trimmed; empty when there is no
 // row or it is null.
 QString UmTexto(TSQLConnection &conexao, const QString &sql);

@@ -12,7 +12,6 @@
 #include "shell/BaseDados.h"
 #include "shell/ConfigPastas.h"
 #include "shell/Rotinas.h"
-#include "shell/SaidaRelatorio.h"
 #include "sqlset/SQLConnection.h"
 #include "sqlset/SQLDataSet.h"
 
@@ -207,8 +206,8 @@ void TImpressaoRGFPeriodo::cabecalhoRel(CabecalhoRelRGF &d, const PeriodoRGF &p,
     d.assinaturas = m_ctx.assinaturas();
     d.entidade = m_rotuloEntidade;
     d.rotuloPeriodo = m_rotuloPeriodo;
-    d.rotuloUnidade = divisor() == 1000 ? QStringLiteral("R$ Milhares") : QStringLiteral("R$ 1");
-    d.mascara = divisor() == 1000 ? QStringLiteral("#,0;-#,0") : QStringLiteral("#,0.00;-#,0.00");
+    d.rotuloUnidade = RotuloUnidadeRGF(divisor());
+    d.mascara = MascaraUnidadeRGF(divisor());
     d.layoutPI = c.rgVisivel && c.rg == 1;
     d.referenciaPI = referenciaPI(p, desdeJaneiro);
     d.ano = m_cab.exercicio;
@@ -218,12 +217,7 @@ void TImpressaoRGFPeriodo::cabecalhoRel(CabecalhoRelRGF &d, const PeriodoRGF &p,
 void TImpressaoRGFPeriodo::visualizaEPublica(const PeriodoRGF &p, std::shared_ptr<rpt::Document> doc,
                                              const QString &prefixo, const QString &codigo, const QString &relatorio)
 {
-    m_ui.fechaAguarde();
-    ConfiguracaoVisualizacao v = CONFIGURACAO_VISUALIZACAO();
-    v.zoomPercentual = 95;
-    v.maximizada = true;
-    v.arquivoPdf = rreo::PdfOferecido(m_ctx, prefixo + p.sufixoPdf());
-    m_ui.visualiza(doc, v);
+    VisualizaRelatorioRGF(m_ctx, m_ui, doc, prefixo + p.sufixoPdf());
     rreo::PublicaPdf(m_ctx, m_cab, *doc, prefixo + p.sufixoPdf(), {codigo, relatorio, p.textoCombo()}, m_pdf);
 }
 

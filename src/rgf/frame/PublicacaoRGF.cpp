@@ -1,6 +1,7 @@
 #include "rgf/frame/PublicacaoRGF.h"
 
 #include "rgf/frame/ArquivosRGF.h"
+#include "rreo/frame/FimImpressao.h"
 
 #include "platform/data/DataSet.h"
 #include "platform/io/AtomicFile.h"
@@ -18,6 +19,17 @@
 #include <stdexcept>
 
 namespace rgf {
+
+void VisualizaRelatorioRGF(rreo::TContextoAnexo &ctx, rreo::IAnnexUi &ui, std::shared_ptr<const rpt::Document> doc,
+                           const QString &pdf)
+{
+    ui.fechaAguarde();
+    ConfiguracaoVisualizacao v = CONFIGURACAO_VISUALIZACAO();
+    v.zoomPercentual = 95;
+    v.maximizada = true;
+    v.arquivoPdf = rreo::PdfOferecido(ctx, pdf);
+    ui.visualiza(std::move(doc), v);
+}
 
 void GravaArquivoTextoRGF(rreo::TContextoAnexo &ctx, int anexo, const QDate &dataFinal, QString &destino,
                           const std::function<QStringList()> &registros)

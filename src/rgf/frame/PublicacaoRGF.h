@@ -1,6 +1,6 @@
 #pragma once
-// The RGF annexes' import text file; the PDF and portal step is the fiscal
-// statements' shared PublicaPdf (rreo/frame/FimImpressao.h).
+// The RGF annexes' preview and import text file; the PDF and portal step is
+// the fiscal statements' shared PublicaPdf (rreo/frame/FimImpressao.h).
 #include "rreo/frame/AnnexRun.h"
 
 #include <QDate>
@@ -8,8 +8,15 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 namespace rgf {
+
+// The statement's preview as every RGF annex shows it, maximised at 95 %,
+// once the wait form is closed; saving its pages offers `pdf` in the export
+// folder (PdfOferecido).
+void VisualizaRelatorioRGF(rreo::TContextoAnexo &ctx, rreo::IAnnexUi &ui, std::shared_ptr<const rpt::Document> doc,
+                           const QString &pdf);
 
 // The import text file of `anexo` (AN0n-559.TXT) in the export folder, when
 // the entity exports the LRF files and the folder exists; `registros` is
