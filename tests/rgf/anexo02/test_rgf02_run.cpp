@@ -64,28 +64,7 @@ protected:
         q.Close();
         return devedora ? -v : v;
     }
-    double anexo7(int ordem, const char *campo)
-    {
-        TClientDataSet t;
-        if (!ctx->tabelas().load(kAnexo7, t) || !t.Locate("ORDEM", {ordem}))
-            return -1;
-        return t.FieldByName(campo)->IsNull() ? -2 : t.FieldByName(campo)->AsFloat();
-    }
-    QString dump(const QString &chave)
-    {
-        TClientDataSet t;
-        EXPECT_TRUE(ctx->tabelas().load(chave, t)) << chave.toStdString();
-        return testsupport::dumpTable(t, chave);
-    }
-    // AN02-559.TXT without its header record (which carries the time of writing).
-    QString an02SemCabecalho()
-    {
-        QFile f(dir.path() + QStringLiteral("/AN02-559.TXT"));
-        if (!f.open(QIODevice::ReadOnly))
-            return {};
-        const QStringList linhas = QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
-        return linhas.mid(1).join(QLatin1Char('\n')) + QLatin1Char('\n');
-    }
+    QString an02SemCabecalho() { return arquivoSemCabecalho(QStringLiteral("AN02-559.TXT")); }
 
 };
 

@@ -2,15 +2,19 @@
 // The fixture of the RGF annexes printed by four-month period or semester
 // (II and III): the demo databases of both exercises open, the program's
 // context in a temporary folder, a run of the annex made and pressed as the
-// form does, annex I's runs that store the RCL every period reads, and that
-// stored RCL read back.
+// form does, annex I's runs that store the RCL every period reads, and what
+// a run leaves read back: that stored RCL, annex VII's summary rows, a stored
+// table's dump and the import text file.
 
 #include "shell/ShellFixture.h"
 #include "rgf/comum/RunRGF.h"
+#include "support/GoldenDump.h"
 
 #include "platform/data/ClientDataSet.h"
 #include "rgf/anexo01/RGF01Impressao.h"
+#include "rgf/frame/Anexo7_RGF.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -73,6 +77,30 @@ protected:
             if (t.FieldByName("ANO")->AsInteger() == ano)
                 return t.FieldByName(coluna)->IsNull() ? 0.0 : t.FieldByName(coluna)->AsFloat();
         return -1;
+    }
+    // A column of a row of annex VII's summary; -1 without the row, -2 when null.
+    double anexo7(int ordem, const char *campo)
+    {
+        TClientDataSet t;
+        if (!ctx->tabelas().load(rgf::kAnexo7, t) || !t.Locate("ORDEM", {ordem}))
+            return -1;
+        return t.FieldByName(campo)->IsNull() ? -2 : t.FieldByName(campo)->AsFloat();
+    }
+    QString dump(const QString &chave)
+    {
+        TClientDataSet t;
+        EXPECT_TRUE(ctx->tabelas().load(chave, t)) << chave.toStdString();
+        return testsupport::dumpTable(t, chave);
+    }
+    // The import text file `nome` without its header record (which carries
+    // the time of writing).
+    QString arquivoSemCabecalho(const QString &nome)
+    {
+        QFile f(dir.path() + QLatin1Char('/') + nome);
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        const QStringList linhas = QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        return linhas.mid(1).join(QLatin1Char('\n')) + QLatin1Char('\n');
     }
 
     QTemporaryDir dir;
