@@ -1,11 +1,13 @@
 // Annex IV against the plain grouped scans of the rows it reads: revenues,
 // forecasts and their changes by revenue code, appropriations, their changes
 // and liquidations by classification and modality (the unpaid commitments in
-// the sixth bimester), cash entries by ledger account, on both exercises.
+// the sixth bimester), cash entries by ledger account, on both exercises at
+// once, as the engine reads them.
 
 #include "Motores.h"
 
 #include "rreo/anexo04/RREO_ANX4.h"
+#include "rreo/frame/AmbosExercicios.h"
 
 using namespace rreo;
 
@@ -26,10 +28,10 @@ qint64 grupos(TSQLConnection &c, const QString &sql)
     return bench::contaLinhas(c, QStringLiteral("SELECT COUNT(*) FROM (") + sql + QStringLiteral(")"));
 }
 
-qint64 piso(bench::Ambiente &a, int bimestre)
+qint64 pisoExercicio(bench::Ambiente &a, TSQLConnection *c, int bimestre)
 {
     qint64 n = 0;
-    for (TSQLConnection *c : {&a.atual, &a.anterior}) {
+    {
         const bool atual = c == &a.atual;
         const int ano = atual ? a.ano : a.ano - 1;
         const QString inicio = bench::inicioBimestre(ano, bimestre), fim = bench::fimBimestre(ano, bimestre);
@@ -62,6 +64,18 @@ qint64 piso(bench::Ambiente &a, int bimestre)
                             QStringLiteral(" AND O.DTLAN <= %1 GROUP BY 1").arg(bench::fimBimestre(a.ano, bimestre)));
     }
     return n;
+}
+
+// Both databases at once, as the engine reads them.
+qint64 piso(bench::Ambiente &a, int bimestre)
+{
+    qint64 anterior = 0, atual = 0;
+    const ErrosExercicios e = AmbosExercicios([&] { anterior = pisoExercicio(a, &a.anterior, bimestre); },
+                                              [&] { atual = pisoExercicio(a, &a.atual, bimestre); });
+    for (const std::exception_ptr &x : {e.atual, e.anterior})
+        if (x)
+            std::rethrow_exception(x);
+    return anterior + atual;
 }
 
 const bool registrado = bench::registraMotor({"anx4", {}, calculo, piso, QStringLiteral("RREO4"), {}});

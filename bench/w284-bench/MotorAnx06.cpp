@@ -1,4 +1,5 @@
-// Annex VI against the grouped reads of the rows it reads: receipts and
+// Annex VI on both exercises at once, as its print reads them, against the
+// grouped reads of the rows it reads on each, both at once too: receipts and
 // forecast changes by account and deducted account, forecasts by code,
 // dotations, appropriation changes and liquidations by category, and the
 // unpaid commitments of the sixth bimester.
@@ -7,6 +8,7 @@
 
 #include "platform/data/ClientDataSet.h"
 #include "rreo/anexo06/RREO_ANX6_REC_DES.h"
+#include "rreo/frame/AmbosExercicios.h"
 
 using namespace rreo;
 
@@ -21,17 +23,29 @@ TAnx6Parametros parametros(int ano, int bimestre)
     return p;
 }
 
-int calculo(bench::Ambiente &a, int bimestre)
+void ambos(const std::function<void()> &anterior, const std::function<void()> &atual)
 {
-    TClientDataSet cds(QStringLiteral("cdsReceita"));
-    Anx6Estatisticas est;
-    TRREO_ANX6_REC_DES::GeraQuadro(a.atual, a.store, parametros(a.ano, bimestre), cds, nullptr, &est);
-    return est.consultas;
+    const ErrosExercicios e = AmbosExercicios(anterior, atual);
+    for (const std::exception_ptr &x : {e.atual, e.anterior})
+        if (x)
+            std::rethrow_exception(x);
 }
 
-qint64 piso(bench::Ambiente &a, int bimestre)
+int calculo(bench::Ambiente &a, int bimestre)
 {
-    const TAnx6Parametros p = parametros(a.ano, bimestre);
+    TClientDataSet cds(QStringLiteral("cdsReceita")), cdsAnt(QStringLiteral("cdsDRP_Ant"));
+    Anx6Estatisticas est, estAnt;
+    const TAnx6Parametros pAnt = parametros(a.ano - 1, bimestre);
+    std::vector<LinhaAnx6> anterior;
+    ambos([&] { anterior = TRREO_ANX6_REC_DES::Calcula(a.anterior, pAnt, &estAnt); },
+          [&] { TRREO_ANX6_REC_DES::GeraQuadro(a.atual, a.store, parametros(a.ano, bimestre), cds, nullptr, &est); });
+    TRREO_ANX6_REC_DES::PreencheTabela(anterior, pAnt, cdsAnt);
+    return est.consultas + estAnt.consultas;
+}
+
+qint64 pisoExercicio(TSQLConnection &c, int ano, int bimestre)
+{
+    const TAnx6Parametros p = parametros(ano, bimestre);
     const QString &di = p.ANX6_DataInicial, &df = p.ANX6_DataFinal;
     qint64 linhas = 0;
     const QStringList consultas = {
@@ -51,13 +65,21 @@ qint64 piso(bench::Ambiente &a, int bimestre)
                        " GROUP BY 1) L INNER JOIN DESPES D ON (D.PKEMP = L.PKEMP) GROUP BY 1)"),
     };
     for (QString q : consultas)
-        linhas += bench::contaLinhas(a.atual, q.replace(QStringLiteral("%1"), di).replace(QStringLiteral("%2"), df));
+        linhas += bench::contaLinhas(c, q.replace(QStringLiteral("%1"), di).replace(QStringLiteral("%2"), df));
     if (bimestre == 6)
-        linhas += bench::contaLinhas(a.atual, QStringLiteral("SELECT COUNT(*) FROM (SELECT D.CATEC, SUM(A.NPROCESSADO) V"
+        linhas += bench::contaLinhas(c, QStringLiteral("SELECT COUNT(*) FROM (SELECT D.CATEC, SUM(A.NPROCESSADO) V"
                                                              " FROM CALCULA_APAGAR(%1) A INNER JOIN DESPES D ON"
                                                              " (D.PKEMP = A.PKEMP) WHERE D.DATAE <= %1 GROUP BY 1)")
                                                   .arg(df));
     return linhas;
+}
+
+qint64 piso(bench::Ambiente &a, int bimestre)
+{
+    qint64 anterior = 0, atual = 0;
+    ambos([&] { anterior = pisoExercicio(a.anterior, a.ano - 1, bimestre); },
+          [&] { atual = pisoExercicio(a.atual, a.ano, bimestre); });
+    return anterior + atual;
 }
 
 const bool registrado = bench::registraMotor({"anx6", {}, calculo, piso, QStringLiteral("RREO6"), {}});

@@ -1,10 +1,13 @@
-// RGF annex I's personnel-expense engine on both exercises, as its print run
-// calls it for a four-month period (the second) and a month (June), against
-// the plain grouped reads of the rows it reads: the liquidations by month
-// and category with their allocations on each exercise, and the unpaid
-// commitments at the year's end where the run reads them.
+// RGF annex I's personnel-expense engine on both exercises at once, as its
+// print run calls it for a four-month period (the second) and a month (June),
+// against the plain grouped reads of the rows it reads, both exercises at
+// once too: the liquidations by month and category with their allocations on
+// each exercise, and the unpaid commitments at the year's end where the run
+// reads them.
 
 #include "Motores.h"
+
+#include "rreo/frame/AmbosExercicios.h"
 
 #include "rgf/anexo01/RGF_ANX1.h"
 
@@ -21,16 +24,19 @@ int mesFinal(int periodo) { return periodo > kQuadrimestre ? periodo - kQuadrime
 
 int calculo(bench::Ambiente &a, int periodo)
 {
-    rgf::TAnx1Parametros p;
-    p.Anx1_MesFinal = mesFinal(periodo);
-    rgf::Anx1Estatisticas est;
-    p.Anx1_Ano = a.ano - 1;
-    p.Anx1_ExercicioAnterior = true;
-    rgf::TRGF_ANX1::Calcula(a.anterior, p, nullptr, &est);
-    p.Anx1_Ano = a.ano;
-    p.Anx1_ExercicioAnterior = false;
-    rgf::TRGF_ANX1::Calcula(a.atual, p, nullptr, &est);
-    return est.consultas;
+    rgf::TAnx1Parametros pAnt, pAtual;
+    pAnt.Anx1_MesFinal = pAtual.Anx1_MesFinal = mesFinal(periodo);
+    pAnt.Anx1_Ano = a.ano - 1;
+    pAnt.Anx1_ExercicioAnterior = true;
+    pAtual.Anx1_Ano = a.ano;
+    rgf::Anx1Estatisticas estAnt, estAtual;
+    const rreo::ErrosExercicios e =
+        rreo::AmbosExercicios([&] { rgf::TRGF_ANX1::Calcula(a.anterior, pAnt, nullptr, &estAnt); },
+                              [&] { rgf::TRGF_ANX1::Calcula(a.atual, pAtual, nullptr, &estAtual); });
+    for (const std::exception_ptr &x : {e.anterior, e.atual})
+        if (x)
+            std::rethrow_exception(x);
+    return estAnt.consultas + estAtual.consultas;
 }
 
 qint64 piso(bench::Ambiente &a, int periodo)
@@ -45,12 +51,19 @@ qint64 piso(bench::Ambiente &a, int periodo)
         "INNER JOIN DESDIS C ON C.FICHA = B.FICHA GROUP BY 1, 2)");
     // The previous exercise's run always reads the unpaid commitments; the
     // current one at the year's end, or outside SP.
-    qint64 n = bench::contaLinhas(a.anterior, liquidacoes) + bench::contaLinhas(a.anterior, apagar) +
-               bench::contaLinhas(a.atual, liquidacoes);
-    const bool sp = bench::contaLinhas(a.atual, QStringLiteral("SELECT COUNT(*) FROM CADCLI WHERE EST = 'SP'")) > 0;
-    if (mesFinal(periodo) == 12 || !sp)
-        n += bench::contaLinhas(a.atual, apagar);
-    return n;
+    qint64 nAnt = 0, nAtual = 0;
+    const rreo::ErrosExercicios e = rreo::AmbosExercicios(
+        [&] { nAnt = bench::contaLinhas(a.anterior, liquidacoes) + bench::contaLinhas(a.anterior, apagar); },
+        [&] {
+            nAtual = bench::contaLinhas(a.atual, liquidacoes);
+            const bool sp = bench::contaLinhas(a.atual, QStringLiteral("SELECT COUNT(*) FROM CADCLI WHERE EST = 'SP'")) > 0;
+            if (mesFinal(periodo) == 12 || !sp)
+                nAtual += bench::contaLinhas(a.atual, apagar);
+        });
+    for (const std::exception_ptr &x : {e.anterior, e.atual})
+        if (x)
+            std::rethrow_exception(x);
+    return nAnt + nAtual;
 }
 
 const bool registrado = bench::registraMotor({"rgf1", periodos, calculo, piso, QStringLiteral("RGF1"), {}});

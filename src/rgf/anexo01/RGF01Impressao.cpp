@@ -5,6 +5,7 @@
 #include "rgf/anexo01/RelRGF01Mes.h"
 #include "rgf/frame/Anexo7_RGF.h"
 #include "rgf/frame/ArquivosRGF.h"
+#include "rreo/frame/AmbosExercicios.h"
 #include "rreo/frame/FimImpressao.h"
 #include "rgf/frame/PlanilhaRGF.h"
 #include "rgf/frame/PublicacaoRGF.h"
@@ -621,20 +622,24 @@ TAnx1Parametros TRGF01Impressao::entidadeDoMotor(TSQLConnection &con, const TAnx
     return p;
 }
 
-std::vector<LinhaAnx1> TRGF01Impressao::rodaMotor(TSQLConnection &con, const TAnx1Parametros &parametros,
-                                                  bool guardaRestos)
+std::vector<LinhaAnx1> TRGF01Impressao::calculaMotor(TSQLConnection &con, const TAnx1Parametros &parametros,
+                                                     int &consultas)
 {
     const TAnx1Parametros p = entidadeDoMotor(con, parametros);
     gravaOpcoesCadCli(con);
     Anx1Estatisticas est;
+    std::vector<LinhaAnx1> linhas = TRGF_ANX1::Calcula(con, p, nullptr, &est);
+    consultas = est.consultas;
+    return linhas;
+}
+
+void TRGF01Impressao::guardaMotor(const std::vector<LinhaAnx1> &linhas, bool guardaRestos)
+{
     TClientDataSet cds(QStringLiteral("cdsTDP"));
-    const std::vector<LinhaAnx1> linhas = TRGF_ANX1::Calcula(con, p, nullptr, &est);
-    m_consultas += est.consultas;
     TRGF_ANX1::Preenche(cds, linhas);
     m_ctx.tabelas().save(kAnx1Engine, cds);
     if (guardaRestos)
         m_ctx.tabelas().save(kAnx1Restos, cds);
-    return linhas;
 }
 
 std::vector<LinhaAnx1> TRGF01Impressao::rodaMotorMensal(TSQLConnection &con, const TAnx1Parametros &parametros,
@@ -744,18 +749,29 @@ bool TRGF01Impressao::imprimePeriodo(const PeriodoRGF &p)
     m_ui.mostraAguarde(QStringLiteral("Aguarde...\rCalculando Relatório \rdo Anexo 01"));
     verificacoes(ano);
 
-    // The engine on the previous exercise (its window reaches into it) and on the current one.
-    std::vector<LinhaAnx1> anterior;
+    // The engine on the previous exercise (its window reaches into it) and on
+    // the current one, at once; their tables stored after, the previous first.
+    std::vector<LinhaAnx1> anterior, atual;
+    int consultasAnt = 0, consultasAtual = 0;
     TSQLConnection *conAnt = m_ctx.conexaoAnterior();
+    std::function<void()> calculaAnterior;
     if (conAnt && p.mesFinal() < 12) {
         const QString salvo = m_entidadeCamara;
-        if (!m_entidadeCamara.isEmpty()) {
-            // The chamber's code in the previous exercise's own entity list.
-            const QString ant = UmTexto(*conAnt, QStringLiteral("SELECT FIRST 1 EMPRESA FROM TABEMPRESA WHERE TIPO = 2"));
-            m_entidadeCamara = ant;
-        }
+        // The chamber's code in the previous exercise's own entity list.
+        if (!m_entidadeCamara.isEmpty())
+            m_entidadeCamara = UmTexto(*conAnt, QStringLiteral("SELECT FIRST 1 EMPRESA FROM TABEMPRESA WHERE TIPO = 2"));
+        calculaAnterior = [this, conAnt, pAnt = parametrosMotor(ano - 1, p.mesFinal(), true), &anterior, &consultasAnt] {
+            anterior = calculaMotor(*conAnt, pAnt, consultasAnt);
+        };
+        m_entidadeCamara = salvo;
+    }
+    const TAnx1Parametros pAtual = parametrosMotor(ano, p.mesFinal(), false);
+    const rreo::ErrosExercicios erros =
+        rreo::AmbosExercicios(calculaAnterior, [&] { atual = calculaMotor(m_ctx.conexao(), pAtual, consultasAtual); });
+    m_consultas += consultasAnt + consultasAtual;
+    if (erros.anterior) {
         try {
-            anterior = rodaMotor(*conAnt, parametrosMotor(ano - 1, p.mesFinal(), true), false);
+            std::rethrow_exception(erros.anterior);
         } catch (const EAbort &) {
             throw;
         } catch (const EBancoAnteriorIndisponivel &) {
@@ -770,10 +786,13 @@ bool TRGF01Impressao::imprimePeriodo(const PeriodoRGF &p)
                                   QString::fromUtf8(ex.what()));
             Abort();
         }
-        m_entidadeCamara = salvo;
     }
+    if (calculaAnterior)
+        guardaMotor(anterior, false);
     progresso.Avanca();
-    const std::vector<LinhaAnx1> atual = rodaMotor(m_ctx.conexao(), parametrosMotor(ano, p.mesFinal(), false), true);
+    if (erros.atual)
+        std::rethrow_exception(erros.atual);
+    guardaMotor(atual, true);
     progresso.Avanca();
 
     // The statement, in reais.

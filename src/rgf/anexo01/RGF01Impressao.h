@@ -154,7 +154,10 @@ private:
     void gravaHistoricoEditado();
     QuadroAnx1 digitado(const QString &entidade, const QString &entidadeLinhas);
     TAnx1Parametros parametrosMotor(int ano, int mesFinal, bool anterior);
-    std::vector<LinhaAnx1> rodaMotor(TSQLConnection &con, const TAnx1Parametros &p, bool guardaRestos);
+    // The engine's lines on a connection, with the options it reads back
+    // from CADCLI written first; touches neither the store nor the user.
+    std::vector<LinhaAnx1> calculaMotor(TSQLConnection &con, const TAnx1Parametros &p, int &consultas);
+    void guardaMotor(const std::vector<LinhaAnx1> &linhas, bool guardaRestos);
     std::vector<LinhaAnx1> rodaMotorMensal(TSQLConnection &con, const TAnx1Parametros &p, const QDate &inicioJanela);
     void gravaOpcoesCadCli(TSQLConnection &con);
     static TAnx1Parametros entidadeDoMotor(TSQLConnection &con, const TAnx1Parametros &p);

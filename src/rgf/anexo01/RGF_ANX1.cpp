@@ -242,24 +242,43 @@ Grupo grupoDe(TSQLQuery &q)
     return g;
 }
 
+// The liquidations of the personnel expense by month, class, entity and
+// kind, grouped by commitment and month before the commitments are joined
+// (by a hash join, the "+ 0" on DESPES's key): one read of DESPES instead of
+// a key lookup per liquidation; the line's class and the commitment a
+// reversal annuls are then looked up per group. The reversal exclusion: a
+// liquidation of a negative commitment that annuls a reserve commitment
+// ('RD') is flagged, so the lines that leave it out can. `vinculo`: the
+// commitment's link, or an empty text; `mensal`: the commitment's own kind
+// and whether the liquidation fell due before `inicioJanela` too.
+QString sqlLiquidacoes(const QString &vinculo, bool mensal, const QDate &inicioJanela = {})
+{
+    const QString tipoEmpenho = mensal ? QStringLiteral(" B.TIPO AS TIPO_EMP,") : QString();
+    const QString vencido = mensal ? QStringLiteral(", CASE WHEN VENCI < '%1' THEN 1 ELSE 0 END AS VENCIDO")
+                                         .arg(inicioJanela.toString(QStringLiteral("dd.MM.yyyy")))
+                                   : QString();
+    const QString grupos = mensal ? QStringLiteral("1, 2, 3, 4, 5, 6, 7, 8, 9, 10") : QStringLiteral("1, 2, 3, 4, 5, 6, 7, 8");
+    return QStringLiteral("SELECT G.MES, G.ANO, G.CATEC, C.TIPO,%1 C.EMPRESA, C.EXTRA, G.TPEM,"
+                          " CASE WHEN G.NEG = 1 AND Y.TPEM = 'RD' THEN 1 ELSE 0 END AS REVERSAO, G.VINCULO%2,"
+                          " CAST(SUM(G.VADEM) AS DOUBLE PRECISION) AS VALOR"
+                          " FROM (SELECT L.MES, L.ANO, B.CATEC, B.FICHA,%3 B.TPEM, B.PKEMPA,"
+                          " CASE WHEN B.VADEM < 0 THEN 1 ELSE 0 END AS NEG, %4 AS VINCULO%5, SUM(L.VADEM) AS VADEM"
+                          " FROM (SELECT PKEMP + 0 AS PKEMP, EXTRACT(MONTH FROM DATAE) AS MES, EXTRACT(YEAR FROM DATAE) AS ANO%6,"
+                          " SUM(VADEM) AS VADEM FROM VIEWLIQ GROUP BY %7) L"
+                          " INNER JOIN DESPES B ON B.PKEMP + 0 = L.PKEMP WHERE B.CATEC LIKE '3.%' GROUP BY %8) G"
+                          " INNER JOIN DESDIS C ON C.FICHA = G.FICHA LEFT JOIN DESPES Y ON Y.PKEMP = G.PKEMPA"
+                          " GROUP BY %9")
+        .arg(mensal ? QStringLiteral(" G.TIPO_EMP,") : QString(), mensal ? QStringLiteral(", G.VENCIDO") : QString(),
+             tipoEmpenho, vinculo, mensal ? QStringLiteral(", L.VENCIDO") : QString(), vencido,
+             mensal ? QStringLiteral("1, 2, 3, 4") : QStringLiteral("1, 2, 3"), grupos,
+             mensal ? QStringLiteral("1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11") : QStringLiteral("1, 2, 3, 4, 5, 6, 7, 8, 9"));
+}
+
 void Calculo::leLiquidacoes()
 {
-    // The reversal exclusion: a liquidation of a negative commitment that
-    // annuls a reserve commitment ('RD') is flagged, so the lines that leave
-    // it out can.
     const QString vinculo =
         par.Anx1_ApuracaoTCE ? QStringLiteral("B.VINGRUPO || B.VINCODIGO") : QStringLiteral("CAST('' AS VARCHAR(6))");
-    PercorreConsulta(
-        con,
-        QStringLiteral("SELECT EXTRACT(MONTH FROM L.DATAE) AS MES, EXTRACT(YEAR FROM L.DATAE) AS ANO, B.CATEC, "
-                       "C.TIPO, C.EMPRESA, C.EXTRA, B.TPEM, "
-                       "CASE WHEN B.VADEM < 0 AND Y.TPEM = 'RD' THEN 1 ELSE 0 END AS REVERSAO, ") +
-            vinculo +
-            QStringLiteral(" AS VINCULO, CAST(SUM(L.VADEM) AS DOUBLE PRECISION) AS VALOR "
-                           "FROM VIEWLIQ L INNER JOIN DESPES B ON B.PKEMP = L.PKEMP "
-                           "INNER JOIN DESDIS C ON C.FICHA = B.FICHA LEFT JOIN DESPES Y ON Y.PKEMP = B.PKEMPA "
-                           "WHERE B.CATEC LIKE '3.%' GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9"),
-        est, [&](TSQLQuery &q) { liquidacoes.push_back(grupoDe(q)); });
+    PercorreConsulta(con, sqlLiquidacoes(vinculo, false), est, [&](TSQLQuery &q) { liquidacoes.push_back(grupoDe(q)); });
 }
 
 void Calculo::leEmpenhos()
@@ -577,18 +596,8 @@ void Calculo::leLiquidacoesMensal(const QDate &inicioJanela)
 {
     const QString vinculo =
         par.Anx1_ApuracaoTCE ? QStringLiteral("B.VINGRUPO || B.VINCODIGO") : QStringLiteral("CAST('' AS VARCHAR(6))");
-    PercorreConsulta(
-        con,
-        QStringLiteral("SELECT EXTRACT(MONTH FROM L.DATAE) AS MES, EXTRACT(YEAR FROM L.DATAE) AS ANO, B.CATEC, "
-                       "C.TIPO, B.TIPO AS TIPO_EMP, C.EMPRESA, C.EXTRA, B.TPEM, "
-                       "CASE WHEN B.VADEM < 0 AND Y.TPEM = 'RD' THEN 1 ELSE 0 END AS REVERSAO, ") +
-            vinculo +
-            QStringLiteral(" AS VINCULO, CASE WHEN L.VENCI < '") + inicioJanela.toString(QStringLiteral("dd.MM.yyyy")) +
-            QStringLiteral("' THEN 1 ELSE 0 END AS VENCIDO, CAST(SUM(L.VADEM) AS DOUBLE PRECISION) AS VALOR "
-                           "FROM VIEWLIQ L INNER JOIN DESPES B ON B.PKEMP = L.PKEMP "
-                           "INNER JOIN DESDIS C ON C.FICHA = B.FICHA LEFT JOIN DESPES Y ON Y.PKEMP = B.PKEMPA "
-                           "WHERE B.CATEC LIKE '3.%' GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11"),
-        est, [&](TSQLQuery &q) { liquidacoes.push_back(grupoDe(q)); });
+    PercorreConsulta(con, sqlLiquidacoes(vinculo, true, inicioJanela), est,
+                     [&](TSQLQuery &q) { liquidacoes.push_back(grupoDe(q)); });
 }
 
 void Calculo::leAPagarMensal()

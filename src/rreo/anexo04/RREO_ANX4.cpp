@@ -1,5 +1,7 @@
 #include "rreo/anexo04/RREO_ANX4.h"
 
+#include "rreo/frame/AmbosExercicios.h"
+
 #include "rreo/anexo01/CondicaoAnx1.h"
 #include "rreo/frame/ConsultaSql.h"
 #include "rreo/frame/Formulas.h"
@@ -686,11 +688,26 @@ std::vector<LinhaAnx4> TRREO_ANX4::Calcula(TSQLConnection &atual, TSQLConnection
     bases.bloco2Empenhado = (p.sextoBimestre() && p.empenhadoStn) || (p.empenhadoPr && !sel.pr());
     bases.bloco8Empenhado = p.empenhadoPr && !sel.pr();
 
+    // Both databases at once, the previous one on a thread of its own.
     const Datas d = datas(p.exercicio, p.bimestre, false);
-    const Leituras lidas = le(atual, sel, d, bases, p.sextoBimestre(), false, p.bimestre == 1, est);
-    std::optional<Leituras> lidasAnt;
+    std::optional<Leituras> lidasAtual, lidasAnt;
+    Anx4Estatisticas estAnt;
+    std::function<void()> leAnterior;
+    if (anterior)
+        leAnterior = [&] {
+            lidasAnt = le(*anterior, sel, datas(p.exercicio, p.bimestre, true), bases, p.sextoBimestre(), true, false,
+                          &estAnt);
+        };
+    const ErrosExercicios erros = AmbosExercicios(
+        leAnterior, [&] { lidasAtual = le(atual, sel, d, bases, p.sextoBimestre(), false, p.bimestre == 1, est); });
+    est->consultas += estAnt.consultas;
+    // One after the other, the current database was read first.
+    if (erros.atual)
+        std::rethrow_exception(erros.atual);
+    if (erros.anterior)
+        std::rethrow_exception(erros.anterior);
+    const Leituras &lidas = *lidasAtual;
     if (anterior) {
-        lidasAnt = le(*anterior, sel, datas(p.exercicio, p.bimestre, true), bases, p.sextoBimestre(), true, false, est);
         est->anterior = OrigemAnterior::BancoAnterior;
     } else if (digitado && !sel.pr()) {
         est->anterior = OrigemAnterior::TabelaDigitada;

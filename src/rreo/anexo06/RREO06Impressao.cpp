@@ -1,6 +1,7 @@
 #include "rreo/anexo06/RREO06Impressao.h"
 
 #include "rreo/anexo06/RelRREO06.h"
+#include "rreo/frame/AmbosExercicios.h"
 #include "rreo/frame/Formulas.h"
 
 #include "inputs/tabelas/TabelasDigitadas.h"
@@ -11,6 +12,7 @@
 #include "shell/TextoFixo.h"
 
 #include <map>
+#include <optional>
 
 namespace rreo {
 
@@ -169,28 +171,50 @@ void TRREO06Impressao::calcula(const PeriodoBimestre &p)
     estatisticas = {};
     estatisticasAnt = {};
 
-    // 1. the exercise's table, stored as built
+    // 1-2. The exercise's table, stored as built, and the same table on the
+    // previous exercise's database, both read at once: the previous one on a
+    // thread of its own, its table filled afterwards.
     posicionaProgresso(2);
-    {
-        TFaixaProgresso faixa(*this, 2, 60, 72);
-        ProgressoFaixa progresso(faixa);
-        linhas = TRREO_ANX6_REC_DES::GeraQuadro(m_ctx.conexao(), tabelas, par, cdsReceita, &progresso, &estatisticas,
-                                                &linhasReais);
-        faixa.conclui();
-    }
-    tabelas.save(kAnx6, cdsReceita);
-
-    // 2. the same table on the previous exercise's database
     std::map<int, LinhaAnx6> anterior;
     usouExercicioAnterior = false;
     const int anoAnterior = p.exercicio - 1;
-    if (TSQLConnection *ca = m_ctx.conexaoAnterior()) {
+    TSQLConnection *ca = m_ctx.conexaoAnterior();
+    std::optional<TAnx6Parametros> parAnt;
+    std::exception_ptr erroAnt;
+    if (ca) {
         try {
-            const PeriodoBimestre pa = PeriodoBimestre::de(p.textoCombo, anoAnterior);
-            TFaixaProgresso faixa(*this, 60, 118, 72);
-            ProgressoFaixa progresso(faixa);
-            for (const LinhaAnx6 &l : TRREO_ANX6_REC_DES::GeraQuadro(*ca, tabelas, parametros(pa), cdsDRP_Ant, &progresso,
-                                                                     &estatisticasAnt))
+            parAnt = parametros(PeriodoBimestre::de(p.textoCombo, anoAnterior));
+        } catch (...) {
+            erroAnt = std::current_exception();
+        }
+    }
+    std::vector<LinhaAnx6> linhasAnt;
+    std::function<void()> calculaAnterior;
+    if (parAnt)
+        calculaAnterior = [&] { linhasAnt = TRREO_ANX6_REC_DES::Calcula(*ca, *parAnt, &estatisticasAnt); };
+    ErrosExercicios erros;
+    {
+        TFaixaProgresso faixa(*this, 2, 60, 72);
+        ProgressoFaixa progresso(faixa);
+        erros = AmbosExercicios(calculaAnterior, [&] {
+            linhas = TRREO_ANX6_REC_DES::GeraQuadro(m_ctx.conexao(), tabelas, par, cdsReceita, &progresso, &estatisticas,
+                                                    &linhasReais);
+        });
+        faixa.conclui();
+    }
+    if (erros.atual)
+        std::rethrow_exception(erros.atual);
+    tabelas.save(kAnx6, cdsReceita);
+
+    if (ca) {
+        try {
+            if (erroAnt)
+                std::rethrow_exception(erroAnt);
+            if (erros.anterior)
+                std::rethrow_exception(erros.anterior);
+            // (The empty table the engine's call stores is stored already.)
+            TRREO_ANX6_REC_DES::PreencheTabela(linhasAnt, *parAnt, cdsDRP_Ant);
+            for (const LinhaAnx6 &l : linhasAnt)
                 anterior[l.ordem] = l;
             usouExercicioAnterior = true;
         } catch (const EBancoAnteriorIndisponivel &) {
