@@ -852,17 +852,7 @@ bool TRGF01Impressao::imprimePeriodo(const PeriodoRGF &p)
     DadosRelRGF01 d;
     d.cabecalho = m_cab;
     d.assinaturas = m_ctx.assinaturas();
-    m_rotuloEntidade = m_cab.clnt1;
-    if (!m_entidadeCamara.isEmpty()) {
-        TSQLQuery q;
-        q.SetSQLConnection(&m_ctx.conexao());
-        q.SQL.SetText(QStringLiteral("SELECT NOME FROM TABEMPRESA WHERE EMPRESA = :EMPRESA"));
-        q.ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(m_entidadeCamara.toInt());
-        q.Open();
-        if (!q.Eof())
-            m_rotuloEntidade = q.Fields()[0]->AsString().trimmed();
-        q.Close();
-    }
+    m_rotuloEntidade = NomeEntidadeRGF(m_ctx.conexao(), m_entidadeCamara, m_cab.clnt1);
     d.entidade = m_rotuloEntidade;
     d.poder = m_cab.cid + (camara ? QStringLiteral(" - PODER LEGISLATIVO") : QStringLiteral(" - PODER EXECUTIVO"));
     d.demonstrativo = m_poder == Poder::Consolidado ? kNomeDemonstrativoConsolidado : kNomeDemonstrativo;
@@ -873,9 +863,7 @@ bool TRGF01Impressao::imprimePeriodo(const PeriodoRGF &p)
     d.colunaValor = m_cab.est == QLatin1String("PR") ? QStringLiteral("EMPENHADAS") : QStringLiteral("LIQUIDADAS");
     d.mostraRestos = p.terminaEmDezembro();
     d.layoutPI = c.rgVisivel && c.rg == 1;
-    d.referenciaPI = QStringLiteral("Referência: ") + rreo::kMesesNome.at(p.dataInicial().month() - 1).toUpper() +
-                     QLatin1Char('/') + QString::number(ano) + QStringLiteral(" A ") +
-                     rreo::kMesesNome.at(p.mesFinal() - 1).toUpper() + QLatin1Char('/') + QString::number(ano);
+    d.referenciaPI = ReferenciaPIRGF(p, false);
     d.audesp = c.chApuracao;
     d.quadro = impresso;
     d.trajetoria = m_trajetoria;

@@ -264,21 +264,9 @@ std::vector<LinhaAnx4> TRGF04Impressao::impressas() const
 
 bool TRGF04Impressao::imprime(const PeriodoRGF &p)
 {
-    const int ano = p.exercicio;
-    m_peri = QStringLiteral("PERIODO: JANEIRO A ") + rreo::kMesesNome.at(p.mesFinal() - 1).toUpper() + QLatin1Char('/') +
-             QString::number(ano);
-    m_rotuloEntidade = m_cab.clnt1;
+    m_peri = RotuloPeriodoRGF(p);
     const QString entidade = m_ctx.entidadeSelecionada().trimmed();
-    if (!entidade.isEmpty()) {
-        TSQLQuery q;
-        q.SetSQLConnection(&m_ctx.conexao());
-        q.SQL.SetText(QStringLiteral("SELECT NOME FROM TABEMPRESA WHERE EMPRESA = :EMPRESA"));
-        q.ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(entidade.toInt());
-        q.Open();
-        if (!q.Eof())
-            m_rotuloEntidade = q.Fields()[0]->AsString().trimmed();
-        q.Close();
-    }
+    m_rotuloEntidade = NomeEntidadeRGF(m_ctx.conexao(), entidade, m_cab.clnt1);
     m_ui.progresso(5, 100);
     m_ui.mostraAguarde(QStringLiteral("Aguarde...\rCalculando Anexo 04\rPode Demorar um Pouco!"));
 
@@ -317,9 +305,7 @@ bool TRGF04Impressao::imprime(const PeriodoRGF &p)
     d.mascara = MascaraUnidadeRGF(divisor());
     d.semestre = p.semestral();
     d.layoutPI = c.rgVisivel && c.rg == 1;
-    d.referenciaPI = QStringLiteral("Referência: ") + rreo::kMesesNome.at(p.dataInicial().month() - 1).toUpper() +
-                     QLatin1Char('/') + QString::number(ano) + QStringLiteral(" A ") +
-                     rreo::kMesesNome.at(p.mesFinal() - 1).toUpper() + QLatin1Char('/') + QString::number(ano);
+    d.referenciaPI = ReferenciaPIRGF(p, false);
     d.audesp = UsaPlanoTCE == QLatin1String("S");
     d.linhas = impresso;
     std::shared_ptr<rpt::Document> doc = MontaRelRGF04(d);

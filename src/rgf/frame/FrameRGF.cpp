@@ -120,6 +120,40 @@ QString PeriodoRGF::sufixoPdf() const
     return QString::number(numeroCombo()) + tipoTexto + QStringLiteral(".PDF");
 }
 
+namespace {
+
+QString mesMaiusculo(int mes) { return rreo::kMesesNome.at(mes - 1).toUpper(); }
+
+} // namespace
+
+QString RotuloPeriodoRGF(const PeriodoRGF &p)
+{
+    return QStringLiteral("PERIODO: JANEIRO A ") + mesMaiusculo(p.mesFinal()) + QLatin1Char('/') + QString::number(p.exercicio);
+}
+
+QString ReferenciaPIRGF(const PeriodoRGF &p, bool desdeJaneiro)
+{
+    const QString ano = QString::number(p.exercicio);
+    if (desdeJaneiro)
+        return QStringLiteral("Referência: JANEIRO A ") + mesMaiusculo(p.mesFinal()) + QLatin1Char('/') + ano;
+    return QStringLiteral("Referência: ") + mesMaiusculo(p.dataInicial().month()) + QLatin1Char('/') + ano +
+           QStringLiteral(" A ") + mesMaiusculo(p.mesFinal()) + QLatin1Char('/') + ano;
+}
+
+QString NomeEntidadeRGF(TSQLConnection &conexao, const QString &codigo, const QString &padrao)
+{
+    if (codigo.trimmed().isEmpty())
+        return padrao;
+    TSQLQuery q;
+    q.SetSQLConnection(&conexao);
+    q.SQL.SetText(QStringLiteral("SELECT NOME FROM TABEMPRESA WHERE EMPRESA = :EMPRESA"));
+    q.ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(codigo.trimmed().toInt());
+    q.Open();
+    const QString nome = q.Eof() ? padrao : q.Fields()[0]->AsString().trimmed();
+    q.Close();
+    return nome;
+}
+
 QString RotuloUnidadeRGF(int divisor)
 {
     return divisor == 1000 ? QStringLiteral("R$ Milhares") : QStringLiteral("R$ 1");

@@ -70,6 +70,15 @@ struct PeriodoRGF {
     QString sufixoPdf() const;
 };
 
+// The report's period caption: "PERIODO: JANEIRO A AGOSTO/2014".
+QString RotuloPeriodoRGF(const PeriodoRGF &p);
+// The TCE-PI layout's reference: "Referência: MAIO/2014 A AGOSTO/2014", or
+// counted from January (`desdeJaneiro`) "Referência: JANEIRO A AGOSTO/2014".
+QString ReferenciaPIRGF(const PeriodoRGF &p, bool desdeJaneiro);
+// The report's entity caption: the name of entity `codigo` (a bound value),
+// else `padrao` (the header's CLNT1) when no code is given or none has it.
+QString NomeEntidadeRGF(TSQLConnection &conexao, const QString &codigo, const QString &padrao);
+
 // The statements' unit caption ("R$ 1", "R$ Milhares") and the number
 // format of their amounts for a divisor of 1 or 1000.
 QString RotuloUnidadeRGF(int divisor);

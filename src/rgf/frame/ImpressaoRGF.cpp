@@ -27,8 +27,6 @@ namespace {
 
 using w284::ui::MessageKind;
 
-QString mesMaiusculo(int mes) { return rreo::kMesesNome.at(mes - 1).toUpper(); }
-
 } // namespace
 
 int ColunasDoPeriodo(const PeriodoRGF &p) { return p.indice + 1; }
@@ -110,8 +108,8 @@ bool TImpressaoRGFPeriodo::BtnImprimirClick()
     m_arquivoTexto.clear();
     esquece();
     return rreo::ExecutaImpressao(m_ctx, m_ui, Tag, partes, [&] {
-        m_rotuloPeriodo = rotuloPeriodo(*periodo);
-        m_rotuloEntidade = rotuloEntidade();
+        m_rotuloPeriodo = RotuloPeriodoRGF(*periodo);
+        m_rotuloEntidade = NomeEntidadeRGF(m_ctx.conexao(), m_ctx.entidadeSelecionada(), m_cab.clnt1);
         gravaRclRO();
         return imprime(*periodo);
     });
@@ -121,35 +119,6 @@ std::optional<PeriodoRGF> TImpressaoRGFPeriodo::confereperiodo()
 {
     m_cab = m_ctx.cabecalho();
     return ExigePeriodo(periodoEscolhido(), c.op, m_ui);
-}
-
-QString TImpressaoRGFPeriodo::rotuloPeriodo(const PeriodoRGF &p)
-{
-    return QStringLiteral("PERIODO: JANEIRO A ") + mesMaiusculo(p.mesFinal()) + QLatin1Char('/') + QString::number(p.exercicio);
-}
-
-QString TImpressaoRGFPeriodo::referenciaPI(const PeriodoRGF &p, bool desdeJaneiro)
-{
-    const QString ano = QString::number(p.exercicio);
-    if (desdeJaneiro)
-        return QStringLiteral("Referência: JANEIRO A ") + mesMaiusculo(p.mesFinal()) + QLatin1Char('/') + ano;
-    return QStringLiteral("Referência: ") + mesMaiusculo(p.dataInicial().month()) + QLatin1Char('/') + ano +
-           QStringLiteral(" A ") + mesMaiusculo(p.mesFinal()) + QLatin1Char('/') + ano;
-}
-
-QString TImpressaoRGFPeriodo::rotuloEntidade()
-{
-    const QString escolhida = m_ctx.entidadeSelecionada().trimmed();
-    if (escolhida.isEmpty())
-        return m_cab.clnt1;
-    TSQLQuery q;
-    q.SetSQLConnection(&m_ctx.conexao());
-    q.SQL.SetText(QStringLiteral("SELECT TABEMPRESA.NOME FROM TABEMPRESA WHERE EMPRESA = :EMPRESA"));
-    q.ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(escolhida.toInt());
-    q.Open();
-    const QString nome = q.Eof() ? m_cab.clnt1 : q.Fields()[0]->AsString().trimmed();
-    q.Close();
-    return nome;
 }
 
 std::optional<TImpressaoRGFPeriodo::ColunasRcl>
@@ -209,7 +178,7 @@ void TImpressaoRGFPeriodo::cabecalhoRel(CabecalhoRelRGF &d, const PeriodoRGF &p,
     d.rotuloUnidade = RotuloUnidadeRGF(divisor());
     d.mascara = MascaraUnidadeRGF(divisor());
     d.layoutPI = c.rgVisivel && c.rg == 1;
-    d.referenciaPI = referenciaPI(p, desdeJaneiro);
+    d.referenciaPI = ReferenciaPIRGF(p, desdeJaneiro);
     d.ano = m_cab.exercicio;
     d.periodo = p;
 }

@@ -87,12 +87,6 @@ protected:
 
     // The period check: tells the user and returns nothing when none is chosen.
     std::optional<PeriodoRGF> confereperiodo();
-    // "PERIODO: JANEIRO A AGOSTO/2014"
-    static QString rotuloPeriodo(const PeriodoRGF &p);
-    // "Referência: JANEIRO/2014 A AGOSTO/2014"
-    static QString referenciaPI(const PeriodoRGF &p, bool desdeJaneiro);
-    // The chosen entity's name (bound code), else the header's CLNT1.
-    QString rotuloEntidade();
     void gravaRclRO();
     // The RCL columns of the exercise's row of "RREO_ANEXO03_TOT.XML" that
     // the period shows (index 0 the previous exercise, 1..3 the periods), in
