@@ -2,6 +2,7 @@
 
 #include "Motores.h"
 
+#include "platform/medida/Etapas.h"
 #include "rreo/frame/AnnexRun.h"
 #include "rreo/frame/ContextoTdm.h"
 #include "rreo/frame/InterfaceLote.h"
@@ -45,11 +46,20 @@ void linha(const QByteArray &nome, const QString &valor)
     std::fflush(stdout);
 }
 
+// Where a print's time went: its report (layout and PDF), import file,
+// stored tables (packets, reads, writes, commit) and connections, each as
+// the program counts them (platform/medida/Etapas.h), and the rest, its
+// engine (with its form's own steps).
+constexpr int kPartes = w284::medida::kEtapas + 1;
+const char *const kNomesPartes[kPartes] = {"report", "file", "tables", "connection", "engine"};
+
 struct Medida {
     bool concluido = false;
     double segundos = 0;
     double cpu = 0;
     qint64 comandos = 0;
+    double partes[kPartes] = {};    // wall
+    double partesCpu[kPartes] = {}; // processor
 };
 
 Medida executaUm(const DescricaoAnexo &a, const PedidoAnexo &pedido, TContextoAnexo &contexto, TInterfaceLote &ui,
@@ -57,6 +67,7 @@ Medida executaUm(const DescricaoAnexo &a, const PedidoAnexo &pedido, TContextoAn
 {
     ui.limpaMensagens();
     const qint64 antes = fb::statementsExecuted();
+    const w284::medida::Totais etapasAntes = w284::medida::totais();
     const double cpuAntes = cpuSegundos();
     QElapsedTimer t;
     t.start();
@@ -66,7 +77,16 @@ Medida executaUm(const DescricaoAnexo &a, const PedidoAnexo &pedido, TContextoAn
     } catch (const std::exception &e) {
         std::fprintf(stderr, "w284-bench: %s: %s\n", nome.constData(), e.what());
     }
-    Medida m{r.concluido, t.nsecsElapsed() / 1e9, cpuSegundos() - cpuAntes, fb::statementsExecuted() - antes};
+    Medida m{r.concluido, t.nsecsElapsed() / 1e9, cpuSegundos() - cpuAntes, fb::statementsExecuted() - antes, {}, {}};
+    const w284::medida::Totais depois = w284::medida::totais();
+    m.partes[kPartes - 1] = m.segundos;
+    m.partesCpu[kPartes - 1] = m.cpu;
+    for (int i = 0; i < w284::medida::kEtapas; ++i) {
+        m.partes[i] = depois.segundos[i] - etapasAntes.segundos[i];
+        m.partesCpu[i] = depois.cpu[i] - etapasAntes.cpu[i];
+        m.partes[kPartes - 1] -= m.partes[i];
+        m.partesCpu[kPartes - 1] -= m.partesCpu[i];
+    }
     if (!m.concluido)
         for (const QString &msg : ui.erros())
             std::fprintf(stderr, "w284-bench: %s: %s\n", nome.constData(), msg.toLocal8Bit().constData());
@@ -124,6 +144,7 @@ int executaCompleto(Ambiente &amb, int periodo, const QString &prefixo,
             (a.construido() ? impressos : ausentes) << a.codigo;
     const std::map<QString, Piso> pisosAntes = medePisos(amb, impressos, periodo);
     std::map<QString, Medida> medidas;
+    Medida partes;
     int falhas = 0, feitos = 0;
     qint64 comandosTotal = 0;
     const double cpuInicio = cpuSegundos();
@@ -141,6 +162,11 @@ int executaCompleto(Ambiente &amb, int periodo, const QString &prefixo,
         linha(nome + "_s", QString::number(m.segundos, 'f', 3));
         linha(nome + "_cpu_s", QString::number(m.cpu, 'f', 3));
         linha(nome + "_statements", QString::number(m.comandos));
+        for (int i = 0; i < kPartes; ++i) {
+            linha(nome + '_' + kNomesPartes[i] + "_cpu_s", QString::number(m.partesCpu[i], 'f', 3));
+            partes.partes[i] += m.partes[i];
+            partes.partesCpu[i] += m.partesCpu[i];
+        }
         if (m.concluido) {
             ++feitos;
         } else {
@@ -154,6 +180,10 @@ int executaCompleto(Ambiente &amb, int periodo, const QString &prefixo,
     const double totalS = total.nsecsElapsed() / 1e9, totalCpu = cpuSegundos() - cpuInicio;
     linha(grupo + "_total_s", QString::number(totalS, 'f', 3));
     linha(grupo + "_total_cpu_s", QString::number(totalCpu, 'f', 3));
+    for (int i = 0; i < kPartes; ++i) {
+        linha(grupo + '_' + kNomesPartes[i] + "_s", QString::number(partes.partes[i], 'f', 3));
+        linha(grupo + '_' + kNomesPartes[i] + "_cpu_s", QString::number(partes.partesCpu[i], 'f', 3));
+    }
 
     // Each annex against its engines' floors, then the whole report: the
     // floors timed before and after the prints, their mean.

@@ -1,4 +1,5 @@
 #include "sqlset/SQLConnection.h"
+#include "platform/medida/Etapas.h"
 
 #include "platform/ini/IniFile.h"
 #include "sqlset/SQLDataSet.h"
@@ -138,6 +139,7 @@ bool TSQLConnection::trimChar() const
 
 void TSQLConnection::Open()
 {
+    const w284::medida::Escopo etapa(w284::medida::Etapa::Conexao);
     if (Connected())
         return;
     // What was left of a link the server dropped goes first, as at any close.
@@ -220,6 +222,7 @@ void TSQLConnection::doConnect()
 
 void TSQLConnection::Close()
 {
+    const w284::medida::Escopo etapa(w284::medida::Etapa::Conexao);
     if (!m_att) {
         m_state = csStateClosed;
         m_lost = false;

@@ -1,4 +1,5 @@
 #include "platform/report/ReportEngine.h"
+#include "platform/medida/Etapas.h"
 
 #include "platform/report/DisplayFormat.h"
 
@@ -945,12 +946,14 @@ private:
 
 Document runReport(Report &report)
 {
+    const w284::medida::Escopo etapa(w284::medida::Etapa::Relatorio);
     Engine e(report);
     return e.run();
 }
 
 Document runSections(const std::vector<Report *> &sections)
 {
+    const w284::medida::Escopo etapa(w284::medida::Etapa::Relatorio);
     Document doc;
     bool first = true;
     for (Report *section : sections) {

@@ -1,4 +1,5 @@
 #include "platform/report/ReportOutput.h"
+#include "platform/medida/Etapas.h"
 
 #include "platform/io/AtomicFile.h"
 
@@ -32,6 +33,7 @@ std::runtime_error failure(const QString &path, const QString &why)
 
 QByteArray renderPdf(const Document &doc, const QString &path, int dpi)
 {
+    const w284::medida::Escopo etapa(w284::medida::Etapa::Relatorio);
     QByteArray pdf;
     bool ok = false;
     {
@@ -68,6 +70,7 @@ QByteArray renderPdf(const Document &doc, const QString &path, int dpi)
 
 void writePdf(const Document &doc, const QString &path, int dpi)
 {
+    const w284::medida::Escopo etapa(w284::medida::Etapa::Relatorio);
     const QFileInfo fi(path);
     if (!fi.absoluteDir().exists())
         throw failure(path, QStringLiteral("a pasta não existe"));

@@ -1,4 +1,5 @@
 #include "rgf/frame/PublicacaoRGF.h"
+#include "platform/medida/Etapas.h"
 
 #include "rgf/frame/ArquivosRGF.h"
 #include "rreo/frame/FimImpressao.h"
@@ -34,6 +35,7 @@ void VisualizaRelatorioRGF(rreo::TContextoAnexo &ctx, rreo::IAnnexUi &ui, std::s
 void GravaArquivoTextoRGF(rreo::TContextoAnexo &ctx, int anexo, const QDate &dataFinal, QString &destino,
                           const std::function<QStringList()> &registros)
 {
+    const w284::medida::Escopo etapa(w284::medida::Etapa::Arquivo);
     destino.clear();
     if (!ctx.exportaLrf())
         return;

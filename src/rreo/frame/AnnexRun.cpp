@@ -1,4 +1,5 @@
 #include "rreo/frame/AnnexRun.h"
+#include "platform/medida/Etapas.h"
 
 #include "rreo/frame/FimImpressao.h"
 
@@ -529,6 +530,7 @@ void TAnnexRun::etapaPlanilha(const PeriodoBimestre &p)
 // never chosen stays silent, except where the list offers the choice (PE).
 void TAnnexRun::etapaArquivoTexto(const PeriodoBimestre &p)
 {
+    const w284::medida::Escopo etapa(w284::medida::Etapa::Arquivo);
     if (!temArquivoTexto() || !m_ctx.exportaLrf())
         return;
     const std::optional<QString> pasta = m_ctx.pastaExportacao();

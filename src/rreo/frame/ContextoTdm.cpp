@@ -1,4 +1,5 @@
 #include "rreo/frame/ContextoTdm.h"
+#include "platform/medida/Etapas.h"
 
 #include "shell/BaseDados.h"
 #include "shell/ConfigPastas.h"
@@ -19,18 +20,38 @@ void desfaz(TSQLConnection &c, TDBXTransaction *&t)
 }
 } // namespace
 
-bool TTabelasTdm::exists(const QString &key) { return dm->XML_DB_EXISTE(caminho(key)); }
-bool TTabelasTdm::load(const QString &key, TClientDataSet &cds) { return dm->LOAD_XML_DB_ESTRITO(cds, caminho(key)); }
-void TTabelasTdm::save(const QString &key, TClientDataSet &cds) { dm->SAVE_XML_DB(cds, caminho(key)); }
+using w284::medida::Etapa;
+using w284::medida::Escopo;
+
+bool TTabelasTdm::exists(const QString &key)
+{
+    const Escopo etapa(Etapa::Tabelas);
+    return dm->XML_DB_EXISTE(caminho(key));
+}
+
+bool TTabelasTdm::load(const QString &key, TClientDataSet &cds)
+{
+    const Escopo etapa(Etapa::Tabelas);
+    return dm->LOAD_XML_DB_ESTRITO(cds, caminho(key));
+}
+
+void TTabelasTdm::save(const QString &key, TClientDataSet &cds)
+{
+    const Escopo etapa(Etapa::Tabelas);
+    dm->SAVE_XML_DB(cds, caminho(key));
+}
+
 // XML_DB_DELETE answers whether the statement ran, not whether a row went.
 bool TTabelasTdm::remove(const QString &key)
 {
+    const Escopo etapa(Etapa::Tabelas);
     const QString p = caminho(key);
     return dm->XML_DB_EXISTE(p) && dm->XML_DB_DELETE(p);
 }
 
 void TTabelasTdm::saveTogether(const std::vector<std::pair<QString, TClientDataSet *>> &tables)
 {
+    const Escopo etapa(Etapa::Tabelas);
     std::vector<std::pair<TClientDataSet *, QString>> t;
     for (const auto &[key, cds] : tables)
         t.emplace_back(cds, caminho(key));
@@ -39,6 +60,7 @@ void TTabelasTdm::saveTogether(const std::vector<std::pair<QString, TClientDataS
 
 void TTabelasTdm::emTransacao(const std::function<void()> &escreve)
 {
+    const Escopo etapa(Etapa::Tabelas);
     TSQLConnection &c = dm->Conexao;
     if (c.InTransaction()) {
         escreve();

@@ -1,4 +1,5 @@
 #include "rreo/frame/FimImpressao.h"
+#include "platform/medida/Etapas.h"
 
 #include "platform/data/DataSet.h"
 #include "shell/ConfigPastas.h"
@@ -61,6 +62,7 @@ QString PdfOferecido(TContextoAnexo &ctx, const QString &nome)
 void PublicaPdf(TContextoAnexo &ctx, const CabecalhoAnexo &cab, const rpt::Document &doc, const QString &nome,
                 const PortalPdf &portal, QString &pdf, const QString &exercicioPasta)
 {
+    const w284::medida::Escopo etapa(w284::medida::Etapa::Relatorio);
     const QString exercicio = !exercicioPasta.isEmpty()        ? exercicioPasta
                               : !ExercicioPublicacao.isEmpty() ? ExercicioPublicacao
                                                                : cab.exercicio;

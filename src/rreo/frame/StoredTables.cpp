@@ -1,4 +1,5 @@
 #include "rreo/frame/StoredTables.h"
+#include "platform/medida/Etapas.h"
 
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/DataPacket.h"
@@ -98,6 +99,7 @@ TLoteTabelas::Pendente *TLoteTabelas::pendente(const QString &chave)
 
 bool TLoteTabelas::exists(const QString &key)
 {
+    const w284::medida::Escopo etapa(w284::medida::Etapa::Tabelas);
     if (const Pendente *p = pendente(chaveTabela(key)))
         return p->pacote.has_value();
     return m_base.exists(key);
@@ -105,6 +107,7 @@ bool TLoteTabelas::exists(const QString &key)
 
 bool TLoteTabelas::load(const QString &key, TClientDataSet &cds)
 {
+    const w284::medida::Escopo etapa(w284::medida::Etapa::Tabelas);
     const Pendente *p = pendente(chaveTabela(key));
     if (!p)
         return m_base.load(key, cds);
@@ -120,6 +123,7 @@ bool TLoteTabelas::load(const QString &key, TClientDataSet &cds)
 
 void TLoteTabelas::save(const QString &key, TClientDataSet &cds)
 {
+    const w284::medida::Escopo etapa(w284::medida::Etapa::Tabelas);
     if (cds.State() == dsEdit || cds.State() == dsInsert)
         cds.Post();
     cds.MergeChangeLog();
@@ -133,6 +137,7 @@ void TLoteTabelas::save(const QString &key, TClientDataSet &cds)
 
 bool TLoteTabelas::remove(const QString &key)
 {
+    const w284::medida::Escopo etapa(w284::medida::Etapa::Tabelas);
     const QString k = chaveTabela(key);
     if (Pendente *p = pendente(k)) {
         const bool havia = p->pacote.has_value();
@@ -147,6 +152,7 @@ bool TLoteTabelas::remove(const QString &key)
 
 void TLoteTabelas::grava()
 {
+    const w284::medida::Escopo etapa(w284::medida::Etapa::Tabelas);
     if (m_pendentes.empty())
         return;
     m_base.emTransacao([&] {
