@@ -8,9 +8,14 @@ namespace w284::ui {
 namespace {
 std::mutex g_mutex;
 std::shared_ptr<MessageSink> g_sink;
+// The sink a scope installed on this thread: a run on a thread of its own
+// (an export's annexes side by side) keeps its messages to itself.
+thread_local std::shared_ptr<MessageSink> t_sink;
 
 std::shared_ptr<MessageSink> currentSink()
 {
+    if (t_sink)
+        return t_sink;
     std::lock_guard lock(g_mutex);
     if (!g_sink)
         g_sink = createWidgetMessageSink();
@@ -112,14 +117,14 @@ bool confirma(const QString &text, const QString &caption, bool defaultYes)
                    defaultYes ? mrYes : mrNo) == mrYes;
 }
 
-ScopedMessageSink::ScopedMessageSink(std::shared_ptr<MessageSink> sink)
-    : m_previous(setMessageSink(std::move(sink)))
+ScopedMessageSink::ScopedMessageSink(std::shared_ptr<MessageSink> sink) : m_previous(std::move(t_sink))
 {
+    t_sink = std::move(sink);
 }
 
 ScopedMessageSink::~ScopedMessageSink()
 {
-    setMessageSink(m_previous);
+    t_sink = std::move(m_previous);
 }
 
 } // namespace w284::ui

@@ -78,11 +78,13 @@ public:
     virtual int show(const MessageRequest &request) = 0;
 };
 
-// The sink in use. Until one is set, the program's own sink shows a modal
-// box when a widget application runs, and otherwise writes the message to the
-// standard error and answers with the default button.
+// The sink in use on the calling thread: the one a ScopedMessageSink of this
+// thread installed, else the program's. Until one is set, the program's own
+// sink shows a modal box when a widget application runs, and otherwise writes
+// the message to the standard error and answers with the default button.
 MessageSink &messageSink();
-// nullptr restores the program's own sink. Returns the previous one.
+// The program's sink, for every thread without a scoped one; nullptr restores
+// the program's own sink. Returns the previous one.
 std::shared_ptr<MessageSink> setMessageSink(std::shared_ptr<MessageSink> sink);
 
 // The general form: an empty caption takes the kind's title.
@@ -96,7 +98,9 @@ void informacao(const QString &text, const QString &caption = QString()); // "In
 // Yes/No with "&Sim" and "&Não"; true on Yes. No is the default unless told.
 bool confirma(const QString &text, const QString &caption = QString(), bool defaultYes = false);
 
-// Installs a sink for a scope and restores the previous one.
+// Installs a sink for a scope on the calling thread and restores the previous
+// one: messages raised on this thread meanwhile go to it, those of other
+// threads do not (each run on a thread of its own records its own).
 class ScopedMessageSink
 {
 public:

@@ -4,6 +4,9 @@
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
+#include <barrier>
+#include <thread>
+
 using namespace w284::ui;
 
 TEST(Messages, CaptionFollowsTheKindWhenEmpty)
@@ -68,6 +71,50 @@ TEST(Messages, ScopedSinkRestoresThePreviousOne)
     aviso(QStringLiteral("fora"));
     EXPECT_EQ(outer->count(), 1u);
     EXPECT_EQ(outer->last().text, QStringLiteral("fora"));
+}
+
+// Runs on threads of their own record their own messages: each thread's
+// scoped sink gets that thread's messages only, whatever the other threads
+// install or raise meanwhile, and a thread without one reaches the program's.
+TEST(Messages, ScopedSinksBelongToTheirThread)
+{
+    auto programa = std::make_shared<MessageRecorder>();
+    auto antes = setMessageSink(programa);
+    auto principal = std::make_shared<MessageRecorder>();
+    {
+        ScopedMessageSink scope(principal);
+        constexpr int kLinhas = 3, kMensagens = 50;
+        std::vector<std::shared_ptr<MessageRecorder>> gravadores;
+        for (int i = 0; i < kLinhas; ++i)
+            gravadores.push_back(std::make_shared<MessageRecorder>());
+        // Every thread has its sink installed before any raises a message.
+        std::barrier todas(kLinhas + 1);
+        std::vector<std::thread> linhas;
+        for (int i = 0; i < kLinhas; ++i)
+            linhas.emplace_back([&, i] {
+                ScopedMessageSink propria(gravadores[i]);
+                todas.arrive_and_wait();
+                for (int n = 0; n < kMensagens; ++n)
+                    aviso(QStringLiteral("%1:%2").arg(i).arg(n));
+            });
+        std::thread semEscopo([&] {
+            todas.arrive_and_wait();
+            aviso(QStringLiteral("sem escopo"));
+        });
+        aviso(QStringLiteral("principal"));
+        for (std::thread &t : linhas)
+            t.join();
+        semEscopo.join();
+        for (int i = 0; i < kLinhas; ++i) {
+            QStringList esperadas;
+            for (int n = 0; n < kMensagens; ++n)
+                esperadas << QStringLiteral("%1:%2").arg(i).arg(n);
+            EXPECT_EQ(gravadores[i]->texts(), esperadas);
+        }
+    }
+    EXPECT_EQ(principal->texts(), QStringList{QStringLiteral("principal")});
+    EXPECT_EQ(programa->texts(), QStringList{QStringLiteral("sem escopo")});
+    setMessageSink(antes);
 }
 
 TEST(Messages, ButtonsAreCreatedInTheFamilyOrder)
