@@ -16,7 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-Tdm *dm = nullptr;
+thread_local Tdm *dm = nullptr;
 QString ExercicioConexao;
 QString NumeroPortaria;
 QString TituloPortaria;
@@ -200,7 +200,7 @@ int TDataSetPipeline::recordCount() const { return m_ds && m_ds->Active() ? m_ds
 
 // ---------------------------------------------------------------- creation
 
-Tdm::Tdm()
+Tdm::Tdm(Papel papel) : m_papel(papel)
 {
     if (!dm)
         dm = this;
@@ -210,7 +210,17 @@ Tdm::Tdm()
     Conexao.AfterConnect = [this](TSQLConnection &c) { ConexaoAfterConnect(c); };
     ConexaoAnt.BeforeConnect = [this](TSQLConnection &c) { ConexaoAntBeforeConnect(c); };
     ligaDataSets();
-    DataModuleCreate();
+    if (papel == Papel::Programa) {
+        DataModuleCreate();
+        return;
+    }
+    try {
+        abreExecucao();
+    } catch (...) {
+        if (dm == this)
+            dm = nullptr;
+        throw;
+    }
 }
 
 Tdm::~Tdm()
@@ -218,10 +228,31 @@ Tdm::~Tdm()
     DataModuleDestroy();
     if (dm == this) {
         dm = nullptr;
-        ExercicioConexao.clear();
-        NumeroPortaria.clear();
-        TituloPortaria.clear();
+        if (m_papel == Papel::Programa) {
+            ExercicioConexao.clear();
+            NumeroPortaria.clear();
+            TituloPortaria.clear();
+        }
     }
+}
+
+void Tdm::abreExecucao()
+{
+    const QString caminho = ConexaoBanco::caminhoBanco(QStringLiteral("B"), ConexaoBanco::anoConfigurado());
+    try {
+        Conexao.Open();
+    } catch (const EDatabaseError &e) {
+        throw EDatabaseError(DESCREVE_FALHA_BANCO(caminho, e.message()));
+    }
+    try {
+        // The previous exercise as the program's module opens it: a file
+        // that is not there lets the run go without it; one that exists but
+        // does not open stops the run that reads it, when it reads it.
+        ConexaoAnt.Open();
+    } catch (const EAbort &) {
+    } catch (const EBancoAnteriorIndisponivel &) {
+    }
+    CadCli = std::make_unique<TCadCli>(&Conexao, -1);
 }
 
 void Tdm::ligaDataSets()
@@ -334,6 +365,12 @@ void Tdm::DataModuleDestroy()
 
 void Tdm::ConexaoBeforeConnect(TSQLConnection &sender)
 {
+    if (m_papel == Papel::Execucao) {
+        // The program's module proved the file; a failure is the run's to tell.
+        sender.Params.SetValue(QStringLiteral("DataBase"),
+                               ConexaoBanco::caminhoBanco(QStringLiteral("B"), ConexaoBanco::anoConfigurado()));
+        return;
+    }
     // A configuration without a usable year names the file and the key, not
     // a database file that could never exist.
     std::optional<QString> motivo = PROBLEMA_ANO_CONFIGURADO();
@@ -374,6 +411,8 @@ void Tdm::ConexaoBeforeConnect(TSQLConnection &sender)
 void Tdm::ConexaoAfterConnect(TSQLConnection &)
 {
     m_conectouAlgumaVez = true;
+    if (m_papel == Papel::Execucao)
+        return;
     cdsCliente.Close();
     cdsCliente.Open();
     ExercicioConexao = cdsCliente.FieldByName(QStringLiteral("MEXER"))->AsString();
@@ -387,10 +426,14 @@ void Tdm::ConexaoAntBeforeConnect(TSQLConnection &sender)
     const int ano = ANO_DO_EXERCICIO(ConexaoBanco::anoConfigurado());
     const QString anterior = QString::number(ano - 1);
     const QString caminho = ConexaoBanco::caminhoBanco(QStringLiteral("BA"), anterior);
+    // A run's module keeps what it found to itself; the program's module
+    // told the user of a missing file at start.
+    const bool programa = m_papel == Papel::Programa;
     QString erro;
     if (!TESTA_CONEXAO(QStringLiteral("ZORV") + anterior + QStringLiteral(".FDB"), QStringLiteral("DA"), &erro)) {
-        TemBancoAnterior = false;
-        BancoAnteriorConfigurado = false;
+        (programa ? TemBancoAnterior : m_temAnterior) = false;
+        if (programa)
+            BancoAnteriorConfigurado = false;
         // Only a file that is not there makes the reports go without it.
         m_bancoAnteriorFalhou = CLASSIFICA_FALHA_BANCO(caminho, erro) != FalhaBanco::Ausente;
         if (m_bancoAnteriorFalhou)
@@ -399,18 +442,21 @@ void Tdm::ConexaoAntBeforeConnect(TSQLConnection &sender)
                 QStringLiteral("\n\nOs relatórios que usam o exercício anterior não são emitidos enquanto ela não "
                                "puder ser aberta: sem ela, os valores de %1 sairiam zerados.")
                     .arg(anterior));
-        w284::ui::informacao(QStringLiteral("Não foi encontrada a Base de Dados do ano Anterior ! Alguns relatórios ficarão incompletos sem essas informações!"));
+        if (programa)
+            w284::ui::informacao(QStringLiteral("Não foi encontrada a Base de Dados do ano Anterior ! Alguns relatórios ficarão incompletos sem essas informações!"));
         Abort();
     }
     m_bancoAnteriorFalhou = false;
-    TemBancoAnterior = true;
+    (programa ? TemBancoAnterior : m_temAnterior) = true;
     sender.Params.SetValue(QStringLiteral("DataBase"), caminho);
-    BancoAnteriorConfigurado = true;
+    if (programa)
+        BancoAnteriorConfigurado = true;
 }
 
 TSQLConnection *Tdm::ConexaoAnteriorDaExecucao()
 {
-    return TemBancoAnterior || m_bancoAnteriorFalhou ? &ConexaoAnt : nullptr;
+    const bool tem = m_papel == Papel::Programa ? TemBancoAnterior : m_temAnterior;
+    return tem || m_bancoAnteriorFalhou ? &ConexaoAnt : nullptr;
 }
 
 // ---------------------------------------------------------------- report header
@@ -498,17 +544,16 @@ void Tdm::aplicaTransacaoCompartilhada(const std::function<void()> &confere)
     // are committed or rolled back together, when the caller says so. Only a
     // transaction the store began is ended here.
     const bool propria = !Conexao.InTransaction();
-    if (propria)
-        Transacao = Conexao.BeginTransaction(xilREADCOMMITTED);
+    TDBXTransaction *transacao = propria ? Conexao.BeginTransaction(xilREADCOMMITTED) : nullptr;
     auto desfaz = [&] {
         if (!propria)
             return;
         try {
             if (Conexao.InTransaction())
-                Conexao.RollbackFreeAndNil(Transacao);
+                Conexao.RollbackFreeAndNil(transacao);
         } catch (...) {
         }
-        Transacao = nullptr;
+        transacao = nullptr;
     };
     int falhas = 0;
     try {
@@ -534,7 +579,7 @@ void Tdm::aplicaTransacaoCompartilhada(const std::function<void()> &confere)
         }
     }
     if (propria)
-        Conexao.CommitFreeAndNil(Transacao);
+        Conexao.CommitFreeAndNil(transacao);
     cdsXML_DB.Close();
 }
 

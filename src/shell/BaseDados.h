@@ -25,7 +25,11 @@
 class Tdm;
 
 // ---------------------------------------------------------------- run-time globals
-extern Tdm *dm;
+// The data module of the calling thread: on the thread that made the
+// program's module, that one; on a thread that runs statements beside it (an
+// export's annexes side by side), the module that thread made for its run. A
+// module's connections and datasets serve one thread at a time.
+extern thread_local Tdm *dm;
 extern QString ExercicioConexao;   // CADCLI.MEXER of the open database
 extern QString NumeroPortaria;     // "637"
 extern QString TituloPortaria;     // "Portaria Nº 637 de 2012"
@@ -101,10 +105,26 @@ private:
 class Tdm
 {
 public:
+    enum class Papel {
+        // The program's: it proves the files open before connecting, tells
+        // the user what went wrong, and keeps the program-wide state of the
+        // open exercise (ExercicioConexao, TemBancoAnterior, the regulation).
+        Programa,
+        // A run's, on a thread of its own beside the program's module: its
+        // own connections to the same files, the previous exercise's as the
+        // program's module treats it (ConexaoAnteriorDaExecucao), the
+        // program-wide state read and left alone, nothing shown. A current
+        // exercise's file that does not open is thrown (EDatabaseError
+        // naming the file and the cause).
+        Execucao,
+    };
+
     // Builds the components and runs the creation handler (connects Conexao
-    // and creates CadCli). A failed connect is reported through the
-    // application's exception handling and creation goes on.
-    Tdm();
+    // and creates CadCli). For the program's module a failed connect is
+    // reported through the application's exception handling and creation
+    // goes on. The module becomes the calling thread's `dm` when that thread
+    // has none.
+    explicit Tdm(Papel papel = Papel::Programa);
     ~Tdm();
     Tdm(const Tdm &) = delete;
     Tdm &operator=(const Tdm &) = delete;
@@ -244,8 +264,12 @@ private:
     void cdsCabRelCalcula();
     void ligaDataSets();
 
+    void abreExecucao();
+
+    const Papel m_papel;
     QStringList m_errosAplicacao;
     bool m_calculandoCabecalho = false;
     bool m_conectouAlgumaVez = false; // start-up is over: a failed connect no longer ends the program
     bool m_bancoAnteriorFalhou = false; // the previous exercise's file exists but did not open at its last test
+    bool m_temAnterior = false;         // a run's module: the previous exercise opened at its last test
 };

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QProcess>
 #include <functional>
+#include <thread>
 
 using w284::ui::MessageKind;
 
@@ -338,6 +339,76 @@ TEST_F(StartUp, DatabaseLostLockedOrDamagedWhileOpenIsToldAndTheProgramGoesOn)
         EXPECT_EQ(exercicioLido(), "2014");
         EXPECT_EQ(recorder->count(), 1u);
     }
+}
+
+// A run on a thread of its own beside the program's module (an export's
+// annexes side by side) makes a module of its own: that thread's `dm`, its
+// own connections to both exercises and its own store, the program-wide
+// state and every other thread's module left alone; a file that does not
+// open fails it with the file named, nothing shown.
+TEST_F(StartUp, ARunsModuleOnAThreadOfItsOwn)
+{
+    start();
+    modulo->ConexaoAnt.Open();
+    ASSERT_TRUE(TemBancoAnterior);
+    ExercicioConexao = QStringLiteral("marca"); // a connect of the run's module must not write it
+    const QString chave = inst->dataDir(2014) + "RREO_DA_LINHA.XML";
+
+    struct Visto {
+        bool propria = false, atual = false, anterior = false, gravou = false;
+        QString anoAnterior, erro;
+    } visto;
+    std::thread linha([&] {
+        try {
+            Tdm execucao(Tdm::Papel::Execucao);
+            visto.propria = dm == &execucao;
+            visto.atual = execucao.Conexao.Connected();
+            visto.anterior = execucao.ConexaoAnt.Connected();
+            execucao.qrXML_Ant.SQL.SetText("SELECT MEXER FROM CADCLI");
+            execucao.qrXML_Ant.Open();
+            visto.anoAnterior = execucao.qrXML_Ant.Fields()[0]->AsString();
+            execucao.qrXML_Ant.Close();
+            TClientDataSet cds;
+            cds.FieldDefs().Add("N", ftInteger);
+            cds.CreateDataSet();
+            execucao.SAVE_XML_DB(cds, chave);
+            visto.gravou = execucao.XML_DB_EXISTE(chave);
+        } catch (const std::exception &e) {
+            visto.erro = QString::fromUtf8(e.what());
+        }
+    });
+    linha.join();
+    EXPECT_TRUE(visto.erro.isEmpty()) << visto.erro.toStdString();
+    EXPECT_TRUE(visto.propria);
+    EXPECT_TRUE(visto.atual);
+    EXPECT_TRUE(visto.anterior);
+    EXPECT_EQ(visto.anoAnterior, "2013");
+    EXPECT_TRUE(visto.gravou);
+    EXPECT_EQ(dm, modulo.get());
+    EXPECT_TRUE(modulo->XML_DB_EXISTE(chave)); // the same store, committed
+    EXPECT_EQ(ExercicioConexao, "marca");
+    EXPECT_EQ(recorder->count(), 0u);
+
+    // The run's file gone: thrown with its path, the thread left without a module.
+    modulo->Conexao.Close();
+    modulo->ConexaoAnt.Close();
+    inst->removeDatabase(2014);
+    bool semModulo = false;
+    QString erro;
+    std::thread falha([&] {
+        try {
+            Tdm execucao(Tdm::Papel::Execucao);
+        } catch (const EDatabaseError &e) {
+            erro = e.message();
+        }
+        semModulo = dm == nullptr;
+    });
+    falha.join();
+    EXPECT_TRUE(erro.contains(QStringLiteral("não encontrada"))) << erro.toStdString();
+    EXPECT_TRUE(erro.contains(inst->databasePath(2014))) << erro.toStdString();
+    EXPECT_TRUE(semModulo);
+    EXPECT_EQ(recorder->count(), 0u);
+    EXPECT_FALSE(FinalizacaoSolicitada);
 }
 
 TEST_F(StartUp, TestaConexaoLooksInTheDatabaseFolderOfTheCode)
