@@ -55,16 +55,6 @@ std::optional<rreo::PeriodoAnexo> periodoDoAnexo(const rreo::DescricaoAnexo &d, 
     return std::nullopt;
 }
 
-// GeraSIGAP as it was before the run, whatever happens in it.
-class SigapLigado {
-public:
-    SigapLigado() : m_antes(GeraSIGAP) { GeraSIGAP = true; }
-    ~SigapLigado() { GeraSIGAP = m_antes; }
-
-private:
-    bool m_antes;
-};
-
 } // namespace
 
 ResultadoAnexoSigap ExecutaAnexoSigap(Anexo anexo, const Periodo &p, rreo::IStoredTables &tabelas)
@@ -82,7 +72,6 @@ ResultadoAnexoSigap ExecutaAnexoSigap(Anexo anexo, const Periodo &p, rreo::IStor
     pedido.geraSigap = true;
     rreo::TInterfaceLote ui;
     try {
-        SigapLigado sigap;
         rreo::TContextoTdm contexto(tabelas);
         r.concluido = d->executa(pedido, contexto, ui).concluido && ui.erros().isEmpty();
     } catch (const EAbort &) {

@@ -206,7 +206,7 @@ bool TRGF06Impressao::imprime()
 
 rreo::ResultadoAnexo ExecutaRGF6(const rreo::PedidoAnexo &pedido, rreo::TContextoAnexo &contexto, rreo::IAnnexUi &ui)
 {
-    const rreo::SigapDoPedido sigap(pedido.geraSigap);
+    const rreo::SigapDoPedido sigap(contexto, pedido.geraSigap);
     TRGF06Impressao run(contexto, ui, CaixaDoAnexoV(contexto.conexao()));
     PreparaExercicioLoteRGF(run, pedido);
     const BotoesLoteRGF botoes = AplicaOpcoesRGF(run, OpcoesRGF6(), pedido);

@@ -185,7 +185,7 @@ namespace {
 // print pressed.
 rreo::ResultadoAnexo executaRGF1(const rreo::PedidoAnexo &pedido, rreo::TContextoAnexo &contexto, rreo::IAnnexUi &ui)
 {
-    const rreo::SigapDoPedido sigap(pedido.geraSigap);
+    const rreo::SigapDoPedido sigap(contexto, pedido.geraSigap);
     TRGF01Impressao run(contexto, ui);
     const int indice = pedido.periodo.numero - 1;
     const bool mes = pedido.periodo.tipo == rreo::TipoPeriodo::Mes;
@@ -220,7 +220,7 @@ rreo::ResultadoAnexo executaRGF1(const rreo::PedidoAnexo &pedido, rreo::TContext
 // (by source of resources in a SIGAP run).
 rreo::ResultadoAnexo executaRGF5(const rreo::PedidoAnexo &pedido, rreo::TContextoAnexo &contexto, rreo::IAnnexUi &ui)
 {
-    const rreo::SigapDoPedido sigap(pedido.geraSigap);
+    const rreo::SigapDoPedido sigap(contexto, pedido.geraSigap);
     TRGF05Impressao run(contexto, ui);
     PreparaExercicioLoteRGF(run, pedido);
     const BotoesLoteRGF botoes = AplicaOpcoesRGF(run, OpcoesRGF5(), pedido);
@@ -234,7 +234,7 @@ rreo::ResultadoAnexo executaRGF5(const rreo::PedidoAnexo &pedido, rreo::TContext
 template <typename Run, OpcoesRGF<Run> (*opcoes)()>
 rreo::ResultadoAnexo executaPeriodoRGF(const rreo::PedidoAnexo &pedido, rreo::TContextoAnexo &contexto, rreo::IAnnexUi &ui)
 {
-    const rreo::SigapDoPedido sigap(pedido.geraSigap);
+    const rreo::SigapDoPedido sigap(contexto, pedido.geraSigap);
     Run run(contexto, ui);
     PreparaPeriodoLoteRGF(run, pedido);
     AplicaOpcoesRGF(run, opcoes(), pedido);

@@ -39,9 +39,10 @@ class TSQLConnection;
 namespace rreo {
 
 // ---------------------------------------------------------------- run-time flags
-// While set, the annexes also store their SIGAP copies (the SIGAP export sets
-// it around each annex it drives; the RREO list clears it when it opens). One
-// flag for the whole program: the main window's.
+// While set, the annexes also store their SIGAP copies (the SIGAP form sets
+// it around each annex it opens; the RREO list clears it when it opens). One
+// flag for the whole program: the main window's. A batch run takes its
+// request's choice instead (TContextoAnexo::geraSigap).
 using ::GeraSIGAP;
 // Which annexes a TCE-MS run produced (index 1..14 = annex I..XIV).
 extern std::array<bool, 15> FazAnexoRREO;
@@ -161,7 +162,12 @@ public:
     // Stores the portal row of a PDF that is in place (GRAVA_TRANSP_WEB);
     // true when stored.
     virtual bool publica(const PublicacaoPortal &dados);
-    virtual bool geraSigap() { return GeraSIGAP; }
+    // Whether the run also stores its SIGAP copies: as its batch request
+    // asked (SigapDoPedido), else as the program's GeraSIGAP stands. A run's
+    // own choice, so runs side by side never see one another's.
+    virtual bool geraSigap() { return m_geraSigap.value_or(GeraSIGAP); }
+    std::optional<bool> geraSigapDoPedido() const { return m_geraSigap; }
+    void defineGeraSigap(std::optional<bool> liga) { m_geraSigap = liga; }
     virtual void marcaAnexoMS(int anexo, bool feito) { FazAnexoRREO.at(anexo) = feito; }
 
 private:
@@ -169,6 +175,7 @@ private:
     TSQLConnection *m_anterior;
     IStoredTables &m_tabelas;
     TAlteracoesExecucao *m_alteracoes = nullptr;
+    std::optional<bool> m_geraSigap;
 };
 
 // ---------------------------------------------------------------- what a run shows

@@ -1,8 +1,7 @@
 #pragma once
 // What every print run of the fiscal statements (RREO, RGF, AMF, ARF) shares
-// at its end: how the run ends whatever happened in it, the PDF kept in the
-// publication folder and offered to the transparency portal, and the SIGAP
-// switch that a batch run holds while it lasts. The exports drive every
+// at its end: how the run ends whatever happened in it, and the PDF kept in
+// the publication folder and offered to the transparency portal. The exports drive every
 // statement through these, so a run ends the same way whoever started it.
 #include "rreo/frame/AnnexRun.h"
 
@@ -53,18 +52,5 @@ void PublicaPdf(TContextoAnexo &ctx, const CabecalhoAnexo &cab, const rpt::Docum
 // when one is chosen and exists, else the bare name (the preview then
 // starts in the user's folder).
 QString PdfOferecido(TContextoAnexo &ctx, const QString &nome);
-
-// The program's GeraSIGAP as a batch request sets it, given back as it was
-// when the run ends.
-class SigapDoPedido {
-public:
-    explicit SigapDoPedido(bool liga) : m_antes(GeraSIGAP) { GeraSIGAP = liga; }
-    ~SigapDoPedido() { GeraSIGAP = m_antes; }
-    SigapDoPedido(const SigapDoPedido &) = delete;
-    SigapDoPedido &operator=(const SigapDoPedido &) = delete;
-
-private:
-    bool m_antes;
-};
 
 } // namespace rreo

@@ -212,6 +212,14 @@ InterpretacaoPeriodo InterpretaPeriodo(const DescricaoAnexo &anexo, const QStrin
 
 // ---------------------------------------------------------------- RREO annexes
 
+SigapDoPedido::SigapDoPedido(TContextoAnexo &contexto, bool liga)
+    : m_contexto(contexto), m_antes(contexto.geraSigapDoPedido())
+{
+    contexto.defineGeraSigap(liga);
+}
+
+SigapDoPedido::~SigapDoPedido() { m_contexto.defineGeraSigap(m_antes); }
+
 QString ConfereOpcoes(const DescricaoAnexo &anexo, const QList<QPair<QString, QString>> &opcoes)
 {
     const QList<OpcaoForm> conhecidas = anexo.opcoes ? anexo.opcoes() : QList<OpcaoForm>();
@@ -232,11 +240,6 @@ ResultadoAnexo ExecutaLoteRREO(TAnnexRun &run, const PedidoAnexo &pedido)
     // The index into the form's period box: the bimester, or the single item
     // of the annexes of the whole exercise.
     const int indice = pedido.periodo.tipo == TipoPeriodo::Bimestre ? pedido.periodo.numero - 1 : 0;
-    struct Sigap {
-        bool antes = GeraSIGAP;
-        explicit Sigap(bool liga) { GeraSIGAP = liga; }
-        ~Sigap() { GeraSIGAP = antes; }
-    } sigap(pedido.geraSigap);
 
     ResultadoAnexo r;
     if (pedido.semExportacao) {

@@ -109,8 +109,7 @@ QString CodigosAnexos();
 // ---------------------------------------------------------------- RREO annexes
 // The batch mode of the form-driving protocol for an RREO annex: `Tag` 1 (the
 // TCE-MS run, which prints by itself), the bimester preset, the unit chosen;
-// the form's show runs the print; then the form closes. `GeraSIGAP` is set
-// around the run when the request asks for the SIGAP copies.
+// the form's show runs the print; then the form closes.
 ResultadoAnexo ExecutaLoteRREO(TAnnexRun &run, const PedidoAnexo &pedido);
 
 // The choices of a statement by name, or the reason a name or value is not
@@ -121,10 +120,26 @@ QString ConfereOpcoes(const DescricaoAnexo &anexo, const QList<QPair<QString, QS
 // context's connections stay open across its steps (see ExecutaImpressao).
 ResultadoAnexo ComConexoesSeguras(TContextoAnexo &contexto, const std::function<ResultadoAnexo()> &executa);
 
+// The request's SIGAP choice (`PedidoAnexo::geraSigap`) for the run's context
+// while a batch run lasts, given back as it was when it ends. The program's
+// GeraSIGAP is left alone: runs side by side each keep their own.
+class SigapDoPedido {
+public:
+    SigapDoPedido(TContextoAnexo &contexto, bool liga);
+    ~SigapDoPedido();
+    SigapDoPedido(const SigapDoPedido &) = delete;
+    SigapDoPedido &operator=(const SigapDoPedido &) = delete;
+
+private:
+    TContextoAnexo &m_contexto;
+    std::optional<bool> m_antes;
+};
+
 template <class TRun>
 ExecucaoAnexo ExecucaoRREO()
 {
     return [](const PedidoAnexo &pedido, TContextoAnexo &contexto, IAnnexUi &ui) {
+        const SigapDoPedido sigap(contexto, pedido.geraSigap);
         return ComConexoesSeguras(contexto, [&] {
             TRun run(contexto, ui);
             return ExecutaLoteRREO(run, pedido);
