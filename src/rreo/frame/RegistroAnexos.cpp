@@ -70,6 +70,27 @@ QList<DescricaoAnexo> catalogoInicial()
         {QStringLiteral("ARF1"), QStringLiteral("ARF - Anexo I"), exercicio, {}},
         {QStringLiteral("DCA"), QStringLiteral("DCA - Anexo I (SICONFI)"), exercicio, {}},
     };
+    const auto le = [&c](const QString &codigo, const QStringList &fontes) {
+        for (DescricaoAnexo &d : c)
+            if (d.codigo == codigo)
+                d.leTabelasDe = fontes;
+    };
+    // RREO XIV sums up the tables of I, III to X and XII (XII's aid table
+    // for the health sources).
+    le(QStringLiteral("RREO14"), {QStringLiteral("RREO1"), QStringLiteral("RREO3"), QStringLiteral("RREO4"),
+                                  QStringLiteral("RREO5"), QStringLiteral("RREO6"), QStringLiteral("RREO7"),
+                                  QStringLiteral("RREO8"), QStringLiteral("RREO9"), QStringLiteral("RREO10"),
+                                  QStringLiteral("RREO12")});
+    // RGF I stores the period's net current revenue (RREO_ANEXO03_TOT) that
+    // II, III, IV and VII read; II stores the limits III reads; and I, II,
+    // III, IV and VI each rewrite their lines of VII's summary
+    // (RGF_ANEXO07), which VII reads with V's and VI's copies.
+    le(QStringLiteral("RGF2"), {QStringLiteral("RGF1")});
+    le(QStringLiteral("RGF3"), {QStringLiteral("RGF1"), QStringLiteral("RGF2")});
+    le(QStringLiteral("RGF4"), {QStringLiteral("RGF1"), QStringLiteral("RGF2"), QStringLiteral("RGF3")});
+    le(QStringLiteral("RGF6"), {QStringLiteral("RGF1"), QStringLiteral("RGF2"), QStringLiteral("RGF3"), QStringLiteral("RGF4")});
+    le(QStringLiteral("RGF7"), {QStringLiteral("RGF1"), QStringLiteral("RGF2"), QStringLiteral("RGF3"), QStringLiteral("RGF4"),
+                                QStringLiteral("RGF5"), QStringLiteral("RGF6")});
     return c;
 }
 

@@ -80,6 +80,12 @@ struct DescricaoAnexo {
     ExecucaoAnexo executa;       // empty: not built yet
     // The choices its form offers a batch run (--opcao); empty: none.
     std::function<QList<OpcaoForm>()> opcoes = {};
+    // The statements whose stored tables its run reads (RREO XIV's summary
+    // reads the tables of the annexes it sums up; the RGF annexes read the
+    // net current revenue that RGF I stores and rewrite the RGF VII summary
+    // in turn). Where both are in an export's list, the one later in the
+    // list runs after the other ends (ExecutaAnexosSimultaneos).
+    QStringList leTabelasDe = {};
     bool construido() const { return bool(executa); }
 };
 
