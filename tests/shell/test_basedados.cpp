@@ -389,9 +389,51 @@ TEST_F(StartUp, ARunsModuleOnAThreadOfItsOwn)
     EXPECT_EQ(ExercicioConexao, "marca");
     EXPECT_EQ(recorder->count(), 0u);
 
-    // The run's file gone: thrown with its path, the thread left without a module.
+    // The previous exercise as the program's module treats it, the program's
+    // state left alone: damaged, a run that reads it stops with the file
+    // named; gone, the runs go without it (the program told the user).
     modulo->Conexao.Close();
     modulo->ConexaoAnt.Close();
+    const QString anterior = inst->databasePath(2013);
+    const QString reserva = anterior + ".reserva";
+    ASSERT_TRUE(QFile::copy(anterior, reserva));
+    {
+        QFile f(anterior);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.write(QByteArray(8192, 'x'));
+    }
+    struct Anterior {
+        bool conexao = false, parou = false, sem = false;
+        QString erro;
+    } visto2;
+    std::thread danificada([&] {
+        Tdm execucao(Tdm::Papel::Execucao);
+        visto2.conexao = execucao.ConexaoAnteriorDaExecucao() == &execucao.ConexaoAnt;
+        try {
+            execucao.ConexaoAnt.Open();
+        } catch (const EBancoAnteriorIndisponivel &e) {
+            visto2.parou = true;
+            visto2.erro = e.message();
+        }
+        QFile::remove(anterior);
+        execucao.ConexaoAnt.Close();
+        try {
+            execucao.ConexaoAnt.Open();
+        } catch (const EAbort &) {
+        }
+        visto2.sem = execucao.ConexaoAnteriorDaExecucao() == nullptr;
+    });
+    danificada.join();
+    EXPECT_TRUE(visto2.conexao);
+    EXPECT_TRUE(visto2.parou);
+    EXPECT_TRUE(visto2.erro.contains(anterior)) << visto2.erro.toStdString();
+    EXPECT_TRUE(visto2.sem);
+    EXPECT_TRUE(TemBancoAnterior);
+    EXPECT_EQ(recorder->count(), 0u) << recorder->texts().join("\n").toStdString();
+    ASSERT_TRUE(QFile::copy(reserva, anterior));
+    QFile::setPermissions(anterior, QFile::ReadOwner | QFile::WriteOwner);
+
+    // The run's file gone: thrown with its path, the thread left without a module.
     inst->removeDatabase(2014);
     bool semModulo = false;
     QString erro;
