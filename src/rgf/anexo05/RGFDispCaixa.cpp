@@ -26,19 +26,25 @@ namespace {
 
 // The cash statement: the bank movements by account attributes and entity,
 // then the commitments whose application code no bank account carries
-// (they give their destination a row without cash).
-const QString kSqlCaixa = QStringLiteral(
-    "SELECT 1 AS PARTE, D.EMPRESA, D.VINGRUPO, D.VINCODIGO, D.FONINDUSO, D.FONGRUPO, D.FONCODIGO, D.FONRO, "
-    "CAST(NULL AS VARCHAR(3)) AS FONGRUPO2, CAST(NULL AS VARCHAR(4)) AS FONCODIGO2, "
-    "CAST(SUM(O.CREDI) - SUM(O.DEBIT) AS NUMERIC(18,2)) AS VALOR "
-    "FROM ORDCAI O INNER JOIN DESCON D ON D.CONTA = O.CONTA INNER JOIN TABEMPRESA T ON T.EMPRESA = D.EMPRESA "
-    "GROUP BY D.EMPRESA, D.VINGRUPO, D.VINCODIGO, D.FONINDUSO, D.FONGRUPO, D.FONCODIGO, D.FONRO "
-    "UNION ALL "
-    "SELECT 3, C.EMPRESA, B.VINGRUPO, B.VINCODIGO, B.FRI, B.FRG, B.FRC, B.FONRO, C.FONGRUPO, C.FONCODIGO, "
-    "CAST(0 AS NUMERIC(18,2)) "
-    "FROM DESPES B INNER JOIN DESDIS C ON C.FICHA = B.FICHA INNER JOIN TABEMPRESA T ON T.EMPRESA = C.EMPRESA "
-    "WHERE NOT EXISTS (SELECT Z.VINGRUPO FROM DESCON Z WHERE Z.VINGRUPO = B.VINGRUPO AND Z.VINCODIGO = B.VINCODIGO) "
-    "GROUP BY C.EMPRESA, B.VINGRUPO, B.VINCODIGO, B.FRI, B.FRG, B.FRC, B.FONRO, C.FONGRUPO, C.FONCODIGO");
+// (they give their destination a row without cash), read from `despesas`.
+QString sqlCaixa(const QString &despesas)
+{
+    return QStringLiteral(
+               "SELECT 1 AS PARTE, D.EMPRESA, D.VINGRUPO, D.VINCODIGO, D.FONINDUSO, D.FONGRUPO, D.FONCODIGO, D.FONRO, "
+               "CAST(NULL AS VARCHAR(3)) AS FONGRUPO2, CAST(NULL AS VARCHAR(4)) AS FONCODIGO2, "
+               "CAST(SUM(O.CREDI) - SUM(O.DEBIT) AS NUMERIC(18,2)) AS VALOR "
+               "FROM ORDCAI O INNER JOIN DESCON D ON D.CONTA = O.CONTA INNER JOIN TABEMPRESA T ON T.EMPRESA = D.EMPRESA "
+               "GROUP BY D.EMPRESA, D.VINGRUPO, D.VINCODIGO, D.FONINDUSO, D.FONGRUPO, D.FONCODIGO, D.FONRO "
+               "UNION ALL "
+               "SELECT 3, C.EMPRESA, B.VINGRUPO, B.VINCODIGO, B.FRI, B.FRG, B.FRC, B.FONRO, C.FONGRUPO, C.FONCODIGO, "
+               "CAST(0 AS NUMERIC(18,2)) "
+               "FROM %1 B INNER JOIN DESDIS C ON C.FICHA = B.FICHA INNER JOIN TABEMPRESA T ON T.EMPRESA = C.EMPRESA "
+               "WHERE NOT EXISTS (SELECT Z.VINGRUPO FROM DESCON Z WHERE Z.VINGRUPO = B.VINGRUPO AND Z.VINCODIGO = B.VINCODIGO) "
+               "GROUP BY C.EMPRESA, B.VINGRUPO, B.VINCODIGO, B.FRI, B.FRG, B.FRC, B.FONRO, C.FONGRUPO, C.FONCODIGO")
+        .arg(despesas);
+}
+// As the rows record it: every commitment.
+const QString kSqlCaixa = sqlCaixa(QStringLiteral("DESPES"));
 
 // The obligations as one statement would read them, its parts joined by
 // UNION ALL: the unpaid commitments at the year's end (APAGAR of the
@@ -67,7 +73,11 @@ const QString kSqlObrigacoes = QStringLiteral(
 
 // The cash statement as run: the cash statement, then the court ledger's
 // financial deposits (PARTE 2), merged after the commitments' obligations.
-const QString kSqlCaixaEDepositos = kSqlCaixa + QStringLiteral(
+// The commitments are grouped by line and codes before their line and
+// entity are looked up: the same rows, in the same order.
+const QString kSqlCaixaEDepositos =
+    sqlCaixa(QStringLiteral("(SELECT FICHA, VINGRUPO, VINCODIGO, FRI, FRG, FRC, FONRO FROM DESPES GROUP BY 1, 2, 3, 4, 5, 6, 7)")) +
+    QStringLiteral(
     " UNION ALL "
     "SELECT 2, A.UG, A.VINGRUPO, A.VINCODIGO, A.FONINDUSO, A.FONGRUPO, A.FONCODIGO, A.FONRO, NULL, NULL, "
     "CAST(COALESCE(SUM(A.CREDI) - SUM(A.DEBIT), 0) AS NUMERIC(18,2)) "

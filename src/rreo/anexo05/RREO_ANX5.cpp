@@ -65,9 +65,12 @@ QString condicaoEntidade(const QString &tipo)
                                        : QStringLiteral(" WHERE ((TABEMPRESA.TIPO <> 8) OR (TABEMPRESA.TIPO IS NULL)) ");
 }
 
+// The line whose postings count by the year their history names (SP).
+constexpr int kLinhaPorAno = 8;
+
 bool historicoPorAno(const DefinicaoAnx5 &d, const TAnx5Parametros &p)
 {
-    return d.seq == 8 && p.ANX5_UF.trimmed().toUpper() == QLatin1String("SP");
+    return d.seq == kLinhaPorAno && p.ANX5_UF.trimmed().toUpper() == QLatin1String("SP");
 }
 
 // One group of ledger rows.
@@ -209,27 +212,32 @@ LeituraAnx5 TRREO_ANX5::LeSaldos(TSQLConnection &conexao, const TAnx5Parametros 
         }
     }
 
-    const QString historico = sp ? QStringLiteral(", CASE WHEN C.DISCRI LIKE '%%1%' THEN 1 ELSE 0 END AS HANT,"
-                                                  " CASE WHEN C.DISCRI LIKE '%%2%' THEN 1 ELSE 0 END AS HATU")
-                                       .arg(ano - 1)
-                                       .arg(ano)
-                                 : QStringLiteral(", 0 AS HANT, 0 AS HATU");
+    // The history decides only one line's amounts, under SP (historicoPorAno):
+    // it is read only for the accounts of that line's list, and the previous
+    // year's mention only on the opening entries, the only ones it decides.
+    auto historico = [&](const QString &daLinha8) {
+        return sp ? QStringLiteral(", CASE WHEN %3 AND C.IE <= 3 AND C.DISCRI LIKE '%%1%' THEN 1 ELSE 0 END AS HANT,"
+                                   " CASE WHEN %3 AND C.DISCRI LIKE '%%2%' THEN 1 ELSE 0 END AS HATU")
+                        .arg(QString::number(ano - 1), QString::number(ano), daLinha8)
+                  : QStringLiteral(", 0 AS HANT, 0 AS HATU");
+    };
     // One grouped read: the postings of the listed accounts (found through the
     // account index) and, apart, those of the privatisation revenue. Only
     // postings of a registered entity count (the per-line reads join it), and
     // the entity's kind decides the part they count in.
-    const QString colunas =
-        QStringLiteral(" C.BALCO, C.UG, CASE WHEN C.IE <= 3 THEN 1 ELSE 0 END AS ABERTURA,"
-                       " EXTRACT(MONTH FROM C.DATAE) AS MES") +
-        historico + QStringLiteral(", SUM(C.CREDI) AS CREDI, SUM(C.DEBIT) AS DEBIT FROM CONDIA_TCE C");
+    auto colunas = [&](const QString &daLinha8) {
+        return QStringLiteral(" C.BALCO, C.UG, CASE WHEN C.IE <= 3 THEN 1 ELSE 0 END AS ABERTURA,"
+                              " EXTRACT(MONTH FROM C.DATAE) AS MES") +
+               historico(daLinha8) + QStringLiteral(", SUM(C.CREDI) AS CREDI, SUM(C.DEBIT) AS DEBIT FROM CONDIA_TCE C");
+    };
     const QString sql =
-        QStringLiteral("SELECT 0 AS PRIV,") + colunas +
-        QStringLiteral(" INNER JOIN (SELECT DISTINCT S.BALCO FROM STN_SQL S"
+        QStringLiteral("SELECT 0 AS PRIV,") + colunas(QStringLiteral("L.H = 1")) +
+        QStringLiteral(" INNER JOIN (SELECT S.BALCO, MAX(CASE WHEN S.ITEM = %3 THEN 1 ELSE 0 END) AS H FROM STN_SQL S"
                        " INNER JOIN CONPLA_TCE P ON (P.BALCO = S.BALCO) WHERE S.ANEXO = '%1'"
-                       " AND S.EXERCICIO = %2 AND S.TIPO IN ('U','S')) L ON (L.BALCO = C.BALCO)"
+                       " AND S.EXERCICIO = %2 AND S.TIPO IN ('U','S') GROUP BY 1) L ON (L.BALCO = C.BALCO)"
                        " GROUP BY 1, 2, 3, 4, 5, 6, 7 UNION ALL SELECT 1 AS PRIV,")
-            .arg(kAnexoListasAnx5, exercicio) +
-        colunas +
+            .arg(kAnexoListasAnx5, exercicio, QString::number(kLinhaPorAno)) +
+        colunas(QStringLiteral("1 = 0")) +
         QStringLiteral(" INNER JOIN CONPLA_TCE P ON (P.BALCO = C.BALCO)"
                        " WHERE (C.BALCO LIKE '621200000%') AND (C.CODRE LIKE '221101%')"
                        " GROUP BY 1, 2, 3, 4, 5, 6, 7");

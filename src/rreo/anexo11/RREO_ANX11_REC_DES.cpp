@@ -117,16 +117,19 @@ const QString kSqlDotacao = QStringLiteral(
     " INNER JOIN VINCODIGO ON (VINCODIGO.VINGRUPO = A.VINGRUPO AND VINCODIGO.VINCODIGO = A.VINCODIGO)%2"
     " WHERE A.VINGRUPO LIKE '12%' AND %3 GROUP BY 1, 2")
         .arg(kRpps, kJuntaRpps, kClassesDespesa.arg(QStringLiteral("A")), DotacoesAte(QStringLiteral(":DATAF")));
-// SP: what those links liquidated up to the last day. The commitments of
-// the links lead; their liquidations follow through the commitment's index.
+// SP: what those links liquidated up to the last day. The liquidations are
+// grouped by commitment first and meet the commitments of the links in one
+// hash join (the "+ 0" on DESPES's key), not each through the commitment's
+// index; the classes are joined per commitment group.
 const QString kSqlLiquidacoes = QStringLiteral(
-    "SELECT LEFT(DESPES.CATEC, 3) AS CHAVE, %1 AS RPPS, CAST(SUM(VIEWLIQ.VADEM) AS DOUBLE PRECISION) AS VALOR"
-    " FROM DESPES"
-    " INNER JOIN VIEWLIQ ON (VIEWLIQ.PKEMP = DESPES.PKEMP)"
-    " INNER JOIN DESDIS ON (DESDIS.FICHA = DESPES.FICHA)"
-    " INNER JOIN VINCODIGO ON (VINCODIGO.VINGRUPO = DESPES.VINGRUPO AND VINCODIGO.VINCODIGO = DESPES.VINCODIGO)%2"
-    " WHERE DESPES.VINGRUPO LIKE '12%' AND VIEWLIQ.DATAE <= :DATAF AND %3 GROUP BY 1, 2")
-                                      .arg(kRpps, kJuntaRpps, kClassesDespesa.arg(QStringLiteral("DESPES")));
+    "SELECT LEFT(G.CATEC, 3) AS CHAVE, %1 AS RPPS, CAST(SUM(G.VADEM) AS DOUBLE PRECISION) AS VALOR"
+    " FROM (SELECT DESPES.CATEC, DESPES.FICHA, DESPES.VINGRUPO, DESPES.VINCODIGO, SUM(L.VADEM) AS VADEM"
+    " FROM (SELECT PKEMP + 0 AS PKEMP, SUM(VADEM) AS VADEM FROM VIEWLIQ WHERE DATAE <= :DATAF GROUP BY 1) L"
+    " INNER JOIN DESPES ON (DESPES.PKEMP + 0 = L.PKEMP)"
+    " WHERE DESPES.VINGRUPO LIKE '12%' AND %3 GROUP BY 1, 2, 3, 4) G"
+    " INNER JOIN DESDIS ON (DESDIS.FICHA = G.FICHA)"
+    " INNER JOIN VINCODIGO ON (VINCODIGO.VINGRUPO = G.VINGRUPO AND VINCODIGO.VINCODIGO = G.VINCODIGO)%2"
+    " GROUP BY 1, 2").arg(kRpps, kJuntaRpps, kClassesDespesa.arg(QStringLiteral("DESPES")));
 const QString kSqlSaldoAnterior = QStringLiteral(
     "SELECT CAST(COALESCE(SUM(SALDOINICIAL), 0) AS DOUBLE PRECISION) AS VALOR FROM DESCON WHERE TIPO = 'AA'");
 
