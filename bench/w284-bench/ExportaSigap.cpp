@@ -34,10 +34,12 @@ const bench::RegistroExportaBench registro(QStringLiteral("sigap"), [](const QSt
     }
     rgf::RegistraRGF();
     sigap::MedidasSigap tempos;
+    const double cpu = bench::SegundosCpuProcesso();
     const int r = bench::ExecutaFerramenta(args, [&tempos](const QStringList &a, QTextStream &out, QTextStream &err) {
         return sigap::ExecutaFerramentaSigap(a, out, err, &tempos);
     });
-    std::printf("exporta_sigap_anexos_s: %.3f\nexporta_sigap_escrita_s: %.3f\n", tempos.anexos, tempos.escrita);
+    bench::ImprimeAnexos("sigap", rreo::AnexosSimultaneos(), tempos.anexos, tempos.execucoes, bench::SegundosCpuProcesso() - cpu);
+    std::printf("exporta_sigap_escrita_s: %.3f\n", tempos.escrita);
     return r;
 });
 

@@ -20,10 +20,12 @@ const bench::RegistroExportaBench registro(QStringLiteral("tcems"), [](const QSt
     tcems::GravaLayoutsDemoMS(inst.dados + QStringLiteral("TABDEF"));
     rgf::RegistraRGF();
     tcems::TemposExportacaoMS tempos;
+    const double cpu = bench::SegundosCpuProcesso();
     const int r = bench::ExecutaFerramenta(args, [&tempos](const QStringList &a, QTextStream &out, QTextStream &err) {
         return tcems::ExecutaExportacaoMS(a, out, err, &tempos);
     });
-    std::printf("exporta_tcems_anexos_s: %.3f\nexporta_tcems_escrita_s: %.3f\n", tempos.anexos, tempos.escrita);
+    bench::ImprimeAnexos("tcems", rreo::AnexosSimultaneos(), tempos.anexos, tempos.execucoes, bench::SegundosCpuProcesso() - cpu);
+    std::printf("exporta_tcems_escrita_s: %.3f\n", tempos.escrita);
     return r;
 });
 

@@ -8,9 +8,14 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QTextStream;
 class TSQLConnection;
+
+namespace rreo {
+struct MedidaExecucao;
+}
 
 namespace bench {
 
@@ -27,6 +32,17 @@ std::unique_ptr<TSQLConnection> ConectaBanco(const InstalacaoExporta &inst);
 // names one (--saida), its output flushed before the bench prints its figures.
 using EntradaFerramenta = std::function<int(const QStringList &args, QTextStream &out, QTextStream &err)>;
 int ExecutaFerramenta(const QStringList &args, const EntradaFerramenta &executa);
+
+// The processor seconds (user and system) this process has used so far.
+double SegundosCpuProcesso();
+
+// The annex runs' figures of an export, "exporta_<nome>_...": how many ran at
+// once, the wall time from the first start to the last end, the sum of the
+// runs' own times and their ratio (wall ÷ sum; 1 when they ran one after the
+// other), the runs' own processor time and the process's over the export,
+// then each run's own seconds.
+void ImprimeAnexos(const char *nome, int simultaneas, double anexos, const std::vector<rreo::MedidaExecucao> &execucoes,
+                   double cpuProcesso);
 
 using ExecutaExportaBench = std::function<int(const QStringList &args, const InstalacaoExporta &inst)>;
 

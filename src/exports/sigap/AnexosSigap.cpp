@@ -57,35 +57,31 @@ std::optional<rreo::PeriodoAnexo> periodoDoAnexo(const rreo::DescricaoAnexo &d, 
 
 } // namespace
 
-ResultadoAnexoSigap ExecutaAnexoSigap(Anexo anexo, const Periodo &p, rreo::IStoredTables &tabelas)
+std::optional<rreo::ExecucaoLista> ExecucaoAnexoSigap(Anexo anexo, const Periodo &p)
 {
-    ResultadoAnexoSigap r;
     const rreo::DescricaoAnexo *d = rreo::ProcuraAnexo(CodigoAnexo(anexo));
     const std::optional<rreo::PeriodoAnexo> pa = d ? periodoDoAnexo(*d, p) : std::nullopt;
-    if (!d || !d->construido() || !pa) {
-        r.disponivel = false;
-        return r;
-    }
-    r.periodo = pa->descricao();
-    rreo::PedidoAnexo pedido;
-    pedido.periodo = *pa;
-    pedido.geraSigap = true;
-    rreo::TInterfaceLote ui;
-    try {
-        rreo::TContextoTdm contexto(tabelas);
-        r.concluido = d->executa(pedido, contexto, ui).concluido && ui.erros().isEmpty();
-    } catch (const EAbort &) {
-    } catch (const EDatabaseError &e) {
-        r.mensagens << e.message();
-    } catch (const std::exception &e) {
-        r.mensagens << QString::fromUtf8(e.what());
-    } catch (...) {
-        r.mensagens << QStringLiteral("erro inesperado.");
-    }
-    for (const auto &m : ui.mensagens())
-        if (m.tipo == w284::ui::MessageKind::Erro || !r.concluido)
-            r.mensagens << rreo::TInterfaceLote::linha(m);
-    return r;
+    if (!d || !d->construido() || !pa)
+        return std::nullopt;
+    rreo::ExecucaoLista e;
+    e.codigo = d->codigo;
+    e.pedido.periodo = *pa;
+    e.pedido.geraSigap = true;
+    return e;
+}
+
+ResultadoAnexoSigap ResultadoDaExecucao(const rreo::ExecucaoLista &execucao, const rreo::ResultadoLista &r)
+{
+    ResultadoAnexoSigap ra;
+    ra.disponivel = r.disponivel;
+    ra.periodo = execucao.pedido.periodo.descricao();
+    ra.concluido = r.concluida();
+    if (!r.erro.isEmpty())
+        ra.mensagens << r.erro;
+    for (const auto &m : r.mensagens)
+        if (m.tipo == w284::ui::MessageKind::Erro || !ra.concluido)
+            ra.mensagens << rreo::TInterfaceLote::linha(m);
+    return ra;
 }
 
 bool ProntoNoArmazem(Anexo anexo, const Periodo &p, Layout layout, rreo::IStoredTables &tabelas)

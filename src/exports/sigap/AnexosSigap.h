@@ -3,8 +3,11 @@
 // one annex's print run in SIGAP mode (its copies stored for the period).
 
 #include "exports/sigap/ContextoSigap.h"
+#include "rreo/frame/AnexosSimultaneos.h"
 
 #include <QStringList>
+
+#include <optional>
 
 namespace rreo {
 class IStoredTables;
@@ -25,9 +28,16 @@ struct ResultadoAnexoSigap {
     QString periodo;         // "6º bimestre", "exercício"
 };
 
-// Runs the annex's print headless, with the SIGAP copies on, over the
-// program's data module and this store. Never throws.
-ResultadoAnexoSigap ExecutaAnexoSigap(Anexo anexo, const Periodo &p, rreo::IStoredTables &tabelas);
+// The annex's print in the export's list of runs: its statement and
+// request, with the SIGAP copies on, for the period its form offers (the
+// whole exercise for the annexes of the exercise); nullopt when this version
+// cannot print it.
+std::optional<rreo::ExecucaoLista> ExecucaoAnexoSigap(Anexo anexo, const Periodo &p);
+
+// What the annex's run told the export: completed, or the messages that say
+// why not (its error first, then the run's errors, or every message of a run
+// that did not complete).
+ResultadoAnexoSigap ResultadoDaExecucao(const rreo::ExecucaoLista &execucao, const rreo::ResultadoLista &r);
 
 // Whether the store holds the annex's copies for the period (false when the
 // store decides nothing for it).

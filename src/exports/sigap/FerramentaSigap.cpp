@@ -149,35 +149,59 @@ int executa(const QStringList &argumentos, QTextStream &out, QTextStream &err,
             return falhaExecucao(QStringLiteral("nenhum anexo foi impresso e nenhum arquivo foi gerado."));
     }
 
-    // The annex runs, each with the SIGAP copies on. Ready is what this run
-    // printed; an annex it did not print goes by what the store holds for
-    // the period; one whose print failed is not ready, whatever the store
-    // still holds under its key.
+    // The annex runs side by side, each with the SIGAP copies on, told in the
+    // period's order as they end. Ready is what this run printed; an annex
+    // it did not print goes by what the store holds for the period; one whose
+    // print failed is not ready, whatever the store still holds under its key.
     QElapsedTimer relogio;
     relogio.start();
     for (int a = 0; a < kNumAnexos; ++a)
         pedido.prontos[a] = ProntoNoArmazem(Anexo(a), *periodo, ctx.layout, tabelas);
-    for (const Anexo anexo : AnexosDoPeriodo(*periodo)) {
-        const ResultadoAnexoSigap ra = ExecutaAnexoSigap(anexo, *periodo, tabelas);
-        if (!ra.disponivel) {
-            err << "w284-exporta sigap: o " << CodigoAnexo(anexo) << " não está disponível; seu arquivo não será gerado.\n";
-            pedido.prontos[int(anexo)] = false;
-            continue;
+    const QList<Anexo> anexos = AnexosDoPeriodo(*periodo);
+    QList<rreo::ExecucaoLista> lista;
+    QList<int> daLista; // each run's place in `anexos`
+    for (int i = 0; i < anexos.size(); ++i)
+        if (const std::optional<rreo::ExecucaoLista> e = ExecucaoAnexoSigap(anexos.at(i), *periodo)) {
+            lista << *e;
+            daLista << i;
         }
-        if (!ra.concluido) {
-            for (const QString &m : ra.mensagens)
-                err << m << "\n";
-            err << "w284-exporta sigap: a impressão do " << CodigoAnexo(anexo) << " não foi concluída; o arquivo "
-                << NomeArquivoAnexo(anexo, *periodo) << " não será gerado (o anterior é mantido).\n";
-            pedido.naoConcluidos << anexo;
-            pedido.prontos[int(anexo)] = false;
-            continue;
-        }
-        pedido.prontos[int(anexo)] = ProntoAposExecucao(anexo, *periodo, ctx.layout, tabelas);
-        out << "Anexo: " << CodigoAnexo(anexo) << " (" << ra.periodo << ")\n";
-    }
-    if (medidas)
+    auto indisponivel = [&](Anexo anexo) {
+        err << "w284-exporta sigap: o " << CodigoAnexo(anexo) << " não está disponível; seu arquivo não será gerado.\n";
+        pedido.prontos[int(anexo)] = false;
+    };
+    int contados = 0; // annexes of the period told so far
+    auto indisponiveisAte = [&](int fim) {
+        for (; contados < fim; ++contados)
+            if (!daLista.contains(contados))
+                indisponivel(anexos.at(contados));
+    };
+    const std::vector<rreo::ResultadoLista> execucoes =
+        rreo::ExecutaLista(lista, {}, [&](int k, const rreo::ResultadoLista &r) {
+            indisponiveisAte(daLista.at(k));
+            const Anexo anexo = anexos.at(contados++);
+            const ResultadoAnexoSigap ra = ResultadoDaExecucao(lista.at(k), r);
+            if (!ra.disponivel) {
+                indisponivel(anexo);
+            } else if (!ra.concluido) {
+                for (const QString &m : ra.mensagens)
+                    err << m << "\n";
+                err << "w284-exporta sigap: a impressão do " << CodigoAnexo(anexo) << " não foi concluída; o arquivo "
+                    << NomeArquivoAnexo(anexo, *periodo) << " não será gerado (o anterior é mantido).\n";
+                pedido.naoConcluidos << anexo;
+                pedido.prontos[int(anexo)] = false;
+            } else {
+                pedido.prontos[int(anexo)] = ProntoAposExecucao(anexo, *periodo, ctx.layout, tabelas);
+                out << "Anexo: " << CodigoAnexo(anexo) << " (" << ra.periodo << ")\n";
+            }
+            out.flush();
+            err.flush();
+        });
+    indisponiveisAte(anexos.size());
+    if (medidas) {
         medidas->anexos = relogio.nsecsElapsed() / 1e9;
+        for (size_t k = 0; k < execucoes.size(); ++k)
+            medidas->execucoes.push_back({lista.at(int(k)).codigo, execucoes[k].segundos, execucoes[k].segundosCpu});
+    }
     out.flush();
     err.flush();
 

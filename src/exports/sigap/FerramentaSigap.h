@@ -10,7 +10,11 @@
 // failed (a file or an annex run failed; messages on the error output),
 // 2 a wrong request.
 
+#include "rreo/frame/AnexosSimultaneos.h"
+
 #include <QStringList>
+
+#include <vector>
 
 class QTextStream;
 
@@ -21,8 +25,9 @@ inline const QString kUsoFerramentaSigap = QStringLiteral(
 
 // Seconds spent, for the benchmark.
 struct MedidasSigap {
-    double anexos = 0;  // the annex runs
-    double escrita = 0; // the generation run
+    double anexos = 0;   // the annex runs, from the first start to the last end
+    double escrita = 0;  // the generation run
+    std::vector<rreo::MedidaExecucao> execucoes; // each annex run's own
 };
 
 // `argumentos` after the subcommand's name, with the configuration folder

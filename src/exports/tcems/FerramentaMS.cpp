@@ -166,35 +166,49 @@ int ExecutaExportacaoMS(const QStringList &argumentos, QTextStream &out, QTextSt
     const bool soParaResumo = o.tipo == QLatin1String("BIM") && impressos.contains(14) && !impressos.contains(9);
     if (soParaResumo)
         impressos.insert(impressos.indexOf(14), 9);
+    QList<rreo::ExecucaoLista> lista;
     for (int n : impressos) {
         const QString codigo = familia + QString::number(n);
         const rreo::DescricaoAnexo *anexo = rreo::ProcuraAnexo(codigo);
         if (!anexo || !anexo->construido())
             return falhaExecucao(QStringLiteral("o %1 não está disponível nesta versão do programa.").arg(codigo));
-        rreo::PedidoAnexo pedido;
-        pedido.periodo = periodoDoAnexo(n, o.tipo, ref);
-        rreo::ResultadoAnexo r;
-        try {
-            rreo::TTabelasTdm tabelas;
-            rreo::TContextoTdm contexto(tabelas);
-            r = anexo->executa(pedido, contexto, ui);
-        } catch (const EAbort &) {
-        } catch (const EDatabaseError &e) {
-            return falhaExecucao(QStringLiteral("%1: %2").arg(codigo, e.message()));
-        } catch (const std::exception &e) {
-            return falhaExecucao(QStringLiteral("%1: %2").arg(codigo, QString::fromUtf8(e.what())));
-        }
-        if (!r.concluido || !ui.erros().isEmpty())
-            return falhaExecucao(QStringLiteral("a impressão do %1 (%2) não foi concluída.")
-                                     .arg(codigo, pedido.periodo.descricao()));
-        ui.limpaMensagens();
-        out << "Anexo: " << codigo << " (" << pedido.periodo.descricao() << ")\n";
-        out.flush();
+        rreo::ExecucaoLista e;
+        e.codigo = codigo;
+        e.pedido.periodo = periodoDoAnexo(n, o.tipo, ref);
+        lista << e;
     }
+    // Side by side, told in the list's order as they end; the first that
+    // does not complete fails the export, and no run starts after it.
+    rreo::OpcoesLista opcoes;
+    opcoes.paraNaFalha = true;
+    QString falha;
+    const std::vector<rreo::ResultadoLista> execucoes =
+        rreo::ExecutaLista(lista, opcoes, [&](int k, const rreo::ResultadoLista &r) {
+            if (!falha.isEmpty())
+                return;
+            const rreo::ExecucaoLista &e = lista.at(k);
+            if (r.concluida()) {
+                ui.limpaMensagens();
+                out << "Anexo: " << e.codigo << " (" << e.pedido.periodo.descricao() << ")\n";
+                out.flush();
+                return;
+            }
+            mostraMensagens();
+            for (const rreo::TInterfaceLote::Mensagem &m : r.mensagens)
+                err << rreo::TInterfaceLote::linha(m) << "\n";
+            falha = !r.erro.isEmpty() ? QStringLiteral("%1: %2").arg(e.codigo, r.erro)
+                                      : QStringLiteral("a impressão do %1 (%2) não foi concluída.")
+                                            .arg(e.codigo, e.pedido.periodo.descricao());
+        });
+    if (tempos) {
+        tempos->anexos = double(relogio.nsecsElapsed()) / 1e9;
+        for (size_t k = 0; k < execucoes.size(); ++k)
+            tempos->execucoes.push_back({lista.at(int(k)).codigo, execucoes[k].segundos, execucoes[k].segundosCpu});
+    }
+    if (!falha.isEmpty())
+        return falhaExecucao(falha);
     if (soParaResumo)
         ms.DefineFazAnexo(9, false);
-    if (tempos)
-        tempos->anexos = double(relogio.nsecsElapsed()) / 1e9;
 
     const QString faltam = ms.AnexosNaoGerados(exigidos.anexos);
     if (!faltam.isEmpty())

@@ -11,7 +11,11 @@
 // error output, no file left under the final name); 2 a wrong request.
 // The configuration folder (--config of the program) is already in force.
 
+#include "rreo/frame/AnexosSimultaneos.h"
+
 #include <QStringList>
+
+#include <vector>
 
 class QTextStream;
 
@@ -23,10 +27,12 @@ inline const QString kUsoExportaMS = QStringLiteral(
 // `argumentos`: what follows "tcems". Runs with a QGuiApplication created.
 int ExecutaExportacaoMS(const QStringList &argumentos, QTextStream &saida, QTextStream &erros);
 
-// What a headless export did, for the benchmark: the annex runs' and the
-// writing's seconds.
+// What a headless export did, for the benchmark: the annex runs' seconds
+// (from the first start to the last end, and each run's own) and the
+// writing's.
 struct TemposExportacaoMS {
     double anexos = 0, escrita = 0;
+    std::vector<rreo::MedidaExecucao> execucoes;
 };
 int ExecutaExportacaoMS(const QStringList &argumentos, QTextStream &saida, QTextStream &erros,
                         TemposExportacaoMS *tempos);
