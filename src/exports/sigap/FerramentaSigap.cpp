@@ -169,6 +169,17 @@ int executa(const QStringList &argumentos, QTextStream &out, QTextStream &err,
         err << "w284-exporta sigap: o " << CodigoAnexo(anexo) << " não está disponível; seu arquivo não será gerado.\n";
         pedido.prontos[int(anexo)] = false;
     };
+    // A run that completed over the tables of one that did not in this run
+    // (RREO XIV's summary over annex VII's) printed figures the export cannot
+    // stand behind: its file is kept as it was, like the failed one's.
+    QStringList falhos;
+    auto fonteFalha = [&](const QString &codigo) -> QString {
+        if (const rreo::DescricaoAnexo *d = rreo::ProcuraAnexo(codigo))
+            for (const QString &f : d->leTabelasDe)
+                if (falhos.contains(f))
+                    return f;
+        return {};
+    };
     int contados = 0; // annexes of the period told so far
     auto indisponiveisAte = [&](int fim) {
         for (; contados < fim; ++contados)
@@ -180,13 +191,22 @@ int executa(const QStringList &argumentos, QTextStream &out, QTextStream &err,
             indisponiveisAte(daLista.at(k));
             const Anexo anexo = anexos.at(contados++);
             const ResultadoAnexoSigap ra = ResultadoDaExecucao(lista.at(k), r);
+            const QString fonte = ra.concluido ? fonteFalha(lista.at(k).codigo) : QString();
             if (!ra.disponivel) {
                 indisponivel(anexo);
             } else if (!ra.concluido) {
+                falhos << lista.at(k).codigo;
                 for (const QString &m : ra.mensagens)
                     err << m << "\n";
                 err << "w284-exporta sigap: a impressão do " << CodigoAnexo(anexo) << " não foi concluída; o arquivo "
                     << NomeArquivoAnexo(anexo, *periodo) << " não será gerado (o anterior é mantido).\n";
+                pedido.naoConcluidos << anexo;
+                pedido.prontos[int(anexo)] = false;
+            } else if (!fonte.isEmpty()) {
+                falhos << lista.at(k).codigo;
+                err << "w284-exporta sigap: o arquivo " << NomeArquivoAnexo(anexo, *periodo) << " não será gerado: o "
+                    << CodigoAnexo(anexo) << " lê as tabelas do " << fonte
+                    << ", cuja impressão não foi concluída (o anterior é mantido).\n";
                 pedido.naoConcluidos << anexo;
                 pedido.prontos[int(anexo)] = false;
             } else {

@@ -349,8 +349,10 @@ TEST(SigapFerramenta, AnAnnexWhosePrintFailsKeepsItsPreviousFile)
                               QStringLiteral("--saida"), saida.path()};
     ASSERT_EQ(roda(inst, args).codigo, 0);
     const QString restos = saida.filePath(QStringLiteral("Abril/RREORestosAPagar.xml"));
-    {
-        QFile f(restos);
+    // Annex XIV's summary reads annex VII's tables.
+    const QString resumo = saida.filePath(QStringLiteral("Abril/RREODemonstrativoSimplificado.xml"));
+    for (const QString &arquivo : {restos, resumo}) {
+        QFile f(arquivo);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("anterior");
     }
@@ -358,10 +360,16 @@ TEST(SigapFerramenta, AnAnnexWhosePrintFailsKeepsItsPreviousFile)
     testsupport::conectaArquivo(inst.databasePath(2014))->ExecuteDirect(QStringLiteral("DROP TABLE TABPODER"));
     const Saida s = roda(inst, args);
     EXPECT_EQ(s.codigo, 1);
-    QFile f(restos);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), QByteArray("anterior"));
+    for (const QString &arquivo : {restos, resumo}) {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray("anterior")) << arquivo.toStdString();
+    }
     EXPECT_FALSE(s.out.contains(QStringLiteral("RREORestosAPagar"))) << s.out.toStdString();
+    EXPECT_FALSE(s.out.contains(QStringLiteral("RREODemonstrativoSimplificado"))) << s.out.toStdString();
+    EXPECT_TRUE(s.err.contains(QStringLiteral("o arquivo RREODemonstrativoSimplificado.xml não será gerado: o RREO14 lê as "
+                                              "tabelas do RREO7, cuja impressão não foi concluída (o anterior é mantido).")))
+        << s.err.toStdString();
     EXPECT_TRUE(s.out.contains(QDir::toNativeSeparators(saida.filePath(QStringLiteral("Abril/RREOBalancoOrcamentario.xml")))))
         << s.out.toStdString();
     EXPECT_FALSE(s.err.contains(QStringLiteral("com sucesso"))) << s.err.toStdString();
