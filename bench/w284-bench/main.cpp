@@ -170,18 +170,24 @@ int executaEscalas(const QStringList &escalas, const QStringList &comum)
     };
     std::vector<std::pair<QString, Medida>> medidas;
     for (const QString &escala : escalas) {
-        QProcess p;
-        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p.start(QCoreApplication::applicationFilePath(), QStringList{QStringLiteral("--scale"), escala} + comum);
-        if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-            std::fprintf(stderr, "w284-bench: a escala %s não chegou ao fim.\n", escala.toLocal8Bit().constData());
-            return 1;
-        }
         std::map<QByteArray, double> v;
-        for (const QByteArray &l : p.readAllStandardOutput().split('\n')) {
-            const int dp = l.indexOf(": ");
-            if (dp > 0)
-                v[l.left(dp)] = l.mid(dp + 2).toDouble();
+        // A process that made the databases keeps what making them took
+        // (memory, the database's background work): the scale is then run
+        // again, in a process of its own.
+        for (int vez = 0; vez < 2 && (vez == 0 || v.count("create_databases_s")); ++vez) {
+            QProcess p;
+            p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            p.start(QCoreApplication::applicationFilePath(), QStringList{QStringLiteral("--scale"), escala} + comum);
+            if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+                std::fprintf(stderr, "w284-bench: a escala %s não chegou ao fim.\n", escala.toLocal8Bit().constData());
+                return 1;
+            }
+            v.clear();
+            for (const QByteArray &l : p.readAllStandardOutput().split('\n')) {
+                const int dp = l.indexOf(": ");
+                if (dp > 0)
+                    v[l.left(dp)] = l.mid(dp + 2).toDouble();
+            }
         }
         const Medida m{v["postings"], v["rreo_total_s"], v["rreo_total_cpu_s"], v["peak_rss_mb"], v["rreo_ratio_cpu"]};
         const QByteArray pre = "scale_" + escala.toLatin1() + "_";
@@ -352,6 +358,7 @@ int main(int argc, char **argv)
                 return falha(QStringLiteral("%1 anexo(s) não chegaram ao fim da impressão.").arg(falhas));
             return 0;
         }
+        zeraPicoMemoria();
         const QString countSql = QStringLiteral("SELECT COUNT(*) FROM RECEIT");
         line("revenue_postings", QString::number(bench::contaLinhas(anterior, countSql) + bench::contaLinhas(atual, countSql)));
 

@@ -501,14 +501,17 @@ DadosAnx8 TRREO_ANX8::Le(TSQLConnection &c, const TAnx8Parametros &p, Anx8Estati
     leDotacoes(c, p, d, est);
 
     // Realised: commitments (net of cancellations) or liquidations, grouped
-    // by line and commitment pair before the join.
+    // by line and commitment pair before the join (the liquidations by
+    // commitment first, meeting the commitments in one hash join: the
+    // "+ 0" on DESPES's key).
     const QString realizado =
         p.empenhado
             ? QStringLiteral("SELECT FICHA, VINGRUPO, VINCODIGO, SUM(CASE WHEN DATAE >= %1 THEN VADEM ELSE 0 END) AS PER,"
                              " SUM(VADEM) AS ACU FROM DESPES WHERE DATAE <= %2 GROUP BY 1, 2, 3")
-            : QStringLiteral("SELECT E.FICHA, E.VINGRUPO, E.VINCODIGO,"
-                             " SUM(CASE WHEN L.DATAE >= %1 THEN L.VADEM ELSE 0 END) AS PER, SUM(L.VADEM) AS ACU"
-                             " FROM VIEWLIQ L JOIN DESPES E ON E.PKEMP = L.PKEMP WHERE L.DATAE <= %2 GROUP BY 1, 2, 3");
+            : QStringLiteral("SELECT E.FICHA, E.VINGRUPO, E.VINCODIGO, SUM(L.PER) AS PER, SUM(L.ACU) AS ACU"
+                             " FROM (SELECT PKEMP + 0 AS PKEMP, SUM(CASE WHEN DATAE >= %1 THEN VADEM ELSE 0 END) AS PER,"
+                             " SUM(VADEM) AS ACU FROM VIEWLIQ WHERE DATAE <= %2 GROUP BY 1) L"
+                             " JOIN DESPES E ON E.PKEMP + 0 = L.PKEMP GROUP BY 1, 2, 3");
     PercorreConsulta(c,
                      QStringLiteral("SELECT ") + kColunasDespesa +
                          QStringLiteral(", SUM(G.PER) AS PER, SUM(G.ACU) AS ACU FROM (") + realizado.arg(di, df) +
@@ -592,25 +595,27 @@ DadosAnx8 TRREO_ANX8::Le(TSQLConnection &c, const TAnx8Parametros &p, Anx8Estati
                              valor(q.FieldByName(QStringLiteral("VALOR")));
                      });
 
-    // FUNDEB cash flow.
+    // FUNDEB cash flow: the receipts and the payments grouped by account and
+    // commitment before their accounts are joined.
     d.saldoInicialFundeb =
         escalarConsulta(c, QStringLiteral("SELECT SUM(SALDOINICIAL) FROM DESCON WHERE TIPO IN ('FA', 'FU')"), est);
     PercorreConsulta(c,
                      QStringLiteral("SELECT SUM(CASE WHEN D.CODRE LIKE '1724.01%' OR D.CODRE LIKE '1724.02%'"
                                     "   OR (D.CODRE LIKE '1922%' AND C.TIPO IN ('FA', 'FU')) THEN R.VAREC ELSE 0 END) AS ING,"
                                     " SUM(CASE WHEN D.CODRE LIKE '1325%' AND C.TIPO IN ('FA', 'FU') THEN R.VAREC ELSE 0 END) AS APL"
-                                    " FROM RECEIT R JOIN RECDIS D ON D.FICHA = R.FICHA JOIN DESCON C ON C.CONTA = R.CONTA"
-                                    " WHERE R.DTLAN <= %1")
+                                    " FROM (SELECT FICHA, CONTA, SUM(VAREC) AS VAREC FROM RECEIT WHERE DTLAN <= %1 GROUP BY 1, 2) R"
+                                    " JOIN RECDIS D ON D.FICHA = R.FICHA JOIN DESCON C ON C.CONTA = R.CONTA")
                          .arg(df),
                      est, [&](TSQLQuery &q) {
                          d.ingressoFundeb = valor(q.FieldByName(QStringLiteral("ING")));
                          d.aplicacaoFundeb = valor(q.FieldByName(QStringLiteral("APL")));
                      });
     PercorreConsulta(c,
-                     QStringLiteral("SELECT SUM(CASE WHEN D.TIPO IN ('FM', 'FO') AND D.EXTRA = 'N' THEN P.VAPAG ELSE 0 END) AS ORC,"
-                                    " SUM(CASE WHEN E.TIPO IN ('FM', 'FO') AND D.BALCO LIKE '3211%' THEN P.VAPAG ELSE 0 END) AS RP"
-                                    " FROM VIEWVAPAG P JOIN DESPES E ON E.PKEMP = P.PKEMP JOIN DESDIS D ON D.FICHA = E.FICHA"
-                                    " WHERE P.DTPAG <= %1")
+                     QStringLiteral("SELECT SUM(CASE WHEN D.TIPO IN ('FM', 'FO') AND D.EXTRA = 'N' THEN G.VAPAG ELSE 0 END) AS ORC,"
+                                    " SUM(CASE WHEN G.ETIPO IN ('FM', 'FO') AND D.BALCO LIKE '3211%' THEN G.VAPAG ELSE 0 END) AS RP"
+                                    " FROM (SELECT E.FICHA, E.TIPO AS ETIPO, SUM(P.VAPAG) AS VAPAG"
+                                    " FROM (SELECT PKEMP + 0 AS PKEMP, SUM(VAPAG) AS VAPAG FROM VIEWVAPAG WHERE DTPAG <= %1 GROUP BY 1) P"
+                                    " JOIN DESPES E ON E.PKEMP + 0 = P.PKEMP GROUP BY 1, 2) G JOIN DESDIS D ON D.FICHA = G.FICHA")
                          .arg(df),
                      est, [&](TSQLQuery &q) {
                          d.pagoOrcamento = valor(q.FieldByName(QStringLiteral("ORC")));

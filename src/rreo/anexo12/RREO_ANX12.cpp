@@ -832,11 +832,14 @@ DadosAnx12 TRREO_ANX12::Le(TSQLConnection &c, const TAnx12Parametros &p, Anx12Es
                          s.empenhado += valor(q, "EMP");
                          s.empenhadoPeriodo += valor(q, "EMPP");
                      });
+    // The liquidations by commitment first, meeting the commitments in one
+    // hash join (the "+ 0" on DESPES's key).
     PercorreConsulta(c,
                      QStringLiteral("SELECT ") + kColunasFicha +
                          QStringLiteral(", G.VINGRUPO, G.VINCODIGO, SUM(G.LIQ) AS LIQ FROM"
-                                        " (SELECT E.FICHA, E.VINGRUPO, E.VINCODIGO, SUM(L.VADEM) AS LIQ FROM VIEWLIQ L"
-                                        "   JOIN DESPES E ON E.PKEMP = L.PKEMP WHERE L.DATAE <= :DF GROUP BY 1, 2, 3) G"
+                                        " (SELECT E.FICHA, E.VINGRUPO, E.VINCODIGO, SUM(L.VADEM) AS LIQ FROM"
+                                        "   (SELECT PKEMP + 0 AS PKEMP, SUM(VADEM) AS VADEM FROM VIEWLIQ WHERE DATAE <= :DF GROUP BY 1) L"
+                                        "   JOIN DESPES E ON E.PKEMP + 0 = L.PKEMP GROUP BY 1, 2, 3) G"
                                         " JOIN DESDIS D ON D.FICHA = G.FICHA WHERE ") +
                          kFichasSaude + QStringLiteral(" GROUP BY 1, 2, 3, 4, 5, 6, 7, 8"),
                      {{QStringLiteral("DF"), df}}, est, [&](TSQLQuery &q) {
@@ -862,7 +865,9 @@ DadosAnx12 TRREO_ANX12::Le(TSQLConnection &c, const TAnx12Parametros &p, Anx12Es
     // Previous-year unprocessed unpaid health commitments, by year. The
     // amount inscribed is what was carried (the positive entries): carried
     // commitments are registered in the exercise, on the day they were
-    // carried, so a test on the year of their date would find none.
+    // carried, so a test on the year of their date would find none. The
+    // payments are summed by commitment before they meet the commitments
+    // (one hash join, the "+ 0" on DESPES's key), as the liquidations above.
     const QString restos = QStringLiteral(
         " JOIN DESDIS D ON D.FICHA = E.FICHA WHERE D.EXTRA = 'S' AND D.BALCO LIKE '3211%' AND D.RPROC = 'N'"
         " AND E.CFPRO_ANT LIKE '10%'");
@@ -878,8 +883,9 @@ DadosAnx12 TRREO_ANX12::Le(TSQLConnection &c, const TAnx12Parametros &p, Anx12Es
                            " CASE WHEN E.VADEM < 0 AND E.DATAE <= :DF1 THEN -E.VADEM ELSE 0 END AS CANC,"
                            " CAST(0 AS NUMERIC(15,2)) AS PAGO, CAST(0 AS NUMERIC(15,2)) AS APAGAR FROM DESPES E") +
             restos + QStringLiteral(" UNION ALL SELECT ") + ano +
-            QStringLiteral(", 0, 0, P.VAPAG, 0 FROM VIEWVAPAG P JOIN DESPES E ON E.PKEMP = P.PKEMP") + restos +
-            QStringLiteral(" AND P.DTPAG <= :DF2 UNION ALL SELECT ") + ano +
+            QStringLiteral(", 0, 0, P.VAPAG, 0 FROM (SELECT PKEMP + 0 AS PKEMP, SUM(VAPAG) AS VAPAG FROM VIEWVAPAG"
+                           " WHERE DTPAG <= :DF2 GROUP BY 1) P JOIN DESPES E ON E.PKEMP + 0 = P.PKEMP") +
+            restos + QStringLiteral(" UNION ALL SELECT ") + ano +
             QStringLiteral(", 0, 0, 0, A.APAGAR FROM CALCULA_APAGAR(:DF3) A JOIN DESPES E ON E.PKEMP = A.PKEMP") + restos +
             QStringLiteral(") X GROUP BY 1 ORDER BY 1"),
         {{QStringLiteral("DF0"), df},
