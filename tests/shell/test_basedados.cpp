@@ -3,6 +3,7 @@
 // databases.
 
 #include "ShellFixture.h"
+#include "support/DemoDatabases.h"
 
 #include "shell/ClasseCadCli.h"
 #include "shell/ConexaoBanco.h"
@@ -111,19 +112,10 @@ TEST_F(StartUp, PreviousExerciseThatExistsButDoesNotOpenIsNamedAndStopsItsReader
     };
     const Caso casos[] = {
         {"danificada",
-         [&] {
-             QFile f(caminho);
-             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-             f.write(QByteArray(8192, 'x'));
-         },
+         [&] { testsupport::damageDatabaseFile(caminho); },
          "está danificada"},
         {"em uso",
-         [&] {
-             outro.start("isql-fb", {"-q", "-user", "SYSDBA", caminho});
-             ASSERT_TRUE(outro.waitForStarted());
-             outro.write("SELECT 'pronto' FROM RDB$DATABASE;\n");
-             ASSERT_TRUE(outro.waitForReadyRead(10000));
-         },
+         [&] { testsupport::holdDatabaseOpen(outro, caminho); },
          "em uso por outro programa"},
     };
     auto leAnterior = [&] {
@@ -302,19 +294,10 @@ TEST_F(StartUp, DatabaseLostLockedOrDamagedWhileOpenIsToldAndTheProgramGoesOn)
     const Caso casos[] = {
         {"removida", [&] { QFile::remove(caminho); }, "não encontrada"},
         {"danificada",
-         [&] {
-             QFile f(caminho);
-             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-             f.write(QByteArray(8192, 'x'));
-         },
+         [&] { testsupport::damageDatabaseFile(caminho); },
          "danificada"},
         {"em uso",
-         [&] {
-             outro.start("isql-fb", {"-q", "-user", "SYSDBA", caminho});
-             ASSERT_TRUE(outro.waitForStarted());
-             outro.write("SELECT 'pronto' FROM RDB$DATABASE;\n");
-             ASSERT_TRUE(outro.waitForReadyRead(10000));
-         },
+         [&] { testsupport::holdDatabaseOpen(outro, caminho); },
          "em uso por outro programa"},
     };
     for (const Caso &c : casos) {

@@ -4,6 +4,7 @@
 
 #include "AmbienteShell.h"
 #include "PrincipalFalso.h"
+#include "support/DemoDatabases.h"
 
 #include "platform/ui/MessageRecorder.h"
 #include "shell/BaseDados.h"
@@ -272,10 +273,7 @@ TEST_F(Principal, RefusedHandshakeEndsTheProgram)
 TEST_F(Principal, APreviousDatabaseHeldByAnotherProgramIsNamedAtStart)
 {
     QProcess outro;
-    outro.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("SYSDBA"), amb->banco(2013)});
-    ASSERT_TRUE(outro.waitForStarted());
-    outro.write("SELECT 'pronto' FROM RDB$DATABASE;\n");
-    ASSERT_TRUE(outro.waitForReadyRead(10000));
+    testsupport::holdDatabaseOpen(outro, amb->banco(2013));
     TFrmPrincipalW284 &w = abre();
     outro.closeWriteChannel();
     ASSERT_TRUE(outro.waitForFinished(10000));

@@ -132,4 +132,21 @@ void copyDatabaseFile(const QString &from, const QString &to)
     QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup);
 }
 
+void damageDatabaseFile(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadWrite) || f.write(QByteArray(8192, 'x')) != 8192)
+        throw std::runtime_error("cannot damage a database file");
+}
+
+void holdDatabaseOpen(QProcess &other, const QString &path)
+{
+    other.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("SYSDBA"), path});
+    if (!other.waitForStarted())
+        throw std::runtime_error("isql-fb did not start");
+    other.write("SELECT 'pronto' FROM RDB$DATABASE;\n");
+    if (!other.waitForReadyRead(10000))
+        throw std::runtime_error("isql-fb did not open the database");
+}
+
 }  // namespace testsupport

@@ -12,6 +12,7 @@
 // copy can tell (a killed process loses nothing the kernel already holds).
 // A test of durability makes its own database or turns them on.
 
+#include <QProcess>
 #include <QString>
 
 namespace testsupport {
@@ -37,5 +38,15 @@ QString demoDatabasePath(int year = kAno);
 // thousand such copies made the disk the tests' bottleneck). Throws
 // std::runtime_error when the copy fails.
 void copyDatabaseFile(const QString &from, const QString &to);
+
+// Overwrites a database file's header page, as a disk fault would: Firebird
+// then refuses the file as damaged. Throws std::runtime_error when it cannot.
+void damageDatabaseFile(const QString &path);
+
+// Has another program's embedded engine (isql-fb) hold a database open, as a
+// user's other program would, and returns once it has answered a query. The
+// file is let go when `other` ends (close its write channel). Throws
+// std::runtime_error when the program does not start or answer.
+void holdDatabaseOpen(QProcess &other, const QString &path);
 
 }  // namespace testsupport

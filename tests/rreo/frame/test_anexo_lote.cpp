@@ -4,6 +4,7 @@
 // file, stored tables), the program's own folders without --saida, the
 // requests it refuses and the program itself without a display.
 
+#include "support/DemoDatabases.h"
 #include "support/DemoFixture.h"
 #include "support/ProgramaAnexo.h"
 #include "support/TextoPdf.h"
@@ -444,19 +445,10 @@ TEST_F(FerramentaAnexo, APreviousDatabaseDamagedOrHeldStopsTheRunsThatReadIt)
     };
     const Caso casos[] = {
         {"em uso",
-         [&] {
-             outro.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("SYSDBA"), caminho});
-             ASSERT_TRUE(outro.waitForStarted());
-             outro.write("SELECT 'pronto' FROM RDB$DATABASE;\n");
-             ASSERT_TRUE(outro.waitForReadyRead(10000));
-         },
+         [&] { testsupport::holdDatabaseOpen(outro, caminho); },
          "em uso por outro programa"},
         {"danificada",
-         [&] {
-             QFile f(caminho);
-             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-             f.write(QByteArray(8192, 'x'));
-         },
+         [&] { testsupport::damageDatabaseFile(caminho); },
          "está danificada"},
     };
     const std::pair<const char *, const char *> anexos[] = {{"RREO3", "3"}, {"RREO4", "3"}, {"RREO6", "3"}};
