@@ -6,6 +6,7 @@
 // bimonthly and the monthly dialogs over it.
 
 #include "AmbienteShell.h"
+#include "PrincipalFalso.h"
 
 #include "inputs/digitacao/UDigita.h"
 #include "inputs/rcl/ParamRCL.h"
@@ -38,24 +39,6 @@
 using namespace handshake;
 
 namespace {
-
-// The family main module, in process: accepts the program.
-class PrincipalAceita : public Transporte
-{
-public:
-    Retorno envia(const QString &, const QByteArray &pedido) override
-    {
-        const TEvCriptografa c(chavesHandshake().chaveCripto);
-        const auto p = lePedido(pedido, c);
-        Resposta r;
-        r.usuario = QStringLiteral("ADMIN");
-        r.nomeUsuario = QStringLiteral("ADMINISTRADOR");
-        r.eco = p ? p->autenticacao : QString();
-        r.logado = QStringLiteral("T");
-        r.permissao = QStringLiteral("T");
-        return {Estado::Respondido, montaResposta(r, c)};
-    }
-};
 
 QAction *acao(QMenu *menu, const QString &texto)
 {
@@ -119,7 +102,7 @@ protected:
         tdm = std::make_unique<Tdm>();
         janela = std::make_unique<TFrmPrincipalW284>(
             QStringList{QStringLiteral("W284"), QStringLiteral("ZORV8"), QStringLiteral("ADMIN")},
-            std::make_shared<PrincipalAceita>());
+            std::make_shared<PrincipalFalso>());
         janela->show();
         QApplication::processEvents();
     }
