@@ -1,4 +1,5 @@
 #include "rreo/anexo01/RREO_ANX1_DESPESA.h"
+#include "rreo/anexo01/TabelaAnx1.h"
 
 #include "rreo/frame/Formulas.h"
 
@@ -185,15 +186,7 @@ void TRREO_ANX1_DESPESA::DefineCampos(TClientDataSet &cds)
     d.Add(QStringLiteral("NOME"), ftString, 80);
     for (const char *n : kNomesColDes)
         d.Add(QString::fromLatin1(n), ftFloat);
-    d.Add(QStringLiteral("FILTRO"), ftString, 1024);
-    d.Add(QStringLiteral("SIGAPLRF_RO"), ftString, 30);
-    // The divisor of the amounts, so a reader of the stored table (annex XIV)
-    // brings them back to reais; the unit the statement was printed in; the
-    // bimester (from the period's last month), so that annex XIV never sums
-    // up a table of another bimester.
-    d.Add(QStringLiteral("UNIDADE"), ftInteger);
-    d.Add(QStringLiteral("UNIDADE_IMPRESSAO"), ftInteger);
-    d.Add(QStringLiteral("BIMESTRE"), ftInteger);
+    DefineColunasFinais(d);
 }
 
 void TRREO_ANX1_DESPESA::GeraQuadro(TSQLConnection &conexao, const TAnx1DesParametros &p, TClientDataSet &CDS,
@@ -207,12 +200,7 @@ void TRREO_ANX1_DESPESA::GeraQuadro(TSQLConnection &conexao, const TAnx1DesParam
 void TRREO_ANX1_DESPESA::GeraQuadro(const LeituraAnx1 &leitura, const TAnx1DesParametros &p, TClientDataSet &CDS,
                                     IProgresso *progresso)
 {
-    if (CDS.Active())
-        CDS.EmptyDataSet();
-    CDS.Close();
-    if (CDS.FieldDefs().isEmpty())
-        DefineCampos(CDS);
-    CDS.CreateDataSet();
+    RecriaTabela(CDS, DefineCampos);
 
     const QString &df = p.ANX1DES_DataFinal;
     const bool sexto = leitura.sexto;
@@ -357,16 +345,7 @@ void TRREO_ANX1_DESPESA::GeraQuadro(const LeituraAnx1 &leitura, const TAnx1DesPa
     TField *fMa = CDS.FieldByName(QStringLiteral("LINHAMA"));
     TField *fCod = CDS.FieldByName(QStringLiteral("CODIGO"));
     TField *fNome = CDS.FieldByName(QStringLiteral("NOME"));
-    std::array<TField *, NColsDes> fv{};
-    for (int c = 0; c < NColsDes; ++c)
-        fv[size_t(c)] = CDS.FieldByName(QString::fromLatin1(kNomesColDes[c]));
-    TField *fFiltro = CDS.FieldByName(QStringLiteral("FILTRO"));
-    TField *fSigap = CDS.FieldByName(QStringLiteral("SIGAPLRF_RO"));
-    TField *fUnidade = CDS.FieldByName(QStringLiteral("UNIDADE"));
-    TField *fUnidadeImpressao = CDS.FieldByName(QStringLiteral("UNIDADE_IMPRESSAO"));
-    TField *fBimestre = CDS.FieldByName(QStringLiteral("BIMESTRE"));
-    const int unidadeImpressao = p.ANX1DES_UnidadeImpressao > 0 ? p.ANX1DES_UnidadeImpressao : int(divisor);
-    const int bimestre = (df.mid(4, 2).toInt() + 1) / 2;
+    const EscritaAnx1 escrita(CDS, kNomesColDes, int(divisor), p.ANX1DES_UnidadeImpressao, df);
     for (const LinhaDes &l : linhas) {
         CDS.Append();
         fOrdem->SetAsInteger(l.def.ordem);
@@ -374,17 +353,7 @@ void TRREO_ANX1_DESPESA::GeraQuadro(const LeituraAnx1 &leitura, const TAnx1DesPa
         fMa->SetAsInteger(l.def.linhama);
         fCod->SetAsString(l.def.codigo);
         fNome->SetAsString(l.def.nome);
-        for (int c = 0; c < NColsDes; ++c) {
-            if (l.v[size_t(c)])
-                fv[size_t(c)]->SetAsFloat(*l.v[size_t(c)]);
-            else
-                fv[size_t(c)]->Clear();
-        }
-        fFiltro->SetAsString(l.filtro.left(1024));
-        fSigap->SetAsString(l.def.sigap);
-        fUnidade->SetAsInteger(int(divisor));
-        fUnidadeImpressao->SetAsInteger(unidadeImpressao);
-        fBimestre->SetAsInteger(bimestre);
+        escrita.Escreve(l.v, l.filtro, l.def.sigap);
         CDS.Post();
         if (progresso)
             progresso->Avanca();

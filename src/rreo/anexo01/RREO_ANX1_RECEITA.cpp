@@ -1,4 +1,5 @@
 #include "rreo/anexo01/RREO_ANX1_RECEITA.h"
+#include "rreo/anexo01/TabelaAnx1.h"
 
 #include "rreo/frame/Formulas.h"
 
@@ -209,15 +210,7 @@ void TRREO_ANX1_RECEITA::DefineCampos(TClientDataSet &cds)
     d.Add(QStringLiteral("NOME"), ftString, 80);
     for (const char *n : kNomesColRec)
         d.Add(QString::fromLatin1(n), ftFloat);
-    d.Add(QStringLiteral("FILTRO"), ftString, 1024);
-    d.Add(QStringLiteral("SIGAPLRF_RO"), ftString, 30);
-    // The divisor of the amounts, so a reader of the stored table (annex XIV)
-    // brings them back to reais; the unit the statement was printed in; the
-    // bimester (from the period's last month), so that annex XIV never sums
-    // up a table of another bimester.
-    d.Add(QStringLiteral("UNIDADE"), ftInteger);
-    d.Add(QStringLiteral("UNIDADE_IMPRESSAO"), ftInteger);
-    d.Add(QStringLiteral("BIMESTRE"), ftInteger);
+    DefineColunasFinais(d);
 }
 
 void TRREO_ANX1_RECEITA::GeraQuadro(TSQLConnection &conexao, IStoredTables *store, const TAnx1RecParametros &p,
@@ -231,12 +224,7 @@ void TRREO_ANX1_RECEITA::GeraQuadro(TSQLConnection &conexao, IStoredTables *stor
 void TRREO_ANX1_RECEITA::GeraQuadro(const LeituraAnx1 &leitura, IStoredTables *store, const TAnx1RecParametros &p,
                                     TClientDataSet &CDS, IProgresso *progresso)
 {
-    if (CDS.Active())
-        CDS.EmptyDataSet();
-    CDS.Close();
-    if (CDS.FieldDefs().isEmpty())
-        DefineCampos(CDS);
-    CDS.CreateDataSet();
+    RecriaTabela(CDS, DefineCampos);
     if (store)
         store->save(kAnx1Rec, CDS);
 
@@ -396,16 +384,7 @@ void TRREO_ANX1_RECEITA::GeraQuadro(const LeituraAnx1 &leitura, IStoredTables *s
     std::array<TField *, 7> fi{};
     for (size_t i = 0; i < ident.size(); ++i)
         fi[i] = CDS.FieldByName(ident[i]);
-    std::array<TField *, NColsRec> fv{};
-    for (int c = 0; c < NColsRec; ++c)
-        fv[size_t(c)] = CDS.FieldByName(QString::fromLatin1(kNomesColRec[c]));
-    TField *fFiltro = CDS.FieldByName(QStringLiteral("FILTRO"));
-    TField *fSigap = CDS.FieldByName(QStringLiteral("SIGAPLRF_RO"));
-    TField *fUnidade = CDS.FieldByName(QStringLiteral("UNIDADE"));
-    TField *fUnidadeImpressao = CDS.FieldByName(QStringLiteral("UNIDADE_IMPRESSAO"));
-    TField *fBimestre = CDS.FieldByName(QStringLiteral("BIMESTRE"));
-    const int unidadeImpressao = p.ANX1REC_UnidadeImpressao > 0 ? p.ANX1REC_UnidadeImpressao : int(divisor);
-    const int bimestre = (df.mid(4, 2).toInt() + 1) / 2;
+    const EscritaAnx1 escrita(CDS, kNomesColRec, int(divisor), p.ANX1REC_UnidadeImpressao, df);
     for (const LinhaRec &l : linhas) {
         CDS.Append();
         fi[0]->SetAsInteger(l.def.pagina);
@@ -415,17 +394,7 @@ void TRREO_ANX1_RECEITA::GeraQuadro(const LeituraAnx1 &leitura, IStoredTables *s
         fi[4]->SetAsInteger(l.def.linhama);
         fi[5]->SetAsString(l.def.codigo);
         fi[6]->SetAsString(l.def.nome);
-        for (int c = 0; c < NColsRec; ++c) {
-            if (l.v[size_t(c)])
-                fv[size_t(c)]->SetAsFloat(*l.v[size_t(c)]);
-            else
-                fv[size_t(c)]->Clear();
-        }
-        fFiltro->SetAsString(l.filtro.left(1024));
-        fSigap->SetAsString(l.def.sigap);
-        fUnidade->SetAsInteger(int(divisor));
-        fUnidadeImpressao->SetAsInteger(unidadeImpressao);
-        fBimestre->SetAsInteger(bimestre);
+        escrita.Escreve(l.v, l.filtro, l.def.sigap);
         CDS.Post();
         if (progresso)
             progresso->Avanca();
