@@ -24,6 +24,23 @@ std::unique_ptr<TSQLConnection> conectaArquivo(const QString &arquivo, const QSt
     return c;
 }
 
+QMap<QString, QByteArray> tabelasArmazenadas(const QString &banco, const QString &prefixo)
+{
+    const std::unique_ptr<TSQLConnection> c = conectaArquivo(banco, QStringLiteral("Verifica"));
+    TSQLQuery q;
+    q.SetSQLConnection(c.get());
+    q.MaxBlobSize = -1;
+    q.SQL.SetText(QStringLiteral("SELECT NOMEARQUIVO, ARQUIVO FROM XMLFORFILES WHERE NOMEARQUIVO STARTING WITH :P"));
+    q.ParamByName(QStringLiteral("P")).SetAsString(prefixo);
+    q.Open();
+    QMap<QString, QByteArray> r;
+    for (; !q.Eof(); q.Next())
+        r.insert(q.Fields()[0]->AsString().trimmed(), q.Fields()[1]->AsBytes());
+    q.Close();
+    c->Close();
+    return r;
+}
+
 std::unique_ptr<TSQLConnection> conectaDemo(int exercicio, QTemporaryDir *copia)
 {
     return conectaDemo(exercicio, exercicio, copia);

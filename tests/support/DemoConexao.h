@@ -1,6 +1,8 @@
 #pragma once
 // Connections and single-value queries over database files in tests.
 
+#include <QByteArray>
+#include <QMap>
 #include <QString>
 
 #include <cmath>
@@ -22,6 +24,11 @@ std::unique_ptr<TSQLConnection> conectaArquivo(const QString &arquivo, const QSt
 // std::runtime_error when the copy cannot be made.
 std::unique_ptr<TSQLConnection> conectaDemo(int exercicio, QTemporaryDir *copia = nullptr);
 std::unique_ptr<TSQLConnection> conectaDemo(int exercicio, int ano, QTemporaryDir *copia = nullptr);
+
+// The tables the program stores in the database file `banco` whose names
+// start with `prefixo` (every one when empty), by name, as stored; read on a
+// connection of the caller's own, closed before it returns.
+QMap<QString, QByteArray> tabelasArmazenadas(const QString &banco, const QString &prefixo = QString());
 
 // An amount rounded to the cent, as the statements print it.
 inline double r2(double v) { return std::round(v * 100.0) / 100.0; }

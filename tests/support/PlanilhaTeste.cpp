@@ -105,6 +105,35 @@ std::string leParteZip(const QString &caminho, const std::string &parte)
     return dados;
 }
 
+QByteArray partesZip(const QByteArray &arquivo)
+{
+    const QByteArray invalido = QByteArrayLiteral("<não é um zip inteiro>") + arquivo;
+    zip_error_t erro;
+    zip_error_init(&erro);
+    zip_source_t *fonte = zip_source_buffer_create(arquivo.constData(), zip_uint64_t(arquivo.size()), 0, &erro);
+    zip_t *z = fonte ? zip_open_from_source(fonte, ZIP_RDONLY | ZIP_CHECKCONS, &erro) : nullptr;
+    zip_error_fini(&erro);
+    if (!z) {
+        if (fonte)
+            zip_source_free(fonte);
+        return invalido;
+    }
+    QByteArray r;
+    bool inteiro = true;
+    for (zip_int64_t i = 0, n = zip_get_num_entries(z, 0); i < n && inteiro; ++i) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        zip_file_t *f = zip_stat_index(z, zip_uint64_t(i), 0, &st) == 0 ? zip_fopen_index(z, zip_uint64_t(i), 0) : nullptr;
+        QByteArray dados(qsizetype(f ? st.size : 0), '\0');
+        inteiro = f && zip_fread(f, dados.data(), st.size) == zip_int64_t(st.size);
+        if (f)
+            zip_fclose(f);
+        r += QByteArray(st.name ? st.name : "") + '\0' + QByteArray::number(dados.size()) + '\0' + dados;
+    }
+    zip_discard(z); // frees the source too
+    return inteiro ? r : invalido;
+}
+
 CelulaLida leCelula(const QString &caminho, int folha, const std::string &celula)
 {
     CelulaLida out;

@@ -3,6 +3,7 @@
 // sheets "Folha1" ... "FolhaN", each with a bold title in A1 (a shared
 // string) and a formula in B2, and helpers to read a filled copy back.
 
+#include <QByteArray>
 #include <QString>
 
 #include <string>
@@ -13,6 +14,12 @@ void criaPlanilhaTeste(const QString &caminho, int folhas);
 
 // The text of one part of a zip file; empty when the part is missing.
 std::string leParteZip(const QString &caminho, const std::string &parte);
+
+// The parts of a zip file in memory, names and contents in their order,
+// without the moments the archive records: two archives of the same parts
+// give the same bytes. Bytes that are not a whole zip file give themselves
+// after a mark no archive gives.
+QByteArray partesZip(const QByteArray &arquivo);
 
 // What the worksheet holds at a cell: the number or inline text written
 // into it ("" when the cell is missing or empty), and its style index.

@@ -3,6 +3,7 @@
 #include "exports/siconfi/ListasSiconfi.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ini/IniFile.h"
+#include "platform/io/AtomicFile.h"
 #include "platform/text/Codecs.h"
 #include "platform/ui/Messages.h"
 #include "shell/BaseDados.h"
@@ -11,7 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <optional>
@@ -54,23 +54,42 @@ struct Modelo {
     QString nome(int posicao) const { return campos.value(posicao); }
 };
 
-void grava(const QString &arquivo, const QStringList &linhas)
+// What a run puts in the site, kept until the end of the run: every file to
+// its temporary, then each in place (w284::io::FileSet), so that a full disk
+// or a killed run never leaves a page half-written, nor a site half-renewed
+// by a run that failed.
+struct Site {
+    w284::io::FileSet arquivos;
+    ResultadoPaginas r;
+
+    ResultadoPaginas publica()
+    {
+        QStringList falhas;
+        const std::vector<w284::io::FileSet::RenameFailure> naoSubstituidos = arquivos.renameAll();
+        for (const w284::io::FileSet::RenameFailure &f : naoSubstituidos)
+            falhas << f.message;
+        if (!falhas.isEmpty())
+            throw w284::io::FileWriteError(falhas.join(QLatin1Char('\n')) + QStringLiteral("\nFicou a versão anterior desses arquivos."),
+                                           naoSubstituidos.front().path);
+        return r;
+    }
+};
+
+void grava(Site &site, const QString &arquivo, const QStringList &linhas)
 {
     if (!QFileInfo(QFileInfo(arquivo).absolutePath()).isDir())
         throw std::runtime_error((QStringLiteral("A pasta \"") + QDir::toNativeSeparators(QFileInfo(arquivo).absolutePath()) +
                                   QStringLiteral("\" não existe; a página ") + QFileInfo(arquivo).fileName() +
                                   QStringLiteral(" não foi gravada.")).toStdString());
-    QSaveFile f(arquivo);
     QByteArray bytes;
     for (const QString &l : linhas)
         bytes += w284::text::toCp1252(l) + "\r\n";
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-        throw std::runtime_error((QStringLiteral("Não foi possível gravar a página ") + QDir::toNativeSeparators(arquivo) +
-                                  QStringLiteral(": ") + f.errorString()).toStdString());
+    site.arquivos.add(QFileInfo(arquivo).absoluteFilePath(), bytes);
+    site.r.escritas << arquivo;
 }
 
 // A static page: written only when the file is absent; blank cells give no line.
-void copiaEstatica(const Modelo &m, int posicao, const QString &pasta, ResultadoPaginas &r)
+void copiaEstatica(const Modelo &m, int posicao, const QString &pasta, Site &site)
 {
     const QString arq = QDir(pasta).filePath(m.nome(posicao) + QStringLiteral(".htm"));
     if (m.nome(posicao).isEmpty() || QFileInfo::exists(arq))
@@ -79,8 +98,7 @@ void copiaEstatica(const Modelo &m, int posicao, const QString &pasta, Resultado
     for (const auto &[ordem, cel] : m.linhas)
         if (!cel.value(posicao).trimmed().isEmpty())
             linhas << cel.value(posicao);
-    grava(arq, linhas);
-    r.escritas << arq;
+    grava(site, arq, linhas);
 }
 
 // The published PDFs a menu page lists, by the name the statements print
@@ -101,7 +119,7 @@ Pdf procuraPdf(const QString &pasta, const QString &nome)
 // (nullopt keeps the cell). An empty cell gives an empty line. A PDF of
 // `pdfs` found under another case is linked under its name on disk.
 template <typename F>
-void reescreve(const Modelo &m, int posicao, const QString &arquivo, F &&troca, ResultadoPaginas &r,
+void reescreve(const Modelo &m, int posicao, const QString &arquivo, F &&troca, Site &site,
                const std::vector<Pdf> &pdfs = {})
 {
     QStringList linhas;
@@ -114,8 +132,7 @@ void reescreve(const Modelo &m, int posicao, const QString &arquivo, F &&troca, 
                 linha.replace(p.nome, p.real, Qt::CaseInsensitive);
         linhas << linha;
     }
-    grava(arquivo, linhas);
-    r.escritas << arquivo;
+    grava(site, arquivo, linhas);
 }
 
 struct Modelos {
@@ -145,7 +162,7 @@ const char *const kBanners[] = {"Banner440.JPG", "Banner441.JPG", "BannerSTN.jpg
 QString doisDigitos(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
 
 // The RGF annexes' menu pages: a period whose PDF the folder lacks is not offered.
-void anexosRgf(const Modelo &m, const QString &pasta, ResultadoPaginas &r)
+void anexosRgf(const Modelo &m, const QString &pasta, Site &site)
 {
     const std::pair<int, int> posicoes[] = {{5, 1}, {6, 2}, {7, 3}, {8, 4}, {11, 7}};
     for (const auto &[pos, anexo] : posicoes) {
@@ -168,12 +185,12 @@ void anexosRgf(const Modelo &m, const QString &pasta, ResultadoPaginas &r)
                           return indisponivel;
                       return std::nullopt;
                   },
-                  r, pdfs);
+                  site, pdfs);
     }
 }
 
 // The RREO annexes' menu pages, likewise per bimester.
-void anexosRreo(const Modelo &m, const QString &pasta, ResultadoPaginas &r)
+void anexosRreo(const Modelo &m, const QString &pasta, Site &site)
 {
     // Position 21 lists annex XIV, the last of the PDFs the RREO prints.
     const int anexoDa[] = {1, 2, 3, 3, 4, 5, 6, 6, 7, 8, 9, 9, 10, 11, 11, 12, 14};
@@ -193,7 +210,7 @@ void anexosRreo(const Modelo &m, const QString &pasta, ResultadoPaginas &r)
                           return QString();
                       return std::nullopt;
                   },
-                  r, pdfs);
+                  site, pdfs);
     }
 }
 
@@ -210,7 +227,7 @@ TGeradorPaginas::TGeradorPaginas(QString pastaTD, QString raiz, int exercicio, Q
 
 ResultadoPaginas TGeradorPaginas::Executa()
 {
-    ResultadoPaginas r;
+    Site site;
     const Modelos mod = modelosDe(m_ano);
     for (const QString &c : mod.conferidos)
         if (!ArquivoNaPasta(m_td, c)) {
@@ -218,7 +235,7 @@ ResultadoPaginas TGeradorPaginas::Executa()
                 w284::ui::aviso(QDir::toNativeSeparators(QDir(m_td).filePath(c)) + QStringLiteral(" - Arquivo Não Encontrado!\r\r") + kAtualize);
             else
                 w284::ui::aviso(kAtualize);
-            return r;
+            return site.r;
         }
     QDir().mkpath(m_raiz);
     for (const char *b : kBanners) {
@@ -227,18 +244,21 @@ ResultadoPaginas TGeradorPaginas::Executa()
             continue;
         if (const auto origem = ArquivoNaPasta(m_td, nome)) {
             const QString destino = QDir(m_raiz).filePath(QFileInfo(*origem).fileName());
-            if (QFile::copy(*origem, destino))
-                r.banners << destino;
+            QFile f(*origem);
+            if (f.open(QIODevice::ReadOnly)) {
+                site.arquivos.add(QFileInfo(destino).absoluteFilePath(), f.readAll());
+                site.r.banners << destino;
+            }
         }
     }
     const std::optional<QString> indice = mod.indice.isEmpty() ? std::nullopt : ArquivoNaPasta(m_td, mod.indice);
     if (!indice) {
         w284::ui::informacao(QStringLiteral(" Atenção: Atualize o TABDEF na Pagina ") + m_url);
-        return r;
+        return site.publica();
     }
     const Modelo idx = Modelo::carrega(*indice);
     for (int p = 1; p <= 3; ++p)
-        copiaEstatica(idx, p, m_raiz, r);
+        copiaEstatica(idx, p, m_raiz, site);
     bool temPasta[8];
     for (int k = 0; k < 8; ++k)
         temPasta[k] = QFileInfo(QDir(m_raiz).filePath(QString::number(m_ano - 7 + k))).isDir();
@@ -249,7 +269,7 @@ ResultadoPaginas TGeradorPaginas::Executa()
                       return QString();
                   return std::nullopt;
               },
-              r);
+              site);
     for (int k = 0; k < 8; ++k) {
         const QString ano = QString::number(m_ano - 7 + k);
         reescreve(idx, 5, QDir(m_raiz).filePath(QStringLiteral("STN_") + ano + QStringLiteral(".htm")),
@@ -262,13 +282,13 @@ ResultadoPaginas TGeradorPaginas::Executa()
                                  QStringLiteral("/RREO_MENUP.htm\" title=\"Portaria STN\" target=\"_top\">Portaria STN");
                       return std::nullopt;
                   },
-                  r);
+                  site);
     }
     const QString pastaAno = QDir(m_raiz).filePath(QString::number(m_ano));
     const auto rgf = ArquivoNaPasta(m_td, mod.rgf);
     if (!rgf) {
         w284::ui::informacao(QStringLiteral(" Atenção: Atualize o TABDEF na Pagina ") + m_url);
-        return r;
+        return site.publica();
     }
     if (!QFileInfo(pastaAno).isDir()) {
         // The statements create it when they print their PDFs.
@@ -276,23 +296,23 @@ ResultadoPaginas TGeradorPaginas::Executa()
                                        "exercício antes de gerar as páginas.")
                             .arg(m_ano)
                             .arg(QDir::toNativeSeparators(pastaAno)));
-        return r;
+        return site.publica();
     }
     const Modelo modeloRgf = Modelo::carrega(*rgf);
     for (int p = 1; p <= 4; ++p)
-        copiaEstatica(modeloRgf, p, pastaAno, r);
+        copiaEstatica(modeloRgf, p, pastaAno, site);
     const auto rreo = ArquivoNaPasta(m_td, mod.rreo);
     if (!rreo) {
         w284::ui::informacao(QStringLiteral(" Atenção: Atualize o TABDEF na Pagina da ") + m_url);
-        return r;
+        return site.publica();
     }
     const Modelo modeloRreo = Modelo::carrega(*rreo);
     for (int p = 1; p <= 4; ++p)
-        copiaEstatica(modeloRreo, p, pastaAno, r);
-    anexosRgf(modeloRgf, pastaAno, r);
-    anexosRreo(modeloRreo, pastaAno, r);
-    r.abreNavegador = true;
-    return r;
+        copiaEstatica(modeloRreo, p, pastaAno, site);
+    anexosRgf(modeloRgf, pastaAno, site);
+    anexosRreo(modeloRreo, pastaAno, site);
+    site.r.abreNavegador = true;
+    return site.publica();
 }
 
 QString RaizPublicacao() { return RETORNA_DIRETORIO(QStringLiteral("AP")) + QStringLiteral("PAGINA/"); }

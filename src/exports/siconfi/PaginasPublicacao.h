@@ -29,8 +29,12 @@ public:
     // the maker's update site named in the "Atualize o TABDEF" messages.
     TGeradorPaginas(QString pastaTD, QString raiz, int exercicio, QString enderecoAtualizacao);
 
-    // The whole run of the "Paginas" button but the browser. A file that
-    // cannot be written throws std::runtime_error (pages already written stay).
+    // The whole run of the "Paginas" button but the browser. The pages and
+    // images of the run are made first and replace the site's as one set, at
+    // the end (a run that stops at a message publishes what it made before
+    // it). A file that cannot be written throws std::runtime_error
+    // (w284::io::FileWriteError naming it) and leaves every file of the site
+    // as it was.
     ResultadoPaginas Executa();
 
 private:

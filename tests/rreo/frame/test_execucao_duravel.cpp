@@ -10,9 +10,6 @@
 #include "support/DemoFixture.h"
 #include "support/ProgramaAnexo.h"
 
-#include "sqlset/SQLConnection.h"
-#include "sqlset/SQLDataSet.h"
-
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -27,25 +24,6 @@
 #include <csignal>
 
 namespace {
-
-// The stored tables whose names start with `prefixo`, read on a connection of
-// the test's own.
-QMap<QString, QByteArray> tabelas(const QString &banco, const QString &prefixo)
-{
-    const std::unique_ptr<TSQLConnection> c = testsupport::conectaArquivo(banco, QStringLiteral("Verifica"));
-    TSQLQuery q;
-    q.SetSQLConnection(c.get());
-    q.MaxBlobSize = -1;
-    q.SQL.SetText(QStringLiteral("SELECT NOMEARQUIVO, ARQUIVO FROM XMLFORFILES WHERE NOMEARQUIVO STARTING WITH :P"));
-    q.ParamByName(QStringLiteral("P")).SetAsString(prefixo);
-    q.Open();
-    QMap<QString, QByteArray> r;
-    for (; !q.Eof(); q.Next())
-        r.insert(q.Fields()[0]->AsString().trimmed(), q.Fields()[1]->AsBytes());
-    q.Close();
-    c->Close();
-    return r;
-}
 
 QByteArray conteudo(const QString &path)
 {
@@ -95,7 +73,10 @@ protected:
         const testsupport::SaidaFerramenta r = roda(anexo, periodo, {QStringLiteral("--saida"), saida});
         ASSERT_EQ(r.codigo, 0) << anexo.toStdString() << " " << periodo.toStdString() << ": " << r.erros.toStdString();
     }
-    QMap<QString, QByteArray> tabelasDe(const QString &prefixo) { return tabelas(inst.databasePath(2014), prefixo); }
+    QMap<QString, QByteArray> tabelasDe(const QString &prefixo)
+    {
+        return testsupport::tabelasArmazenadas(inst.databasePath(2014), prefixo);
+    }
 
     // The same run as roda's into the output folder, left running for the test to end it.
     void iniciaExecucao(QProcess &p, const QString &anexo = QStringLiteral("RREO1"), const QString &periodo = QStringLiteral("2"))
