@@ -187,7 +187,7 @@ QString NOME_MES(const QString &mes)
 
 double ARREDONDA(int casas, double valor)
 {
-    return w284::text::roundToDecimals(valor, casas).toPlainString().toDouble();
+    return w284::text::roundedToDecimals(valor, casas);
 }
 
 int ULTIMO_DIA_MES(int mes, int ano)

@@ -2,6 +2,9 @@
 
 #include <QStringList>
 
+#include <charconv>
+#include <string>
+
 #include <cmath>
 #include <cstdio>
 
@@ -27,66 +30,120 @@ QString DecimalText::toPlainString() const
     return s;
 }
 
-DecimalText roundToDecimals(double value, int decimals)
+namespace {
+
+// The digits of `value` rounded to `decimals` places (integer then fraction
+// digits, no point, exactly `decimals` of them after the integer part, which
+// has no leading zeros but at least one digit), with Latin-1 strings rather
+// than QString: the statements round every figure, so this runs thousands of
+// times a print run.
+void roundedDigits(double value, int decimals, std::string &all)
 {
-    if (decimals < 0)
-        decimals = 0;
-    DecimalText r;
+    all.clear();
     if (!std::isfinite(value)) {
-        r.integerDigits = QStringLiteral("0");
-        r.fractionDigits = QString(decimals, u'0');
-        return r;
+        all.assign(size_t(decimals) + 1, '0');
+        return;
     }
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.17e", std::fabs(value));
     // buf: d.ddddddddddddddddde[+-]xx -> 18 significant digits
-    QString digits;
+    std::string digits;
     const char *p = buf;
     for (; *p && *p != 'e'; ++p)
         if (*p >= '0' && *p <= '9')
-            digits += QLatin1Char(*p);
+            digits += *p;
     const int exponent = (*p == 'e') ? std::atoi(p + 1) : 0;
     const int intLen = exponent + 1;
+    const int size = int(digits.size());
 
-    QString intPart, fracPart;
+    // The integer part, then the fraction's digits that are kept.
+    int fracFrom; // where the fraction starts in `digits` (negative: leading zeros)
     if (intLen <= 0) {
-        intPart = QStringLiteral("0");
-        fracPart = QString(-intLen, u'0') + digits;
-    } else if (intLen >= digits.size()) {
-        intPart = digits + QString(intLen - digits.size(), u'0');
+        all = "0";
+        fracFrom = intLen;
+    } else if (intLen >= size) {
+        all = digits;
+        all.append(size_t(intLen - size), '0');
+        fracFrom = size;
     } else {
-        intPart = digits.left(intLen);
-        fracPart = digits.mid(intLen);
+        all.assign(digits, 0, size_t(intLen));
+        fracFrom = intLen;
     }
-
-    bool roundUp = fracPart.size() > decimals && fracPart[decimals] >= u'5';
-    if (fracPart.size() > decimals)
-        fracPart.truncate(decimals);
-    else
-        fracPart += QString(decimals - fracPart.size(), u'0');
-
-    QString all = intPart + fracPart;
-    if (roundUp) {
-        int i = all.size() - 1;
+    auto fracDigit = [&](int i) { // i-th fraction digit, or -1 past the end
+        const int at = fracFrom + i;
+        if (at >= size)
+            return -1;
+        return at < 0 ? int('0') : int(digits[size_t(at)]);
+    };
+    for (int i = 0; i < decimals; ++i) {
+        const int d = fracDigit(i);
+        all += d < 0 ? '0' : char(d);
+    }
+    if (fracDigit(decimals) >= '5') {
+        int i = int(all.size()) - 1;
         while (i >= 0) {
-            if (all[i] == u'9') {
-                all[i] = u'0';
+            if (all[size_t(i)] == '9') {
+                all[size_t(i)] = '0';
                 --i;
             } else {
-                all[i] = QChar(all[i].unicode() + 1);
+                ++all[size_t(i)];
                 break;
             }
         }
         if (i < 0)
-            all.prepend(u'1');
+            all.insert(all.begin(), '1');
     }
-    r.integerDigits = all.left(all.size() - decimals);
-    r.fractionDigits = all.right(decimals);
-    while (r.integerDigits.size() > 1 && r.integerDigits[0] == u'0')
-        r.integerDigits.remove(0, 1);
-    if (r.integerDigits.isEmpty())
-        r.integerDigits = QStringLiteral("0");
-    r.negative = value < 0 && !r.isZero();
+    size_t lead = 0;
+    while (int(all.size() - lead) - decimals > 1 && all[lead] == '0')
+        ++lead;
+    all.erase(0, lead);
+}
+
+bool allZeros(const std::string &s) { return s.find_first_not_of('0') == std::string::npos; }
+
+} // namespace
+
+DecimalText roundToDecimals(double value, int decimals)
+{
+    if (decimals < 0)
+        decimals = 0;
+    std::string all;
+    roundedDigits(value, decimals, all);
+    DecimalText r;
+    const size_t intSize = all.size() - size_t(decimals);
+    r.integerDigits = QString::fromLatin1(all.data(), qsizetype(intSize));
+    r.fractionDigits = QString::fromLatin1(all.data() + intSize, decimals);
+    r.negative = std::isfinite(value) && value < 0 && !allZeros(all);
+    return r;
+}
+
+double roundedToDecimals(double value, int decimals)
+{
+    if (decimals < 0)
+        decimals = 0;
+    // Most figures already have the decimals asked for (cents read from the
+    // database): a value that is the nearest double to n / 10^decimals is its
+    // own rounding while the doubles near it are closer together than a tenth
+    // of the last decimal (below 10^(15 - decimals)), as the text's 18 digits
+    // then show the right decimals.
+    if (decimals <= 8) {
+        static constexpr double kPotencia[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+        const double p = kPotencia[decimals];
+        if (std::fabs(value) < 1e15 / p) {
+            const double n = std::nearbyint(value * p);
+            if (n / p == value)
+                return n / p + 0.0; // -0.0 reads back as 0
+        }
+    }
+    std::string all;
+    roundedDigits(value, decimals, all);
+    const bool negative = std::isfinite(value) && value < 0 && !allZeros(all);
+    if (decimals > 0)
+        all.insert(all.size() - size_t(decimals), 1, '.');
+    if (negative)
+        all.insert(all.begin(), '-');
+    double r = 0;
+    std::from_chars(all.data(), all.data() + all.size(), r);
     return r;
 }
 

@@ -24,6 +24,9 @@ struct DecimalText
     QString toPlainString() const;
 };
 DecimalText roundToDecimals(double value, int decimals);
+// roundToDecimals(value, decimals) read back as a number (its plain text's
+// nearest double), without the text.
+double roundedToDecimals(double value, int decimals);
 
 // Mask sections: positive;negative;zero. In a section "0" is a digit that is
 // always shown, "#" a digit shown only when significant, the first "." the

@@ -53,7 +53,7 @@ const QString C1724 = QStringLiteral(" AND (R.CODRE LIKE '1724%') ");
 
 double arredonda(double valor, int casas)
 {
-    return w284::text::roundToDecimals(valor, casas).toPlainString().toDouble();
+    return w284::text::roundedToDecimals(valor, casas);
 }
 
 QString digitos(const QString &s)

@@ -74,7 +74,7 @@ std::vector<FormulaTerm> parseTerms(const QString &formula, bool decimalKeys = f
 
 double roundTo(double value, int decimals)
 {
-    return w284::text::roundToDecimals(value, decimals).toPlainString().toDouble();
+    return w284::text::roundedToDecimals(value, decimals);
 }
 
 void applyColumn(double &result, double operand, FormulaOp op)

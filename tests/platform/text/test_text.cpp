@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <limits>
 
 using namespace w284::text;
@@ -80,10 +82,20 @@ TEST(RoundToDecimals, RoundsTheDecimalValueOfTheDoubleHalfAwayFromZero)
         {999.995, 2, "1000.00"}, {0.5, 0, "1"},           {-2.5, 0, "-3"},
         {1e20, 2, "100000000000000000000.00"},            {0.0, 3, "0.000"},
         {123456789012.345, 2, "123456789012.35"},         {1e-10, 4, "0.0000"},
+        {0.1 + 0.2, 2, "0.30"},  {-0.0, 2, "0.00"},       {-1234567.89, 2, "-1234567.89"},
+        {9999999999999.99, 2, "9999999999999.99"},        {10000000000000.01, 2, "10000000000000.01"},
+        {99999999999999.99, 2, "99999999999999.98"},      {0.12345678, 8, "0.12345678"},
+        {0.123456785, 8, "0.12345678"},                   {0.1234567895, 9, "0.123456789"},
+        {std::nan(""), 2, "0.00"}, {-HUGE_VAL, 1, "0.0"},
     };
-    for (const Case &c : cases)
+    for (const Case &c : cases) {
         EXPECT_EQ(roundToDecimals(c.value, c.decimals).toPlainString(), QString::fromLatin1(c.expected))
             << c.value << " / " << c.decimals;
+        // As a number: the text's nearest double, never -0.
+        const double n = roundedToDecimals(c.value, c.decimals);
+        EXPECT_EQ(n, QString::fromLatin1(c.expected).toDouble()) << c.value << " / " << c.decimals;
+        EXPECT_FALSE(std::signbit(n) && n == 0) << c.value;
+    }
 }
 
 TEST(FormatFloat, BrazilianMasksOfTheReports)
