@@ -144,24 +144,32 @@ std::vector<LinhaAnx4> TRGF_ANX4::Calcula(TSQLConnection &conexao, const TAnx4Pa
     // Movements (credit less debit, in cents) of the listed accounts by line
     // and month, in one statement; an account listed twice under one line
     // counts once, as the line's EXISTS condition counts it. The lists are
-    // the exercise's (CADCLI.MEXER), as the line's condition reads it.
+    // the exercise's (CADCLI.MEXER), as the line's condition reads it. The
+    // line's joins keep the postings whose account is in the chart and whose
+    // entity is registered, each finding one row at most (both are keys): the
+    // chart is asked once per listed account (the posting's account is the
+    // list's) and the entities once per group of postings by line, entity and
+    // month rather than once per posting; the groups of one line and month
+    // are added here.
     std::map<std::pair<int, int>, qint64> mov; // (ORDEM, month)
     {
         TSQLQuery q;
         q.SetSQLConnection(&conexao);
         QString sql = QStringLiteral(
-            "SELECT S.ITEM, EXTRACT(MONTH FROM C.DATAE) AS MES, "
-            "CAST(COALESCE(SUM(C.CREDI), 0) - COALESCE(SUM(C.DEBIT), 0) AS NUMERIC(18,2)) AS VALOR "
-            "FROM CONDIA_TCE C "
-            "INNER JOIN CONPLA_TCE P ON P.BALCO = C.BALCO "
-            "INNER JOIN TABEMPRESA T ON T.EMPRESA = C.UG "
-            "INNER JOIN (SELECT DISTINCT L.ITEM, L.BALCO FROM STN_SQL L WHERE L.ANEXO = :ANEXO "
+            "SELECT G.ITEM, G.MES, "
+            "CAST(COALESCE(G.CREDITO, 0) - COALESCE(G.DEBITO, 0) AS NUMERIC(18,2)) AS VALOR "
+            "FROM (SELECT S.ITEM, C.UG, EXTRACT(MONTH FROM C.DATAE) AS MES, "
+            "SUM(C.CREDI) AS CREDITO, SUM(C.DEBIT) AS DEBITO "
+            "FROM (SELECT DISTINCT L.ITEM, L.BALCO FROM STN_SQL L WHERE L.ANEXO = :ANEXO "
             "AND L.EXERCICIO = (SELECT FIRST 1 CADCLI.MEXER FROM CADCLI) "
-            "AND L.TIPO IN ('U','S')) S ON S.BALCO = C.BALCO "
+            "AND L.TIPO IN ('U','S') "
+            "AND EXISTS (SELECT 1 FROM CONPLA_TCE P WHERE P.BALCO = L.BALCO)) S "
+            "INNER JOIN CONDIA_TCE C ON C.BALCO = S.BALCO "
             "WHERE EXTRACT(MONTH FROM C.DATAE) <= :MESFINAL");
         if (!entidade.isEmpty())
             sql += QStringLiteral(" AND C.EMPRESA = :EMPRESA");
-        sql += QStringLiteral(" GROUP BY S.ITEM, EXTRACT(MONTH FROM C.DATAE)");
+        sql += QStringLiteral(" GROUP BY S.ITEM, C.UG, EXTRACT(MONTH FROM C.DATAE)) G "
+                              "INNER JOIN TABEMPRESA T ON T.EMPRESA = G.UG");
         q.SQL.SetText(sql);
         q.ParamByName(QStringLiteral("ANEXO")).SetAsString(kAnexoContasRGF04);
         q.ParamByName(QStringLiteral("MESFINAL")).SetAsInteger(mesFinal);

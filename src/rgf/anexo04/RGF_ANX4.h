@@ -6,8 +6,8 @@
 // limit lines left at zero for the print run.
 //
 // The ledger is read once, grouped by list item and month; every line then
-// takes its figures from the groups. Two statements whatever the number of
-// lines (the exercise and the grouped read).
+// takes its figures from the groups. One statement whatever the number of
+// lines.
 //
 // Headless: a connection and the inputs; errors are thrown.
 

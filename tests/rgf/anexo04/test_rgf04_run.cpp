@@ -111,7 +111,7 @@ protected:
     std::unique_ptr<TRGF04Impressao> run;
 };
 
-TEST_F(Rgf04Run, EngineSumsTheListedAccountsByPeriodAndYearInTwoStatements)
+TEST_F(Rgf04Run, EngineSumsTheListedAccountsByPeriodAndYearInOneStatement)
 {
     struct Caso {
         QDate inicio, fim;
@@ -173,6 +173,46 @@ TEST_F(Rgf04Run, EngineThousandsAndTheChosenChamberEntity)
     // A code that is not a number never reaches the SQL.
     p.EntidadeSelecionada = QStringLiteral("2 OR 1=1");
     EXPECT_THROW(TRGF_ANX4::Calcula(modulo->Conexao, p), std::invalid_argument);
+}
+
+// Each line's figure is what its FILTRO statement sums (every posting of an
+// account listed under the line for the exercise, with its account in the
+// chart and its entity registered), whatever the lists repeat or leave out.
+TEST_F(Rgf04Run, EngineAgreesWithEachLinesStatementOnOrphansRepeatsAndOtherLists)
+{
+    TAnx4Parametros p;
+    p.ANX4_DataInicial = QDate(kAno, 1, 1);
+    p.ANX4_DataFinal = QDate(kAno, 12, 31);
+    const std::vector<LinhaAnx4> antes = TRGF_ANX4::Calcula(modulo->Conexao, p);
+    ASSERT_NE(LinhaPorOrdem(antes, 10)->acumulado, 0);
+    ASSERT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TABEMPRESA WHERE EMPRESA = 99")), QStringLiteral("0"));
+    ASSERT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM CONPLA_TCE WHERE BALCO = '999999999'")), QStringLiteral("0"));
+    for (const char *lista : {
+             "9001, 'RGF04', '2014', 7, '222110200', 'U'",   // the same account twice on one line
+             "9002, 'RGF04', '2014', 7, '222110300', 'S'",   // line 10's account on line 7 too
+             "9003, 'RGF04', '2013', 15, '222110200', 'S'",  // another exercise's list
+             "9004, 'RGF04', '2014', 16, '222110200', 'X'",  // a type that is not listed
+             "9005, 'RGF04', '2014', 27, '999999999', 'S'",  // an account the chart lacks
+             "9006, 'RGF04', '2014', 95.1, '222110200', 'S'" // not a line
+         })
+        exec(QStringLiteral("INSERT INTO STN_SQL (ID, ANEXO, EXERCICIO, ITEM, BALCO, TIPO) VALUES (%1)").arg(lista));
+    for (const char *lancamento : {
+             "990001, 99, 1, '222110200', '2014-03-10', 0, 1000", // an entity that is not registered
+             "990002, NULL, 1, '222110300', '2014-03-10', 0, 2000", // no entity
+             "990003, 1, 1, '999999999', '2014-03-10', 0, 4000"   // an account the chart lacks
+         })
+        exec(QStringLiteral("INSERT INTO CONDIA_TCE (SEQUENCIA, UG, EMPRESA, BALCO, DATAE, DEBIT, CREDI) VALUES (%1)")
+                 .arg(lancamento));
+
+    const std::vector<LinhaAnx4> l = TRGF_ANX4::Calcula(modulo->Conexao, p);
+    EXPECT_NEAR(LinhaPorOrdem(l, 7)->acumulado, LinhaPorOrdem(antes, 7)->acumulado + LinhaPorOrdem(antes, 10)->acumulado,
+                0.001);
+    EXPECT_EQ(LinhaPorOrdem(l, 10)->acumulado, LinhaPorOrdem(antes, 10)->acumulado);
+    for (int o : {15, 16, 27})
+        EXPECT_EQ(LinhaPorOrdem(l, o)->acumulado, 0) << o;
+    for (const LinhaAnx4 &linha : l)
+        if (linha.contas)
+            EXPECT_NEAR(linha.acumulado, r2(scalar(linha.filtro).toDouble()), 0.001) << linha.ordem;
 }
 
 TEST(Rgf04Formulas, TotalsFromLeftToRightWithMissingLinesAsZero)
