@@ -110,7 +110,7 @@ LeituraAnx1 LeAnx1(TSQLConnection &conexao, const QString &di, const QString &df
         QStringLiteral("SELECT R.CODRE, T.CODRE AS CODRE_T, R.EXTRA, SUM(RECEIT.PER) AS PER, SUM(RECEIT.ACU) AS ACU"
                        " FROM (SELECT FICHA, FICHADEDUZ,"
                        " SUM(CASE WHEN DTLAN BETWEEN %1 AND %2 THEN VAREC ELSE 0 END) AS PER,"
-                       " SUM(CASE WHEN DTLAN <= %2 THEN VAREC ELSE 0 END) AS ACU"
+                       " SUM(VAREC) AS ACU"
                        " FROM RECEIT WHERE DTLAN <= %2 GROUP BY 1, 2) RECEIT"
                        " INNER JOIN RECDIS R ON (R.FICHA = RECEIT.FICHA)"
                        " LEFT OUTER JOIN RECDIS T ON (T.FICHA = RECEIT.FICHADEDUZ)"
@@ -138,54 +138,61 @@ LeituraAnx1 LeAnx1(TSQLConnection &conexao, const QString &di, const QString &df
         // 6-8. The reserve commitments left out: a commitment of no type is
         // an ordinary one, and a cancellation is left out with the 'RD'
         // commitment it refers to.
-        const QString semRDProprio = l.mostraRD ? QString() : QStringLiteral(" AND (COALESCE(D.TPEM, '') <> 'RD')");
         l.dotacao = leGrupos(conexao, QStringLiteral("SELECT CATEC, TIPO, ELEMENTO, SUM(DOTAC) FROM DESDIS GROUP BY 1, 2, 3"),
                              3, false, 1, est);
         l.creditos = leGrupos(conexao,
             QStringLiteral("SELECT DESDIS.CATEC, DESDIS.TIPO, DESDIS.ELEMENTO, SUM(A.VALOR)"
                            " FROM (SELECT FICHA, SUM(VALOR) AS VALOR FROM DESALD WHERE DTLAN <= %1 GROUP BY 1) A"
                            " INNER JOIN DESDIS ON (DESDIS.FICHA = A.FICHA) GROUP BY 1, 2, 3").arg(df), 3, false, 1, est);
-        // Without the reserve commitments, the postings are grouped by the
-        // commitment they refer to before that commitment is joined: one
-        // lookup per cancelled commitment and class instead of one per posting.
-        l.empenhos = leGrupos(conexao, l.mostraRD
-            ? QStringLiteral("SELECT D.CATEC, D.TIPO, D.ELEMENTO,"
-                             " SUM(CASE WHEN D.DATAE BETWEEN %1 AND %2 THEN D.VADEM ELSE 0 END),"
-                             " SUM(D.VADEM) FROM DESPES D WHERE (D.DATAE <= %2) GROUP BY 1, 2, 3").arg(di, df)
-            : QStringLiteral("SELECT G.CATEC, G.TIPO, G.ELEMENTO, SUM(G.PER), SUM(G.ACU)"
-                             " FROM (SELECT D.CATEC, D.TIPO, D.ELEMENTO, D.PKEMPA,"
-                             " SUM(CASE WHEN D.DATAE BETWEEN %1 AND %2 THEN D.VADEM ELSE 0 END) AS PER,"
-                             " SUM(D.VADEM) AS ACU FROM DESPES D WHERE (D.DATAE <= %2)%3 GROUP BY 1, 2, 3, 4) G"
-                             " LEFT OUTER JOIN DESPES X ON (X.PKEMP = G.PKEMPA)"
-                             " WHERE (COALESCE(X.TPEM, '') <> 'RD') GROUP BY 1, 2, 3").arg(di, df, semRDProprio),
+        // Without the reserve commitments, only a cancellation looks up the
+        // commitment it refers to (the OR stops at a commitment's null
+        // PKEMPA): one grouping by class, as with them, and one key lookup
+        // per cancellation.
+        const QString semRD = l.mostraRD ? QString()
+            : QStringLiteral(" AND (COALESCE(D.TPEM, '') <> 'RD') AND (D.PKEMPA IS NULL OR NOT EXISTS"
+                             " (SELECT 1 FROM DESPES X WHERE X.PKEMP = D.PKEMPA AND X.TPEM = 'RD'))");
+        l.empenhos = leGrupos(conexao,
+            QStringLiteral("SELECT D.CATEC, D.TIPO, D.ELEMENTO,"
+                           " SUM(CASE WHEN D.DATAE BETWEEN %1 AND %2 THEN D.VADEM ELSE 0 END),"
+                           " SUM(D.VADEM) FROM DESPES D WHERE (D.DATAE <= %2)%3 GROUP BY 1, 2, 3").arg(di, df, semRD),
             3, false, 2, est);
     }
 
     // 9. The liquidations are grouped by a sort of the rows up to the day
     // ("PKEMP + 0"): walking the commitment index instead fetches every
     // liquidation of the year, in index order, to test its date. The groups
-    // meet the commitments in a hash join (the "+ 0" on DESPES's key), one
-    // read of DESPES instead of a key lookup per liquidated commitment, and
-    // are grouped again by code and appropriation line before the line's
-    // class is joined: one lookup per line instead of one per commitment.
+    // meet their commitments, are grouped again by code and appropriation
+    // line, and only then is the line's class joined: one lookup per line
+    // instead of one per commitment. Up to April few commitments have been
+    // liquidated, and a key lookup per group costs less than reading the
+    // whole of DESPES; later most have, and a hash join (the "+ 0" on
+    // DESPES's key) reads DESPES once instead of looking each one up.
+    const bool poucosLiquidados = l.dataFinal.mid(4, 2).toInt() <= 4;
     l.liquidacoes = leGrupos(conexao,
         QStringLiteral("SELECT G.CATEC, DESDIS.TIPO, DESDIS.ELEMENTO, DESDIS.EXTRA, SUM(G.PER), SUM(G.ACU)"
                        " FROM (SELECT DESPES.CATEC, DESPES.FICHA, SUM(L.PER) AS PER, SUM(L.ACU) AS ACU"
                        " FROM (SELECT PKEMP + 0 AS PKEMP, SUM(CASE WHEN DATAE BETWEEN %1 AND %2 THEN VADEM ELSE 0 END) AS PER,"
                        " SUM(VADEM) AS ACU FROM VIEWLIQ WHERE DATAE <= %2 GROUP BY 1) L"
-                       " INNER JOIN DESPES ON (DESPES.PKEMP + 0 = L.PKEMP) GROUP BY 1, 2) G"
-                       " INNER JOIN DESDIS ON (DESDIS.FICHA = G.FICHA) GROUP BY 1, 2, 3, 4").arg(di, df), 3, true, 2, est);
+                       " INNER JOIN DESPES ON (DESPES.PKEMP%3 = L.PKEMP) GROUP BY 1, 2) G"
+                       " INNER JOIN DESDIS ON (DESDIS.FICHA = G.FICHA) GROUP BY 1, 2, 3, 4")
+            .arg(di, df, poucosLiquidados ? QString() : QStringLiteral(" + 0")), 3, true, 2, est);
 
     // 10. The commitments not liquidated at the year's end. The revenue's
     // deficit takes every one of a budgetary line; the expense lines those
-    // committed up to the last day, without the reserve ones unless they count.
+    // committed up to the last day, without the reserve ones unless they
+    // count. Each commitment's class is looked up by key, then the rows are
+    // grouped with their line before the line's class is joined: one lookup
+    // of DESDIS per group instead of one per commitment.
     if (l.sexto)
         PercorreConsulta(conexao,
-            QStringLiteral("SELECT D.CATEC, D.TIPO, D.ELEMENTO, X.EXTRA,"
-                           " CASE WHEN D.DATAE <= %2 THEN 1 ELSE 0 END,"
-                           " CASE WHEN COALESCE(D.TPEM, '') = 'RD' THEN 1 ELSE 0 END, SUM(A.NPROCESSADO)"
+            QStringLiteral("SELECT G.CATEC, G.TIPO, G.ELEMENTO, X.EXTRA, G.ATE_FIM, G.RESERVA, SUM(G.NPROCESSADO)"
+                           " FROM (SELECT D.CATEC, D.TIPO, D.ELEMENTO, A.FICHA,"
+                           " CASE WHEN D.DATAE <= %2 THEN 1 ELSE 0 END AS ATE_FIM,"
+                           " CASE WHEN COALESCE(D.TPEM, '') = 'RD' THEN 1 ELSE 0 END AS RESERVA,"
+                           " SUM(A.NPROCESSADO) AS NPROCESSADO"
                            " FROM CALCULA_APAGAR('31.12.%1') A INNER JOIN DESPES D ON (D.PKEMP = A.PKEMP)"
-                           " LEFT OUTER JOIN DESDIS X ON (X.FICHA = A.FICHA) GROUP BY 1, 2, 3, 4, 5, 6").arg(l.mexer, df),
+                           " GROUP BY 1, 2, 3, 4, 5, 6) G"
+                           " LEFT OUTER JOIN DESDIS X ON (X.FICHA = G.FICHA) GROUP BY 1, 2, 3, 4, 5, 6").arg(l.mexer, df),
             est, [&](TSQLQuery &q) {
                 GrupoNaoLiquidado g;
                 for (int i = 0; i < 3; ++i)
