@@ -83,13 +83,18 @@ double LeituraAnx1::receitaOrcamentaria() const
     return double(c) / 100;
 }
 
-LeituraAnx1 LeAnx1(TSQLConnection &conexao, const QString &di, const QString &df, int secoes, Anx1Estatisticas *est)
+LeituraAnx1 LeAnx1(TSQLConnection &conexao, const QString &dataInicial, const QString &dataFinal, int secoes,
+                   Anx1Estatisticas *est)
 {
     TSQLConnection::Hold segura(&conexao);
     LeituraAnx1 l;
-    l.dataInicial = di;
-    l.dataFinal = df;
-    l.sexto = df.mid(4, 2) == QLatin1String("12");
+    l.dataInicial = dataInicial;
+    l.dataFinal = dataFinal;
+    l.sexto = dataFinal.mid(4, 2) == QLatin1String("12");
+    // Typed date literals: compared with a column, a plain string is
+    // converted to a date again for every row it meets, a sixth to a third
+    // of a grouped read's time.
+    const QString di = QStringLiteral("DATE ") + dataInicial, df = QStringLiteral("DATE ") + dataFinal;
     l.secoes = secoes;
     const bool receita = secoes & SecaoReceita, despesa = secoes & SecaoDespesa;
 
@@ -158,24 +163,27 @@ LeituraAnx1 LeAnx1(TSQLConnection &conexao, const QString &di, const QString &df
             3, false, 2, est);
     }
 
-    // 9. The liquidations are grouped by a sort of the rows up to the day
+    // 9. The liquidations are grouped by commitment, meet their commitments,
+    // are grouped again by code and appropriation line, and only then is the
+    // line's class joined: one lookup per line instead of one per commitment.
+    // Up to August the groups come from a sort of the rows up to the day
     // ("PKEMP + 0"): walking the commitment index instead fetches every
-    // liquidation of the year, in index order, to test its date. The groups
-    // meet their commitments, are grouped again by code and appropriation
-    // line, and only then is the line's class joined: one lookup per line
-    // instead of one per commitment. Up to April few commitments have been
-    // liquidated, and a key lookup per group costs less than reading the
-    // whole of DESPES; later most have, and a hash join (the "+ 0" on
-    // DESPES's key) reads DESPES once instead of looking each one up.
-    const bool poucosLiquidados = l.dataFinal.mid(4, 2).toInt() <= 4;
+    // liquidation of the year, in index order, to test its date; from
+    // September on most of them are summed anyway and the walk saves the
+    // sort. Up to April few commitments have been liquidated and each group
+    // looks its commitment up by key; later a hash join (the "+ 0" on
+    // DESPES's key) reads DESPES once instead.
+    const int mesFinal = l.dataFinal.mid(4, 2).toInt();
+    const bool poucosLiquidados = mesFinal <= 4;
     l.liquidacoes = leGrupos(conexao,
         QStringLiteral("SELECT G.CATEC, DESDIS.TIPO, DESDIS.ELEMENTO, DESDIS.EXTRA, SUM(G.PER), SUM(G.ACU)"
                        " FROM (SELECT DESPES.CATEC, DESPES.FICHA, SUM(L.PER) AS PER, SUM(L.ACU) AS ACU"
-                       " FROM (SELECT PKEMP + 0 AS PKEMP, SUM(CASE WHEN DATAE BETWEEN %1 AND %2 THEN VADEM ELSE 0 END) AS PER,"
+                       " FROM (SELECT PKEMP%4 AS PKEMP, SUM(CASE WHEN DATAE BETWEEN %1 AND %2 THEN VADEM ELSE 0 END) AS PER,"
                        " SUM(VADEM) AS ACU FROM VIEWLIQ WHERE DATAE <= %2 GROUP BY 1) L"
                        " INNER JOIN DESPES ON (DESPES.PKEMP%3 = L.PKEMP) GROUP BY 1, 2) G"
                        " INNER JOIN DESDIS ON (DESDIS.FICHA = G.FICHA) GROUP BY 1, 2, 3, 4")
-            .arg(di, df, poucosLiquidados ? QString() : QStringLiteral(" + 0")), 3, true, 2, est);
+            .arg(di, df, poucosLiquidados ? QString() : QStringLiteral(" + 0"),
+                 mesFinal >= 9 ? QString() : QStringLiteral(" + 0")), 3, true, 2, est);
 
     // 10. The commitments not liquidated at the year's end. The revenue's
     // deficit takes every one of a budgetary line; the expense lines those
