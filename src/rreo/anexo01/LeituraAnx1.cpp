@@ -91,10 +91,7 @@ LeituraAnx1 LeAnx1(TSQLConnection &conexao, const QString &dataInicial, const QS
     l.dataInicial = dataInicial;
     l.dataFinal = dataFinal;
     l.sexto = dataFinal.mid(4, 2) == QLatin1String("12");
-    // Typed date literals: compared with a column, a plain string is
-    // converted to a date again for every row it meets, a sixth to a third
-    // of a grouped read's time.
-    const QString di = QStringLiteral("DATE ") + dataInicial, df = QStringLiteral("DATE ") + dataFinal;
+    const QString di = DataSql(dataInicial), df = DataSql(dataFinal);
     l.secoes = secoes;
     const bool receita = secoes & SecaoReceita, despesa = secoes & SecaoDespesa;
 

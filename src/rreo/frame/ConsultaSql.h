@@ -15,6 +15,17 @@
 
 namespace rreo {
 
+// A date for an engine's own read: a quoted literal ('31.12.2014') becomes a
+// typed one (DATE '31.12.2014'), converted once when the statement is
+// prepared; a plain string compared with a date column is converted again for
+// every row, a sixth to a third of a grouped read's time. A bound parameter
+// (":DF") or a literal already typed is left as it is. The statements a line
+// shows the user (FILTRO) keep their plain literals.
+inline QString DataSql(const QString &data)
+{
+    return data.startsWith(QLatin1Char('\'')) ? QStringLiteral("DATE ") + data : data;
+}
+
 template <typename F>
 void PercorreConsulta(TSQLConnection &conexao, const QString &sql, int *contador, F &&linha)
 {
