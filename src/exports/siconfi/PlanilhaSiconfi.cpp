@@ -152,7 +152,7 @@ std::vector<Deducao> LeDeducoes(TSQLConnection &c, int ano)
         " JOIN RECDIS D ON D.FICHA = R.FICHA JOIN RECTAB T ON T.CODRE = R.CODRE"
         " WHERE D.EXTRA = 'N' AND SUBSTRING(R.CODRE_REF FROM 1 FOR 4) = '9510' AND T.VALIDO = 'S'"
         " AND E.DTLAN BETWEEN %1 AND %2 GROUP BY T.CONTA_SICONFI")
-                            .arg(DataSql(1, 1, ano), DataSql(31, 12, ano));
+                            .arg(rreo::DataSql(DataSql(1, 1, ano)), rreo::DataSql(DataSql(31, 12, ano)));
     rreo::PercorreConsulta(c, sql, static_cast<int *>(nullptr), [&](TSQLQuery &q) {
         out.push_back({TextoColuna(q, 0), -cel(q, 1)});
     });
@@ -162,7 +162,7 @@ std::vector<Deducao> LeDeducoes(TSQLConnection &c, int ano)
 SaldosRazao LeSaldosRazao(TSQLConnection &c, int ano)
 {
     SaldosRazao r;
-    const QString fim = DataSql(31, 12, ano);
+    const QString fim = rreo::DataSql(DataSql(31, 12, ano));
     const QString ind = QStringLiteral("COALESCE(C.ISF, P.IDENTIFICADOR_SUP_FINAN)");
     // The four balances in one read: each a sum over its own accounts.
     const QString sql =

@@ -254,8 +254,8 @@ Grupo grupoDe(TSQLQuery &q)
 QString sqlLiquidacoes(const QString &vinculo, bool mensal, const QDate &inicioJanela = {})
 {
     const QString tipoEmpenho = mensal ? QStringLiteral(" B.TIPO AS TIPO_EMP,") : QString();
-    const QString vencido = mensal ? QStringLiteral(", CASE WHEN VENCI < '%1' THEN 1 ELSE 0 END AS VENCIDO")
-                                         .arg(inicioJanela.toString(QStringLiteral("dd.MM.yyyy")))
+    const QString vencido = mensal ? QStringLiteral(", CASE WHEN VENCI < %1 THEN 1 ELSE 0 END AS VENCIDO")
+                                         .arg(rreo::DataSql(inicioJanela.toString(QStringLiteral("''dd.MM.yyyy''"))))
                                    : QString();
     const QString grupos = mensal ? QStringLiteral("1, 2, 3, 4, 5, 6, 7, 8, 9, 10") : QStringLiteral("1, 2, 3, 4, 5, 6, 7, 8");
     return QStringLiteral("SELECT G.MES, G.ANO, G.CATEC, C.TIPO,%1 C.EMPRESA, C.EXTRA, G.TPEM,"
