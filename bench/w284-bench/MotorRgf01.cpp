@@ -50,10 +50,14 @@ qint64 piso(bench::Ambiente &a, int periodo)
         "FROM CALCULA_APAGAR('31.12.' || (SELECT MEXER FROM CADCLI)) A INNER JOIN DESPES B ON B.PKEMP = A.PKEMP "
         "INNER JOIN DESDIS C ON C.FICHA = B.FICHA GROUP BY 1, 2)");
     // The previous exercise's run always reads the unpaid commitments; the
-    // current one at the year's end, or outside SP.
+    // current one at the year's end, or outside SP. A period that ends in
+    // December reads no previous exercise: its window lies in the current one.
     qint64 nAnt = 0, nAtual = 0;
+    std::function<void()> anterior;
+    if (mesFinal(periodo) < 12)
+        anterior = [&] { nAnt = bench::contaLinhas(a.anterior, liquidacoes) + bench::contaLinhas(a.anterior, apagar); };
     const rreo::ErrosExercicios e = rreo::AmbosExercicios(
-        [&] { nAnt = bench::contaLinhas(a.anterior, liquidacoes) + bench::contaLinhas(a.anterior, apagar); },
+        anterior,
         [&] {
             nAtual = bench::contaLinhas(a.atual, liquidacoes);
             const bool sp = bench::contaLinhas(a.atual, QStringLiteral("SELECT COUNT(*) FROM CADCLI WHERE EST = 'SP'")) > 0;

@@ -7,6 +7,7 @@
 #include "Motores.h"
 
 #include "rgf/anexo03/RGF03Quadro.h"
+#include "rreo/frame/ConsultaSql.h"
 
 namespace {
 
@@ -24,8 +25,9 @@ int calculo(bench::Ambiente &a, int periodo)
 
 qint64 piso(bench::Ambiente &a, int periodo)
 {
-    const QString fim = bench::dataSql(a.ano, 4 * periodo, periodo == 2 ? 31 : periodo == 1 ? 30 : 31);
-    const QString inicio = bench::dataSql(a.ano, 1, 1);
+    // Typed, as the engine binds its dates.
+    const QString fim = rreo::DataSql(bench::dataSql(a.ano, 4 * periodo, periodo == 2 ? 31 : periodo == 1 ? 30 : 31));
+    const QString inicio = rreo::DataSql(bench::dataSql(a.ano, 1, 1));
     const QString tce = QStringLiteral(
         "SELECT COUNT(*) FROM (SELECT SUBSTRING(BALCO FROM 1 FOR 7) P, DATAE, SUM(CREDI) CR, SUM(DEBIT) DB FROM CONDIA_TCE "
         "WHERE (BALCO LIKE '8111%' OR BALCO LIKE '71213%' OR BALCO LIKE '71214%') AND DATAE BETWEEN %1 AND %2 GROUP BY 1, 2)")
