@@ -150,8 +150,11 @@ LeituraAnx3 LeAnx3(TSQLConnection &conexao, int exercicio, const QDate &dataFina
     LeituraAnx3 r;
     const QDate ini(exercicio, 1, 1);
     const bool comEntidade = !entidade.trimmed().isEmpty();
+    // By month, not by day: the columns are whole months, and a group per
+    // day fetched several times the rows the columns need.
     QString sql = QStringLiteral(
-        "SELECT SUBSTRING(CONDIA_TCE.BALCO FROM 1 FOR 7) AS PREFIXO, CONDIA_TCE.DATAE, "
+        "SELECT SUBSTRING(CONDIA_TCE.BALCO FROM 1 FOR 7) AS PREFIXO, "
+        "CASE WHEN CONDIA_TCE.DATAE = :INI THEN 0 ELSE EXTRACT(MONTH FROM CONDIA_TCE.DATAE) END AS MES, "
         "CAST(COALESCE(SUM(CONDIA_TCE.CREDI), 0) AS DOUBLE PRECISION) AS CREDI, "
         "CAST(COALESCE(SUM(CONDIA_TCE.DEBIT), 0) AS DOUBLE PRECISION) AS DEBIT FROM CONDIA_TCE "
         "WHERE ((CONDIA_TCE.BALCO LIKE '8111%') OR (CONDIA_TCE.BALCO LIKE '71213%') OR (CONDIA_TCE.BALCO LIKE '71214%')) "
@@ -160,17 +163,18 @@ LeituraAnx3 LeAnx3(TSQLConnection &conexao, int exercicio, const QDate &dataFina
         sql += QStringLiteral(" AND (CONDIA_TCE.EMPRESA = :EMPRESA) ");
     sql += QStringLiteral(" GROUP BY 1, 2");
     le(conexao, sql, ini, dataFinal, entidade, est, [&](TSQLQuery &q) {
-        r.tce.push_back({q.Fields()[0]->AsString().trimmed(), q.Fields()[1]->AsDate(), num(q.Fields()[2].get()),
+        r.tce.push_back({q.Fields()[0]->AsString().trimmed(), q.Fields()[1]->AsInteger(), num(q.Fields()[2].get()),
                          num(q.Fields()[3].get())});
     });
-    sql = QStringLiteral("SELECT CONDIA.DATAE, CAST(COALESCE(SUM(CONDIA.CREDI), 0) AS DOUBLE PRECISION), "
+    sql = QStringLiteral("SELECT CASE WHEN CONDIA.DATAE = :INI THEN 0 ELSE EXTRACT(MONTH FROM CONDIA.DATAE) END, "
+                         "CAST(COALESCE(SUM(CONDIA.CREDI), 0) AS DOUBLE PRECISION), "
                          "CAST(COALESCE(SUM(CONDIA.DEBIT), 0) AS DOUBLE PRECISION) FROM CONDIA "
                          "WHERE (CONDIA.BALCO LIKE '812%') AND (CONDIA.DATAE BETWEEN :INI AND :FIM) ");
     if (comEntidade)
         sql += QStringLiteral(" AND (CONDIA.EMPRESA = :EMPRESA) ");
     sql += QStringLiteral(" GROUP BY 1");
     le(conexao, sql, ini, dataFinal, entidade, est, [&](TSQLQuery &q) {
-        r.propria.push_back({QString(), q.Fields()[0]->AsDate(), num(q.Fields()[1].get()), num(q.Fields()[2].get())});
+        r.propria.push_back({QString(), q.Fields()[0]->AsInteger(), num(q.Fields()[1].get()), num(q.Fields()[2].get())});
     });
     return r;
 }
@@ -193,11 +197,14 @@ void Gera_Despesa(std::vector<LinhaAnx3> &linhas, const LeituraAnx3 &l, const Pe
     };
     const double d = divisor == 0 ? 1.0 : double(divisor);
     const QDate janeiro(p.exercicio, 1, 1);
-    // The dates of each column: the opening day, then each period shown.
+    // The dates of each column: the opening day, then each period shown; and
+    // the groups' months they take in (0 is 1 January).
     std::vector<std::pair<QDate, QDate>> datas = {{janeiro, janeiro}};
+    std::vector<std::pair<int, int>> meses = {{0, 0}};
     for (int k = 1; k <= p.indice + 1; ++k) {
         const PeriodoRGF pk = p.semestral() ? PeriodoRGF::semestre(k, p.exercicio) : PeriodoRGF::quadrimestre(k, p.exercicio);
         datas.push_back({pk.dataInicial(), pk.dataFinal()});
+        meses.push_back({pk.dataInicial() == janeiro ? 0 : pk.dataInicial().month(), pk.dataFinal().month()});
     }
     auto fmt = [](const QDate &x) { return x.toString(QStringLiteral("MM/dd/yyyy")); };
     for (const auto &[razoes, totais] : blocos) {
@@ -209,7 +216,7 @@ void Gera_Despesa(std::vector<LinhaAnx3> &linhas, const LeituraAnx3 &l, const Pe
             for (size_t k = 0; k < datas.size(); ++k) {
                 double cr = 0, db = 0;
                 for (const GrupoGarantia &g : rz.propria ? l.propria : l.tce) {
-                    if (g.data < datas[k].first || g.data > datas[k].second)
+                    if (g.mes < meses[k].first || g.mes > meses[k].second)
                         continue;
                     bool conta = rz.propria;
                     for (const QString &m : rz.mascaras)

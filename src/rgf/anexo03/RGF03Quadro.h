@@ -44,10 +44,11 @@ std::vector<LinhaAnx3> LeQuadroAnx3(TClientDataSet &cds);
 // store lacks it.
 void Cria_Tabela_Anx3_P632(rreo::IStoredTables &store, const QString &tipoGeracao);
 
-// One group of guarantee postings.
+// One group of guarantee postings: the periods are whole months, and the
+// opening column is 1 January alone.
 struct GrupoGarantia {
     QString prefixo; // the account's first seven digits ("" for the entity's ledger)
-    QDate data;
+    int mes = 0;     // 0: posted on 1 January; else the month (1 January's postings not included)
     double credi = 0, debit = 0;
 };
 
@@ -59,7 +60,7 @@ struct Anx3Estatisticas {
     int consultas = 0;
 };
 
-// The postings from 1 January to `dataFinal`, grouped; `entidade` empty:
+// The postings from 1 January to `dataFinal`, grouped by month; `entidade` empty:
 // every entity (bound value otherwise).
 LeituraAnx3 LeAnx3(TSQLConnection &conexao, int exercicio, const QDate &dataFinal, const QString &entidade,
                    Anx3Estatisticas *est = nullptr);
