@@ -261,6 +261,9 @@ struct Leituras {
 
 struct Datas {
     QString inicio, fim, segundoMes, fimCaixa;
+    // The same dates for the engine's own reads (see DataSql); the rows'
+    // statements keep the plain ones.
+    Datas tipadas() const { return {DataSql(inicio), DataSql(fim), DataSql(segundoMes), DataSql(fimCaixa)}; }
 };
 
 QString joinReceita(const QString &tabela, const QString &campoFicha, const QString &campoDeduz)
@@ -339,9 +342,10 @@ struct Bases {
 // The grouped reads of one database. `anterior`: only what the previous
 // exercise's columns take (year-to-date revenues and execution, the unpaid
 // commitments, the cash balances).
-Leituras le(TSQLConnection &c, const Selecao &s, const Datas &d, const Bases &bases, bool sexto, bool anterior,
-            bool primeiroBimestre, Anx4Estatisticas *est)
+Leituras le(TSQLConnection &c, const Selecao &s, const Datas &datasDoPeriodo, const Bases &bases, bool sexto,
+            bool anterior, bool primeiroBimestre, Anx4Estatisticas *est)
 {
+    const Datas d = datasDoPeriodo.tipadas();
     Leituras l;
     const QString somaPeriodo = QStringLiteral("SUM(CASE WHEN %1 >= %2 THEN %3 ELSE 0 END)");
     if (!anterior) {
@@ -636,7 +640,7 @@ void regraReserva(TSQLConnection &c, const Datas &d, LinhaAnx4 &l, Anx4Estatisti
         QStringLiteral("SELECT (SELECT COALESCE(SUM(DESDIS.DOTAC), 0) FROM DESDIS WHERE (NOT DESDIS.EMPRESA IS NULL) AND %1),"
                        " (SELECT COALESCE(SUM(DESALD.VALOR), 0) FROM DESALD INNER JOIN DESDIS ON (DESDIS.FICHA = DESALD.FICHA)"
                        " WHERE (DESALD.DTLAN <= %2) AND %1) FROM RDB$DATABASE")
-            .arg(cond, d.fim);
+            .arg(cond, DataSql(d.fim));
     PercorreConsulta(c, sql, est, [&](TSQLQuery &q) {
         l.v[a4PrevInicial] = ValorOuZero(q.Fields()[0].get());
         l.v[a4Acumulado] = l.v[a4PrevInicial] + ValorOuZero(q.Fields()[1].get());

@@ -307,10 +307,9 @@ std::vector<LinhaAnx6> TRREO_ANX6_REC_DES::Calcula(TSQLConnection &c, const TAnx
     Anx6Estatisticas local;
     Anx6Estatisticas &e = est ? *est : local;
     e = {};
-    const QString &di = p.ANX6_DataInicial;
-    const QString &df = p.ANX6_DataFinal;
-    const bool dezembro = mesFinal(df) == QLatin1String("12");
-    const bool sexto = SextoBimestre(df);
+    const QString di = DataSql(p.ANX6_DataInicial), df = DataSql(p.ANX6_DataFinal);
+    const bool dezembro = mesFinal(p.ANX6_DataFinal) == QLatin1String("12");
+    const bool sexto = SextoBimestre(p.ANX6_DataFinal);
 
     // --- the variant, the parameters
     QString empenhadoStn, mexer, cgc;

@@ -417,7 +417,7 @@ void leDotacoes(TSQLConnection &c, const TAnx8Parametros &p, DadosAnx8 &d, Anx8E
 DadosAnx8 TRREO_ANX8::Le(TSQLConnection &c, const TAnx8Parametros &p, Anx8Estatisticas *est)
 {
     DadosAnx8 d;
-    const QString di = sqlData(p.dataInicial), df = sqlData(p.dataFinal);
+    const QString di = DataSql(sqlData(p.dataInicial)), df = DataSql(sqlData(p.dataFinal));
     const QString ano = QString::number(p.exercicio());
     const QString dez31 = QStringLiteral("'31.12.") + ano + QLatin1Char('\'');
     const QString jan01 = QStringLiteral("'01.01.") + ano + QLatin1Char('\'');

@@ -68,7 +68,7 @@ void PercorreConsulta(TSQLConnection &conexao, const QString &sql,
 }
 
 // A derived table of every expense line's appropriation and its changes up
-// to `dataFinal` (an SQL date literal or a ":NAME" parameter), with the
+// to `dataFinal` (an SQL date literal, typed here, or a ":NAME" parameter), with the
 // columns FICHA, CATEC, VINGRUPO, VINCODIGO, DOTAC and ALTDO as DESPESA_NIVEL
 // gives them (lines of carried-over commitments, BALCO 3211, left out, nulls
 // as 0). For an engine that needs only those columns: the procedure also
@@ -80,7 +80,7 @@ inline QString DotacoesAte(const QString &dataFinal)
                           " COALESCE(L.ALTDO, 0) AS ALTDO FROM DESDIS X LEFT JOIN (SELECT FICHA, SUM(VALOR) AS ALTDO"
                           " FROM DESALD WHERE DTLAN <= %1 GROUP BY 1) L ON L.FICHA = X.FICHA"
                           " WHERE X.BALCO IS NULL OR X.BALCO NOT LIKE '3211%')")
-        .arg(dataFinal);
+        .arg(DataSql(dataFinal));
 }
 
 // A column's amount, 0 when null.
