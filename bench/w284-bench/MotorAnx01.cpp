@@ -7,6 +7,7 @@
 #include "rreo/anexo01/LeituraAnx1.h"
 #include "rreo/anexo01/RREO_ANX1_DESPESA.h"
 #include "rreo/anexo01/RREO_ANX1_RECEITA.h"
+#include "rreo/frame/ConsultaSql.h"
 #include "sqlset/SQLConnection.h"
 
 using namespace rreo;
@@ -46,12 +47,14 @@ int calculo(bench::Ambiente &a, int bimestre)
 }
 
 // Every table either section reads, once, grouped by the key the reading
-// groups it by, without the joins that give the groups their class; the
-// sixth bimester adds the year-end balances procedure's rows, grouped.
+// groups it by; the liquidations (and in the sixth bimester the year-end
+// balances procedure's rows) joined with the commitment that gives them
+// their class, as the other annexes' floors join it, the line's class left
+// out.
 qint64 piso(bench::Ambiente &a, int bimestre)
 {
     TSQLConnection &atual = a.atual;
-    const QString di = bench::inicioBimestre(a.ano, bimestre), df = bench::fimBimestre(a.ano, bimestre);
+    const QString di = DataSql(bench::inicioBimestre(a.ano, bimestre)), df = DataSql(bench::fimBimestre(a.ano, bimestre));
     auto conta = [&](const QString &sql) {
         return bench::contaLinhas(atual, QStringLiteral("SELECT COUNT(*) FROM (") + sql + QStringLiteral(")"));
     };
@@ -63,10 +66,13 @@ qint64 piso(bench::Ambiente &a, int bimestre)
     n += conta(QStringLiteral("SELECT FICHA, IE, SUM(VALOR) AS V FROM DESALD WHERE DTLAN <= %1 GROUP BY 1, 2").arg(df));
     n += conta(QStringLiteral("SELECT CATEC, TIPO, ELEMENTO, SUM(CASE WHEN DATAE BETWEEN %1 AND %2 THEN VADEM ELSE 0 END) AS PER,"
                               " SUM(VADEM) AS ACU FROM DESPES WHERE DATAE <= %2 GROUP BY 1, 2, 3").arg(di, df));
-    n += conta(QStringLiteral("SELECT PKEMP, SUM(CASE WHEN DATAE BETWEEN %1 AND %2 THEN VADEM ELSE 0 END) AS PER,"
-                              " SUM(VADEM) AS ACU FROM VIEWLIQ WHERE DATAE <= %2 GROUP BY 1").arg(di, df));
+    n += conta(QStringLiteral("SELECT E.CATEC, E.FICHA, SUM(CASE WHEN L.DATAE BETWEEN %1 AND %2 THEN L.VADEM ELSE 0 END) AS PER,"
+                              " SUM(L.VADEM) AS ACU FROM VIEWLIQ L JOIN DESPES E ON E.PKEMP = L.PKEMP"
+                              " WHERE L.DATAE <= %2 GROUP BY 1, 2").arg(di, df));
     if (bimestre == 6)
-        n += conta(QStringLiteral("SELECT FICHA, SUM(NPROCESSADO) AS V FROM CALCULA_APAGAR('31.12.%1') GROUP BY 1").arg(a.ano));
+        n += conta(QStringLiteral("SELECT E.CATEC, E.TIPO, E.ELEMENTO, A.FICHA, SUM(A.NPROCESSADO) AS V"
+                                  " FROM CALCULA_APAGAR('31.12.%1') A JOIN DESPES E ON E.PKEMP = A.PKEMP"
+                                  " GROUP BY 1, 2, 3, 4").arg(a.ano));
     return n;
 }
 

@@ -8,6 +8,7 @@
 
 #include "rreo/anexo04/RREO_ANX4.h"
 #include "rreo/frame/AmbosExercicios.h"
+#include "rreo/frame/ConsultaSql.h"
 
 using namespace rreo;
 
@@ -34,7 +35,7 @@ qint64 pisoExercicio(bench::Ambiente &a, TSQLConnection *c, int bimestre)
     {
         const bool atual = c == &a.atual;
         const int ano = atual ? a.ano : a.ano - 1;
-        const QString inicio = bench::inicioBimestre(ano, bimestre), fim = bench::fimBimestre(ano, bimestre);
+        const QString inicio = DataSql(bench::inicioBimestre(ano, bimestre)), fim = DataSql(bench::fimBimestre(ano, bimestre));
         const QString empresa = QStringLiteral(" INNER JOIN TABEMPRESA T ON T.EMPRESA = %1.EMPRESA WHERE T.TIPO = 8");
         if (atual) {
             n += grupos(*c, QStringLiteral("SELECT O.CODRE, SUM(O.TOTOR) A FROM RECORC O") + empresa.arg(QStringLiteral("O")) +
@@ -61,7 +62,7 @@ qint64 pisoExercicio(bench::Ambiente &a, TSQLConnection *c, int bimestre)
                                 empresa.arg(QStringLiteral("D")) + QStringLiteral(" AND P.DATAE <= %1 GROUP BY 1, 2").arg(fim));
         n += grupos(*c, QStringLiteral("SELECT D.BALCO, SUM(O.CREDI - O.DEBIT) A FROM ORDCAI O INNER JOIN DESCON D ON D.CONTA = O.CONTA") +
                             empresa.arg(QStringLiteral("D")) +
-                            QStringLiteral(" AND O.DTLAN <= %1 GROUP BY 1").arg(bench::fimBimestre(a.ano, bimestre)));
+                            QStringLiteral(" AND O.DTLAN <= %1 GROUP BY 1").arg(DataSql(bench::fimBimestre(a.ano, bimestre))));
     }
     return n;
 }

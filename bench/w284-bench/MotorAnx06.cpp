@@ -9,6 +9,7 @@
 #include "platform/data/ClientDataSet.h"
 #include "rreo/anexo06/RREO_ANX6_REC_DES.h"
 #include "rreo/frame/AmbosExercicios.h"
+#include "rreo/frame/ConsultaSql.h"
 
 using namespace rreo;
 
@@ -46,7 +47,7 @@ int calculo(bench::Ambiente &a, int bimestre)
 qint64 pisoExercicio(TSQLConnection &c, int ano, int bimestre)
 {
     const TAnx6Parametros p = parametros(ano, bimestre);
-    const QString &di = p.ANX6_DataInicial, &df = p.ANX6_DataFinal;
+    const QString di = DataSql(p.ANX6_DataInicial), df = DataSql(p.ANX6_DataFinal);
     qint64 linhas = 0;
     const QStringList consultas = {
         QStringLiteral("SELECT COUNT(*) FROM (SELECT R.CODRE, T.CODRE AS CT, SUM(CASE WHEN E.DTLAN >= %1 THEN E.VAREC ELSE 0 END) A,"

@@ -8,6 +8,7 @@
 
 #include "platform/data/ClientDataSet.h"
 #include "rreo/anexo07/RREO_ANX7.h"
+#include "rreo/frame/ConsultaSql.h"
 
 #include <QDate>
 
@@ -35,7 +36,7 @@ int calculo(bench::Ambiente &a, int bimestre)
 
 qint64 piso(bench::Ambiente &a, int bimestre)
 {
-    const QString fim = bench::fimBimestre(a.ano, bimestre);
+    const QString fim = DataSql(bench::fimBimestre(a.ano, bimestre));
     const QString restos = QStringLiteral(" FROM DESPES E JOIN DESDIS D ON D.FICHA = E.FICHA");
     const QString onde = QStringLiteral(" WHERE E.CODLO_ANT IS NOT NULL");
     // The carried commitments, grouped by the codes that classify them.

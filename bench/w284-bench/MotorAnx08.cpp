@@ -8,6 +8,7 @@
 #include "Motores.h"
 
 #include "rreo/anexo08/RREO_ANX8.h"
+#include "rreo/frame/ConsultaSql.h"
 
 #include <QDate>
 
@@ -34,7 +35,7 @@ int calculo(bench::Ambiente &a, int bimestre)
 
 qint64 piso(bench::Ambiente &a, int bimestre)
 {
-    const QString di = bench::inicioBimestre(a.ano, bimestre), df = bench::fimBimestre(a.ano, bimestre);
+    const QString di = DataSql(bench::inicioBimestre(a.ano, bimestre)), df = DataSql(bench::fimBimestre(a.ano, bimestre));
     auto conta = [&](const QString &sql) { return bench::contaLinhas(a.atual, QStringLiteral("SELECT COUNT(*) FROM (") + sql + QStringLiteral(")")); };
     qint64 n = conta(QStringLiteral("SELECT FICHA, SUM(ORCADA_ATUAL) A, SUM(ATUAL) B FROM RECEITA_NIVEL(%1, %2) GROUP BY 1").arg(di, df));
     n += conta(QStringLiteral("SELECT FICHA, FICHADEDUZ, SUM(VAREC) A FROM RECEIT WHERE DTLAN <= %1 GROUP BY 1, 2").arg(df));

@@ -7,6 +7,7 @@
 #include "Motores.h"
 
 #include "rreo/anexo09/RREO_ANX9.h"
+#include "rreo/frame/ConsultaSql.h"
 
 #include <QDate>
 
@@ -24,7 +25,7 @@ int calculo(bench::Ambiente &a, int bimestre)
 
 qint64 piso(bench::Ambiente &a, int bimestre)
 {
-    const QString df = bench::fimBimestre(a.ano, bimestre);
+    const QString df = DataSql(bench::fimBimestre(a.ano, bimestre));
     qint64 n = bench::contaLinhas(a.atual, QStringLiteral("SELECT COUNT(*) FROM (SELECT CODRE, SUM(TOTOR) AS V FROM RECDIS GROUP BY 1)"));
     n += bench::contaLinhas(a.atual, QStringLiteral("SELECT COUNT(*) FROM (SELECT FICHA, SUM(VALOR) AS V FROM RECALP"
                                                     " WHERE DTLAN <= %1 GROUP BY 1)").arg(df));

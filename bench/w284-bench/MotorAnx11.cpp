@@ -7,6 +7,7 @@
 #include "Motores.h"
 
 #include "rreo/anexo11/RREO_ANX11_REC_DES.h"
+#include "rreo/frame/ConsultaSql.h"
 
 using namespace rreo;
 
@@ -29,7 +30,7 @@ int calculo(bench::Ambiente &a, int regra)
 
 qint64 piso(bench::Ambiente &a, int regra)
 {
-    const QString di = bench::dataSql(a.ano, 1, 1), df = bench::dataSql(a.ano, 12, 31);
+    const QString di = DataSql(bench::dataSql(a.ano, 1, 1)), df = DataSql(bench::dataSql(a.ano, 12, 31));
     qint64 n = bench::contaLinhas(a.atual, QStringLiteral("SELECT COUNT(*) FROM (SELECT CODRE, SUM(TOTOR) AS V FROM RECDIS GROUP BY 1)"));
     n += bench::contaLinhas(a.atual, QStringLiteral("SELECT COUNT(*) FROM (SELECT FICHA, SUM(VALOR) AS V FROM RECALP"
                                                     " WHERE DTLAN <= %1 GROUP BY 1)").arg(df));

@@ -8,6 +8,7 @@
 #include "Motores.h"
 
 #include "rreo/anexo12/RREO_ANX12.h"
+#include "rreo/frame/ConsultaSql.h"
 
 #include <QDate>
 
@@ -37,7 +38,7 @@ int calculo(bench::Ambiente &a, int bimestre)
 
 qint64 piso(bench::Ambiente &a, int bimestre)
 {
-    const QString di = bench::dataSql(a.ano, 1, 1), df = bench::fimBimestre(a.ano, bimestre);
+    const QString di = DataSql(bench::dataSql(a.ano, 1, 1)), df = DataSql(bench::fimBimestre(a.ano, bimestre));
     auto conta = [&](const QString &sql) {
         return bench::contaLinhas(a.atual, QStringLiteral("SELECT COUNT(*) FROM (") + sql + QStringLiteral(")"));
     };
