@@ -117,16 +117,17 @@ const QString kSqlDotacao = QStringLiteral(
     " INNER JOIN VINCODIGO ON (VINCODIGO.VINGRUPO = A.VINGRUPO AND VINCODIGO.VINCODIGO = A.VINCODIGO)%2"
     " WHERE A.VINGRUPO LIKE '12%' AND %3 GROUP BY 1, 2")
         .arg(kRpps, kJuntaRpps, kClassesDespesa.arg(QStringLiteral("A")), DotacoesAte(QStringLiteral(":DATAF")));
-// SP: what those links liquidated up to the last day. The liquidations are
-// grouped by commitment first and meet the commitments of the links in one
-// hash join (the "+ 0" on DESPES's key), not each through the commitment's
-// index; the classes are joined per commitment group.
+// SP: what those links liquidated up to the last day. The commitments of
+// the links, a small part of the year's, lead and each looks its
+// liquidations up through their commitment index (the "+ 0" keeps DESPES's
+// key out of it): grouping every liquidation of the year by commitment
+// before meeting them took over twice as long. The classes are joined per
+// commitment group.
 const QString kSqlLiquidacoes = QStringLiteral(
     "SELECT LEFT(G.CATEC, 3) AS CHAVE, %1 AS RPPS, CAST(SUM(G.VADEM) AS DOUBLE PRECISION) AS VALOR"
     " FROM (SELECT DESPES.CATEC, DESPES.FICHA, DESPES.VINGRUPO, DESPES.VINCODIGO, SUM(L.VADEM) AS VADEM"
-    " FROM (SELECT PKEMP + 0 AS PKEMP, SUM(VADEM) AS VADEM FROM VIEWLIQ WHERE DATAE <= :DATAF GROUP BY 1) L"
-    " INNER JOIN DESPES ON (DESPES.PKEMP + 0 = L.PKEMP)"
-    " WHERE DESPES.VINGRUPO LIKE '12%' AND %3 GROUP BY 1, 2, 3, 4) G"
+    " FROM DESPES INNER JOIN VIEWLIQ L ON (L.PKEMP = DESPES.PKEMP + 0)"
+    " WHERE DESPES.VINGRUPO LIKE '12%' AND %3 AND L.DATAE <= :DATAF GROUP BY 1, 2, 3, 4) G"
     " INNER JOIN DESDIS ON (DESDIS.FICHA = G.FICHA)"
     " INNER JOIN VINCODIGO ON (VINCODIGO.VINGRUPO = G.VINGRUPO AND VINCODIGO.VINCODIGO = G.VINCODIGO)%2"
     " GROUP BY 1, 2").arg(kRpps, kJuntaRpps, kClassesDespesa.arg(QStringLiteral("DESPES")));
