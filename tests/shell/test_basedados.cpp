@@ -105,19 +105,7 @@ TEST_F(StartUp, PreviousExerciseThatExistsButDoesNotOpenIsNamedAndStopsItsReader
     const QString reserva = caminho + ".reserva";
     ASSERT_TRUE(QFile::copy(caminho, reserva));
     QProcess outro; // another program's embedded engine holding the file
-    struct Caso {
-        const char *nome;
-        std::function<void()> estraga;
-        const char *causa;
-    };
-    const Caso casos[] = {
-        {"danificada",
-         [&] { testsupport::damageDatabaseFile(caminho); },
-         "está danificada"},
-        {"em uso",
-         [&] { testsupport::holdDatabaseOpen(outro, caminho); },
-         "em uso por outro programa"},
-    };
+    const std::vector<testsupport::DatabaseFault> casos = testsupport::faultsOfAnExistingDatabase(caminho, outro);
     auto leAnterior = [&] {
         modulo->qrXML_Ant.Close();
         modulo->qrXML_Ant.SQL.SetText("SELECT MEXER FROM CADCLI");
@@ -126,16 +114,16 @@ TEST_F(StartUp, PreviousExerciseThatExistsButDoesNotOpenIsNamedAndStopsItsReader
         modulo->qrXML_Ant.Close();
         return mexer;
     };
-    for (const Caso &c : casos) {
-        SCOPED_TRACE(c.nome);
+    for (const testsupport::DatabaseFault &c : casos) {
+        SCOPED_TRACE(c.name);
         recorder->clear();
         modulo->ConexaoAnt.Close();
-        c.estraga();
+        c.apply();
         try {
             modulo->ConexaoAnt.Open();
             FAIL() << "opened";
         } catch (const EBancoAnteriorIndisponivel &e) {
-            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.causa))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.cause))) << e.message().toStdString();
             EXPECT_TRUE(e.message().contains(QStringLiteral("Base de Dados do ano anterior (2013)"))) << e.message().toStdString();
             EXPECT_TRUE(e.message().contains(caminho)) << e.message().toStdString();
         }
@@ -145,10 +133,7 @@ TEST_F(StartUp, PreviousExerciseThatExistsButDoesNotOpenIsNamedAndStopsItsReader
         EXPECT_EQ(modulo->ConexaoAnteriorDaExecucao(), &modulo->ConexaoAnt);
         EXPECT_THROW(leAnterior(), EBancoAnteriorIndisponivel);
 
-        if (outro.state() != QProcess::NotRunning) {
-            outro.closeWriteChannel();
-            ASSERT_TRUE(outro.waitForFinished(10000));
-        }
+        testsupport::releaseDatabase(outro);
         QFile::remove(caminho);
         ASSERT_TRUE(QFile::copy(reserva, caminho));
         QFile::setPermissions(caminho, QFile::ReadOwner | QFile::WriteOwner);
@@ -285,39 +270,24 @@ TEST_F(StartUp, DatabaseLostLockedOrDamagedWhileOpenIsToldAndTheProgramGoesOn)
     };
     ASSERT_EQ(exercicioLido(), "2014");
 
-    struct Caso {
-        const char *nome;
-        std::function<void()> estraga;
-        const char *causa;
-    };
     QProcess outro; // another program's embedded engine holding the file
-    const Caso casos[] = {
-        {"removida", [&] { QFile::remove(caminho); }, "não encontrada"},
-        {"danificada",
-         [&] { testsupport::damageDatabaseFile(caminho); },
-         "danificada"},
-        {"em uso",
-         [&] { testsupport::holdDatabaseOpen(outro, caminho); },
-         "em uso por outro programa"},
-    };
-    for (const Caso &c : casos) {
-        SCOPED_TRACE(c.nome);
+    std::vector<testsupport::DatabaseFault> casos = testsupport::faultsOfAnExistingDatabase(caminho, outro);
+    casos.insert(casos.begin(), {"removida", [&] { QFile::remove(caminho); }, "não encontrada"});
+    for (const testsupport::DatabaseFault &c : casos) {
+        SCOPED_TRACE(c.name);
         recorder->clear();
         modulo->Conexao.Close(); // fallen idle, as between two of the user's operations
-        c.estraga();
+        c.apply();
         EXPECT_THROW(exercicioLido(), EAbort);
         ASSERT_EQ(recorder->count(), 1u);
         const QString texto = recorder->last().text;
         EXPECT_EQ(recorder->last().kind, MessageKind::Erro);
-        EXPECT_TRUE(texto.contains(QString::fromUtf8(c.causa))) << texto.toStdString();
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(c.cause))) << texto.toStdString();
         EXPECT_TRUE(texto.contains(caminho)) << texto.toStdString();
         EXPECT_TRUE(texto.contains(QStringLiteral("continua aberto"))) << texto.toStdString();
         EXPECT_FALSE(FinalizacaoSolicitada);
         EXPECT_FALSE(pedido);
-        if (outro.state() != QProcess::NotRunning) {
-            outro.closeWriteChannel();
-            ASSERT_TRUE(outro.waitForFinished(10000));
-        }
+        testsupport::releaseDatabase(outro);
         restaura();
         EXPECT_EQ(exercicioLido(), "2014");
         EXPECT_EQ(recorder->count(), 1u);

@@ -149,4 +149,21 @@ void holdDatabaseOpen(QProcess &other, const QString &path)
         throw std::runtime_error("isql-fb did not open the database");
 }
 
+std::vector<DatabaseFault> faultsOfAnExistingDatabase(const QString &path, QProcess &other)
+{
+    return {
+        {"em uso", [path, &other] { holdDatabaseOpen(other, path); }, "em uso por outro programa"},
+        {"danificada", [path] { damageDatabaseFile(path); }, "está danificada"},
+    };
+}
+
+void releaseDatabase(QProcess &other)
+{
+    if (other.state() == QProcess::NotRunning)
+        return;
+    other.closeWriteChannel();
+    if (!other.waitForFinished(10000))
+        throw std::runtime_error("isql-fb did not let the database go");
+}
+
 }  // namespace testsupport

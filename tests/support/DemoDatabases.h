@@ -15,6 +15,9 @@
 #include <QProcess>
 #include <QString>
 
+#include <functional>
+#include <vector>
+
 namespace testsupport {
 
 // The exercise of the demo databases a test uses unless it names another.
@@ -48,5 +51,18 @@ void damageDatabaseFile(const QString &path);
 // file is let go when `other` ends (close its write channel). Throws
 // std::runtime_error when the program does not start or answer.
 void holdDatabaseOpen(QProcess &other, const QString &path);
+
+// The ways a database file that exists fails to open, each with a text its
+// message must hold: held by another program (in `other`), damaged.
+struct DatabaseFault {
+    const char *name;
+    std::function<void()> apply;
+    const char *cause;
+};
+std::vector<DatabaseFault> faultsOfAnExistingDatabase(const QString &path, QProcess &other);
+
+// Lets go of a database `other` holds, if it does. Throws std::runtime_error
+// when the program does not end.
+void releaseDatabase(QProcess &other);
 
 }  // namespace testsupport

@@ -438,40 +438,24 @@ TEST_F(FerramentaAnexo, APreviousDatabaseDamagedOrHeldStopsTheRunsThatReadIt)
     const QString reserva = caminho + QStringLiteral(".reserva");
     ASSERT_TRUE(QFile::copy(caminho, reserva));
     QProcess outro; // another program's embedded engine holding the file
-    struct Caso {
-        const char *nome;
-        std::function<void()> estraga;
-        const char *causa;
-    };
-    const Caso casos[] = {
-        {"em uso",
-         [&] { testsupport::holdDatabaseOpen(outro, caminho); },
-         "em uso por outro programa"},
-        {"danificada",
-         [&] { testsupport::damageDatabaseFile(caminho); },
-         "está danificada"},
-    };
     const std::pair<const char *, const char *> anexos[] = {{"RREO3", "3"}, {"RREO4", "3"}, {"RREO6", "3"}};
-    for (const Caso &c : casos) {
-        c.estraga();
+    for (const testsupport::DatabaseFault &c : testsupport::faultsOfAnExistingDatabase(caminho, outro)) {
+        c.apply();
         for (const auto &[anexo, periodo] : anexos) {
-            SCOPED_TRACE(std::string(c.nome) + " " + anexo);
-            const QString pasta = saida.path() + QLatin1Char('/') + QString::fromLatin1(c.nome) + QString::fromLatin1(anexo);
+            SCOPED_TRACE(std::string(c.name) + " " + anexo);
+            const QString pasta = saida.path() + QLatin1Char('/') + QString::fromUtf8(c.name) + QString::fromLatin1(anexo);
             const Saida s = ferramenta({QStringLiteral("--config"), inst.configDir(), QStringLiteral("--anexo"),
                                         QString::fromLatin1(anexo), QStringLiteral("--periodo"), QString::fromLatin1(periodo),
                                         QStringLiteral("--saida"), pasta});
             EXPECT_EQ(s.codigo, 1) << texto(s);
-            EXPECT_TRUE(s.err.contains(QString::fromUtf8(c.causa))) << texto(s);
+            EXPECT_TRUE(s.err.contains(QString::fromUtf8(c.cause))) << texto(s);
             EXPECT_TRUE(s.err.contains(QStringLiteral("Base de Dados do ano anterior (2013)"))) << texto(s);
             EXPECT_TRUE(s.err.contains(caminho)) << texto(s);
             EXPECT_FALSE(s.err.contains(QStringLiteral("Não foi encontrada"))) << texto(s);
             EXPECT_FALSE(s.out.contains(QStringLiteral("PDF:"))) << texto(s);
             EXPECT_TRUE(QDir(pasta).entryList(QDir::Files).isEmpty()) << texto(s);
         }
-        if (outro.state() != QProcess::NotRunning) {
-            outro.closeWriteChannel();
-            ASSERT_TRUE(outro.waitForFinished(10000));
-        }
+        testsupport::releaseDatabase(outro);
         QFile::remove(caminho);
         ASSERT_TRUE(QFile::copy(reserva, caminho));
     }
