@@ -412,6 +412,16 @@ void leDotacoes(TSQLConnection &c, const TAnx8Parametros &p, DadosAnx8 &d, Anx8E
                      });
 }
 
+// How the liquidations or payments up to the end date, grouped by
+// commitment, meet their commitments. In the first half of the exercise they
+// are a small part of the year's: each group looks its commitment up by key.
+// From then on one read of every commitment, met in a hash join (the "+ 0"
+// keeps the optimizer off DESPES's key), costs less than a lookup per group.
+QString chaveEmpenho(const TAnx8Parametros &p)
+{
+    return p.dataFinal.month() <= 6 ? QString() : QStringLiteral(" + 0");
+}
+
 } // namespace
 
 DadosAnx8 TRREO_ANX8::Le(TSQLConnection &c, const TAnx8Parametros &p, Anx8Estatisticas *est)
@@ -444,24 +454,38 @@ DadosAnx8 TRREO_ANX8::Le(TSQLConnection &c, const TAnx8Parametros &p, Anx8Estati
                          s.acumulado += valor(q.FieldByName(QStringLiteral("ATUAL")));
                      });
 
-    // Deductions of a tax's revenue, by the deducted line (FUNDEB and
-    // other 95/97/99 deductions left out).
+    // One read of the revenue entries, grouped by line, deducted line and
+    // account before the joins: the deductions of a tax's revenue by the
+    // deducted line (FUNDEB and other 95/97/99 deductions left out) and the
+    // FUNDEB cash receipts and applications by the account's kind.
     PercorreConsulta(c,
-                     QStringLiteral("SELECT F.CODRE, F.TIPO, SUM(G.PER) AS PER, SUM(G.ACU) AS ACU"
-                                    " FROM (SELECT FICHA, FICHADEDUZ,"
+                     QStringLiteral("SELECT CASE WHEN F.FICHA IS NULL THEN 0 ELSE 1 END AS DEDUZ,"
+                                    " CASE WHEN C.CONTA IS NOT NULL AND (R.CODRE LIKE '1724.01%' OR R.CODRE LIKE '1724.02%'"
+                                    "   OR (R.CODRE LIKE '1922%' AND C.TIPO IN ('FA', 'FU'))) THEN 1 ELSE 0 END AS ING,"
+                                    " CASE WHEN R.CODRE LIKE '1325%' AND C.TIPO IN ('FA', 'FU') THEN 1 ELSE 0 END AS APL,"
+                                    " F.CODRE, F.TIPO, SUM(G.PER) AS PER, SUM(G.ACU) AS ACU"
+                                    " FROM (SELECT FICHA, FICHADEDUZ, CONTA,"
                                     "   SUM(CASE WHEN DTLAN >= %1 THEN VAREC ELSE 0 END) AS PER, SUM(VAREC) AS ACU"
-                                    "   FROM RECEIT WHERE DTLAN <= %2 AND FICHADEDUZ IS NOT NULL GROUP BY 1, 2) G"
-                                    " JOIN RECDIS R ON R.FICHA = G.FICHA JOIN RECDIS F ON F.FICHA = G.FICHADEDUZ"
-                                    " WHERE R.CODRE LIKE '9%' AND R.CODRE NOT LIKE '95%' AND R.CODRE NOT LIKE '97%'"
-                                    " AND R.CODRE NOT LIKE '99%' GROUP BY 1, 2")
+                                    "   FROM RECEIT WHERE DTLAN <= %2 GROUP BY 1, 2, 3) G"
+                                    " JOIN RECDIS R ON R.FICHA = G.FICHA LEFT JOIN RECDIS F ON F.FICHA = G.FICHADEDUZ"
+                                    "   AND R.CODRE LIKE '9%' AND R.CODRE NOT LIKE '95%' AND R.CODRE NOT LIKE '97%'"
+                                    "   AND R.CODRE NOT LIKE '99%'"
+                                    " LEFT JOIN DESCON C ON C.CONTA = G.CONTA GROUP BY 1, 2, 3, 4, 5")
                          .arg(di, df),
                      est, [&](TSQLQuery &q) {
+                         const double acu = valor(q.FieldByName(QStringLiteral("ACU")));
+                         if (q.FieldByName(QStringLiteral("ING"))->AsInteger() == 1)
+                             d.ingressoFundeb += acu;
+                         if (q.FieldByName(QStringLiteral("APL"))->AsInteger() == 1)
+                             d.aplicacaoFundeb += acu;
+                         if (q.FieldByName(QStringLiteral("DEDUZ"))->AsInteger() != 1)
+                             return;
                          AtributosAnx8 a;
                          a.codre = texto(q.FieldByName(QStringLiteral("CODRE")));
                          a.tipo = texto(q.FieldByName(QStringLiteral("TIPO")));
                          SomasAnx8 &s = soma(d.deducoes, a);
                          s.periodo -= valor(q.FieldByName(QStringLiteral("PER")));
-                         s.acumulado -= valor(q.FieldByName(QStringLiteral("ACU")));
+                         s.acumulado -= acu;
                      });
 
     // FUNDEB contributions: one call per pattern of the six rows.
@@ -502,8 +526,8 @@ DadosAnx8 TRREO_ANX8::Le(TSQLConnection &c, const TAnx8Parametros &p, Anx8Estati
 
     // Realised: commitments (net of cancellations) or liquidations, grouped
     // by line and commitment pair before the join (the liquidations by
-    // commitment first, meeting the commitments in one hash join: the
-    // "+ 0" on DESPES's key).
+    // commitment first, then meeting their commitments as `chaveEmpenho`
+    // tells).
     const QString realizado =
         p.empenhado
             ? QStringLiteral("SELECT FICHA, VINGRUPO, VINCODIGO, SUM(CASE WHEN DATAE >= %1 THEN VADEM ELSE 0 END) AS PER,"
@@ -511,7 +535,7 @@ DadosAnx8 TRREO_ANX8::Le(TSQLConnection &c, const TAnx8Parametros &p, Anx8Estati
             : QStringLiteral("SELECT E.FICHA, E.VINGRUPO, E.VINCODIGO, SUM(L.PER) AS PER, SUM(L.ACU) AS ACU"
                              " FROM (SELECT PKEMP + 0 AS PKEMP, SUM(CASE WHEN DATAE >= %1 THEN VADEM ELSE 0 END) AS PER,"
                              " SUM(VADEM) AS ACU FROM VIEWLIQ WHERE DATAE <= %2 GROUP BY 1) L"
-                             " JOIN DESPES E ON E.PKEMP + 0 = L.PKEMP GROUP BY 1, 2, 3");
+                             " JOIN DESPES E ON E.PKEMP") + chaveEmpenho(p) + QStringLiteral(" = L.PKEMP GROUP BY 1, 2, 3");
     PercorreConsulta(c,
                      QStringLiteral("SELECT ") + kColunasDespesa +
                          QStringLiteral(", SUM(G.PER) AS PER, SUM(G.ACU) AS ACU FROM (") + realizado.arg(di, df) +
@@ -525,17 +549,18 @@ DadosAnx8 TRREO_ANX8::Le(TSQLConnection &c, const TAnx8Parametros &p, Anx8Estati
     // One read of the commitments still to pay at the end date, grouped by
     // line, pair, kind and reserve: the sixth bimester's unprocessed
     // commitments (the end date is then 31 December) and the carried-over
-    // commitments of education both come from it.
+    // commitments of education both come from it. The procedure gives only
+    // commitments dated up to the end date that cancel none (PKEMPA null), so
+    // whether one is a reserve (RD) is its own TPEM.
     PercorreConsulta(
         c,
         QStringLiteral("SELECT ") + kColunasDespesa +
             QStringLiteral(", G.ETIPO, G.RD, CASE WHEN D.BALCO LIKE '3211%' THEN 1 ELSE 0 END AS RESTO,"
                            " SUM(G.NPROC) AS NPROC, SUM(G.APAGAR) AS APAGAR FROM (SELECT X.FICHA, X.VINGRUPO, X.VINCODIGO,"
                            " X.ETIPO, X.RD, SUM(X.NPROC) AS NPROC, SUM(X.APAGAR) AS APAGAR FROM (SELECT E.FICHA, E.VINGRUPO,"
-                           " E.VINCODIGO, E.TIPO AS ETIPO, CASE WHEN COALESCE(E.TPEM, '') = 'RD' OR EXISTS (SELECT 1 FROM DESPES Y"
-                           "   WHERE Y.PKEMP = E.PKEMPA AND Y.TPEM = 'RD') THEN 1 ELSE 0 END AS RD,"
+                           " E.VINCODIGO, E.TIPO AS ETIPO, CASE WHEN E.TPEM = 'RD' THEN 1 ELSE 0 END AS RD,"
                            " A.NPROCESSADO AS NPROC, A.APAGAR FROM CALCULA_APAGAR(%1) A"
-                           " JOIN DESPES E ON E.PKEMP = A.PKEMP WHERE E.DATAE <= %1) X GROUP BY 1, 2, 3, 4, 5) G")
+                           " JOIN DESPES E ON E.PKEMP = A.PKEMP) X GROUP BY 1, 2, 3, 4, 5) G")
                 .arg(df) +
             kJuncaoDespesa + QStringLiteral(" GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12"),
         est, [&](TSQLQuery &q) {
@@ -567,12 +592,14 @@ DadosAnx8 TRREO_ANX8::Le(TSQLConnection &c, const TAnx8Parametros &p, Anx8Estati
                                        est);
     }
 
-    // Payments of FUNDEB commitments made from the surplus account (FA).
+    // Payments of FUNDEB commitments made from the surplus account (FA),
+    // grouped by commitment and account before the joins.
     PercorreConsulta(c,
-                     QStringLiteral("SELECT E.TIPO AS ETIPO, D.TIPO AS DTIPO, SUM(R.VALOR) AS VALOR FROM RATEIO_PAGAMENTO R"
-                                    " JOIN DESPES E ON E.PKEMP = R.PKEMP JOIN DESDIS D ON D.FICHA = E.FICHA"
-                                    " JOIN DESCON C ON C.CONTA = R.CONTA"
-                                    " WHERE R.DTLAN <= %1 AND C.TIPO = 'FA'"
+                     QStringLiteral("SELECT E.TIPO AS ETIPO, D.TIPO AS DTIPO, SUM(R.VALOR) AS VALOR"
+                                    " FROM (SELECT PKEMP, CONTA, SUM(VALOR) AS VALOR FROM RATEIO_PAGAMENTO"
+                                    "   WHERE DTLAN <= %1 GROUP BY 1, 2) R"
+                                    " JOIN DESCON C ON C.CONTA = R.CONTA JOIN DESPES E ON E.PKEMP = R.PKEMP"
+                                    " JOIN DESDIS D ON D.FICHA = E.FICHA WHERE C.TIPO = 'FA'"
                                     " AND (E.TIPO IN ('FM', 'FO') OR D.TIPO IN ('FM', 'FO')) GROUP BY 1, 2")
                          .arg(df),
                      est, [&](TSQLQuery &q) {
@@ -595,28 +622,17 @@ DadosAnx8 TRREO_ANX8::Le(TSQLConnection &c, const TAnx8Parametros &p, Anx8Estati
                              valor(q.FieldByName(QStringLiteral("VALOR")));
                      });
 
-    // FUNDEB cash flow: the receipts and the payments grouped by account and
-    // commitment before their accounts are joined.
+    // FUNDEB cash flow: the payments grouped by commitment before their
+    // lines are joined (the receipts come with the deductions above).
     d.saldoInicialFundeb =
         escalarConsulta(c, QStringLiteral("SELECT SUM(SALDOINICIAL) FROM DESCON WHERE TIPO IN ('FA', 'FU')"), est);
-    PercorreConsulta(c,
-                     QStringLiteral("SELECT SUM(CASE WHEN D.CODRE LIKE '1724.01%' OR D.CODRE LIKE '1724.02%'"
-                                    "   OR (D.CODRE LIKE '1922%' AND C.TIPO IN ('FA', 'FU')) THEN R.VAREC ELSE 0 END) AS ING,"
-                                    " SUM(CASE WHEN D.CODRE LIKE '1325%' AND C.TIPO IN ('FA', 'FU') THEN R.VAREC ELSE 0 END) AS APL"
-                                    " FROM (SELECT FICHA, CONTA, SUM(VAREC) AS VAREC FROM RECEIT WHERE DTLAN <= %1 GROUP BY 1, 2) R"
-                                    " JOIN RECDIS D ON D.FICHA = R.FICHA JOIN DESCON C ON C.CONTA = R.CONTA")
-                         .arg(df),
-                     est, [&](TSQLQuery &q) {
-                         d.ingressoFundeb = valor(q.FieldByName(QStringLiteral("ING")));
-                         d.aplicacaoFundeb = valor(q.FieldByName(QStringLiteral("APL")));
-                     });
     PercorreConsulta(c,
                      QStringLiteral("SELECT SUM(CASE WHEN D.TIPO IN ('FM', 'FO') AND D.EXTRA = 'N' THEN G.VAPAG ELSE 0 END) AS ORC,"
                                     " SUM(CASE WHEN G.ETIPO IN ('FM', 'FO') AND D.BALCO LIKE '3211%' THEN G.VAPAG ELSE 0 END) AS RP"
                                     " FROM (SELECT E.FICHA, E.TIPO AS ETIPO, SUM(P.VAPAG) AS VAPAG"
                                     " FROM (SELECT PKEMP + 0 AS PKEMP, SUM(VAPAG) AS VAPAG FROM VIEWVAPAG WHERE DTPAG <= %1 GROUP BY 1) P"
-                                    " JOIN DESPES E ON E.PKEMP + 0 = P.PKEMP GROUP BY 1, 2) G JOIN DESDIS D ON D.FICHA = G.FICHA")
-                         .arg(df),
+                                    " JOIN DESPES E ON E.PKEMP%2 = P.PKEMP GROUP BY 1, 2) G JOIN DESDIS D ON D.FICHA = G.FICHA")
+                         .arg(df, chaveEmpenho(p)),
                      est, [&](TSQLQuery &q) {
                          d.pagoOrcamento = valor(q.FieldByName(QStringLiteral("ORC")));
                          d.pagoRestos = valor(q.FieldByName(QStringLiteral("RP")));
