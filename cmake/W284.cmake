@@ -74,7 +74,9 @@ endfunction()
 
 # w284_test(<target> <folder> [DEPS <libs>...]): one GoogleTest executable for
 # all the test sources under a folder; tests run headless. Test code compiles
-# at -O0 with the tests' precompiled header (tests/CMakeLists.txt).
+# at -O0 with the tests' precompiled header (tests/CMakeLists.txt) and, as the
+# libraries, a unit per folder: loading that header was most of a small test
+# source's compile time.
 function(w284_test target folder)
   cmake_parse_arguments(T "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${folder}/*.cpp ${folder}/*.h)
