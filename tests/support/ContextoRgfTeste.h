@@ -5,7 +5,13 @@
 #include "rreo/frame/ContextoTdm.h"
 #include "rreo/frame/IWorkbookFiller.h"
 
+#include "support/GoldenDump.h"
 #include "support/TextoPdf.h"
+
+#include "platform/data/ClientDataSet.h"
+#include "rgf/frame/Anexo7_RGF.h"
+
+#include <gtest/gtest.h>
 
 #include <QString>
 
@@ -28,6 +34,23 @@ public:
         ++publicacoes;
         ultimoCodigoPortal = p.codigoRel;
         return false;
+    }
+
+    // A column of a row of annex VII's summary as stored; -1 without the
+    // row, -2 when the column is null.
+    double anexo7(int ordem, const char *campo)
+    {
+        TClientDataSet t;
+        if (!tabelas().load(rgf::kAnexo7, t) || !t.Locate("ORDEM", {ordem}))
+            return -1;
+        return t.FieldByName(campo)->IsNull() ? -2 : t.FieldByName(campo)->AsFloat();
+    }
+    // A stored table's golden dump; a missing table fails the test.
+    QString dump(const QString &chave)
+    {
+        TClientDataSet t;
+        EXPECT_TRUE(tabelas().load(chave, t)) << chave.toStdString();
+        return dumpTable(t, chave);
     }
 };
 

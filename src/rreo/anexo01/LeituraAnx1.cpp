@@ -56,32 +56,29 @@ std::vector<GrupoLido> leGrupos(TSQLConnection &c, const QString &sql, int codig
 
 } // namespace
 
-double LeituraAnx1::liquidadoOrcamentario() const
+namespace {
+
+// The budgetary groups' amount `valor`, summed in cents.
+template <typename Grupo>
+double somaOrcamentaria(const std::vector<Grupo> &grupos, double Grupo::*valor)
 {
     qint64 c = 0;
-    for (const GrupoLido &g : liquidacoes)
+    for (const Grupo &g : grupos)
         if (g.orcamentaria)
-            c += centavos(g.b);
+            c += centavos(g.*valor);
     return double(c) / 100;
 }
+
+} // namespace
+
+double LeituraAnx1::liquidadoOrcamentario() const { return somaOrcamentaria(liquidacoes, &GrupoLido::b); }
 
 double LeituraAnx1::naoProcessadoOrcamentario() const
 {
-    qint64 c = 0;
-    for (const GrupoNaoLiquidado &g : naoLiquidados)
-        if (g.orcamentaria)
-            c += centavos(g.valor);
-    return double(c) / 100;
+    return somaOrcamentaria(naoLiquidados, &GrupoNaoLiquidado::valor);
 }
 
-double LeituraAnx1::receitaOrcamentaria() const
-{
-    qint64 c = 0;
-    for (const GrupoLido &g : realizada)
-        if (g.orcamentaria)
-            c += centavos(g.b);
-    return double(c) / 100;
-}
+double LeituraAnx1::receitaOrcamentaria() const { return somaOrcamentaria(realizada, &GrupoLido::b); }
 
 LeituraAnx1 LeAnx1(TSQLConnection &conexao, const QString &dataInicial, const QString &dataFinal, int secoes,
                    Anx1Estatisticas *est)

@@ -91,19 +91,8 @@ protected:
         run->FormShow();
         return *run;
     }
-    double anexo7(int ordem, const char *campo)
-    {
-        TClientDataSet t;
-        if (!ctx->tabelas().load(kAnexo7, t) || !t.Locate("ORDEM", {ordem}))
-            return -1;
-        return t.FieldByName(campo)->IsNull() ? -2 : t.FieldByName(campo)->AsFloat();
-    }
-    QString dump(const QString &chave)
-    {
-        TClientDataSet t;
-        EXPECT_TRUE(ctx->tabelas().load(chave, t)) << chave.toStdString();
-        return testsupport::dumpTable(t, chave);
-    }
+    double anexo7(int ordem, const char *campo) { return ctx->anexo7(ordem, campo); }
+    QString dump(const QString &chave) { return ctx->dump(chave); }
 
     QTemporaryDir dir;
     UiRgfFalsa ui;

@@ -79,19 +79,8 @@ protected:
         return -1;
     }
     // A column of a row of annex VII's summary; -1 without the row, -2 when null.
-    double anexo7(int ordem, const char *campo)
-    {
-        TClientDataSet t;
-        if (!ctx->tabelas().load(rgf::kAnexo7, t) || !t.Locate("ORDEM", {ordem}))
-            return -1;
-        return t.FieldByName(campo)->IsNull() ? -2 : t.FieldByName(campo)->AsFloat();
-    }
-    QString dump(const QString &chave)
-    {
-        TClientDataSet t;
-        EXPECT_TRUE(ctx->tabelas().load(chave, t)) << chave.toStdString();
-        return testsupport::dumpTable(t, chave);
-    }
+    double anexo7(int ordem, const char *campo) { return ctx->anexo7(ordem, campo); }
+    QString dump(const QString &chave) { return ctx->dump(chave); }
     // The import text file `nome` without its header record (which carries
     // the time of writing).
     QString arquivoSemCabecalho(const QString &nome)
