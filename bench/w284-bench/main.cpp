@@ -296,11 +296,6 @@ int main(int argc, char **argv)
                               : QCoreApplication::applicationDirPath() +
                                     QStringLiteral("/../bench-data/scale-%1").arg(scale))
                     .absoluteFilePath();
-    if (qEnvironmentVariableIsEmpty("FIREBIRD_LOCK")) {
-        const QString lock = QDir::temp().filePath(QStringLiteral("w284-bench-fblock"));
-        QDir().mkpath(lock);
-        qputenv("FIREBIRD_LOCK", QFile::encodeName(lock));
-    }
     // Nothing is shown: a message the program would box is printed instead.
     auto mensagens = std::make_shared<w284::ui::MessageRecorder>();
     w284::ui::ScopedMessageSink sink(mensagens);

@@ -38,14 +38,18 @@
 #include "shell/analytics/FormInterceptor.h"
 #include "shell/analytics/GoogleAnalytics.h"
 #include "sqlset/fb/FbClient.h"
+#include "sqlset/fb/LockFolder.h"
 
 #include <QApplication>
 #include <QPixmap>
 #include <QScreen>
+#include <QThread>
 #include <QTimer>
 
 #include <cstdio>
 #include <memory>
+
+#include <unistd.h>
 
 #ifndef W284_VERSAO
 #define W284_VERSAO "8.0.0.0"
@@ -166,6 +170,23 @@ int executa(w284::ui::Application &app)
     w284::ui::Application::setExceptionHandler(MOSTRA_EXCECAO_NAO_TRATADA);
     if (qEnvironmentVariable("W284_MENSAGENS") == QLatin1String("stderr"))
         w284::ui::setMessageSink(std::make_shared<MensagensNoErroPadrao>());
+    // A database that does not open because the engine's lock folder is
+    // stuck: the engine's state in this process is stuck with it, so the
+    // program tells why and ends at once rather than on a later wait. Boxes
+    // belong to the GUI thread: a worker's attach fails and the box follows.
+    fb::setStallHandler([](const QString &texto) {
+        auto mostraEEncerra = [texto] {
+            w284::ui::message(w284::ui::MessageKind::Erro, texto, w284::ui::mbOK,
+                              QStringLiteral("Erro na Base de Dados"));
+            std::fflush(stdout);
+            std::fflush(stderr);
+            ::_exit(1);
+        };
+        if (QThread::currentThread() == qApp->thread())
+            mostraEEncerra();
+        else
+            QMetaObject::invokeMethod(qApp, mostraEEncerra, Qt::QueuedConnection);
+    });
 
     // A wrong exercise is told once, before anything tries to open it.
     if (const std::optional<QString> problema = PROBLEMA_EXERCICIO()) {

@@ -306,8 +306,13 @@ TEST_P(ExportacaoDuravel, FullDiskKeepsEveryPreviousFile)
 TEST_P(ExportacaoDuravel, KilledRunLeavesEveryFileWhole)
 {
     const QString pastaArquivos = e.subpasta.isEmpty() ? saida : saida + QLatin1Char('/') + e.subpasta;
+    // Each run it kills gets a lock folder of its own: a kill inside the
+    // engine's lock must stall neither the next run nor the tests beside it.
+    int mortas = 0;
     auto inicia = [&](QProcess &p) {
-        p.setProcessEnvironment(ambiente());
+        QProcessEnvironment env = ambiente();
+        env.insert(QStringLiteral("FIREBIRD_LOCK"), inst->root() + QStringLiteral("/travas-morta-%1").arg(++mortas));
+        p.setProcessEnvironment(env);
         p.start(testsupport::ProgramaExporta(), argumentos(saida));
         ASSERT_TRUE(p.waitForStarted());
     };

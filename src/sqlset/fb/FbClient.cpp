@@ -1,7 +1,12 @@
 #include "sqlset/fb/FbClient.h"
 #include "sqlset/fb/FbContagem.h"
+#include "sqlset/fb/LockFolder.h"
 
 #include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
 
 #include <firebird/Interface.h>
 #include <ibase.h>
@@ -206,24 +211,7 @@ Error::Error(const QString &text, int sqlCode, qint64 gdsCode, bool connectionLo
 
 // ---------------------------------------------------------------- environment
 
-void prepareEnvironment()
-{
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    if (!qEnvironmentVariableIsEmpty("FIREBIRD_LOCK"))
-        return;
-    QString dir;
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && QDir(runtime).exists())
-        dir = runtime + QStringLiteral("/w284-firebird");
-    else
-        dir = QStringLiteral("/tmp/w284-firebird-%1").arg(::getuid());
-    QDir().mkpath(dir);
-    QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    qputenv("FIREBIRD_LOCK", QFile::encodeName(dir));
-}
+void prepareEnvironment() { chooseLockFolder(); }
 
 void leaveSignalsToTheProgram()
 {
@@ -303,42 +291,95 @@ Attachment &Attachment::operator=(Attachment &&o) noexcept
     return *this;
 }
 
+namespace {
+
+// Opens or creates the database on the calling thread; through a lock folder
+// that other processes share, on a thread of its own that the caller waits
+// for only so long (see LockFolder.h): the engine's wait on a lock left by a
+// dead process never ends, and cannot be interrupted.
+IAttachment *openDatabase(const ConnectParams &p, QByteArray dpb, bool creating)
+{
+    const QByteArray caminho = QFile::encodeName(p.database);
+    auto abre = [caminho, dpb, creating]() -> IAttachment * {
+        return guarded([&] {
+            Status st;
+            IProvider *prov = master()->getDispatcher();
+            IAttachment *att = nullptr;
+            try {
+                const auto *bytes = reinterpret_cast<const unsigned char *>(dpb.constData());
+                att = creating ? prov->createDatabase(&st, caminho.constData(), unsigned(dpb.size()), bytes)
+                               : prov->attachDatabase(&st, caminho.constData(), unsigned(dpb.size()), bytes);
+            } catch (...) {
+                prov->release();
+                throw;
+            }
+            prov->release();
+            return att;
+        });
+    };
+    if (namesServer(p.database) || !chooseLockFolder().shared)
+        return abre();
+
+    struct Espera {
+        std::mutex m;
+        std::condition_variable cv;
+        bool pronto = false, abandonado = false;
+        IAttachment *att = nullptr;
+        std::exception_ptr erro;
+    };
+    auto e = std::make_shared<Espera>();
+    std::thread([e, abre] {
+        IAttachment *att = nullptr;
+        std::exception_ptr erro;
+        try {
+            att = abre();
+        } catch (...) {
+            erro = std::current_exception();
+        }
+        std::lock_guard<std::mutex> l(e->m);
+        if (e->abandonado) {
+            // The caller gave up on it long ago: nobody will use it.
+            if (att) {
+                QuietStatus st;
+                att->detach(&st);
+                if (st.failed())
+                    att->release();
+            }
+            return;
+        }
+        e->att = att;
+        e->erro = erro;
+        e->pronto = true;
+        e->cv.notify_all();
+    }).detach();
+    {
+        std::unique_lock<std::mutex> l(e->m);
+        if (e->cv.wait_for(l, stallTimeout(), [&] { return e->pronto; })) {
+            if (e->erro)
+                std::rethrow_exception(e->erro);
+            return e->att;
+        }
+        e->abandonado = true;
+    }
+    const QString texto = stalledLockFolderMessage(chooseLockFolder().path, p.database, int(stallTimeout().count()));
+    reportStall(texto);
+    throw Error(texto);
+}
+
+}  // namespace
+
 Attachment Attachment::attach(const ConnectParams &p)
 {
-    return guarded([&] {
-        Status st;
-        const QByteArray dpb = buildDpb(p, false, {}, 0);
-        IProvider *prov = master()->getDispatcher();
-        Attachment a;
-        try {
-            a.m_att = prov->attachDatabase(&st, QFile::encodeName(p.database).constData(), unsigned(dpb.size()),
-                                           reinterpret_cast<const unsigned char *>(dpb.constData()));
-        } catch (...) {
-            prov->release();
-            throw;
-        }
-        prov->release();
-        return a;
-    });
+    Attachment a;
+    a.m_att = openDatabase(p, guarded([&] { return buildDpb(p, false, {}, 0); }), false);
+    return a;
 }
 
 Attachment Attachment::create(const ConnectParams &p, const QString &defaultCharSet, int pageSize)
 {
-    return guarded([&] {
-        Status st;
-        const QByteArray dpb = buildDpb(p, true, defaultCharSet, pageSize);
-        IProvider *prov = master()->getDispatcher();
-        Attachment a;
-        try {
-            a.m_att = prov->createDatabase(&st, QFile::encodeName(p.database).constData(), unsigned(dpb.size()),
-                                           reinterpret_cast<const unsigned char *>(dpb.constData()));
-        } catch (...) {
-            prov->release();
-            throw;
-        }
-        prov->release();
-        return a;
-    });
+    Attachment a;
+    a.m_att = openDatabase(p, guarded([&] { return buildDpb(p, true, defaultCharSet, pageSize); }), true);
+    return a;
 }
 
 void Attachment::detach()

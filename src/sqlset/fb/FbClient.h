@@ -121,8 +121,9 @@ private:
     bool m_connectionLost = false;
 };
 
-// Points FIREBIRD_LOCK at a per-user folder (unless the user has set it) so that
-// embedded databases work without access to /tmp/firebird. Called by every
+// Points FIREBIRD_LOCK at a folder of the process's own (unless the user has
+// set it; see LockFolder.h) so that embedded databases work without access to
+// /tmp/firebird and no other process's death can stall them. Called by every
 // attach/create; harmless to call again.
 void prepareEnvironment();
 

@@ -83,6 +83,9 @@ protected:
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove(QStringLiteral("W284_CONFIG_DIR"));
+        // A run the test may kill gets a lock folder of its own: a kill inside
+        // the engine's lock must not stall the tests beside it.
+        env.insert(QStringLiteral("FIREBIRD_LOCK"), inst.root() + QStringLiteral("/travas-morta-%1").arg(++mortas));
         p.setProcessEnvironment(env);
         p.start(testsupport::ProgramaFerramentaAnexo(),
                 {QStringLiteral("--config"), inst.configDir(), QStringLiteral("--anexo"), anexo, QStringLiteral("--periodo"), periodo,
@@ -91,6 +94,7 @@ protected:
 
     testsupport::DemoInstallation inst;
     QString saida;
+    int mortas = 0;
 };
 
 // A file system of its own, too small for the run, mounted in a private
