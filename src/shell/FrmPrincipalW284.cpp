@@ -120,6 +120,34 @@ QWidget *pagina(QWidget *pai, const char *nome, std::initializer_list<QToolButto
     return w;
 }
 
+// Closes the MDI frame around a child that closed or hid itself (its own
+// "Fechar", the browser's ✕, a dialog's done(), close() from code): left
+// open, the frame would stay maximised and empty, keep the child's caption and
+// buttons in the menu bar, and take the first "Sair". A child hidden with its
+// frame is not one that went away, and neither is one the frame hides while
+// minimising (the frame is hidden first), so only an explicit hide while the
+// frame still shows closes it.
+class FechaMolduraComFilho : public QObject
+{
+public:
+    FechaMolduraComFilho(QMdiSubWindow *moldura, QWidget *filho) : QObject(moldura), m_moldura(moldura)
+    {
+        filho->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override
+    {
+        if (evento->type() == QEvent::Hide && objeto->isWidgetType() && static_cast<QWidget *>(objeto)->isHidden()
+            && m_moldura->isVisible())
+            m_moldura->close();
+        return false;
+    }
+
+private:
+    QMdiSubWindow *m_moldura;
+};
+
 } // namespace
 
 TFrmPrincipalW284::TFrmPrincipalW284(const QStringList &argumentos, std::shared_ptr<handshake::Transporte> transporte,
@@ -548,6 +576,7 @@ void TFrmPrincipalW284::MostraFilhoMdi(QWidget *filho)
     filho->setAttribute(Qt::WA_DeleteOnClose);
     QMdiSubWindow *sub = mdi->addSubWindow(filho);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    new FechaMolduraComFilho(sub, filho);
     // Maximised, the child's icon sits in the menu bar's corner: the
     // program's, never the toolkit's own logo.
     sub->setWindowIcon(windowIcon());
@@ -567,11 +596,6 @@ QWidget *TFrmPrincipalW284::AbreFilhoMdi(const QString &nome)
         auto *d = new TFrmEmConstrucao(nome, formularios::DESCRICAO_FORMULARIO(nome));
         d->setWindowFlags(Qt::Widget);
         filho = d;
-        // Its "Fechar" closes the MDI child around it.
-        QObject::connect(d, &QDialog::finished, d, [d] {
-            if (QWidget *janela = d->parentWidget())
-                janela->close();
-        });
     }
     MostraFilhoMdi(filho);
     return filho;

@@ -111,7 +111,8 @@ public:
     void PreencherPlanilhaSICONFIDCAAnual1Click();
 
     // Opens a report list (or any registered MDI child) as the one maximised
-    // MDI child; the publication-pages generator also uses it.
+    // MDI child; the publication-pages generator also uses it. The child's
+    // frame closes with the child, however the child closes itself.
     QWidget *AbreFilhoMdi(const QString &nome);
     void MostraFilhoMdi(QWidget *filho);
 

@@ -4,13 +4,19 @@
 // typed and ended with Enter. A PDF chosen in a menu opens in the engine's
 // viewer or on the desktop; one that is missing, or that nothing opens, is
 // told. As root the program runs the engine without its sandbox itself.
+// Opened by the main window, its ✕ closes the MDI frame around it.
 
+#include "shell/AmbienteShell.h"
+#include "shell/MolduraFilho.h"
+#include "shell/PrincipalFalso.h"
 #include "shell/ShellFixture.h"
 
 #include "exports/siconfi/ArquivosDemoSiconfi.h"
 #include "exports/siconfi/PaginasPublicacao.h"
 #include "platform/ui/MessageRecorder.h"
 #include "shell/ConfigPastas.h"
+#include "shell/FrmPrincipalW284.h"
+#include "shell/Handshake.h"
 #include "shell/RegistroFormularios.h"
 #include "web/WebStn.h"
 
@@ -21,9 +27,11 @@
 #include <QElapsedTimer>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPointer>
 #include <QStatusBar>
 #include <QTest>
 #include <QThread>
+#include <QToolButton>
 #include <QWebEngineHistory>
 #include <QTemporaryDir>
 #include <QWebEnginePage>
@@ -226,5 +234,35 @@ TEST_F(BotaoPaginas, WritesTheSiteOfTheExerciseFromTheInstallationsTemplates)
     paginas(nullptr);
     EXPECT_EQ(rec->count(), 0u) << rec->texts().join(u'\n').toStdString();
     EXPECT_TRUE(QFile::exists(raiz + QStringLiteral("2014/RREO_MENUP.htm")));
+    formularios::LIMPA_REGISTRO();
+}
+
+// The browser opened by the main window as its MDI child: its ✕ closes the
+// frame too, so the window's caption and menu bar are its own again and
+// "Sair" ends the program at the first click.
+TEST(NavegadorStn, ItsCloseButtonTakesTheMainWindowsFrameWithIt)
+{
+    AmbienteShell amb;
+    auto rec = std::make_shared<w284::ui::MessageRecorder>();
+    w284::ui::ScopedMessageSink sink(rec);
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
+    formularios::LIMPA_REGISTRO();
+    web::RegistraNavegador();
+    {
+        Tdm tdm;
+        TFrmPrincipalW284 w(QStringList{QStringLiteral("W284"), QStringLiteral("ZORV8"), QStringLiteral("ADMIN")},
+                            std::make_shared<PrincipalFalso>());
+        w.show();
+        const QString titulo = w.windowTitle();
+        w.AbreFilhoMdi(QStringLiteral("FormWEB"));
+        QCoreApplication::processEvents();
+        QPointer<web::TFormWEB> f = dynamic_cast<web::TFormWEB *>(w.filhoAtivo());
+        ASSERT_TRUE(f);
+        molduras::confereAberta(w, QStringLiteral("Navegador ZORV 8.0"));
+        f->btnSair->click();
+        molduras::confereFechada(w, titulo);
+        EXPECT_TRUE(f.isNull());
+    }
+    handshake::LIMPA_USUARIO_HANDSHAKE();
     formularios::LIMPA_REGISTRO();
 }

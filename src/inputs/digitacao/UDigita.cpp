@@ -369,10 +369,7 @@ void TFrmDigita::btnRecriarClick()
 void TFrmDigita::fecha()
 {
     HABILITA_EDICAO(this);
-    if (QWidget *janela = parentWidget(); janela && janela->inherits("QMdiSubWindow"))
-        janela->close();
-    else
-        close();
+    close();
 }
 
 QWidget *CriaFrmDigita()
