@@ -130,7 +130,7 @@ void TFrmAnexo101siconfi::gravaCaminho()
 void TFrmAnexo101siconfi::spArquivoClick()
 {
     const QString arq = w284::ui::arquivoParaAbrir(this, QStringLiteral("Planilha do SICONFI"), edCaminho->text(),
-                                                   QStringLiteral("Planilhas Excel (*.xlsx *.xlsm *.xls)"));
+                                                   w284::ui::kFiltroPlanilhasExcel);
     if (arq.isEmpty())
         return;
     edCaminho->setText(arq);

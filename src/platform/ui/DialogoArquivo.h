@@ -11,6 +11,10 @@ class QWidget;
 
 namespace w284::ui {
 
+// The workbooks a user may choose for the program to fill: the open formats
+// first, then the old one, which the fill refuses with its own message.
+inline const QString kFiltroPlanilhasExcel = QStringLiteral("Planilhas Excel (*.xlsx *.xlsm *.xls)");
+
 // `inicial` may be a folder or a file's path: a file's path opens its folder
 // with its name filled in. Each returns the path chosen, empty when the user
 // cancels; `filtroEscolhido` (optional) receives the filter in use.

@@ -49,7 +49,7 @@ void CaixaArquivoLista::guardaPasta() const
 void CaixaArquivoLista::escolhe(QWidget *parent, bool exportaLrf)
 {
     if (!exportaLrf) {
-        const QString arquivo = w284::ui::arquivoParaAbrir(parent, QString(), QString(), QStringLiteral("Planilhas Excel (*.xls)"));
+        const QString arquivo = w284::ui::arquivoParaAbrir(parent, QString(), QString(), w284::ui::kFiltroPlanilhasExcel);
         if (arquivo.isEmpty())
             return;
         m_caixa->setText(arquivo);

@@ -216,7 +216,7 @@ void TFrmMenuRREO::spArquivoClick()
         return;
     }
     const QString arquivo = w284::ui::arquivoParaAbrir(this, RzGroupArq->title().trimmed(), QString(),
-                                                       QStringLiteral("Planilhas Excel (*.xlsx *.xlsm *.xls)"));
+                                                       w284::ui::kFiltroPlanilhasExcel);
     if (arquivo.isEmpty())
         return;
     Edit1->setText(arquivo);

@@ -1,7 +1,7 @@
 // The RGF list on the demo database: the one chamber test, the notice page
 // for a chamber's annexes II to IV, annex I opening its form, the export
-// folder kept only when the box holds one, and the population choice that
-// a damaged configuration cannot break.
+// folder kept only when the box holds one, the population choice that a
+// damaged configuration cannot break, and the workbooks the box offers.
 
 #include "shell/ShellFixture.h"
 
@@ -10,14 +10,20 @@
 #include "rgf/frame/FrameRGF.h"
 #include "rgf/frame/MenuRGF.h"
 #include "rgf/frame/UMenuRGF.h"
+#include "rgf/ldo/UMenuLDO.h"
+#include "rreo/frame/UMenuRREO.h"
 #include "shell/ConfigPastas.h"
 #include "shell/EstadoPrincipal.h"
 #include "shell/SaidaRelatorio.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QFileDialog>
+#include <QRegularExpression>
+#include <QTimer>
 #include <QWidget>
 #include <QTemporaryDir>
 
@@ -149,6 +155,44 @@ TEST_F(MenuRgf, AnnexOneFormShowsTheChoicesOfItsEntity)
     form.run().c.comboQ = 2;
     form.run().comboChange();
     EXPECT_TRUE(form.run().c.pnlConsolidado);
+}
+
+// The workbook box's button (not exporting): the RGF and AMF lists offer the
+// same workbooks as the RREO list, the formats the fill takes first.
+TEST_F(MenuRgf, WorkbookChoosersOfferEveryExcelFormat)
+{
+    const auto padroes = [](const QString &filtro) {
+        QStringList p;
+        for (const QRegularExpressionMatch &m : QRegularExpression(QStringLiteral("\\*\\.\\w+")).globalMatch(filtro))
+            p << m.captured();
+        return p;
+    };
+    // Clicks the box's button and reads the file dialog that opens.
+    const auto filtrosDe = [](const std::function<void()> &clica) {
+        QStringList vistos;
+        QTimer::singleShot(0, [&] {
+            if (auto *d = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+                vistos = d->nameFilters();
+                d->reject();
+            }
+        });
+        clica();
+        return vistos;
+    };
+    exec(QStringLiteral("UPDATE PARAMORC SET EXPORTLRF = 'N'"));
+    TFrmMenuRGF rgf;
+    TFrmMenuAMF amf;
+    TFrmMenuRREO rreo;
+    const std::pair<const char *, std::function<void()>> listas[] = {
+        {"RGF", [&] { rgf.spArquivoClick(); }},
+        {"AMF", [&] { amf.spArquivoClick(); }},
+        {"RREO", [&] { rreo.spArquivoClick(); }},
+    };
+    for (const auto &[nome, clica] : listas) {
+        const QStringList filtros = filtrosDe(clica);
+        ASSERT_EQ(filtros.size(), 1) << nome;
+        EXPECT_EQ(padroes(filtros.first()).join(u' ').toStdString(), "*.xlsx *.xlsm *.xls") << nome;
+    }
 }
 
 } // namespace
