@@ -78,17 +78,24 @@ TFrmDigita::TFrmDigita(QWidget *parent) : QWidget(parent)
     f.setPointSize(f.pointSize() + 3);
     titulo->setFont(f);
     pl->addWidget(titulo);
+    // The entity (annex I only) on a row of its own: its names are long
+    // ("PREFEITURA MUNICIPAL DE ..."), and the box takes the longest once the
+    // list is filled; no narrow window squeezes it below that.
+    auto *linhaEntidade = new QHBoxLayout;
+    lblEntidade = new QLabel(QStringLiteral("Selecione a Entidade"), pagina);
+    linhaEntidade->addWidget(lblEntidade);
+    cmbEntidade = new QComboBox(pagina);
+    cmbEntidade->setObjectName(QStringLiteral("cmbEntidade"));
+    cmbEntidade->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    cmbEntidade->setSizePolicy(QSizePolicy::Minimum, cmbEntidade->sizePolicy().verticalPolicy());
+    linhaEntidade->addWidget(cmbEntidade);
+    linhaEntidade->addStretch();
+    pl->addLayout(linhaEntidade);
     auto *escolhas = new QHBoxLayout;
     escolhas->addWidget(new QLabel(QStringLiteral("Ano de Referência"), pagina));
     cmbAno = new QComboBox(pagina);
     cmbAno->setObjectName(QStringLiteral("cmbAno"));
     escolhas->addWidget(cmbAno);
-    lblEntidade = new QLabel(QStringLiteral("Selecione a Entidade"), pagina);
-    escolhas->addWidget(lblEntidade);
-    cmbEntidade = new QComboBox(pagina);
-    cmbEntidade->setObjectName(QStringLiteral("cmbEntidade"));
-    cmbEntidade->setMinimumWidth(360);
-    escolhas->addWidget(cmbEntidade);
     btnAjuda = new QPushButton(QStringLiteral("Criando Campos Calculados?"), pagina);
     escolhas->addWidget(btnAjuda);
     escolhas->addStretch();

@@ -9,7 +9,9 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMetaMethod>
 #include <QRegularExpression>
+#include <QStyleOptionHeader>
 #include <QScopeGuard>
 #include <QTimer>
 
@@ -881,6 +883,8 @@ void DBGrid::applyColumns()
 {
     const QList<DBGridColumn> cols = m_model->Columns();
     const int charWidth = fontMetrics().averageCharWidth();
+    const int sorted = SortedColumn();
+    m_sortShown = sorted;
     for (int c = 0; c < cols.size(); ++c) {
         int w = cols[c].Width;
         if (w <= 0) {
@@ -893,13 +897,64 @@ void DBGrid::applyColumns()
                         : isDateKind(t) ? 10
                                         : 10;
             }
-            const int title = fontMetrics().horizontalAdvance(m_model->headerData(c, Qt::Horizontal).toString()) + 8;
-            w = qMax(qMax(chars, 4) * charWidth + 8, title);
+            w = qMax(chars, 4) * charWidth + 8;
         }
-        setColumnWidth(c, w);
+        // A width given for the data does not cut the title.
+        setColumnWidth(c, std::max(w, titleRoom(c, sorted)));
     }
     if (m_fitContents)
         fitColumns();
+}
+
+int DBGrid::TitleWidth(int column, bool withSortIndicator) const
+{
+    if (column < 0 || column >= m_model->columnCount())
+        return 0;
+    // Measured as the header measures a section: its style, its font, and
+    // the arrow's room the style adds when the section shows one.
+    const QHeaderView *header = horizontalHeader();
+    QStyleOptionHeader opcao;
+    opcao.initFrom(header);
+    opcao.state |= QStyle::State_Horizontal;
+    opcao.orientation = Qt::Horizontal;
+    opcao.section = column;
+    opcao.text = m_model->headerData(column, Qt::Horizontal).toString();
+    opcao.fontMetrics = header->fontMetrics();
+    opcao.sortIndicator = withSortIndicator ? QStyleOptionHeader::SortDown : QStyleOptionHeader::None;
+    return header->style()->sizeFromContents(QStyle::CT_HeaderSection, &opcao, QSize(), header).width();
+}
+
+int DBGrid::titleRoom(int column, int sortedColumn) const
+{
+    return TitleWidth(column, m_sortsByTitle || column == sortedColumn);
+}
+
+void DBGrid::fitTitle(int column, int sortedColumn)
+{
+    if (column < 0 || column >= m_model->columnCount() || isColumnHidden(column))
+        return;
+    const int w = titleRoom(column, sortedColumn);
+    if (w > columnWidth(column))
+        setColumnWidth(column, w);
+}
+
+void DBGrid::fitTitles()
+{
+    const int sorted = SortedColumn();
+    m_sortShown = sorted;
+    for (int c = 0; c < m_model->columnCount(); ++c)
+        fitTitle(c, sorted);
+}
+
+void DBGrid::connectNotify(const QMetaMethod &signal)
+{
+    QTableView::connectNotify(signal);
+    // Whoever listens to a title click orders the rows by it: any title may
+    // then carry the arrow.
+    if (signal == QMetaMethod::fromSignal(&DBGrid::titleClick) && !m_sortsByTitle) {
+        m_sortsByTitle = true;
+        fitTitles();
+    }
 }
 
 void DBGrid::changeEvent(QEvent *event)
@@ -907,8 +962,11 @@ void DBGrid::changeEvent(QEvent *event)
     QTableView::changeEvent(event);
     // The look applied when the form shows, or another font, measures the
     // text anew.
-    if (m_fitContents && (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange))
-        fitColumns();
+    if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange) {
+        fitTitles();
+        if (m_fitContents)
+            fitColumns();
+    }
 }
 
 void DBGrid::SetFitColumnsToContents(bool on)
@@ -990,6 +1048,11 @@ void DBGrid::showSortOrder()
     horizontalHeader()->setSortIndicatorShown(column >= 0);
     if (column >= 0)
         horizontalHeader()->setSortIndicator(column, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+    // The arrow takes room from the title of the column that now shows it.
+    if (column != m_sortShown) {
+        m_sortShown = column;
+        fitTitle(column, column);
+    }
 }
 
 void DBGrid::SetIndicator(bool on) { verticalHeader()->setVisible(on); }

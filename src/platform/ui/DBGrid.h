@@ -264,6 +264,12 @@ public:
     void SetFitColumnsToContents(bool on);
     // The width a column needs for its title and its rows' text.
     int ContentWidth(int column) const;
+    // The width a column's header needs to show its whole title in the
+    // header's font and style, with room for the sort arrow when asked.
+    // Columns are never narrower than that: with the arrow wherever a title
+    // click orders the rows (titleClick is listened to) and on the column the
+    // dataset is ordered by, without it elsewhere.
+    int TitleWidth(int column, bool withSortIndicator) const;
 
 signals:
     // A click on a column's title: the column's field name.
@@ -275,16 +281,22 @@ protected:
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
     void keyPressEvent(QKeyEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void connectNotify(const QMetaMethod &signal) override;
 
 private:
     void followDataSet(int row);
     void showSortOrder();
     void applyColumns();
     void fitColumns();
+    int titleRoom(int column, int sortedColumn) const;
+    void fitTitle(int column, int sortedColumn);
+    void fitTitles();
     void stayOn(int row, int column);
     DataSetModel *m_model;
     bool m_following = false;
     bool m_fitContents = false;
+    bool m_sortsByTitle = false;
+    int m_sortShown = -1;
 };
 
 } // namespace w284::ui

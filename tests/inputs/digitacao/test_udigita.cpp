@@ -1,7 +1,7 @@
 // The data-entry window offscreen on the demo database: the annexes a chamber
 // and an executive see, annex I refused without an entity, the edit state
 // after the year is chosen, a save that computes the total lines and returns
-// to the table, and "Recriar" that asks first.
+// to the table, "Recriar" that asks first, and titles and names shown whole.
 
 #include "shell/ShellFixture.h"
 
@@ -10,7 +10,10 @@
 #include "platform/ui/DBGrid.h"
 #include "shell/ConfigPastas.h"
 #include "shell/EstadoPrincipal.h"
+#include "shell/look/EXPStyle.h"
+#include "support/TitulosGrade.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -150,6 +153,38 @@ TEST_F(FrmDigita, GridColoursByColumnAndTheCurrentCell)
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->palette().color(QPalette::Base), QColor(255, 128, 64));
     f.btnCancelaClick();
+}
+
+// In the program's look and a window as narrow as a maximised child on a
+// small screen: every annex's grid shows its titles whole (the line column
+// beside the arrow of the order it keeps), and the entity list its names.
+TEST_F(FrmDigita, TitlesAndEntityNamesShowWhole)
+{
+    inputs::TFrmDigita f;
+    TEvXPStyle look;
+    look.InitControls(&f);
+    f.resize(680, 480);
+    f.show();
+    QApplication::processEvents();
+    for (int anexo = 0; anexo < f.cmbAnexos->count(); ++anexo) {
+        SCOPED_TRACE(f.cmbAnexos->itemText(anexo).toStdString());
+        f.cmbAnexos->setCurrentIndex(anexo);
+        f.cmbAnexosChange();
+        if (anexo == 0) {
+            f.cmbEntidade->hidePopup(); // dropped down by the choice of annex I
+            QApplication::processEvents();
+            ASSERT_TRUE(f.cmbEntidade->isVisible());
+            ASSERT_GE(f.cmbEntidade->count(), 2);
+            EXPECT_EQ(testsupport::itensCortados(*f.cmbEntidade), "");
+            f.cmbEntidade->setCurrentIndex(0);
+        }
+        f.cmbAno->setCurrentIndex(0);
+        f.cmbAnoChange();
+        ASSERT_TRUE(f.cdsDigita.Active());
+        QApplication::processEvents();
+        EXPECT_EQ(testsupport::titulosCortados(*f.grid, false), "");
+        f.btnCancelaClick();
+    }
 }
 
 TEST_F(FrmDigita, RecreateAsksFirstAndNeedsAnAnnex)

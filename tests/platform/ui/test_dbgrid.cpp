@@ -1,5 +1,6 @@
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/MessageRecorder.h"
+#include "support/TitulosGrade.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -115,6 +116,34 @@ TEST_F(DBGridTest, CurrencyShowsThroughTheDisplayFormatRightAligned)
     cds.Edit();
     cds.FieldByName("VALOR")->Clear();
     EXPECT_EQ(text(0, 0), "");
+}
+
+// Widths given for the data never cut a title: without the sort arrow while
+// no title can show one, with it on the column the rows are ordered by, and on
+// every column once a title click orders the rows. A given width stays the
+// floor.
+TEST_F(DBGridTest, ColumnsMakeRoomForTheirTitlesAndTheSortArrow)
+{
+    grid->SetColumns({{"CODIGO", "COD. LOC. ANT - F2", 40}, {"TOTAL", "GRUPO-C.A", 30}, {"DESCRICAO", "TPEM", 30},
+                      {"VALOR", "VALOR", 300}});
+    QApplication::processEvents();
+    EXPECT_EQ(testsupport::titulosCortados(*grid, false), "");
+    EXPECT_EQ(grid->columnWidth(3), 300);
+
+    cds.SetIndexFieldNames("DESCRICAO");
+    QApplication::processEvents();
+    ASSERT_EQ(grid->SortedColumn(), 2);
+    EXPECT_EQ(testsupport::titulosCortados(*grid, false), "");
+
+    QObject::connect(grid.get(), &DBGrid::titleClick, grid.get(), [this](const QString &campo) { cds.SetIndexFieldNames(campo); });
+    EXPECT_EQ(testsupport::titulosCortados(*grid, true), "");
+    // Columns set again, and a larger font, keep the titles whole.
+    grid->SetColumns({{"CODIGO", "CODIGO", 20}, {"TOTAL", "MODALIDADE", 20}});
+    QFont maior = grid->font();
+    maior.setPointSize(maior.pointSize() + 4);
+    grid->setFont(maior);
+    QApplication::processEvents();
+    EXPECT_EQ(testsupport::titulosCortados(*grid, true), "");
 }
 
 TEST_F(DBGridTest, EnterPostsTheTypedAmountExactly)

@@ -1,7 +1,9 @@
 // A click on a column's title of the fixer's grid and of the classification
-// look-up orders the rows by that column's field and goes to the first row.
+// look-up orders the rows by that column's field and goes to the first row;
+// the titles show whole beside the arrow that marks the order.
 
 #include "support/DemoConexao.h"
+#include "support/TitulosGrade.h"
 
 #include "platform/ui/DBGrid.h"
 #include "rreo/anexo07/URestosManutencao.h"
@@ -69,6 +71,31 @@ TEST(OrdemDasGrades, TitleClickOrdersTheFixerAndTheLookUp)
     l.cdsLocaliza.Last();
     clicaTitulo(*l.gridpesquisa, QStringLiteral("NOME"));
     ordenadoPor(l.cdsLocaliza, QStringLiteral("NOME"));
+}
+
+// Both grids order their rows by a title click, so every title keeps the
+// sort arrow's room: the fixer's narrow given widths ("COD. LOC. ANT - F1",
+// "GRUPO-C.A.", "TPEM") and the look-up's columns sized for short codes
+// ("MODALIDADE"), in every table the look-up shows.
+TEST(OrdemDasGrades, TitlesShowWholeBesideTheSortArrow)
+{
+    QTemporaryDir copia;
+    auto c = testsupport::conectaDemo(2014, &copia);
+    {
+        TfrmrestosManu f(*c, QStringLiteral("SP"), QStringLiteral("PREFEITURA"));
+        f.show();
+        ASSERT_TRUE(f.restos.Query1.Active());
+        EXPECT_EQ(testsupport::titulosCortados(*f.DBGrid1, true), "");
+        clicaTitulo(*f.DBGrid1, QStringLiteral("TPEM"));
+        EXPECT_EQ(testsupport::titulosCortados(*f.DBGrid1, true), "");
+    }
+    for (int tabela = 1; tabela <= 13; ++tabela) {
+        TFrmLocalizadespesa l(*c);
+        l.Tag = tabela;
+        l.show();
+        ASSERT_TRUE(l.cdsLocaliza.Active()) << tabela;
+        EXPECT_EQ(testsupport::titulosCortados(*l.gridpesquisa, true), "") << tabela;
+    }
 }
 
 } // namespace
