@@ -122,8 +122,9 @@ void CRIA_AGUARDE(QWidget *&form)
     l->move(90, 10);
     l->adjustSize();
     centraNaTela(d);
-    d->show();
-    d->repaint();
+    // The caller's work follows at once and does not return to the event
+    // loop: the box must be on screen before it starts.
+    w284::ui::showAndPaint(d);
     form = d;
 }
 

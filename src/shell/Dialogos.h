@@ -44,7 +44,7 @@ protected:
 };
 extern TfrmAguardeVista *frmAguardeVista;
 
-// A small stay-on-top "Calculando..." box, shown at once; the caller frees it.
+// A small stay-on-top "Calculando..." box, on screen when this returns; the caller frees it.
 void CRIA_AGUARDE(QWidget *&form);
 
 // ---------------------------------------------------------------- folder picker

@@ -1,6 +1,7 @@
 #include "shell/FrmPrincipalW284.h"
 
 #include "platform/ini/IniFile.h"
+#include "platform/ui/JanelaEspera.h"
 #include "platform/ui/Messages.h"
 #include "shell/BaseDados.h"
 #include "shell/ConfigPastas.h"
@@ -733,8 +734,7 @@ void TFrmPrincipalW284::itemSiconfi(bool imprimir)
 {
     auto *aguarde = new TfrmAguardeVista;
     aguarde->lblCaption->setText(TEXTO_TELA(QStringLiteral("Aguarde...\rExecutando Verificações")));
-    aguarde->show();
-    aguarde->repaint();
+    w284::ui::showAndPaint(aguarde); // the checks below do not return to the event loop
     std::unique_ptr<TfrmAguardeVista> libera(aguarde);
 
     UsaPlanoTCE = QStringLiteral("N");

@@ -1,10 +1,12 @@
 // The main window on the demo databases: groups, menus and run-time flags by
 // the entity's state and kind, report lists as one MDI child at a time, the
-// chamber choice, and the program ending when the handshake refuses.
+// chamber choice, the SICONFI items' checks under their wait form, and the
+// program ending when the handshake refuses.
 
 #include "AmbienteShell.h"
 #include "PrincipalFalso.h"
 #include "support/DemoDatabases.h"
+#include "support/JanelasMostradas.h"
 
 #include "platform/ui/MessageRecorder.h"
 #include "shell/BaseDados.h"
@@ -212,6 +214,21 @@ TEST_F(Principal, ReportListsOpenOneAtATimeAndSairClosesTheListFirst)
     EXPECT_TRUE(w.isVisible());
     w.btnfecharClick(); // now ends the program
     EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(Principal, SiconfiItemsCheckUnderAWaitFormOnScreen)
+{
+    TFrmPrincipalW284 &w = abre();
+    QStringList acoes;
+    for (const char *nome : {"FrmAnexo101siconfi.Imprimir", "FrmAnexo101siconfi.Planilha"})
+        formularios::REGISTRA_ACAO(QLatin1String(nome), [&acoes, nome](QWidget *) { acoes << QLatin1String(nome); });
+    testsupport::JanelasMostradas janelas;
+    w.ImprimindoBalanoAnual1Click();
+    w.PreencherPlanilhaSICONFIDCAAnual1Click();
+    EXPECT_EQ(acoes, (QStringList{QStringLiteral("FrmAnexo101siconfi.Imprimir"), QStringLiteral("FrmAnexo101siconfi.Planilha")}))
+        << gravador->texts().join(u'|').toStdString();
+    EXPECT_EQ(janelas.janelas, QStringList(2, QStringLiteral("Aguarde...\nExecutando Verificações")));
+    EXPECT_TRUE(janelas.esperasNuncaVistas.isEmpty()) << janelas.esperasNuncaVistas.join(u'|').toStdString();
 }
 
 TEST_F(Principal, ChoosingTheChamberEntity)

@@ -3,6 +3,7 @@
 #include "exports/siconfi/URelacionar.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ui/DialogoArquivo.h"
+#include "platform/ui/JanelaEspera.h"
 #include "platform/ui/Messages.h"
 #include "platform/workbook/DesktopOpen.h"
 #include "rreo/frame/AnnexRun.h"
@@ -22,6 +23,7 @@
 #include <QDir>
 #include <QCheckBox>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -80,6 +82,10 @@ TFrmAnexo101siconfi::TFrmAnexo101siconfi(TSQLConnection &conexao, rreo::IStoredT
     n.setBold(true);
     lblStatus->setFont(n);
     lblLinha->setFont(n);
+    // Room for a workbook's last row: the row is shown while the layout
+    // has no chance to widen the label to it.
+    lblLinha->setMinimumWidth(QFontMetrics(n).horizontalAdvance(QStringLiteral("0000000")));
+    lblLinha->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     estados->addWidget(lblStatus, 1);
     estados->addWidget(lblLinha);
     v->addLayout(estados);
@@ -214,34 +220,33 @@ void TFrmAnexo101siconfi::visualiza(std::shared_ptr<const rpt::Document> doc)
 void TFrmAnexo101siconfi::estado(const QString &t)
 {
     lblStatus->setText(t);
-    lblStatus->repaint();
+    w284::ui::paintPending();
 }
 
 void TFrmAnexo101siconfi::verificando(bool inicio)
 {
     if (!inicio) {
         m_aguarde.reset();
+        w284::ui::paintPending(); // the form where the wait form was
         return;
     }
     m_aguarde = std::make_unique<TfrmAguardeVista>(this);
     m_aguarde->lblCaption->setText(TEXTO_TELA(QStringLiteral("Aguarde...\rVerificando Relacionamentos")));
-    m_aguarde->show();
-    m_aguarde->repaint();
+    w284::ui::showAndPaint(m_aguarde.get());
 }
 
 void TFrmAnexo101siconfi::linha(const ProgressoPlanilha &p)
 {
-    // Painted as it changes: the filling does not run the message loop between rows.
+    // Painted as it changes: the filling itself never returns to the event loop.
     if (p.feitas == 0) {
-        estado(QStringLiteral("Exportando DCA-Anexo I-") + p.letras);
+        lblStatus->setText(QStringLiteral("Exportando DCA-Anexo I-") + p.letras);
         RzProgressBar1->setRange(0, std::max(1, p.total));
         RzProgressBar1->setValue(0);
     } else {
         lblLinha->setText(QString::number(p.linha));
-        lblLinha->repaint();
         RzProgressBar1->setValue(std::min(p.feitas, RzProgressBar1->maximum()));
     }
-    RzProgressBar1->repaint();
+    w284::ui::paintPending();
 }
 
 void TFrmAnexo101siconfi::abrePlanilha(const QString &caminho)

@@ -420,6 +420,10 @@ ExportacaoSiconfi ExportaPlanilhaSiconfi(TSQLConnection &c, const QString &model
 
     const DadosPlanilha d = LeDadosPlanilha(c, tabelas, exercicio, pcasp);
 
+    // Told before the opening, which is what takes the time (an old .xls is
+    // converted first); the first sheet's filling follows at once.
+    if (andamento)
+        andamento->estado(QStringLiteral("Abrindo Planilha"));
     QString fonte = modelo;
     QTemporaryDir conversao;
     if (QFileInfo(modelo).suffix().compare(QLatin1String("xls"), Qt::CaseInsensitive) == 0) {
@@ -443,8 +447,6 @@ ExportacaoSiconfi ExportaPlanilhaSiconfi(TSQLConnection &c, const QString &model
     }
     try {
         Workbook wb(fonte);
-        if (andamento)
-            andamento->estado(QStringLiteral("Abrindo Planilha"));
         ExportacaoSiconfi r;
         r.resultado = PreenchePlanilha(wb, d, andamento);
         r.copia = CaminhoCopiaPreenchida(modelo);

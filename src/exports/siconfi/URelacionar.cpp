@@ -2,6 +2,7 @@
 
 #include "exports/siconfi/GradeSiconfi.h"
 #include "exports/siconfi/UListasiconfi.h"
+#include "platform/ui/JanelaEspera.h"
 #include "platform/ui/Messages.h"
 #include "shell/Dialogos.h"
 
@@ -35,7 +36,8 @@ public:
         m_f->PROGRESS->setRange(0, 1);
         m_f->PROGRESS->setValue(0);
         m_f->PROGRESS->show();
-        m_f->repaint();
+        // The action's work does not return to the event loop.
+        w284::ui::showAndPaint(m_f);
     }
     ~Espera() { delete m_f; }
     Espera(const Espera &) = delete;

@@ -1,5 +1,6 @@
 #include "rgf/anexo01/URGF01.h"
 
+#include "platform/ui/JanelaEspera.h"
 #include "platform/ui/LarguraTitulo.h"
 #include "rgf/frame/FormAnexoRGF.h"
 #include "rgf/frame/FrameRGF.h"
@@ -478,8 +479,7 @@ void TFrmRGF01::mostraAguarde(const QString &texto)
     if (!m_aguarde)
         m_aguarde = new TfrmAguardeVista(this);
     m_aguarde->lblCaption->setText(TEXTO_TELA(texto));
-    m_aguarde->show();
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    w284::ui::showAndPaint(m_aguarde);
 }
 
 void TFrmRGF01::fechaAguarde()
@@ -526,5 +526,5 @@ void TFrmRGF01::progresso(int posicao, int total)
 {
     progressoBarra->setMaximum(total);
     progressoBarra->setValue(posicao);
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    w284::ui::paintPending();
 }

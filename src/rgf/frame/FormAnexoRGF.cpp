@@ -3,6 +3,7 @@
 #include "rgf/frame/FrameRGF.h"
 #include "rgf/frame/UMenuRGF.h"
 
+#include "platform/ui/JanelaEspera.h"
 #include "rreo/frame/IWorkbookFiller.h"
 #include "shell/Dialogos.h"
 #include "shell/EstadoPrincipal.h"
@@ -59,8 +60,7 @@ void TFormAnexoRGF::mostraAguarde(const QString &texto)
     if (!m_aguarde)
         m_aguarde = new TfrmAguardeVista(this);
     m_aguarde->lblCaption->setText(TEXTO_TELA(texto));
-    m_aguarde->show();
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    w284::ui::showAndPaint(m_aguarde);
 }
 
 void TFormAnexoRGF::fechaAguarde()
@@ -109,7 +109,7 @@ void TFormAnexoRGF::progresso(int posicao, int total)
         barraProgresso->setMaximum(total);
         barraProgresso->setValue(posicao);
     }
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    w284::ui::paintPending();
 }
 
 } // namespace rgf

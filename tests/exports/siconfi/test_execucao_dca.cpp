@@ -1,7 +1,8 @@
 // The DCA run on copies of the demo database: the ledger-closing check of
 // both chart variants by a table of cases, the rebuild question, an exercise
 // before the PCASP, and the form driven as the main window's items drive it:
-// its buttons, wait boxes, progress and the filled copy handed to the desktop.
+// its buttons, wait boxes, progress and the filled copy handed to the desktop;
+// and each wait box and status text on screen before the work it announces.
 
 #include "shell/ShellFixture.h"
 #include "support/DemoConexao.h"
@@ -13,6 +14,7 @@
 #include "exports/siconfi/ArquivosDemoSiconfi.h"
 #include "exports/siconfi/ExecucaoDCA.h"
 #include "platform/data/ClientDataSet.h"
+#include "platform/ui/JanelaEspera.h"
 #include "platform/ui/MessageRecorder.h"
 #include "shell/EstadoPrincipal.h"
 #include "shell/RegistroFormularios.h"
@@ -27,6 +29,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -188,6 +191,7 @@ TEST(ExecucaoDCA, SpreadsheetRunShowsItsWaitBoxesAndProgressAndSaysWhereTheCopyI
     // The rebuild under "Aguarde por favor!", the relationship checks under the shared wait form; none left.
     EXPECT_EQ(janelas.janelas, (QStringList{QStringLiteral("Aguarde por favor!"),
                                             QStringLiteral("Aguarde...\nVerificando Relacionamentos")}));
+    EXPECT_TRUE(janelas.esperasNuncaVistas.isEmpty()) << janelas.esperasNuncaVistas.join(u'|').toStdString();
     EXPECT_EQ(testsupport::JanelasMostradas::esperasVivas(), 0);
     // The last sheet's rows walked to the end, the bar filled.
     EXPECT_EQ(f.RzProgressBar1->value(), f.RzProgressBar1->maximum());
@@ -198,6 +202,83 @@ TEST(ExecucaoDCA, SpreadsheetRunShowsItsWaitBoxesAndProgressAndSaysWhereTheCopyI
                            QStringLiteral("A planilha do SICONFI foi preenchida e gravada em:\r%1\r\r"
                                           "Abra-a no seu programa de planilhas para conferir.")
                                .arg(QDir::toNativeSeparators(r.exportacao->copia))}));
+}
+
+namespace {
+
+// The form's side of the run, called here as the run calls it.
+class FormDca : public TFrmAnexo101siconfi {
+public:
+    using TFrmAnexo101siconfi::TFrmAnexo101siconfi;
+    using TFrmAnexo101siconfi::calculando;
+    using TFrmAnexo101siconfi::estado;
+    using TFrmAnexo101siconfi::linha;
+    using TFrmAnexo101siconfi::verificando;
+};
+
+// What a label showed as it was painted: its text, with "cortado" when the
+// text did not fit its width (a repaint of the same is noted once).
+class PinturasRotulo : public QObject {
+public:
+    explicit PinturasRotulo(QLabel *l) : m_l(l) { l->installEventFilter(this); }
+    QStringList vistas;
+
+protected:
+    bool eventFilter(QObject *, QEvent *ev) override
+    {
+        if (ev->type() == QEvent::Paint) {
+            const bool cabe = m_l->contentsRect().width() >= m_l->fontMetrics().horizontalAdvance(m_l->text());
+            const QString vista = m_l->text() + (cabe ? QString() : QStringLiteral(" cortado"));
+            if (vistas.isEmpty() || vistas.last() != vista)
+                vistas << vista;
+        }
+        return false;
+    }
+
+private:
+    QLabel *m_l;
+};
+
+} // namespace
+
+// Each call below is followed, in the run, by work that does not return to
+// the event loop: what it shows must be on screen when it returns.
+TEST(ExecucaoDCA, WaitBoxesAndStatusTextsAreOnScreenBeforeTheirWork)
+{
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        GTEST_SKIP() << "sem QApplication";
+    TSQLConnection c;
+    rreo::TMemoryStoredTables store;
+    FormDca f(c, store);
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    testsupport::JanelasMostradas janelas;
+
+    f.calculando(true); // the tables' rebuild follows
+    QWidget *caixa = w284::ui::visibleWaitWindow();
+    ASSERT_TRUE(caixa);
+    EXPECT_EQ(caixa->windowTitle(), QStringLiteral("Aguarde por favor!"));
+    EXPECT_TRUE(janelas.naTela(caixa));
+    f.calculando(false);
+
+    f.verificando(true); // the relationship checks follow
+    auto *aguarde = qobject_cast<TfrmAguardeVista *>(w284::ui::visibleWaitWindow());
+    ASSERT_TRUE(aguarde);
+    EXPECT_EQ(aguarde->lblCaption->text(), QStringLiteral("Aguarde...\nVerificando Relacionamentos"));
+    EXPECT_TRUE(janelas.naTela(aguarde));
+    f.verificando(false);
+    EXPECT_EQ(w284::ui::visibleWaitWindow(), nullptr);
+
+    // The status line: the opening, each sheet, its rows (a workbook's rows run to seven digits).
+    PinturasRotulo status(f.lblStatus), linha(f.lblLinha);
+    f.estado(QStringLiteral("Abrindo Planilha"));
+    f.linha({QStringLiteral("AB"), 0, 0, 300});
+    f.linha({QStringLiteral("AB"), 21, 1, 300});
+    f.linha({QStringLiteral("AB"), 123, 103, 300});
+    f.linha({QStringLiteral("C"), 0, 0, 2000000});
+    f.linha({QStringLiteral("C"), 1048576, 1048556, 2000000});
+    EXPECT_EQ(status.vistas.join(u'|').toStdString(), "Abrindo Planilha|Exportando DCA-Anexo I-AB|Exportando DCA-Anexo I-C");
+    EXPECT_EQ(linha.vistas.join(u'|').toStdString(), "21|123|1048576");
 }
 
 TEST(ExecucaoDCA, PrintItemPreviewsWithoutExporting)

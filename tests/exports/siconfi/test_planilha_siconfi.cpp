@@ -14,6 +14,7 @@
 #include "sqlset/SQLDataSet.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -427,4 +428,15 @@ TEST(PlanilhaSiconfi, ExportTellsItsStagesAndEachSheetsRows)
     EXPECT_THROW(ExportaPlanilhaSiconfi(*c, modelo, QString(), d.t, kAno, true, &falha), std::runtime_error);
     EXPECT_EQ(falha.eventos, (QStringList{QStringLiteral("Aguarde, Verificando Relacionamentos"), QStringLiteral("verifica"),
                                           QStringLiteral("fim")}));
+
+    // A workbook that does not open: the opening was told before it was tried.
+    QTemporaryDir ruim;
+    const QString danificada = QDir(ruim.path()).filePath(QStringLiteral("SICONFI.xlsx"));
+    QFile arquivo(danificada);
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+    arquivo.write("isto não é uma pasta de trabalho");
+    arquivo.close();
+    Andamento abrindo;
+    EXPECT_THROW(ExportaPlanilhaSiconfi(*d.c, danificada, QString(), d.t, kAno, true, &abrindo), std::runtime_error);
+    EXPECT_EQ(abrindo.eventos.mid(2).join(u'|').toStdString(), "fim|Abrindo Planilha");
 }

@@ -14,6 +14,7 @@
 #include "exports/siconfi/GradeSiconfi.h"
 #include "exports/siconfi/UListasiconfi.h"
 #include "exports/siconfi/URelacionar.h"
+#include "platform/ui/JanelaEspera.h"
 #include "platform/ui/MessageRecorder.h"
 #include "rreo/frame/StoredTables.h"
 #include "shell/Fundo.h"
@@ -94,6 +95,7 @@ TEST(URelacionar, ActionsRunUnderTheWaitFormAndAPageChangeSaves)
                                             QStringLiteral("Aguarde...\nRelacionando Contas"),
                                             QStringLiteral("Aguarde...\nGravando Relacionamentos"),
                                             QStringLiteral("Aguarde...\nGravando Relacionamentos")}));
+    EXPECT_TRUE(janelas.esperasNuncaVistas.isEmpty()) << janelas.esperasNuncaVistas.join(u'|').toStdString();
     EXPECT_EQ(testsupport::JanelasMostradas::esperasVivas(), 0);
 }
 
@@ -201,6 +203,9 @@ TEST(URelacionar, OpensFromTheDcaFormOverItsBackdrop)
     int linhas = 0;
     QTimer espera;
     QObject::connect(&espera, &QTimer::timeout, [&] {
+        // The user acts once the form's wait form, which takes no input, is gone.
+        if (w284::ui::visibleWaitWindow())
+            return;
         for (QWidget *w : QApplication::topLevelWidgets())
             if (auto *f = dynamic_cast<TFRelacionar *>(w); f && f->isVisible()) {
                 espera.stop();
