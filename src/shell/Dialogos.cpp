@@ -128,6 +128,16 @@ void CRIA_AGUARDE(QWidget *&form)
     form = d;
 }
 
+// ---------------------------------------------------------------- desktop
+
+bool ENTREGA_AO_DESKTOP(const QUrl &url, const QString &semPrograma, const std::function<bool(const QUrl &)> &abre)
+{
+    const bool aberto = abre ? abre(url) : QDesktopServices::openUrl(url);
+    if (!aberto)
+        w284::ui::message(w284::ui::MessageKind::Informacao, semPrograma, w284::ui::mbOK);
+    return aberto;
+}
+
 // ---------------------------------------------------------------- folder picker
 
 TfrmOpenDiretorio::TfrmOpenDiretorio(QWidget *parent) : QDialog(parent)
@@ -486,13 +496,27 @@ TfrmHelp::TfrmHelp(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Download do Arquivo de Ajuda"));
     auto *lay = new QVBoxLayout(this);
     lay->addWidget(new QLabel(QStringLiteral("Clique no Link abaixo e Faça Download o Arquivo de Ajuda!"), this));
-    auto *link = new QLabel(QStringLiteral("<a href=\"%1\">Arquivo de Ajuda no Formato XLS (Excel)</a>")
-                                .arg(enderecoAjuda().toHtmlEscaped()),
-                            this);
-    link->setTextFormat(Qt::RichText);
-    link->setOpenExternalLinks(true);
-    lay->addWidget(link);
+    m_endereco = enderecoAjuda();
+    lblLink = new QLabel(QStringLiteral("<a href=\"%1\">Arquivo de Ajuda no Formato XLS (Excel)</a>")
+                             .arg(m_endereco.toHtmlEscaped()),
+                         this);
+    lblLink->setObjectName(QStringLiteral("lblLink"));
+    lblLink->setTextFormat(Qt::RichText);
+    // Opened here rather than by the label, which says nothing when the
+    // desktop has no program for the address.
+    lblLink->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    lblLink->setOpenExternalLinks(false);
+    connect(lblLink, &QLabel::linkActivated, this, [this] { LinkClick(); });
+    lay->addWidget(lblLink);
     frmHelp = this;
+}
+
+void TfrmHelp::LinkClick()
+{
+    ENTREGA_AO_DESKTOP(QUrl::fromUserInput(m_endereco, QString(), QUrl::AssumeLocalFile),
+                       QStringLiteral("Não há neste computador um programa que abra o Arquivo de Ajuda:\r%1\r\r"
+                                      "Copie o endereço e abra-o no seu navegador para fazer o download.")
+                           .arg(m_endereco));
 }
 
 TfrmHelp::~TfrmHelp()

@@ -19,6 +19,7 @@ class QPushButton;
 class QStatusBar;
 class QTableWidget;
 class QTreeView;
+class QUrl;
 class TClientDataSet;
 class TSQLConnection;
 
@@ -46,6 +47,13 @@ extern TfrmAguardeVista *frmAguardeVista;
 
 // A small stay-on-top "Calculando..." box, on screen when this returns; the caller frees it.
 void CRIA_AGUARDE(QWidget *&form);
+
+// ---------------------------------------------------------------- desktop
+// Hands a file or a web address to the desktop's program for it through
+// `abre` (the desktop itself when empty). When nothing takes it the user is
+// told `semPrograma` in an information box, and the result is false.
+bool ENTREGA_AO_DESKTOP(const QUrl &url, const QString &semPrograma,
+                        const std::function<bool(const QUrl &)> &abre = {});
 
 // ---------------------------------------------------------------- folder picker
 class TfrmOpenDiretorio : public QDialog
@@ -133,6 +141,14 @@ public:
     ~TfrmHelp() override;
     // The help spreadsheet's web address ([W284] URL_AJUDA of ZORV.INI).
     static QString enderecoAjuda();
+
+    QLabel *lblLink; // "Arquivo de Ajuda no Formato XLS (Excel)"
+    // The link: the address goes to the desktop, or the user hears that
+    // nothing here opens it.
+    void LinkClick();
+
+private:
+    QString m_endereco;
 };
 extern TfrmHelp *frmHelp;
 

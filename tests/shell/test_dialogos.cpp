@@ -1,4 +1,5 @@
-// Backdrops nested five deep, the folder picker and the module parameters.
+// Backdrops nested five deep, the folder picker, the module parameters and
+// the help form's link.
 
 #include "AmbienteShell.h"
 
@@ -12,9 +13,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDesktopServices>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
+#include <QUrl>
 
 namespace {
 
@@ -126,6 +131,56 @@ TEST(Aguarde, MessageBoxesShowAboveTheWaitForm)
     delete calculando;
 }
 
+namespace {
+
+// The desktop's program for a scheme, as QDesktopServices hands it addresses.
+class ProgramaDoDesktop : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> abertos;
+public Q_SLOTS:
+    void abre(const QUrl &url) { abertos << url; }
+};
+
+} // namespace
+
+TEST(Ajuda, TheLinkOpensTheHelpOrSaysThatNothingHereOpensIt)
+{
+    auto rec = std::make_shared<w284::ui::MessageRecorder>();
+    w284::ui::ScopedMessageSink sink(rec);
+    TfrmHelp f;
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    QLabel *link = nullptr;
+    for (QLabel *l : f.findChildren<QLabel *>())
+        if (l->text().contains(QStringLiteral(">Arquivo de Ajuda no Formato XLS (Excel)<")))
+            link = l;
+    ASSERT_TRUE(link);
+    auto clica = [link] {
+        const QPoint naPalavra(link->fontMetrics().horizontalAdvance(QStringLiteral("Arq")), link->height() / 2);
+        QTest::mouseClick(link, Qt::LeftButton, {}, naPalavra);
+    };
+    const QUrl endereco = QUrl::fromUserInput(TfrmHelp::enderecoAjuda(), QString(), QUrl::AssumeLocalFile);
+
+    ProgramaDoDesktop programa;
+    QDesktopServices::setUrlHandler(endereco.scheme(), &programa, "abre");
+    clica();
+    QDesktopServices::unsetUrlHandler(endereco.scheme());
+    EXPECT_EQ(programa.abertos, QList<QUrl>{endereco});
+    EXPECT_EQ(rec->count(), 0u);
+
+    // The headless platform opens nothing.
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        GTEST_SKIP() << "um desktop com programas";
+    clica();
+    ASSERT_EQ(rec->count(), 1u);
+    EXPECT_EQ(rec->last().kind, w284::ui::MessageKind::Informacao);
+    EXPECT_EQ(rec->last().text, QStringLiteral("Não há neste computador um programa que abra o Arquivo de Ajuda:\r%1\r\r"
+                                               "Copie o endereço e abra-o no seu navegador para fazer o download.")
+                                    .arg(TfrmHelp::enderecoAjuda()));
+}
+
 TEST(PastaDialogo, NewFolderCancelledCreatesNothing)
 {
     QTemporaryDir dir;
@@ -206,3 +261,5 @@ TEST(ParametrosModulo, OkWritesEveryOptionAndCreatesMissingRows)
     EXPECT_FALSE(con.InTransaction());
     con.Close();
 }
+
+#include "test_dialogos.moc"

@@ -31,6 +31,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QToolButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace siconfi {
@@ -252,13 +253,11 @@ void TFrmAnexo101siconfi::linha(const ProgressoPlanilha &p)
 void TFrmAnexo101siconfi::abrePlanilha(const QString &caminho)
 {
     RzProgressBar1->setValue(RzProgressBar1->maximum());
-    if (abreNoDesktop && abreNoDesktop(caminho))
-        return;
-    w284::ui::message(w284::ui::MessageKind::Informacao,
-                      QStringLiteral("A planilha do SICONFI foi preenchida e gravada em:\r%1\r\r"
-                                     "Abra-a no seu programa de planilhas para conferir.")
-                          .arg(QDir::toNativeSeparators(caminho)),
-                      w284::ui::mbOK);
+    ENTREGA_AO_DESKTOP(QUrl::fromLocalFile(caminho),
+                       QStringLiteral("A planilha do SICONFI foi preenchida e gravada em:\r%1\r\r"
+                                      "Abra-a no seu programa de planilhas para conferir.")
+                           .arg(QDir::toNativeSeparators(caminho)),
+                       [this, &caminho](const QUrl &) { return abreNoDesktop && abreNoDesktop(caminho); });
 }
 
 namespace {
