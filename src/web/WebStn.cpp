@@ -1,7 +1,9 @@
 #include "web/WebStn.h"
 
 #include "exports/siconfi/PaginasPublicacao.h"
+#include "platform/ui/JanelaEspera.h"
 #include "platform/ui/Messages.h"
+#include "shell/Dialogos.h"
 #include "shell/FrmPrincipalW284.h"
 #include "shell/RegistroFormularios.h"
 
@@ -17,6 +19,7 @@
 #include <QLineEdit>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -154,8 +157,10 @@ TFormWEB::TFormWEB(QString raiz, std::function<QString()> exercicio, QWidget *pa
         d->cancel();
         EntregaAoSistema(url);
     });
+    connect(WebBrowser1, &QWebEngineView::loadFinished, this, [this] { PaginaCarregada(); });
     connect(pagina, &QWebEnginePage::renderProcessTerminated, this,
             [this](QWebEnginePage::RenderProcessTerminationStatus status, int codigo) {
+                fechaEspera();
                 if (status == QWebEnginePage::NormalTerminationStatus)
                     return;
                 ProcessoDaPaginaParou(status == QWebEnginePage::KilledTerminationStatus ? QStringLiteral("interrompido")
@@ -173,6 +178,45 @@ TFormWEB::TFormWEB(QString raiz, std::function<QString()> exercicio, QWidget *pa
     // without passing that one's filters.
     URLs->installEventFilter(this);
     URLs->lineEdit()->installEventFilter(this);
+}
+
+TFormWEB::~TFormWEB()
+{
+    fechaEspera();
+}
+
+namespace {
+// After the load, how long the view may take to paint before the wait goes anyway.
+constexpr int kPinturaAposCargaMs = 500;
+// The wait's limit when the engine never loads the first page.
+constexpr int kLimiteEsperaMs = 30000;
+} // namespace
+
+void TFormWEB::MantemEsperaAteDesenhar(QWidget *espera)
+{
+    fechaEspera();
+    m_espera = espera;
+    if (espera)
+        QTimer::singleShot(kLimiteEsperaMs, this, [this] { fechaEspera(); });
+}
+
+void TFormWEB::PaginaCarregada()
+{
+    if (!m_espera)
+        return;
+    // The page is drawn by the view's render widget, a frame or so after
+    // the load: the wait goes with its first paint from now.
+    if (QWidget *desenho = WebBrowser1->focusProxy())
+        desenho->installEventFilter(this);
+    QTimer::singleShot(kPinturaAposCargaMs, this, [this] { fechaEspera(); });
+}
+
+void TFormWEB::fechaEspera()
+{
+    if (QWidget *desenho = WebBrowser1 ? WebBrowser1->focusProxy() : nullptr)
+        desenho->removeEventFilter(this);
+    delete m_espera.data();
+    m_espera.clear();
 }
 
 bool TFormWEB::PermiteNavegacao(const QUrl &url)
@@ -262,6 +306,11 @@ void TFormWEB::WebBrowser1BeforeNavigate2(const QUrl &url)
 
 bool TFormWEB::eventFilter(QObject *obj, QEvent *ev)
 {
+    if (ev->type() == QEvent::Paint && m_espera && WebBrowser1 && obj == WebBrowser1->focusProxy()) {
+        // Freed once this paint is through: the filter is the view's.
+        QTimer::singleShot(0, this, [this] { fechaEspera(); });
+        return false;
+    }
     if ((obj == URLs || obj == URLs->lineEdit()) && ev->type() == QEvent::KeyPress) {
         const int k = static_cast<QKeyEvent *>(ev)->key();
         if (k == Qt::Key_Return || k == Qt::Key_Enter) {
@@ -272,30 +321,50 @@ bool TFormWEB::eventFilter(QObject *obj, QEvent *ev)
     return QWidget::eventFilter(obj, ev);
 }
 
+void AbrePaginas(QWidget *dono, const std::function<siconfi::ResultadoPaginas()> &gera,
+                 const std::function<TFormWEB *()> &abre)
+{
+    // The pages and the engine's start block the event loop for seconds:
+    // the wait window is on screen before either begins.
+    auto espera = std::make_unique<TfrmAguardeVista>(dono);
+    espera->lblCaption->setText(TEXTO_TELA(QStringLiteral("Aguarde...\rGerando Páginas")));
+    w284::ui::showAndPaint(espera.get());
+    siconfi::ResultadoPaginas r;
+    try {
+        r = gera();
+    } catch (const std::exception &e) {
+        espera.reset();
+        w284::ui::erro(QString::fromUtf8(e.what()));
+        return;
+    }
+    if (!r.abreNavegador)
+        return;
+    QString falta;
+    if (!MotorWebInstalado(&falta)) {
+        espera.reset();
+        w284::ui::aviso(QStringLiteral("As páginas foram geradas em %1, mas o navegador interno não pode abri-las: "
+                                       "falta o programa %2.")
+                            .arg(QDir::toNativeSeparators(siconfi::RaizPublicacao()), falta));
+        return;
+    }
+    espera->lblCaption->setText(TEXTO_TELA(QStringLiteral("Aguarde...\rAbrindo o Navegador")));
+    w284::ui::paintPending();
+    if (TFormWEB *navegador = abre ? abre() : nullptr)
+        navegador->MantemEsperaAteDesenhar(espera.release());
+}
+
 void RegistraNavegador()
 {
     PreparaMotorWeb();
     formularios::REGISTRA_MDI(QStringLiteral("FormWEB"),
                               [] { return new TFormWEB(siconfi::RaizPublicacao(), siconfi::ExercicioPublicacao); });
     formularios::REGISTRA_ACAO(QStringLiteral("BTN_NET"), [](QWidget *dono) {
-        siconfi::ResultadoPaginas r;
-        try {
-            r = siconfi::GeradorDaInstalacao().Executa();
-        } catch (const std::exception &e) {
-            w284::ui::erro(QString::fromUtf8(e.what()));
-            return;
-        }
-        if (!r.abreNavegador)
-            return;
-        QString falta;
-        if (!MotorWebInstalado(&falta)) {
-            w284::ui::aviso(QStringLiteral("As páginas foram geradas em %1, mas o navegador interno não pode abri-las: "
-                                           "falta o programa %2.")
-                                .arg(QDir::toNativeSeparators(siconfi::RaizPublicacao()), falta));
-            return;
-        }
-        if (auto *principal = dynamic_cast<TFrmPrincipalW284 *>(dono))
-            principal->AbreFilhoMdi(QStringLiteral("FormWEB"));
+        AbrePaginas(
+            dono, [] { return siconfi::GeradorDaInstalacao().Executa(); },
+            [dono]() -> TFormWEB * {
+                auto *principal = dynamic_cast<TFrmPrincipalW284 *>(dono);
+                return principal ? dynamic_cast<TFormWEB *>(principal->AbreFilhoMdi(QStringLiteral("FormWEB"))) : nullptr;
+            });
     });
 }
 

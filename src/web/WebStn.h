@@ -11,6 +11,7 @@
 
 #include "exports/siconfi/HistoricoEnderecos.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -20,6 +21,10 @@ class QStatusBar;
 class QToolButton;
 class QUrl;
 class QWebEngineView;
+
+namespace siconfi {
+struct ResultadoPaginas;
+}
 
 namespace web {
 
@@ -38,6 +43,7 @@ public:
     // `raiz`: the publication root; `exercicio` gives the exercise at each
     // navigation (the menu pages are the exercise's).
     TFormWEB(QString raiz, std::function<QString()> exercicio, QWidget *parent = nullptr);
+    ~TFormWEB() override;
 
     QComboBox *URLs;
     QStatusBar *StatusBar1;
@@ -66,15 +72,35 @@ public:
     void ProcessoDaPaginaParou(const QString &motivo);
     QStringList EnderecosSite() const;
 
+    // Keeps `espera` (a wait window the form now owns) up until the first
+    // page is on screen: the engine's start and first load take seconds in
+    // which the view is black. It goes once the engine has loaded a page and
+    // the view has painted since, when the page's process stops, after half
+    // a minute at most, or with the form.
+    void MantemEsperaAteDesenhar(QWidget *espera);
+    // The engine finished loading a page (whether it was found or not).
+    void PaginaCarregada();
+    bool esperando() const { return !m_espera.isNull(); }
+
 protected:
     void showEvent(QShowEvent *ev) override;
     bool eventFilter(QObject *obj, QEvent *ev) override;
 
 private:
+    void fechaEspera();
+
     QString m_raiz;
     std::function<QString()> m_exercicio;
     bool m_mostrado = false;
+    QPointer<QWidget> m_espera;
 };
+
+// "Paginas": the site written by `gera` and, when the run says so, the
+// browser opened by `abre` (the main window's MDI child; nullptr when there
+// is none), all under a wait window owned by `dono` that stays up until the
+// browser has drawn its first page.
+void AbrePaginas(QWidget *dono, const std::function<siconfi::ResultadoPaginas()> &gera,
+                 const std::function<TFormWEB *()> &abre);
 
 // Registers "FormWEB" with the main window and the "Paginas" button.
 void RegistraNavegador();

@@ -5,14 +5,18 @@
 // viewer or on the desktop; one that is missing, or that nothing opens, is
 // told. As root the program runs the engine without its sandbox itself.
 // Opened by the main window, its ✕ closes the MDI frame around it.
+// "Paginas" keeps a wait window on screen from the click until the browser
+// has drawn its first page.
 
 #include "shell/AmbienteShell.h"
 #include "shell/MolduraFilho.h"
 #include "shell/PrincipalFalso.h"
 #include "shell/ShellFixture.h"
+#include "support/JanelasMostradas.h"
 
 #include "exports/siconfi/ArquivosDemoSiconfi.h"
 #include "exports/siconfi/PaginasPublicacao.h"
+#include "platform/ui/JanelaEspera.h"
 #include "platform/ui/MessageRecorder.h"
 #include "shell/ConfigPastas.h"
 #include "shell/FrmPrincipalW284.h"
@@ -209,14 +213,74 @@ TEST(NavegadorStn, PdfsOpenInTheViewerOrOnTheDesktopAndWhatCannotOpenIsTold)
     EXPECT_TRUE(rec->last().text.contains(QStringLiteral("STN_RGF_ANX05.PDF não foi encontrado")));
 }
 
+TEST(NavegadorStn, TheWaitWindowStaysUntilTheBrowserHasDrawnItsFirstPage)
+{
+    SiteDemo site;
+    QWidget principal; // the main window, owner of the wait window and of the browser
+    principal.resize(800, 600);
+    principal.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&principal));
+    testsupport::JanelasMostradas janelas;
+    bool naTelaAoGerar = false, naTelaAoAbrir = false;
+    web::TFormWEB *f = nullptr;
+    web::AbrePaginas(
+        &principal,
+        [&] {
+            naTelaAoGerar = janelas.naTela(w284::ui::visibleWaitWindow());
+            return siconfi::TGeradorPaginas(site.td.path(), site.raiz, 2014, QString()).Executa();
+        },
+        [&] {
+            naTelaAoAbrir = janelas.naTela(w284::ui::visibleWaitWindow());
+            f = new web::TFormWEB(site.raiz, [] { return QStringLiteral("2014"); }, &principal);
+            f->setWindowFlags(Qt::Window);
+            f->resize(800, 600);
+            f->show();
+            return f;
+        });
+    EXPECT_TRUE(naTelaAoGerar);
+    EXPECT_TRUE(naTelaAoAbrir);
+    ASSERT_TRUE(f);
+    // The engine loads only as the event loop runs: the wait is still up.
+    QWidget *espera = w284::ui::visibleWaitWindow();
+    ASSERT_TRUE(espera);
+    EXPECT_TRUE(f->esperando());
+    bool carregou = false, fechouCarregada = false;
+    QObject::connect(f->WebBrowser1, &QWebEngineView::loadFinished, [&] { carregou = true; });
+    QObject::connect(espera, &QObject::destroyed, [&] { fechouCarregada = carregou; });
+    if (esperaAte([&] { return !f->esperando(); })) {
+        EXPECT_TRUE(fechouCarregada);
+    } else {
+        // The engine cannot run here: its report of the load is made by hand.
+        EXPECT_FALSE(carregou);
+        f->PaginaCarregada();
+        EXPECT_TRUE(f->esperando()); // until the view paints, or shortly after
+        EXPECT_TRUE(esperaAte([&] { return !f->esperando(); }, 3000));
+    }
+    EXPECT_EQ(w284::ui::visibleWaitWindow(), nullptr);
+    EXPECT_EQ(site.rec->count(), 0u) << site.rec->texts().join(u'\n').toStdString();
+    delete f;
+}
+
 namespace {
 class BotaoPaginas : public ShellFixture {};
+
+// Notes, at each message, whether a wait window was on screen.
+class GravadorEspera : public w284::ui::MessageRecorder {
+public:
+    testsupport::JanelasMostradas janelas;
+    std::vector<bool> esperaNaTela;
+    int show(const w284::ui::MessageRequest &r) override
+    {
+        esperaNaTela.push_back(janelas.naTela(w284::ui::visibleWaitWindow()));
+        return MessageRecorder::show(r);
+    }
+};
 } // namespace
 
 TEST_F(BotaoPaginas, WritesTheSiteOfTheExerciseFromTheInstallationsTemplates)
 {
     start();
-    auto rec = std::make_shared<w284::ui::MessageRecorder>();
+    auto rec = std::make_shared<GravadorEspera>();
     w284::ui::ScopedMessageSink sink(rec);
     const QString td = RETORNA_DIRETORIO(QStringLiteral("TD"));
     const QString raiz = RETORNA_DIRETORIO(QStringLiteral("AP")) + QStringLiteral("PAGINA/");
@@ -228,6 +292,9 @@ TEST_F(BotaoPaginas, WritesTheSiteOfTheExerciseFromTheInstallationsTemplates)
     paginas(nullptr);
     EXPECT_TRUE(rec->last().text.startsWith(QStringLiteral("A pasta de publicação do exercício 2014")))
         << rec->texts().join(u'\n').toStdString();
+    // Told while the pages were written, under the wait window; gone after.
+    EXPECT_EQ(rec->esperaNaTela, std::vector<bool>{true});
+    EXPECT_EQ(w284::ui::visibleWaitWindow(), nullptr);
     EXPECT_TRUE(QFile::exists(raiz + QStringLiteral("STN_INDEX.htm")));
     QDir().mkpath(raiz + QStringLiteral("2014"));
     rec->clear();
