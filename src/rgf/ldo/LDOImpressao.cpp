@@ -77,7 +77,6 @@ std::vector<LinhaLDO> TLDOImpressao::linhas(TClientDataSet &tabela, const QStrin
     tabela.SetIndexFieldNames(m_anexo.ordemArmazenada ? QString() : QStringLiteral("COD"));
     tabela.SetFilter(filtro);
     tabela.SetFiltered(true);
-    const double dv = divisor();
     std::vector<LinhaLDO> r;
     for (tabela.First(); !tabela.Eof(); tabela.Next()) {
         LinhaLDO l;
@@ -92,8 +91,6 @@ std::vector<LinhaLDO> TLDOImpressao::linhas(TClientDataSet &tabela, const QStrin
                 l.valores << QVariant();
             else if (col.tipo == TipoColunaLDO::Texto)
                 l.valores << f->AsString().trimmed();
-            else if (col.tipo == TipoColunaLDO::Valor)
-                l.valores << f->AsFloat() / dv;
             else
                 l.valores << f->AsFloat();
         }
@@ -163,6 +160,8 @@ bool TLDOImpressao::BtnImprimirClick()
                 d.parte1 = linhas(cdsAnx, ano);
             }
             d.assinaturas = m_ctx.assinaturas();
+            // The amounts print as typed in either unit: the choice declares
+            // the unit the budget-guidelines module's figures were typed in.
             d.rotuloUnidade = c.grunid == 1 ? QStringLiteral("R$ Milhares") : QStringLiteral("R$ 1");
             doc = MontaRelLDO(d);
         }

@@ -22,8 +22,9 @@ class TClientDataSet;
 
 namespace rgf {
 
-// A printed row: COD and the printed columns' values in column order (text
-// fields as stored, amounts in the chosen unit, percentages as stored).
+// A printed row: COD and the printed columns' values in column order, every
+// one as stored: the budget-guidelines module types the amounts in a unit
+// this module cannot know, and the unit choice only declares it.
 struct LinhaLDO {
     int cod = 0;
     QVariantList valores;
@@ -52,7 +53,6 @@ public:
     } c;
     static QStringList itensPeriodo() { return {kPeriodoLDO}; }
     QString textoPeriodo() const { return c.combomes == 0 ? kPeriodoLDO : QString(); }
-    int divisor() const { return c.grunid == 1 ? 1000 : 1; }
 
     // The caption with the regulation's title.
     QString legendaFormulario() const;

@@ -128,9 +128,11 @@ protected:
 };
 
 // Every statement in reais and in thousands: only the exercise's rows, by
-// COD (the two-part reports split at their COD), the amounts divided by 1000
-// in thousands and the percentages never; the year labels of the exercise;
-// the report's captions and a row's amount on the page.
+// COD (the two-part reports split at their COD), every value as stored in
+// either unit, only the unit label telling which (the budget-guidelines
+// module's figures are typed in the unit the choice declares); the year
+// labels of the exercise; the report's captions and a row's amount on the
+// page.
 TEST_F(LdoRun, EveryStatementPrintsTheExerciseRowsInReaisAndThousands)
 {
     const std::map<QString, std::map<QString, QString>> anos = {
@@ -186,18 +188,15 @@ TEST_F(LdoRun, EveryStatementPrintsTheExerciseRowsInReaisAndThousands)
         const DadosRelLDO milhares = run->dados();
         EXPECT_EQ(milhares.rotuloUnidade, QStringLiteral("R$ Milhares"));
         ASSERT_EQ(milhares.parte1.size(), reais.parte1.size());
+        ASSERT_EQ(milhares.parte2.size(), reais.parte2.size());
         for (int parte = 1; parte <= 2; ++parte) {
             const auto &r = parte == 1 ? reais.parte1 : reais.parte2;
             const auto &m = parte == 1 ? milhares.parte1 : milhares.parte2;
             for (size_t i = 0; i < r.size(); ++i)
-                for (int c = 0; c < a.colunas.size(); ++c) {
-                    const QVariant vr = r.at(i).valores.at(c), vm = m.at(i).valores.at(c);
-                    switch (a.colunas.at(c).tipo) {
-                    case TipoColunaLDO::Valor: EXPECT_DOUBLE_EQ(vm.toDouble(), vr.toDouble() / 1000.0); break;
-                    default: EXPECT_EQ(vm, vr); break;
-                    }
-                }
+                EXPECT_EQ(m.at(i).valores, r.at(i).valores) << "COD " << r.at(i).cod;
         }
+        const QString pdfMilhares = pdfDe(*run->ultimoDocumento(), a.codigo + QStringLiteral("_mil"));
+        EXPECT_TRUE(pdfMilhares.contains(QStringLiteral("R$ Milhares")));
         EXPECT_TRUE(testsupport::matchesGolden(dumpLinhas(a, reais) + dumpLinhas(a, milhares),
                                                golden(a.codigo + QStringLiteral(".txt"))));
 
@@ -212,6 +211,7 @@ TEST_F(LdoRun, EveryStatementPrintsTheExerciseRowsInReaisAndThousands)
             if (a.colunas.at(c).tipo == TipoColunaLDO::Valor) {
                 const QString valor = rpt::formatFloatMask(reais.parte1.front().valores.at(c).toDouble(), kMascaraValorLDO);
                 EXPECT_TRUE(pdf.contains(valor)) << valor.toStdString();
+                EXPECT_TRUE(pdfMilhares.contains(valor)) << valor.toStdString();
                 break;
             }
         if (a.duasPartes()) {
