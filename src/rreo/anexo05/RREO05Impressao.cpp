@@ -225,6 +225,13 @@ void TRREO05Impressao::calcula(const PeriodoBimestre &p)
     linhasReais = TRREO_ANX5::Monta(par, leitura, 1);
     listasVazias = leitura.listasVazias;
     m_ctx.tabelas().save(kAnx5Aux, cdsNominal);
+    // In thousands the nominal result is a sum of rounded thousands that no
+    // reader could bring back to the cent: annex XIV reads the lines in reais.
+    {
+        TClientDataSet emReais(QStringLiteral("cdsNominalReais"));
+        TRREO_ANX5::PreencheTabela(linhasReais, bim, 1, emReais);
+        m_ctx.tabelas().save(kAnx5AuxReais, emReais);
+    }
 
     // The goal as stored now (another form or run may have changed it).
     CarregaMeta();

@@ -28,6 +28,10 @@ namespace rreo {
 
 inline const QString kAnx5 = QStringLiteral("RREO_ANEXO05.XML");
 inline const QString kAnx5Aux = QStringLiteral("RREO_ANEXO05_AUX.XML");
+// The auxiliary table again in reais (UNIDADE 1) whatever unit was printed:
+// annex XIV's nominal result. The auxiliary table itself stays the statement
+// as printed, which the TCE-MS file carries.
+inline const QString kAnx5AuxReais = QStringLiteral("RREO_ANEXO05_AUX_REAIS.XML");
 inline const QString kSufixoSigapAnx5 = QStringLiteral("_RREO_ANEXO05_SIGAP.XML");
 inline const QString kAnx5MA = QStringLiteral("RREO_ANEXO05_MA.XML");
 inline const QString kAnx5Meta = QStringLiteral("RREO_ANEXO05_METAFISCAL.XML");

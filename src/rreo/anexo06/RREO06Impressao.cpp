@@ -204,7 +204,17 @@ void TRREO06Impressao::calcula(const PeriodoBimestre &p)
     }
     if (erros.atual)
         std::rethrow_exception(erros.atual);
-    tabelas.save(kAnx6, cdsReceita);
+    // The stored table holds reais whatever unit is printed (UNIDADE 1): in
+    // thousands its totals are sums of rounded thousands, which annex XIV, its
+    // only reader, could not bring back to the cent. The copies the courts
+    // read (SIGAP, TCE-MS) are the statement as printed, from cdsReceita.
+    {
+        TAnx6Parametros emReais = par;
+        emReais.ANX6_Divisor = 1;
+        TClientDataSet reais(QStringLiteral("cdsReceitaReais"));
+        TRREO_ANX6_REC_DES::PreencheTabela(linhasReais, emReais, reais);
+        tabelas.save(kAnx6, reais);
+    }
 
     if (ca) {
         try {

@@ -195,7 +195,7 @@ std::shared_ptr<rpt::Document> TRREO08Impressao::montaRelatorio(const PeriodoBim
     return MontaRelRREO08(d);
 }
 
-void TRREO08Impressao::salvaTabelasAoFim(const PeriodoBimestre &)
+void TRREO08Impressao::salvaTabelasAoFim(const PeriodoBimestre &p)
 {
     IStoredTables &store = m_ctx.tabelas();
     try {
@@ -205,6 +205,15 @@ void TRREO08Impressao::salvaTabelasAoFim(const PeriodoBimestre &)
             throw std::runtime_error("annex table not stored");
         TRREO_ANX8::PreencheMde(anexo, cdsMDE);
         store.save(kAnx8Mde, cdsMDE);
+        // In thousands the totals are sums of rounded thousands: annex XIV
+        // reads its education minimum from the rows in reais.
+        TAnx8Parametros emReais = parametros(p);
+        emReais.divisor = 1;
+        emReais.unidade = QStringLiteral("1");
+        TClientDataSet anexoReais(QStringLiteral("cdsAuxReais")), mdeReais(QStringLiteral("cdsMDEReais"));
+        TRREO_ANX8::PreencheTabela(reais, emReais, anexoReais);
+        TRREO_ANX8::PreencheMde(anexoReais, mdeReais);
+        store.save(kAnx8MdeReais, mdeReais);
     } catch (const EAbort &) {
         throw;
     } catch (const std::exception &) {

@@ -32,6 +32,10 @@ inline const QString kAnx8 = QStringLiteral("RREO_ANEXO08.XML");
 inline const QString kSufixoSigapAnx8 = QStringLiteral("_RREO_ANEXO08_SIGAP.XML");
 inline const QString kAnx8DeduzLimite = QStringLiteral("RREO_ANEXO08_DEDUZ_LIMITE.XML");
 inline const QString kAnx8Mde = QStringLiteral("RREO_ANEXO08_MDE.XML");
+// The education table again from the rows in reais whatever unit was
+// printed: annex XIV's education minimum. The education table itself stays
+// in the unit printed, as the TCE-MS file carries it.
+inline const QString kAnx8MdeReais = QStringLiteral("RREO_ANEXO08_MDE_REAIS.XML");
 inline const QString kAnx8Ma = QStringLiteral("RREO_ANEXO08_MA.XML");
 
 // One row of the annex's list as data.

@@ -252,6 +252,15 @@ void TRREO12Impressao::calcula(const PeriodoBimestre &p)
         TRREO_ANX12::PreencheTabela(resultado, par, cdsAnx);
         store.save(kAnx12Aux, cdsAnx);
     }
+    // In thousands the totals are sums of rounded thousands and the
+    // percentage comes from them: annex XIV reads the finished rows in reais.
+    {
+        TAnx12Parametros emReais = par;
+        emReais.divisor = 1;
+        TClientDataSet t(QStringLiteral("cdsAnxReais"));
+        TRREO_ANX12::PreencheTabela(reais, emReais, t);
+        store.save(kAnx12AuxReais, t);
+    }
     if (!cdsXML.Active())
         carregaIndice();
 }

@@ -29,6 +29,11 @@ namespace rreo {
 
 inline const QString kAnx12 = QStringLiteral("RREO_ANEXO12.XML");
 inline const QString kAnx12Aux = QStringLiteral("RREO_ANEXO12_AUX.XML");
+// The finished table again in reais (UNIDADE 1) whatever unit was printed,
+// its percentages computed from reais: annex XIV's health spending. The
+// auxiliary table itself stays the statement as printed, which the TCE-MS
+// file and the Maranhão workbook carry.
+inline const QString kAnx12AuxReais = QStringLiteral("RREO_ANEXO12_AUX_REAIS.XML");
 inline const QString kSufixoSigapAnx12 = QStringLiteral("_RREO_ANEXO12_SIGAP.XML");
 inline const QString kAnx12Sus = QStringLiteral("RREO_ANEXO12_SUS.XML");
 inline const QString kAnx12Acoes = QStringLiteral("RREO_ANEXO12_ACOES.XML");

@@ -10,6 +10,7 @@
 #include "rreo/anexo08/RREO_ANX8.h"
 #include "rreo/anexo09/RREO_ANX9.h"
 #include "rreo/anexo10/RREO_ANX10.h"
+#include "rreo/anexo12/RREO_ANX12.h"
 
 #include "inputs/tabelas/TabelasDigitadas.h"
 #include "platform/data/ClientDataSet.h"
@@ -17,6 +18,7 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
 
 namespace rreo {
 
@@ -76,12 +78,25 @@ const std::vector<FonteAnx14> &fontes()
     return f;
 }
 
+// Annexes V, VIII and XII keep the tables the courts and the workbook read
+// as the statement was printed, and store beside them the same table in
+// reais, which is the one summed here: thousands rounded to the cent cannot
+// be brought back to reais. A store an older version wrote has only the
+// printed table, read back by its unit.
+QString chaveLida(IStoredTables &store, const QString &chave)
+{
+    static const std::map<QString, QString> emReais = {
+        {kAnx5Aux, kAnx5AuxReais}, {kFonteSaude, kAnx12AuxReais}, {kAnx8Mde, kAnx8MdeReais}};
+    const auto it = emReais.find(chave);
+    return it != emReais.end() && store.exists(it->second) ? it->second : chave;
+}
+
 // A loaded source: absent tables read as empty, amounts come back in reais.
 class Fonte {
 public:
-    Fonte(IStoredTables &store, const QString &chave) : m_chave(chave), m_t(QStringLiteral("cdsFonte"))
+    Fonte(IStoredTables &store, const QString &chave) : m_chave(chaveLida(store, chave)), m_t(QStringLiteral("cdsFonte"))
     {
-        m_existe = store.load(chave, m_t);
+        m_existe = store.load(m_chave, m_t);
     }
     bool existe() const { return m_existe; }
     TClientDataSet &t() { return m_t; }
@@ -105,8 +120,13 @@ public:
         return !m_t.Eof();
     }
     // An amount of the current row in reais: times the row's UNIDADE where
-    // the table records it.
-    double reais(const char *campo) { return numero(campo) * unidade(); }
+    // the table records it (annexes VII and IX store unrounded quotients,
+    // which this brings back to the cent).
+    double reais(const char *campo)
+    {
+        const double u = unidade();
+        return u == 1.0 ? numero(campo) : ARREDONDA(2, numero(campo) * u);
+    }
     // A figure as stored (percentages, typed values kept in reais).
     double numero(const char *campo)
     {
@@ -245,7 +265,7 @@ QString TRREO_ANX14::VerificaFontes(IStoredTables &store, int exercicio, int bim
     auto confere = [&](const QString &chave, const QString &campo, const QString &descricao, int anexo,
                        bool obrigatorio = false) -> QString {
         TClientDataSet t(QStringLiteral("cdsFonte"));
-        if (campo.isEmpty() || !store.load(chave, t))
+        if (campo.isEmpty() || !store.load(chaveLida(store, chave), t))
             return {};
         const int b = bimestreDaFonte(t, campo);
         if (b == 0)
@@ -554,13 +574,14 @@ ResumoAnx14 TRREO_ANX14::Monta(IStoredTables &store, const ParametrosAnx14 &p)
 
 bool TRREO_ANX14::CarregaMde(IStoredTables &store, TClientDataSet &cds)
 {
-    if (!store.load(kAnx8Mde, cds))
+    const QString chave = chaveLida(store, kAnx8Mde);
+    if (!store.load(chave, cds))
         return false;
-    // The education table has no unit of its own: it is the one of the
-    // statement annex VIII stored with it.
+    // The education table in the unit printed has no unit of its own: it is
+    // the one of the statement annex VIII stored with it.
     double unidade = 1;
     TClientDataSet anx8(QStringLiteral("cdsAnx08"));
-    if (store.load(kAnx8, anx8))
+    if (chave == kAnx8Mde && store.load(kAnx8, anx8))
         if (TField *u = anx8.FindField(QStringLiteral("UNIDADE"))) {
             anx8.First();
             if (!anx8.Eof() && !u->IsNull() && u->AsFloat() > 0)
@@ -568,7 +589,7 @@ bool TRREO_ANX14::CarregaMde(IStoredTables &store, TClientDataSet &cds)
         }
     TField *acu = cds.FindField(QStringLiteral("ACUMULADO"));
     if (!acu)
-        throw EEstruturaAnx14(kAnx8Mde);
+        throw EEstruturaAnx14(chave);
     if (unidade != 1)
         for (cds.First(); !cds.Eof(); cds.Next()) {
             cds.Edit();

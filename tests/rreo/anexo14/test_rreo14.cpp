@@ -30,6 +30,7 @@
 #include "rreo/anexo08/RREO_ANX8.h"
 #include "rreo/anexo09/RREO_ANX9.h"
 #include "rreo/anexo10/RREO_ANX10.h"
+#include "rreo/anexo12/RREO_ANX12.h"
 #include "rreo/anexo14/RREO14Impressao.h"
 #include "rreo/anexo14/RREO_ANX14.h"
 #include "rreo/anexo14/RelRREO14.h"
@@ -189,7 +190,9 @@ TEST(Anx14Resumo, FixedRowsInOrderWithTheirCodes)
 }
 
 // The same stored figures printed in reais and in thousands give the same
-// summary: each source that records its unit is read back in reais.
+// summary: each source that records its unit is read back in reais (annexes
+// V, VIII and XII as an older version stored them, without their copies in
+// reais).
 TEST(Anx14Resumo, SourcesPrintedInThousandsAreReadInReais)
 {
     TMemoryStoredTables reais, milhares;
@@ -211,6 +214,44 @@ TEST(Anx14Resumo, SourcesPrintedInThousandsAreReadInReais)
     ASSERT_TRUE(TRREO_ANX14::CarregaMde(milhares, mde));
     EXPECT_NEAR(mde.FieldByName(QStringLiteral("ACUMULADO"))->AsFloat(), 2500, 1e-9);
     EXPECT_NEAR(mde.FieldByName(QStringLiteral("APLICADO"))->AsFloat(), 26.5, 1e-9);
+}
+
+// Annexes V, VIII and XII store, beside the tables the courts read as
+// printed, the same tables in reais, and those are the ones read: thousands
+// rounded to the cent (0,05 thousand for R$ 50,37) are never multiplied back.
+// A copy of another bimester is refused as the table it copies would be.
+TEST(Anx14Resumo, TheCopiesInReaisAreReadInsteadOfTheTablesAsPrinted)
+{
+    TMemoryStoredTables s;
+    fontesCompletas(s, 6, 1000);
+    auto nominal = [&](const char *bimestre) {
+        salva(s, kAnx5AuxReais, {{"SEQ", ftInteger}, {"BIM_ATUAL", ftFloat}, {"BIMESTRE", ftString, 1}, {"UNIDADE", ftInteger}},
+              {{10, 50.37, QString::fromLatin1(bimestre), 1}});
+    };
+    nominal("6");
+    salva(s, kAnx12AuxReais,
+          {{"GRUPO", ftInteger}, {"ORDEM", ftInteger}, {"ACUMULADA", ftFloat}, {"NPROCESSADO", ftFloat}, {"ALTERACAO", ftFloat},
+           {"BIM", ftString, 2}, {"UNIDADE", ftInteger}},
+          {{30, 180, 20.11, 100.4, 1000.49, QStringLiteral("6"), 1}});
+    salva(s, kAnx8MdeReais,
+          {{"SEQ", ftInteger}, {"NOME", ftString, 90}, {"ACUMULADO", ftCurrency}, {"MINIMO", ftString, 20}, {"APLICADO", ftCurrency}},
+          {{1, QStringLiteral("Mínimo Anual de <18% / 25%> das Receitas de Impostos em MDE"), 2500.26, QStringLiteral("25%"), 26.51},
+           {2, QStringLiteral("Mínimo Anual de <60%> do FUNDEB na Remuneração do Magistério"), 900.4, QStringLiteral("60%"), 71.2}});
+    ASSERT_EQ(TRREO_ANX14::VerificaFontes(s, kAno, 6), QString());
+    const ResumoAnx14 r = TRREO_ANX14::Monta(s, {kAno, 6, {}});
+    EXPECT_EQ(linha(r, 22).acumulada, 50.37);
+    EXPECT_EQ(linha(r, 36).acumulada, 1000.49);
+    EXPECT_EQ(linha(r, 36).saldo, 20.11);
+    EXPECT_EQ(linha(r, 36.2).acumulada, 100.4);
+    TClientDataSet mde;
+    ASSERT_TRUE(TRREO_ANX14::CarregaMde(s, mde));
+    EXPECT_EQ(mde.FieldByName(QStringLiteral("ACUMULADO"))->AsFloat(), 2500.26);
+    EXPECT_EQ(mde.FieldByName(QStringLiteral("APLICADO"))->AsFloat(), 26.51);
+
+    nominal("5");
+    const QString m = TRREO_ANX14::VerificaFontes(s, kAno, 6);
+    EXPECT_TRUE(m.contains(QStringLiteral("Resultado Nominal (Anexo 5) foi calculado para o 5º bimestre e não para o 6º")))
+        << m.toStdString();
 }
 
 TEST(Anx14Resumo, RowsFollowTheirSourcesAndTheSixthBimester)
@@ -774,6 +815,93 @@ TEST_P(Anx14Demo, RowsMatchTheSourceTablesItRead)
 }
 
 INSTANTIATE_TEST_SUITE_P(Bimestres, Anx14Demo, ::testing::Values(1, 6));
+
+// ---------------------------------------------------------------- the unit of the sources
+
+// Every field of a stored table, named by the key, the row's place and the
+// field (amounts to four decimals), for a comparison that names the cell.
+using CelulasAnx14 = std::map<std::string, std::string>;
+void celulasDaTabela(IStoredTables &store, const QString &chave, CelulasAnx14 &celulas)
+{
+    TClientDataSet t;
+    if (!store.load(chave, t)) {
+        celulas[chave.toStdString()] = "(ausente)";
+        return;
+    }
+    int linha = 0;
+    for (t.First(); !t.Eof(); t.Next(), ++linha)
+        for (const auto &f : t.Fields()) {
+            const bool montante = f->DataType() == ftFloat || f->DataType() == ftCurrency;
+            celulas[QStringLiteral("%1 row %2 %3").arg(chave).arg(linha).arg(f->FieldName()).toStdString()] =
+                (f->IsNull() ? QStringLiteral("null")
+                 : montante  ? QString::number(f->AsFloat(), 'f', 4)
+                             : f->AsString().trimmed())
+                    .toStdString();
+        }
+}
+
+// Annexes I, III-IX and XII printed for the bimester in one unit into a
+// store of their own, as a user would, annex X's projection typed, then
+// annex XIV; its three tables (the summary and the SIGAP copies of the
+// education minimum and of the credit operations).
+CelulasAnx14 resumoDasFontesEm(TSQLConnection &c, const QString &estado, int b, int divisor)
+{
+    testsupport::AmbienteLoteRreo amb;
+    TMemoryStoredTables store;
+    ContextoTeste ctx(c, store, amb.raiz.path());
+    ctx.estado = estado;
+    for (const char *codigo : {"RREO1", "RREO3", "RREO4", "RREO5", "RREO6", "RREO7", "RREO8", "RREO9", "RREO12"}) {
+        PedidoAnexo pedido;
+        pedido.periodo = {TipoPeriodo::Bimestre, b};
+        pedido.divisor = divisor;
+        const ResultadoAnexo r = ProcuraAnexo(QString::fromLatin1(codigo))->executa(pedido, ctx, amb.ui);
+        if (!r.concluido) {
+            ADD_FAILURE() << codigo << " in R$ " << divisor << ": " << amb.ui.erros().join(QStringLiteral(" | ")).toStdString();
+            return {};
+        }
+    }
+    salva(store, kAnx10Projecao, {{"ANO", ftInteger}, {"RECEITA", ftCurrency}, {"DESPESA", ftCurrency}},
+          {{2014, 100.0, 60.0}, {2024, 200.0, 250.0}, {2034, 300.0, 50.0}, {2049, 400.0, 100.0}});
+    amb.ui.limpaMensagens();
+    TRREO14Impressao run(ctx, amb.ui);
+    run.FormCreate();
+    run.FormShow();
+    run.c.combomes = b - 1;
+    if (!run.BtnImprimirClick()) {
+        ADD_FAILURE() << "annex XIV over " << divisor << ": " << amb.ui.erros().join(QStringLiteral(" | ")).toStdString();
+        return {};
+    }
+    CelulasAnx14 celulas;
+    for (const QString &chave : {kAnx14Resumo, TAnnexRun::chaveSigap(b, kSufixoSigapAnx14Mde),
+                                 TAnnexRun::chaveSigap(b, kSufixoSigapAnx14Creditos)})
+        celulasDaTabela(store, chave, celulas);
+    return celulas;
+}
+
+class Anx14Unidades : public ::testing::TestWithParam<std::tuple<const char *, int>> {};
+
+// Whatever unit its sources were printed in, annex XIV is the same: every
+// amount of the summary, of the education minimum and of the credit
+// operations to the cent (sums of amounts rounded to the thousand would be
+// off by up to R$ 20 a cell).
+TEST_P(Anx14Unidades, SourcesPrintedInThousandsGiveTheSameSummaryAsInReais)
+{
+    const QString estado = QString::fromLatin1(std::get<0>(GetParam()));
+    const int b = std::get<1>(GetParam());
+    auto c = testsupport::conectaArquivo(testsupport::demoDatabasePath(kAno));
+    const CelulasAnx14 reais = resumoDasFontesEm(*c, estado, b, 1);
+    const CelulasAnx14 milhares = resumoDasFontesEm(*c, estado, b, 1000);
+    ASSERT_FALSE(reais.empty());
+    for (const auto &[celula, valor] : reais) {
+        const auto it = milhares.find(celula);
+        ASSERT_NE(it, milhares.end()) << celula;
+        EXPECT_EQ(it->second, valor) << celula;
+    }
+    EXPECT_EQ(milhares.size(), reais.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(EstadosEBimestres, Anx14Unidades,
+                         ::testing::Combine(::testing::Values("SP", "RO", "MS"), ::testing::Values(1, 3, 6)));
 
 // The headless tool reaches annex XIV; on an installation where no other
 // annex was printed it stops at the first missing source, naming it.
