@@ -68,11 +68,10 @@ void colunas(EscritorMS::Linha &l, const TabelaMS &t, int linha, std::initialize
         l.coluna(valor(t, linha, c));
 }
 
-// Annex I stores its amounts in reais with the unit the statement was
-// printed in; the document carries them as printed, so the amounts of a
-// statement printed in thousands are divided back here, rounded to the cent
-// as the statement rounds them. Percentages are the same in any unit. (A
-// table stored by an older version holds the printed amounts already.)
+// Annex I's tables are the statement as printed (UNIDADE_IMPRESSAO equal to
+// UNIDADE) and go as they are. A store of the version that kept them in
+// reais with the unit printed has its amounts divided back here, rounded to
+// the cent; percentages are the same in any unit.
 Bcd montanteImpresso(const TabelaMS &t, int linha, const char *campo)
 {
     const QVariant v = t.valor(linha, QLatin1String(campo));

@@ -131,10 +131,11 @@ void TRREO01Impressao::calcula(const PeriodoBimestre &p)
         TRREO_ANX1_DESPESA::GeraQuadro(leitura, des, cdsRREO_ANX1_DES, &progresso);
         faixa.conclui();
     }
-    // The stored tables and the import text file carry reais: in thousands,
-    // the amounts are computed once more in R$ (the totals of the printed
+    // The import text file and annex XIV carry reais: in thousands, the
+    // amounts are computed once more in R$ (the totals of the printed
     // thousands are sums of rounded thousands, which no reader could bring
-    // back to the cent). The stored rows record the unit printed.
+    // back to the cent), and stored beside the statement as printed, which
+    // the TCE-MS file carries. Both record the unit printed.
     if (divisor() != 1) {
         rec.ANX1REC_Divisor = 1;
         rec.ANX1REC_UnidadeImpressao = divisor();
@@ -146,8 +147,10 @@ void TRREO01Impressao::calcula(const PeriodoBimestre &p)
         cdsRecReais.Close();
         cdsDesReais.Close();
     }
-    m_ctx.tabelas().save(kAnx1Rec, cdsRecReais.Active() ? cdsRecReais : cdsRREO_ANX1_REC);
-    m_ctx.tabelas().save(kAnx1Des, cdsDesReais.Active() ? cdsDesReais : cdsRREO_ANX1_DES);
+    m_ctx.tabelas().save(kAnx1Rec, cdsRREO_ANX1_REC);
+    m_ctx.tabelas().save(kAnx1Des, cdsRREO_ANX1_DES);
+    m_ctx.tabelas().save(kAnx1RecReais, cdsRecReais.Active() ? cdsRecReais : cdsRREO_ANX1_REC);
+    m_ctx.tabelas().save(kAnx1DesReais, cdsDesReais.Active() ? cdsDesReais : cdsRREO_ANX1_DES);
     posicionaProgresso(90);
     CRIA_XML();
     posicionaProgresso(100);

@@ -19,6 +19,8 @@ class TSQLConnection;
 namespace rreo {
 
 inline const QString kAnx1Des = QStringLiteral("RREO_ANEXO01_DES.XML");
+// The expense table again in reais, as the revenue's kAnx1RecReais.
+inline const QString kAnx1DesReais = QStringLiteral("RREO_ANEXO01_DES_REAIS.XML");
 
 struct TAnx1DesParametros {
     QString ANX1DES_DataInicial;          // 'dd.mm.yyyy' with the quotes

@@ -23,6 +23,10 @@ class TSQLConnection;
 namespace rreo {
 
 inline const QString kAnx1Rec = QStringLiteral("RREO_ANEXO01_REC.XML");
+// The revenue table again in reais (UNIDADE 1, UNIDADE_IMPRESSAO the unit
+// printed): annex XIV's budget balance. The table itself is the statement as
+// printed, which the TCE-MS file carries.
+inline const QString kAnx1RecReais = QStringLiteral("RREO_ANEXO01_REC_REAIS.XML");
 
 struct TAnx1RecParametros {
     QString ANX1REC_DataInicial;   // 'dd.mm.yyyy' with the quotes

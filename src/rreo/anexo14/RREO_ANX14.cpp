@@ -31,8 +31,8 @@ const QString kSufixoIntra = QStringLiteral("(exceto Intra-Orçam.)-(I)");
 // A required source: its key, the message when it is missing, the annex
 // that writes it and, where its rows record it, the column of its bimester.
 // Annexes I and IV must record it: a table of theirs without it was stored by
-// an older version (annex I's in the unit printed, not in reais) and is
-// refused. The others' tables without it are taken as they are.
+// an older version (annex I's in the unit printed, with no copy in reais) and
+// is refused. The others' tables without it are taken as they are.
 struct FonteAnx14 {
     QString chave;
     QString ausente;
@@ -78,15 +78,18 @@ const std::vector<FonteAnx14> &fontes()
     return f;
 }
 
-// Annexes V, VIII and XII keep the tables the courts and the workbook read
-// as the statement was printed, and store beside them the same table in
+// Annexes I, V, VIII and XII keep the tables the courts and the workbook
+// read as the statement was printed, and store beside them the same table in
 // reais, which is the one summed here: thousands rounded to the cent cannot
 // be brought back to reais. A store an older version wrote has only the
-// printed table, read back by its unit.
+// table it read, whose unit (UNIDADE) brings it back.
 QString chaveLida(IStoredTables &store, const QString &chave)
 {
-    static const std::map<QString, QString> emReais = {
-        {kAnx5Aux, kAnx5AuxReais}, {kFonteSaude, kAnx12AuxReais}, {kAnx8Mde, kAnx8MdeReais}};
+    static const std::map<QString, QString> emReais = {{kAnx1Rec, kAnx1RecReais},
+                                                       {kAnx1Des, kAnx1DesReais},
+                                                       {kAnx5Aux, kAnx5AuxReais},
+                                                       {kFonteSaude, kAnx12AuxReais},
+                                                       {kAnx8Mde, kAnx8MdeReais}};
     const auto it = emReais.find(chave);
     return it != emReais.end() && store.exists(it->second) ? it->second : chave;
 }

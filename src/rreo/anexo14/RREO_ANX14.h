@@ -7,9 +7,9 @@
 // credit operations of annex IX.
 //
 // Headless: the store and the period in, the summary rows out, every amount
-// in reais. Annexes I, IV and VI store the tables read here in reais whatever
-// unit they were printed in; annexes V, VIII and XII store a copy in reais
-// beside the tables the courts read as printed, and the copy is read. A
+// in reais. Annexes IV and VI store the tables read here in reais whatever
+// unit they were printed in; annexes I, V, VIII and XII store a copy in
+// reais beside the tables the courts read as printed, and the copy is read. A
 // source of an older version that carries its unit (UNIDADE) is brought
 // back to reais by it; a source that carries its
 // bimester must be of the bimester chosen, else the build is refused naming

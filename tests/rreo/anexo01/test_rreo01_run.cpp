@@ -174,8 +174,9 @@ TEST_F(Anx1Run, FirstBimesterStoresTablesPrintsBothSectionsAndWritesAN01)
 }
 
 // A TCE-MS run in thousands in the sixth bimester: both intra-budget details,
-// the SIGAP copies, the flag, and an import file and stored tables in reais
-// equal to the R$ run's (only the unit printed differs).
+// the flag, the stored tables equal to their SIGAP copies (the statement as
+// printed, which the TCE-MS file carries), and an import file and copies of
+// the tables in reais equal to the R$ run's (only the unit printed differs).
 TEST_F(Anx1Run, SixthBimesterInThousandsKeepsReaisInAN01AndTheStoredTables)
 {
     GeraSIGAP = true;
@@ -206,24 +207,27 @@ TEST_F(Anx1Run, SixthBimesterInThousandsKeepsReaisInAN01AndTheStoredTables)
     EXPECT_EQ(run->ultimaReceita.ANX1REC_Detalhar, QStringLiteral("S"));
     EXPECT_EQ(run->ultimaDespesa.ANX1DES_Detalhar, QStringLiteral("S"));
     EXPECT_TRUE(run->ultimaDespesa.ANX1DES_ExportaMS);
-    EXPECT_EQ(semUnidadeImpressa(kAnx1Rec), recReais);
-    EXPECT_EQ(semUnidadeImpressa(kAnx1Des), desReais);
+    EXPECT_EQ(semUnidadeImpressa(kAnx1RecReais), recReais);
+    EXPECT_EQ(semUnidadeImpressa(kAnx1DesReais), desReais);
     TClientDataSet rec, des, copia;
-    ASSERT_TRUE(store.load(kAnx1Rec, rec));
-    ASSERT_TRUE(store.load(kAnx1Des, des));
+    ASSERT_TRUE(store.load(kAnx1RecReais, rec));
+    ASSERT_TRUE(store.load(kAnx1DesReais, des));
     for (TClientDataSet *t : {&rec, &des})
         for (t->First(); !t->Eof(); t->Next()) {
             EXPECT_EQ(t->FieldByName(QStringLiteral("UNIDADE"))->AsInteger(), 1);
             EXPECT_EQ(t->FieldByName(QStringLiteral("UNIDADE_IMPRESSAO"))->AsInteger(), 1000);
             EXPECT_EQ(t->FieldByName(QStringLiteral("BIMESTRE"))->AsInteger(), 6);
         }
-    // The SIGAP copies are the statement as printed, in thousands.
-    ASSERT_TRUE(store.load(TAnnexRun::chaveSigap(6, kSufixoSigapAnx1Des), copia));
-    ASSERT_TRUE(copia.Locate(QStringLiteral("ORDEM"), {3}));
-    ASSERT_TRUE(des.Locate(QStringLiteral("ORDEM"), {3}));
-    EXPECT_NEAR(copia.FieldByName(QStringLiteral("DOT_INICIAL"))->AsFloat(),
-                des.FieldByName(QStringLiteral("DOT_INICIAL"))->AsFloat() / 1000, 0.006);
-    EXPECT_EQ(copia.FieldByName(QStringLiteral("UNIDADE"))->AsInteger(), 1000);
+    // The stored tables are the statement as printed, in thousands, as their
+    // SIGAP copies: dividing the reais back would miss the printed totals by
+    // a cent here and there.
+    for (const auto &[chave, sufixo] : {std::pair{kAnx1Rec, kSufixoSigapAnx1Rec}, std::pair{kAnx1Des, kSufixoSigapAnx1Des}}) {
+        TClientDataSet guardada;
+        ASSERT_TRUE(store.load(chave, guardada));
+        ASSERT_TRUE(store.load(TAnnexRun::chaveSigap(6, sufixo), copia));
+        EXPECT_EQ(testsupport::dumpTable(guardada, chave), testsupport::dumpTable(copia, chave));
+        EXPECT_EQ(copia.FieldByName(QStringLiteral("UNIDADE"))->AsInteger(), 1000);
+    }
     EXPECT_TRUE(rec.Locate(QStringLiteral("ORDEM"), {1123}));
     // The detailed tax and intra-budget lines stay out of the file: line 4's
     // code is written once, not again by line 4004.

@@ -689,9 +689,12 @@ TEST_P(Anx14Demo, RowsMatchTheSourceTablesItRead)
         ADD_FAILURE() << "no summary row " << ordem;
         return 0.0;
     };
+    // A source's figure in reais: from its copy in reais where its annex
+    // stores one beside the table as printed.
     auto valorFonte = [&](const QString &chave, const char *chaveCampo, double chaveValor, const char *campo) {
+        const QString copia = QString(chave).replace(QStringLiteral(".XML"), QStringLiteral("_REAIS.XML"));
         TClientDataSet t;
-        EXPECT_TRUE(store.load(chave, t)) << chave.toStdString();
+        EXPECT_TRUE(store.load(store.exists(copia) ? copia : chave, t)) << chave.toStdString();
         for (t.First(); !t.Eof(); t.Next())
             if (t.FieldByName(QString::fromLatin1(chaveCampo))->AsFloat() == chaveValor) {
                 double v = t.FieldByName(QString::fromLatin1(campo))->AsFloat();
