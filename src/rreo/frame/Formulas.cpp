@@ -53,7 +53,9 @@ std::vector<FormulaTerm> parseTerms(const QString &formula, bool decimalKeys = f
                 // A SEQ with decimals: its own value is the key.
                 bool ok = false;
                 const double key = current.toDouble(&ok);
-                if (!ok || current.startsWith(u'.') || current.endsWith(u'.'))
+                // The key also stands as a row number: one past what a row
+                // number can hold is as unreadable as a malformed one.
+                if (!ok || current.startsWith(u'.') || current.endsWith(u'.') || !(key < 0x1p63))
                     throw EFormulaError(QStringLiteral("'%1' não é um valor válido").arg(current));
                 terms.push_back({qint64(key), qint64(key), op, key});
             } else {

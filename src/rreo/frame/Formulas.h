@@ -79,7 +79,8 @@ using FormulaValues = std::vector<double>;
 std::vector<FormulaTerm> parseRowFormula(const QString &formula);
 // The same under a table's variant: without `soma` "SOMA(...)" is refused;
 // with `decimalKeys` a row number may carry one "." (its value is in `key`,
-// its integer part in `first` and `last`).
+// its integer part in `first` and `last`; one whose integer part does not
+// fit a row number is refused like any unreadable number).
 std::vector<FormulaTerm> parseRowFormula(const QString &formula, const FormulaOptions &options);
 
 // Sum of every row whose key lies in [first, last], one value per column;

@@ -277,10 +277,22 @@ TEST(FormulaVariants, OptionsOfTheOneParserAndEvaluator)
     ASSERT_EQ(terms.size(), 2u);
     EXPECT_DOUBLE_EQ(terms[0].key, 1.5);
     EXPECT_EQ(terms[1].first, 20);
-    for (const char *bad : {"1..5+", ".5+", "1.+"}) {
+    // Malformed, and past what a row number holds (2^63 and beyond).
+    for (const char *bad : {"1..5+", ".5+", "1.+", "9223372036854775808.5+",
+                            "666666666666666666666666666666666666666666663.5+"}) {
         SCOPED_TRACE(bad);
         EXPECT_THROW(parseRowFormula(QString::fromUtf8(bad), decimais), EFormulaError);
     }
+    try {
+        parseRowFormula(QStringLiteral("1+99999999999999999999.5-"), decimais);
+        FAIL();
+    } catch (const EFormulaError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("'99999999999999999999.5' não é um valor válido"));
+    }
+    // A large key that still is a row number reads as one.
+    const auto grande = parseRowFormula(QStringLiteral("1000000000000000000.5+"), decimais);
+    ASSERT_EQ(grande.size(), 1u);
+    EXPECT_EQ(grande[0].first, 1000000000000000000);
     // Division: per column against the first column deciding for the row.
     const auto div = parseRowFormula(QStringLiteral("10+20/"));
     EXPECT_EQ(evaluateRowFormula(div, 3, sumOf(kRows, 3), DivisionRule::FirstColumn), (FormulaValues{0, 0, 0}));
