@@ -2,6 +2,7 @@
 
 #include "platform/ini/IniFile.h"
 #include "platform/text/Convert.h"
+#include "shell/ConexaoBanco.h"
 #include "shell/ConfigPastas.h"
 
 #include <QDir>
@@ -51,4 +52,23 @@ std::optional<QString> PROBLEMA_EXERCICIO()
                           "Verifique o exercício configurado no arquivo %3 (seção [ZORV], chave Ano).")
                .arg(ano, banco, ini.fileName()) +
            fim;
+}
+
+std::optional<QString> EXERCICIO_DIVERGENTE(const QString &exercicioBase)
+{
+    const QString configurado = ConexaoBanco::anoConfigurado();
+    const QString base = exercicioBase.trimmed();
+    if (configurado.isEmpty() || base == configurado)
+        return std::nullopt;
+    return QStringLiteral("O exercício da entidade (CADCLI.MEXER) é %1, mas o sistema está configurado para o exercício "
+                          "%2 (ZORV%2.FDB).")
+        .arg(base.isEmpty() ? QStringLiteral("vazio") : base, configurado);
+}
+
+std::optional<QString> EXERCICIO_DIVERGENTE_EXECUCAO(const QString &exercicioBase)
+{
+    const std::optional<QString> problema = EXERCICIO_DIVERGENTE(exercicioBase);
+    if (!problema)
+        return std::nullopt;
+    return *problema + QStringLiteral(" Nada foi impresso nem gravado: corrija o exercício da entidade ou a configuração.");
 }

@@ -18,3 +18,15 @@ std::optional<QString> PROBLEMA_ANO_CONFIGURADO();
 // only the year is checked here: the server alone knows its files, and its
 // connection reports them.
 std::optional<QString> PROBLEMA_EXERCICIO();
+
+// The open database's own exercise (CADCLI.MEXER, `exercicioBase`) against
+// the configured one (ZORV.INI [ZORV] Ano). A file that holds another year
+// under this year's name would print that year's statements, full of zeros,
+// as if they were this one's, so nothing may run on it. What is wrong, naming
+// both years and the file, for the caller to follow with what it did not do;
+// nothing when they agree or when no year is configured (that is told by
+// PROBLEMA_ANO_CONFIGURADO).
+std::optional<QString> EXERCICIO_DIVERGENTE(const QString &exercicioBase);
+// The same, closed with what a run that stops says: nothing was done, and
+// what to put right.
+std::optional<QString> EXERCICIO_DIVERGENTE_EXECUCAO(const QString &exercicioBase);

@@ -6,6 +6,7 @@
 #include "shell/BaseDados.h"
 #include "shell/ConfigPastas.h"
 #include "shell/Dialogos.h"
+#include "shell/Exercicio.h"
 #include "shell/FrmParamEdu.h"
 #include "shell/IconePrograma.h"
 #include "shell/RegistroFormularios.h"
@@ -457,20 +458,36 @@ void TFrmPrincipalW284::FormCreate()
     rzChMess->setChecked(LE_CAMARA_INI() == QLatin1String("1"));
 
     // 5. The current exercise's database.
+    bool conectou = false;
     try {
         if (!dm)
             throw std::runtime_error("no data module");
         dm->Conexao.Open();
+        conectou = true;
     } catch (...) {
         w284::ui::message(w284::ui::MessageKind::Erro,
                           QStringLiteral("Não foi possível conectar com a Base de Dados!\rO Módulo será Finalizado"),
                           w284::ui::mbOK, QStringLiteral("Erro"));
         pedeFinalizacao();
     }
+    //    A file that holds another exercise under this year's name would
+    //    make every statement that year's, full of zeros: the module does
+    //    not open on it.
+    bool divergente = false;
+    if (conectou) {
+        if (const std::optional<QString> problema = EXERCICIO_DIVERGENTE(ExercicioConexao)) {
+            divergente = true;
+            w284::ui::message(w284::ui::MessageKind::Erro,
+                              *problema + QStringLiteral("\r\rCorrija o exercício da entidade ou a configuração.\r\r"
+                                                         "O Sistema será finalizado."),
+                              w284::ui::mbOK, QStringLiteral("Erro na Base de Dados"));
+            pedeFinalizacao();
+        }
+    }
     // 6. The previous exercise's database; its own handler tells the user
     //    when it is missing. One that exists but does not open is told here,
     //    with its file and cause: the reports that read it stop until it opens.
-    if (dm) {
+    if (dm && !divergente) {
         try {
             dm->ConexaoAnt.Open();
         } catch (const EBancoAnteriorIndisponivel &e) {

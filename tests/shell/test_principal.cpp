@@ -285,6 +285,24 @@ TEST_F(Principal, RefusedHandshakeEndsTheProgram)
     EXPECT_EQ(gravador->texts(), QStringList{handshake::mensagens::SemPermissao});
 }
 
+// A database whose own exercise is another year than the configured one: the
+// window names both years and the module does not open on it.
+TEST_F(Principal, ADatabaseOfAnotherExerciseEndsTheProgramAtStart)
+{
+    amb->executa({QStringLiteral("UPDATE CADCLI SET MEXER = '2016'")});
+    TFrmPrincipalW284 &w = abre();
+    amb->executa({QStringLiteral("UPDATE CADCLI SET MEXER = '2014'")});
+    EXPECT_TRUE(w.FinalizacaoPedida());
+    EXPECT_TRUE(FinalizacaoSolicitada);
+    ASSERT_EQ(gravador->count(), 1u) << gravador->texts().join(QLatin1Char('\n')).toStdString();
+    const QString texto = gravador->last().text;
+    EXPECT_EQ(gravador->last().caption, QStringLiteral("Erro na Base de Dados"));
+    EXPECT_TRUE(texto.contains(QStringLiteral("O exercício da entidade (CADCLI.MEXER) é 2016")) &&
+                texto.contains(QStringLiteral("configurado para o exercício 2014 (ZORV2014.FDB)")))
+        << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("O Sistema será finalizado."))) << texto.toStdString();
+}
+
 // A previous exercise's database that exists but another program holds is
 // named at start with its cause, never told as "not found"; the program goes on.
 TEST_F(Principal, APreviousDatabaseHeldByAnotherProgramIsNamedAtStart)

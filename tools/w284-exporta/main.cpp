@@ -13,6 +13,7 @@
 #include "shell/BaseDados.h"
 #include "shell/ConexaoBanco.h"
 #include "shell/ConfigPastas.h"
+#include "shell/Exercicio.h"
 #include "shell/FerramentaLote.h"
 
 #include <QFileInfo>
@@ -48,6 +49,12 @@ std::unique_ptr<Tdm> ConectaModulo(rreo::TInterfaceLote &ui, QTextStream &erros)
         EscreveMensagens(ui, erros);
         erros << "w284-exporta: não foi possível conectar com a base de dados do exercício " << ConexaoBanco::anoConfigurado()
               << ".\n";
+        return nullptr;
+    }
+    // A file of another exercise under this year's name: refused before the
+    // export reads anything from it.
+    if (const std::optional<QString> divergente = EXERCICIO_DIVERGENTE_EXECUCAO(ExercicioConexao)) {
+        erros << "w284-exporta: " << *divergente << "\n";
         return nullptr;
     }
     return modulo;

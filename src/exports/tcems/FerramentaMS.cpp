@@ -128,10 +128,6 @@ int ExecutaExportacaoMS(const QStringList &argumentos, QTextStream &out, QTextSt
             return falhaExecucao(QStringLiteral("a entidade não é de Mato Grosso do Sul (UF \"%1\"): o arquivo LRF "
                                                 "Transparência é do Tribunal de Contas de MS.")
                                      .arg(dados.est.trimmed()));
-        // Another exercise's layout over this year's figures: refused before
-        // any annex is printed.
-        if (const QString divergente = ExercicioDivergenteMS(ExercicioConexao); !divergente.isEmpty())
-            return falhaExecucao(divergente);
         APLICA_DECISAO_PRINCIPAL(DECIDE_PRINCIPAL(dados, LE_CAMARA_INI()), dados);
         pastaTD = RETORNA_DIRETORIO(QStringLiteral("TD"));
     } catch (const EDatabaseError &e) {

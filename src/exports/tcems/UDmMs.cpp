@@ -11,8 +11,8 @@
 #include "rreo/frame/ContextoTdm.h"
 #include "rreo/frame/StoredTables.h"
 #include "shell/BaseDados.h"
-#include "shell/ConexaoBanco.h"
 #include "shell/ConfigPastas.h"
+#include "shell/Exercicio.h"
 #include "shell/Rotinas.h"
 #include "sqlset/SQLDataSet.h"
 
@@ -297,12 +297,10 @@ TDMMS &DMMS()
 
 QString ExercicioDivergenteMS(const QString &exercicio)
 {
-    const QString configurado = ConexaoBanco::anoConfigurado();
-    if (configurado.isEmpty() || exercicio.trimmed() == configurado)
+    const std::optional<QString> problema = EXERCICIO_DIVERGENTE(exercicio);
+    if (!problema)
         return QString();
-    return QStringLiteral("O exercício da entidade (CADCLI.MEXER) é %1, mas o sistema está configurado para o exercício "
-                          "%2 (ZORV%2.FDB). O arquivo não foi gerado: corrija o exercício da entidade ou a configuração.")
-        .arg(exercicio.trimmed().isEmpty() ? QStringLiteral("vazio") : exercicio.trimmed(), configurado);
+    return *problema + QStringLiteral(" O arquivo não foi gerado: corrija o exercício da entidade ou a configuração.");
 }
 
 QString SchemaLocationMS()

@@ -326,6 +326,12 @@ std::unique_ptr<Tdm> AbreModuloLote(QString &erro)
                    .arg(ano, QDir::toNativeSeparators(ConexaoBanco::caminhoBanco(QStringLiteral("B"), ano)));
         return nullptr;
     }
+    // A file of another exercise under this year's name: every run refuses
+    // it before it reads or writes anything.
+    if (const std::optional<QString> divergente = EXERCICIO_DIVERGENTE_EXECUCAO(ExercicioConexao)) {
+        erro = *divergente;
+        return nullptr;
+    }
     try {
         // The previous exercise, as the main window opens it: when missing,
         // its handler tells so and the annexes run without it.

@@ -34,7 +34,8 @@ int ExecutaFerramentaAnexo(const QStringList &argumentos, QTextStream &saida, QT
 
 // The program's data module for a batch run, connected to the exercise's
 // database and, when it opens, the previous one (as the main window opens
-// it). Null with the reason in `erro` when it cannot be had.
+// it). Null with the reason in `erro` when it cannot be had, and when the
+// database's own exercise is not the configured one.
 std::unique_ptr<Tdm> AbreModuloLote(QString &erro);
 
 } // namespace rreo
