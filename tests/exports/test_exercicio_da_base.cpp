@@ -12,8 +12,11 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <utility>
 
 TEST(ExercicioDaBase, EveryHeadlessRunRefusesAnotherYearsDatabase)
 {
@@ -71,3 +74,33 @@ TEST(ExercicioDaBase, EveryHeadlessRunRefusesAnotherYearsDatabase)
     }
 }
 
+// Without ZORV.INI the tools cannot run; it is no wrong request: exit 1, the
+// file and the key named, no usage.
+TEST(ExercicioDaBase, AMissingIniIsToldWithItsKeyAndExitOne)
+{
+    if (!QFileInfo(testsupport::ProgramaExporta()).isExecutable() || !testsupport::FerramentaAnexoConstruida())
+        GTEST_SKIP() << "w284-exporta or w284-anexo not built";
+    testsupport::DemoInstallation inst;
+    ASSERT_TRUE(QFile::remove(inst.iniPath()));
+    QTemporaryDir saida;
+    const std::pair<QString, QStringList> casos[] = {
+        {testsupport::ProgramaFerramentaAnexo(),
+         {QStringLiteral("--anexo"), QStringLiteral("RREO3"), QStringLiteral("--periodo"), QStringLiteral("1"),
+          QStringLiteral("--saida"), saida.path()}},
+        {testsupport::ProgramaExporta(),
+         {QStringLiteral("tcems"), QStringLiteral("--tipo"), QStringLiteral("BIM"), QStringLiteral("--ref"),
+          QStringLiteral("1"), QStringLiteral("--saida"), saida.path()}},
+        {testsupport::ProgramaExporta(), {QStringLiteral("paginas")}},
+    };
+    for (const auto &[programa, args] : casos) {
+        SCOPED_TRACE((QFileInfo(programa).fileName() + QLatin1Char(' ') + args.first()).toStdString());
+        const testsupport::SaidaFerramenta r = testsupport::RodaProgramaDemo(programa, inst, args);
+        ASSERT_TRUE(r.terminou);
+        EXPECT_EQ(r.codigo, 1) << r.erros.toStdString();
+        EXPECT_TRUE(r.erros.contains(QStringLiteral("O arquivo de configuração %1 não foi encontrado").arg(inst.iniPath())))
+            << r.erros.toStdString();
+        EXPECT_TRUE(r.erros.contains(QStringLiteral("seção [ZORV], chave Ano"))) << r.erros.toStdString();
+        EXPECT_FALSE(r.erros.contains(QStringLiteral("uso:"))) << r.erros.toStdString();
+        EXPECT_TRUE(r.saida.isEmpty()) << r.saida.toStdString();
+    }
+}

@@ -12,7 +12,6 @@
 #include "rreo/frame/InterfaceLote.h"
 #include "shell/BaseDados.h"
 #include "shell/ConexaoBanco.h"
-#include "shell/ConfigPastas.h"
 #include "shell/Exercicio.h"
 #include "shell/FerramentaLote.h"
 
@@ -111,10 +110,11 @@ int executa(QStringList args, QTextStream &out, QTextStream &err)
         }
         qputenv("W284_CONFIG_DIR", QFile::encodeName(QFileInfo(config).absoluteFilePath()));
     }
-    const QString ini = PASTA_INI() + QStringLiteral("ZORV.INI");
-    if (!QFileInfo(ini).isFile()) {
-        err << "w284-exporta: arquivo de configuração não encontrado: " << ini << "\n";
-        return 2;
+    // No exercise configured (the INI itself missing included) is no wrong
+    // request but an export that cannot be made: told with the file and the key.
+    if (const std::optional<QString> problema = PROBLEMA_ANO_CONFIGURADO()) {
+        err << "w284-exporta: " << *problema << "\n";
+        return 1;
     }
     return it->executa(args, out, err);
 }

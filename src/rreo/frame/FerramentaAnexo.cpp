@@ -205,9 +205,13 @@ int executa(const QStringList &argumentos, QTextStream &out, QTextStream &err)
     }
 
     PastaConfiguracao pastaConfig(o.config.isEmpty() ? QString() : QFileInfo(o.config).absoluteFilePath());
-    const QString ini = PASTA_INI() + QStringLiteral("ZORV.INI");
-    if (!QFileInfo(ini).isFile())
-        return falhaPedido(QStringLiteral("arquivo de configuração não encontrado: %1").arg(ini));
+    // No exercise configured (the INI itself missing included) is no wrong
+    // request but a run that cannot be made: told with the file and the key.
+    if (const std::optional<QString> problema = PROBLEMA_ANO_CONFIGURADO()) {
+        err << "w284-anexo: " << *problema << "\n";
+        err.flush();
+        return 1;
+    }
 
     TInterfaceLote ui; // every message of the run from here on is recorded
     auto mostraMensagens = [&] {

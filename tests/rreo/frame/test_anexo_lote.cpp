@@ -29,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string_view>
 
 using namespace rreo;
 
@@ -262,9 +263,6 @@ TEST_F(FerramentaAnexo, RefusedRequestsSayWhy)
         {{QStringLiteral("--config"), inst.root() + QStringLiteral("/nao-existe"), QStringLiteral("--anexo"),
           QStringLiteral("RREO3"), QStringLiteral("--periodo"), QStringLiteral("1")},
          2, "a pasta de configuração"},
-        {{QStringLiteral("--config"), saida.path(), QStringLiteral("--anexo"), QStringLiteral("RREO3"),
-          QStringLiteral("--periodo"), QStringLiteral("1")},
-         2, "arquivo de configuração não encontrado"},
         {{QStringLiteral("--periodo"), QStringLiteral("1")}, 2, "informe o anexo (--anexo)"},
         {{QStringLiteral("--config"), cfg, QStringLiteral("--anexo"), QStringLiteral("RREO3"), QStringLiteral("--periodo"),
           QStringLiteral("1"), QStringLiteral("--opcao"), QStringLiteral("chRecIntra=1")},
@@ -381,9 +379,11 @@ TEST(ModuloLote, AFailedReattachIsToldAsTheBatchsStep)
     ASSERT_TRUE(QFile::rename(caminho + QStringLiteral(".fora"), caminho));
 }
 
-// A configuration that names no usable exercise is told as such: the file
-// and the key, never a database "not found" built from an empty or wrong
-// year; a path saved in UTF-8 by a text editor is read as written.
+// A configuration that names no usable exercise, the file itself missing
+// included, is told as such with exit 1 (a run that cannot be made, not a
+// wrong request): the file and the key, never a database "not found" built
+// from an empty or wrong year; a path saved in UTF-8 by a text editor is read
+// as written.
 TEST_F(FerramentaAnexo, ConfigurationFaultsNameTheFileAndTheKey)
 {
     const QString ini = inst.iniPath();
@@ -399,6 +399,7 @@ TEST_F(FerramentaAnexo, ConfigurationFaultsNameTheFileAndTheKey)
         const char *mensagem;
     };
     const Caso casos[] = {
+        {"sem arquivo", QByteArray(), "não foi encontrado: ele informa o exercício (seção [ZORV], chave Ano)"},
         {"lixo", QByteArray("\x01\x02 n\xE3o \xFF\xFE [[[ ==="), "falta a chave Ano da seção [ZORV]"},
         {"vazio", QByteArray(), "falta a chave Ano da seção [ZORV]"},
         {"sem seção", "ano=2014\r\n" + caminho, "falta a chave Ano da seção [ZORV]"},
@@ -408,6 +409,8 @@ TEST_F(FerramentaAnexo, ConfigurationFaultsNameTheFileAndTheKey)
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
         grava(c.conteudo);
+        if (c.nome == std::string_view("sem arquivo"))
+            ASSERT_TRUE(QFile::remove(ini));
         const Saida s = ferramenta({QStringLiteral("--config"), inst.configDir(), QStringLiteral("--anexo"),
                                     QStringLiteral("RREO3"), QStringLiteral("--periodo"), QStringLiteral("1"),
                                     QStringLiteral("--saida"), saida.path()});
@@ -416,6 +419,7 @@ TEST_F(FerramentaAnexo, ConfigurationFaultsNameTheFileAndTheKey)
         EXPECT_TRUE(s.err.contains(ini)) << texto(s);
         EXPECT_TRUE(s.err.contains(QStringLiteral("Ano"))) << texto(s);
         EXPECT_FALSE(s.err.contains(QStringLiteral("não encontrada"))) << texto(s);
+        EXPECT_FALSE(s.err.contains(kUsoFerramentaAnexo)) << texto(s); // no wrong request
         EXPECT_TRUE(s.out.isEmpty()) << texto(s);
     }
 
