@@ -109,8 +109,12 @@ FalhaBanco CLASSIFICA_FALHA_BANCO(const QString &caminho, const QString &erroFir
         return FalhaBanco::SemPermissao;
     if (tem("No such file or directory") || tem("cannot find the file"))
         return FalhaBanco::Ausente;
-    if (tem("is not a valid database") || tem("appears corrupt") || tem("wrong page type") || tem("unsupported on-disk structure")
-        || tem("database corrupted") || tem("checksum error") || tem("database file appears"))
+    // Damage also shows as garbage read for a page's type or flags ("page
+    // appears encrypted" in a family that encrypts nothing) and as the
+    // engine's own consistency checks failing on what it read.
+    if (tem("is not a valid database") || tem("appears corrupt") || tem("wrong page type") || tem("of wrong type")
+        || tem("unsupported on-disk structure") || tem("database corrupted") || tem("checksum error")
+        || tem("database file appears") || tem("page appears encrypted") || tem("consistency check"))
         return FalhaBanco::Danificada;
     // A local file can tell what the text did not.
     if (!ConexaoBanco::usaServidor() && !caminho.isEmpty()) {
@@ -209,6 +213,7 @@ Tdm::Tdm(Papel papel) : m_papel(papel)
     Conexao.BeforeConnect = [this](TSQLConnection &c) { ConexaoBeforeConnect(c); };
     Conexao.AfterConnect = [this](TSQLConnection &c) { ConexaoAfterConnect(c); };
     ConexaoAnt.BeforeConnect = [this](TSQLConnection &c) { ConexaoAntBeforeConnect(c); };
+    ConexaoAnt.OnServerError = [](TSQLConnection &c, const fb::Error &e) { ConexaoAntErroServidor(c, e); };
     ligaDataSets();
     if (papel == Papel::Programa) {
         DataModuleCreate();
@@ -451,6 +456,22 @@ void Tdm::ConexaoAntBeforeConnect(TSQLConnection &sender)
     sender.Params.SetValue(QStringLiteral("DataBase"), caminho);
     if (programa)
         BancoAnteriorConfigurado = true;
+}
+
+void Tdm::ConexaoAntErroServidor(TSQLConnection &sender, const fb::Error &e)
+{
+    // The test at connect reads only the file's first pages: a damaged page
+    // further in is met by the run that reads it, and is told as the damage
+    // found at open is, the file named, not in the engine's words.
+    const QString caminho = sender.Params.Values(QStringLiteral("DataBase"));
+    if (CLASSIFICA_FALHA_BANCO(caminho, e.text()) != FalhaBanco::Danificada)
+        return;
+    const QString anterior = QString::number(ANO_DO_EXERCICIO(ConexaoBanco::anoConfigurado()) - 1);
+    throw EBancoAnteriorIndisponivel(
+        QStringLiteral("A Base de Dados do ano anterior (%1) está danificada: uma parte do arquivo não pôde ser lida.\n"
+                       "Arquivo: %2\n\nOs relatórios que usam o exercício anterior não são emitidos enquanto ela não "
+                       "for reparada: sem ela, os valores de %1 sairiam zerados.")
+            .arg(anterior, QDir::toNativeSeparators(caminho)));
 }
 
 TSQLConnection *Tdm::ConexaoAnteriorDaExecucao()

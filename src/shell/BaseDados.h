@@ -143,6 +143,10 @@ public:
     void ConexaoBeforeConnect(TSQLConnection &sender);
     void ConexaoAfterConnect(TSQLConnection &sender);
     void ConexaoAntBeforeConnect(TSQLConnection &sender);
+    // A server error met on the previous exercise's connection: damage found
+    // while reading is thrown as EBancoAnteriorIndisponivel naming the file;
+    // any other error goes on as the server gave it.
+    static void ConexaoAntErroServidor(TSQLConnection &sender, const fb::Error &e);
     // The previous exercise's connection for a run: null when its database
     // file does not exist (the user was told when it was tested) or was never
     // tested; otherwise ConexaoAnt, whose next connect tests the file again

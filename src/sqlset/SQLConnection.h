@@ -95,6 +95,10 @@ public:
     // LoginPrompt is on; the handler may change the values. Without a handler
     // the values are used as they are (there is no login dialog).
     std::function<void(TSQLConnection &, TStringList &)> OnLogin;
+    // Called with a server's error before it goes on as TDBXError; it may
+    // throw an error of its own in its place (the data module names the file
+    // of a database found damaged while it was read).
+    std::function<void(TSQLConnection &, const fb::Error &)> OnServerError;
     // Busy-cursor hook of the user interface (true before a connect or a
     // statement, false after). Shared by every connection.
     static std::function<void(bool busy)> BusyHook;
@@ -187,6 +191,8 @@ public:
             return f();
         } catch (const fb::Error &e) {
             noteServerError(e);
+            if (OnServerError)
+                OnServerError(*this, e);
             throw TDBXError(e);
         }
     }

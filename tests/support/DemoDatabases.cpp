@@ -1,6 +1,7 @@
 #include "DemoDatabases.h"
 
 #include "sqlset/demo/DemoDb.h"
+#include "sqlset/fb/FbClient.h"
 #include "sqlset/schema/FamilySchema.h"
 
 #include <QCryptographicHash>
@@ -137,6 +138,61 @@ void damageDatabaseFile(const QString &path)
     QFile f(path);
     if (!f.open(QIODevice::ReadWrite) || f.write(QByteArray(8192, 'x')) != 8192)
         throw std::runtime_error("cannot damage a database file");
+}
+
+void damageDataPagesOf(const QString &path, const QStringList &tables, char fill)
+{
+    // The tables' pointer pages, each listing its data pages.
+    std::vector<quint32> pointerPages;
+    {
+        fb::prepareEnvironment();
+        fb::ConnectParams p;
+        p.database = path;
+        fb::Attachment att = fb::Attachment::attach(p);
+        fb::Transaction tra(att);
+        QStringList names;
+        for (const QString &t : tables)
+            names << QLatin1Char('\'') + t + QLatin1Char('\'');
+        fb::Statement st(att, tra,
+                         QStringLiteral("SELECT P.RDB$PAGE_NUMBER FROM RDB$PAGES P JOIN RDB$RELATIONS R ON "
+                                        "R.RDB$RELATION_ID = P.RDB$RELATION_ID WHERE P.RDB$PAGE_TYPE = 4 AND "
+                                        "R.RDB$RELATION_NAME IN (%1)")
+                             .arg(names.join(u',')));
+        st.execute(tra);
+        while (st.fetch())
+            pointerPages.push_back(st.value(0).toUInt());
+        st.closeCursor();
+        tra.commit();
+    }
+    if (pointerPages.empty())
+        throw std::runtime_error("no pointer pages for the tables to damage");
+    constexpr qint64 kPage = 8192;
+    // A pointer page: a 16-byte page header, sequence and next page (4 bytes
+    // each), the count of slots (2 bytes) at 24, the slots from 32 on.
+    QFile f(path);
+    if (!f.open(QIODevice::ReadWrite))
+        throw std::runtime_error("cannot open a database file to damage");
+    std::vector<quint32> dataPages;
+    for (quint32 pp : pointerPages) {
+        if (!f.seek(pp * kPage))
+            throw std::runtime_error("cannot read a pointer page");
+        const QByteArray page = f.read(kPage);
+        if (page.size() != kPage)
+            throw std::runtime_error("cannot read a pointer page");
+        const auto u16 = [&](int at) { return quint32(quint8(page[at])) | quint32(quint8(page[at + 1])) << 8; };
+        const auto u32 = [&](int at) { return u16(at) | u16(at + 2) << 16; };
+        const int ocupados = int(u16(24));
+        for (int i = 0; i < ocupados && 32 + 4 * i + 4 <= kPage; ++i)
+            if (const quint32 d = u32(32 + 4 * i))
+                dataPages.push_back(d);
+    }
+    if (dataPages.empty())
+        throw std::runtime_error("the tables to damage have no data pages");
+    const QByteArray lixo(kPage, fill);
+    for (quint32 d : dataPages)
+        if (!f.seek(d * kPage) || f.write(lixo) != kPage)
+            throw std::runtime_error("cannot damage a data page");
+    f.close();
 }
 
 void holdDatabaseOpen(QProcess &other, const QString &path)

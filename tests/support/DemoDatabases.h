@@ -14,6 +14,7 @@
 
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <vector>
@@ -45,6 +46,13 @@ void copyDatabaseFile(const QString &from, const QString &to);
 // Overwrites a database file's header page, as a disk fault would: Firebird
 // then refuses the file as damaged. Throws std::runtime_error when it cannot.
 void damageDatabaseFile(const QString &path);
+
+// Overwrites every data page of the named tables with `fill`, leaving the
+// header, the system tables and the indexes whole: the file opens, and the
+// damage is met only by a statement that reads those rows. 0x78 reads as a
+// page of the wrong type, 0xFF as an encrypted page. Throws
+// std::runtime_error when the file cannot be read or written.
+void damageDataPagesOf(const QString &path, const QStringList &tables, char fill);
 
 // Has another program's embedded engine (isql-fb) hold a database open, as a
 // user's other program would, and returns once it has answered a query. The

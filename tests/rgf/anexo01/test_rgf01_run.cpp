@@ -7,6 +7,7 @@
 // PDF's text and AN01-559.TXT.
 
 #include "shell/ShellFixture.h"
+#include "support/DemoDatabases.h"
 #include "support/GoldenDump.h"
 #include "rgf/comum/RunRGF.h"
 
@@ -443,6 +444,24 @@ TEST_F(Rgf01Run, ADamagedPreviousDatabaseStopsTheStatementNamingItsFile)
     const QString todas = recorder->texts().join(QStringLiteral(" | "));
     EXPECT_TRUE(todas.contains(QStringLiteral("A Base de Dados do ano anterior (2013) está danificada"))) << todas.toStdString();
     EXPECT_TRUE(todas.contains(caminho)) << todas.toStdString();
+    EXPECT_FALSE(ctx->tabelas().exists(kAnx1Print));
+}
+
+// Damaged further in, where only the reading of the previous year's postings
+// meets it: told the same way, never in the engine's words ("page appears
+// encrypted") nor as a call to update the previous exercise's tables.
+TEST_F(Rgf01Run, APreviousDatabaseDamagedFurtherInIsNamedWhenRead)
+{
+    modulo->ConexaoAnt.Close();
+    const QString caminho = inst->databasePath(kAno - 1);
+    testsupport::damageDataPagesOf(caminho, {QStringLiteral("DESPES"), QStringLiteral("DESLIQ"), QStringLiteral("DESPAG")},
+                                   '\xFF');
+    recorder->clear();
+    EXPECT_FALSE(imprime(1, 0));
+    const QString todas = recorder->texts().join(QStringLiteral(" | "));
+    EXPECT_TRUE(todas.contains(QStringLiteral("A Base de Dados do ano anterior (2013) está danificada"))) << todas.toStdString();
+    EXPECT_TRUE(todas.contains(QStringLiteral("Arquivo: ") + caminho)) << todas.toStdString();
+    EXPECT_FALSE(todas.contains(QStringLiteral("crypt")) || todas.contains(QStringLiteral("TABDEF"))) << todas.toStdString();
     EXPECT_FALSE(ctx->tabelas().exists(kAnx1Print));
 }
 

@@ -469,6 +469,39 @@ TEST_F(FerramentaAnexo, APreviousDatabaseDamagedOrHeldStopsTheRunsThatReadIt)
     EXPECT_EQ(s.codigo, 0) << texto(s);
 }
 
+// A previous exercise's database that opens but is damaged further in (its
+// postings' pages) is met only by the statement that reads them: the run
+// stops as at open, naming the file and the damage in the program's words,
+// never the engine's text nor a call to update the tables' structure.
+TEST_F(FerramentaAnexo, APreviousDatabaseDamagedFurtherInIsNamedWhenRead)
+{
+    const QString caminho = inst.databasePath(2013);
+    const QString reserva = caminho + QStringLiteral(".reserva");
+    ASSERT_TRUE(QFile::copy(caminho, reserva));
+    const std::pair<const char *, const char *> anexos[] = {{"RREO3", "3"}, {"RREO4", "3"}, {"RREO6", "3"}};
+    const QStringList lancamentos = {QStringLiteral("RECEIT"), QStringLiteral("DESPES"), QStringLiteral("DESLIQ"),
+                                     QStringLiteral("DESPAG"), QStringLiteral("CONDIA")};
+    for (const char lixo : {'\x78', '\xFF'}) {
+        testsupport::damageDataPagesOf(caminho, lancamentos, lixo);
+        for (const auto &[anexo, periodo] : anexos) {
+            SCOPED_TRACE(QStringLiteral("%1 over pages of 0x%2").arg(QLatin1String(anexo)).arg(quint8(lixo), 2, 16).toStdString());
+            const QString pasta = saida.path() + QLatin1Char('/') + QString::number(quint8(lixo)) + QLatin1String(anexo);
+            const Saida s = ferramenta({QStringLiteral("--config"), inst.configDir(), QStringLiteral("--anexo"),
+                                        QString::fromLatin1(anexo), QStringLiteral("--periodo"), QString::fromLatin1(periodo),
+                                        QStringLiteral("--saida"), pasta});
+            EXPECT_EQ(s.codigo, 1) << texto(s);
+            EXPECT_TRUE(s.err.contains(QStringLiteral("A Base de Dados do ano anterior (2013) está danificada"))) << texto(s);
+            EXPECT_TRUE(s.err.contains(QStringLiteral("Arquivo: ") + caminho)) << texto(s);
+            for (const char *alheio : {"Missing crypt plugin", "wrong type", "appears corrupt", "TABDEF"})
+                EXPECT_FALSE(s.err.contains(QLatin1String(alheio))) << texto(s);
+            EXPECT_FALSE(s.out.contains(QStringLiteral("PDF:")) || s.out.contains(QStringLiteral("Arquivo:"))) << texto(s);
+            EXPECT_TRUE(QDir(pasta).entryList(QDir::Files).isEmpty()) << texto(s);
+        }
+        QFile::remove(caminho);
+        ASSERT_TRUE(QFile::copy(reserva, caminho));
+    }
+}
+
 // The program itself, as a user starts it: no display, no platform chosen.
 TEST_F(FerramentaAnexo, ProgramRunsWithoutADisplay)
 {
