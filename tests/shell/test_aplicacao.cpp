@@ -4,7 +4,7 @@
 // closes, and the event loop goes on. Also what the application gives every
 // window: the program's icon and Portuguese standard dialogs.
 
-#include "AmbienteShell.h"
+#include "JanelaPrincipalTeste.h"
 #include "PrincipalFalso.h"
 
 #include "platform/ui/Application.h"
@@ -81,25 +81,14 @@ bool algumTextoContem(const w284::ui::MessageRecorder &r, const QString &trecho)
 
 } // namespace
 
-class Aplicacao : public ::testing::Test
+class Aplicacao : public JanelaPrincipalTeste<Aplicacao>
 {
 protected:
-    static void SetUpTestSuite() { amb = new AmbienteShell(); }
-    static void TearDownTestSuite()
-    {
-        delete amb;
-        amb = nullptr;
-    }
-
     void SetUp() override
     {
         ASSERT_NE(dynamic_cast<w284::ui::Application *>(QCoreApplication::instance()), nullptr);
-        gravador = std::make_shared<w284::ui::MessageRecorder>();
-        escopo = std::make_unique<w284::ui::ScopedMessageSink>(gravador);
+        JanelaPrincipalTeste::SetUp();
         w284::ui::Application::setExceptionHandler(MOSTRA_EXCECAO_NAO_TRATADA);
-        FinalizacaoSolicitada = false;
-        EntidadeSelecionada.clear();
-        formularios::LIMPA_REGISTRO();
         // A form that never closes would hang the test: end any modal loop.
         vigia = std::make_unique<QTimer>();
         vigia->setInterval(10000);
@@ -116,41 +105,29 @@ protected:
         vigia.reset();
         TFrmMenuRREO::CriaAnexo = antigoCriaAnexo;
         TFrmMenuRREO::MostraModal = antigoMostraModal;
-        janela.reset();
-        tdm.reset();
-        w284::ui::Application::setExceptionHandler({});
         w284::ui::Application::setMainWindow(nullptr);
-        escopo.reset();
-        handshake::LIMPA_USUARIO_HANDSHAKE();
-        formularios::LIMPA_REGISTRO();
+        JanelaPrincipalTeste::TearDown();
+        w284::ui::Application::setExceptionHandler({});
     }
 
-    TFrmPrincipalW284 &abrePrincipal()
+    // The main window as the program's own: a failure escaping a handler
+    // is reported over it.
+    TFrmPrincipalW284 &abre()
     {
-        tdm = std::make_unique<Tdm>();
-        janela = std::make_unique<TFrmPrincipalW284>(
-            QStringList{QStringLiteral("W284"), QStringLiteral("ZORV8"), QStringLiteral("ADMIN")},
-            std::make_shared<PrincipalFalso>());
-        w284::ui::Application::setMainWindow(janela.get());
-        janela->show();
-        return *janela;
+        TFrmPrincipalW284 &w = abrePrincipal();
+        w284::ui::Application::setMainWindow(&w);
+        return w;
     }
 
-    static AmbienteShell *amb;
-    std::shared_ptr<w284::ui::MessageRecorder> gravador;
-    std::unique_ptr<w284::ui::ScopedMessageSink> escopo;
     std::unique_ptr<QTimer> vigia;
     bool travou = false;
-    std::unique_ptr<Tdm> tdm;
-    std::unique_ptr<TFrmPrincipalW284> janela;
     const std::function<QDialog *(const QString &, QWidget *)> antigoCriaAnexo = TFrmMenuRREO::CriaAnexo;
     const std::function<int(QDialog *&)> antigoMostraModal = TFrmMenuRREO::MostraModal;
 };
-AmbienteShell *Aplicacao::amb = nullptr;
 
 TEST_F(Aplicacao, AnMdiFormWhoseShowFailsIsReportedAndClosedTheMainWindowStays)
 {
-    TFrmPrincipalW284 &w = abrePrincipal();
+    TFrmPrincipalW284 &w = abre();
     gravador->clear();
     QPointer<QWidget> form;
     formularios::REGISTRA_MDI(QStringLiteral("FrmMenuRREO"), [&form] {
@@ -272,7 +249,7 @@ TEST_F(Aplicacao, TheRreoListReportsAnAnnexFormThatCannotBeBuiltOrShown)
 
 TEST_F(Aplicacao, WindowsCarryTheProgramsIconAndTheExitIconIsLight)
 {
-    TFrmPrincipalW284 &w = abrePrincipal();
+    TFrmPrincipalW284 &w = abre();
     const QImage marca = ICONE_PROGRAMA().pixmap(16, 16).toImage();
     ASSERT_FALSE(marca.isNull());
     EXPECT_EQ(w.windowIcon().pixmap(16, 16).toImage(), marca);

@@ -3,7 +3,7 @@
 // chamber choice, the SICONFI items' checks under their wait form, and the
 // program ending when the handshake refuses.
 
-#include "AmbienteShell.h"
+#include "JanelaPrincipalTeste.h"
 #include "PrincipalFalso.h"
 #include "support/DemoDatabases.h"
 #include "support/JanelasMostradas.h"
@@ -54,58 +54,22 @@ struct Esperado
 
 } // namespace
 
-class Principal : public ::testing::Test
+class Principal : public JanelaPrincipalTeste<Principal>
 {
 protected:
-    static void SetUpTestSuite() { amb = new AmbienteShell(); }
-    static void TearDownTestSuite()
-    {
-        delete amb;
-        amb = nullptr;
-    }
-
     void SetUp() override
     {
-        gravador = std::make_shared<w284::ui::MessageRecorder>();
-        escopo = std::make_unique<w284::ui::ScopedMessageSink>(gravador);
-        amb->executa({QStringLiteral("UPDATE CADCLI SET EST = 'SP', EMPRESA = 1"),
-                      QStringLiteral("UPDATE TABEMPRESA SET TIPO = 2 WHERE EMPRESA = 2"),
-                      QStringLiteral("UPDATE TABEMPRESA SET TIPO = 1 WHERE EMPRESA = 1")});
-        amb->escreveCamara(QStringLiteral("0"));
-        FinalizacaoSolicitada = false;
-        EntidadeSelecionada.clear();
-        NomeEntidadeSelecionada.clear();
-        formularios::LIMPA_REGISTRO();
-    }
-
-    void TearDown() override
-    {
-        janela.reset();
-        tdm.reset();
-        escopo.reset();
-        LIMPA_USUARIO_HANDSHAKE();
-        formularios::LIMPA_REGISTRO();
+        JanelaPrincipalTeste::SetUp();
+        entidadePadrao();
     }
 
     TFrmPrincipalW284 &abre(bool aceita = true)
     {
-        tdm = std::make_unique<Tdm>();
         auto t = std::make_shared<PrincipalFalso>();
         t->aceita = aceita;
-        janela = std::make_unique<TFrmPrincipalW284>(
-            QStringList{QStringLiteral("W284"), QStringLiteral("ZORV8"), QStringLiteral("ADMIN")}, t);
-        if (aceita)
-            janela->show();
-        return *janela;
+        return abrePrincipal(t, aceita);
     }
-
-    static AmbienteShell *amb;
-    std::shared_ptr<w284::ui::MessageRecorder> gravador;
-    std::unique_ptr<w284::ui::ScopedMessageSink> escopo;
-    std::unique_ptr<Tdm> tdm;
-    std::unique_ptr<TFrmPrincipalW284> janela;
 };
-AmbienteShell *Principal::amb = nullptr;
 
 TEST_F(Principal, GroupsMenusAndFlagsByStateAndKind)
 {

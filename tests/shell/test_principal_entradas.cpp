@@ -5,7 +5,7 @@
 // when missing, given its monthly columns when it has none) and show the
 // bimonthly and the monthly dialogs over it.
 
-#include "AmbienteShell.h"
+#include "JanelaPrincipalTeste.h"
 #include "PrincipalFalso.h"
 
 #include "inputs/digitacao/UDigita.h"
@@ -73,47 +73,23 @@ QString disparaModal(QAction *item, const std::function<void(Dialogo &)> &olha)
 
 } // namespace
 
-class PrincipalEntradas : public ::testing::Test
+class PrincipalEntradas : public JanelaPrincipalTeste<PrincipalEntradas>
 {
 protected:
-    static void SetUpTestSuite() { amb = new AmbienteShell(); }
-    static void TearDownTestSuite()
-    {
-        delete amb;
-        amb = nullptr;
-    }
-
     void SetUp() override
     {
-        gravador = std::make_shared<w284::ui::MessageRecorder>();
-        escopo = std::make_unique<w284::ui::ScopedMessageSink>(gravador);
-        amb->executa({QStringLiteral("UPDATE CADCLI SET EST = 'SP', EMPRESA = 1"),
-                      QStringLiteral("UPDATE TABEMPRESA SET TIPO = 2 WHERE EMPRESA = 2"),
-                      QStringLiteral("UPDATE TABEMPRESA SET TIPO = 1 WHERE EMPRESA = 1")});
-        amb->escreveCamara(QStringLiteral("0"));
-        FinalizacaoSolicitada = false;
-        EntidadeSelecionada.clear();
-        NomeEntidadeSelecionada.clear();
-        formularios::LIMPA_REGISTRO();
+        JanelaPrincipalTeste::SetUp();
+        entidadePadrao();
         // What the program registers at start-up for these items.
         rreo::RegistraDigitacaoRCL();
         formularios::REGISTRA_MDI(QStringLiteral("FrmDigita"), inputs::CriaFrmDigita);
-
-        tdm = std::make_unique<Tdm>();
-        janela = std::make_unique<TFrmPrincipalW284>(
-            QStringList{QStringLiteral("W284"), QStringLiteral("ZORV8"), QStringLiteral("ADMIN")},
-            std::make_shared<PrincipalFalso>());
-        janela->show();
+        abrePrincipal();
         QApplication::processEvents();
     }
 
     void TearDown() override
     {
-        janela.reset();
-        tdm.reset();
-        escopo.reset();
-        LIMPA_USUARIO_HANDSHAKE();
-        formularios::LIMPA_REGISTRO();
+        JanelaPrincipalTeste::TearDown();
         EntidadeSelecionada.clear();
         NomeEntidadeSelecionada.clear();
         EntidadeTipoCamara = false;
@@ -127,13 +103,7 @@ protected:
         janela->BitEmpresaClick();
     }
 
-    static AmbienteShell *amb;
-    std::shared_ptr<w284::ui::MessageRecorder> gravador;
-    std::unique_ptr<w284::ui::ScopedMessageSink> escopo;
-    std::unique_ptr<Tdm> tdm;
-    std::unique_ptr<TFrmPrincipalW284> janela;
 };
-AmbienteShell *PrincipalEntradas::amb = nullptr;
 
 TEST_F(PrincipalEntradas, DataEntryOpensFromItsMenuItemAndSavesWhatIsTyped)
 {

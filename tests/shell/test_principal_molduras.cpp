@@ -4,7 +4,7 @@
 // the child left, and "Sair" ends the program at once. A frame that is only
 // minimised keeps its child. (The browser's ✕ is in tests/web.)
 
-#include "AmbienteShell.h"
+#include "JanelaPrincipalTeste.h"
 #include "MolduraFilho.h"
 #include "PrincipalFalso.h"
 
@@ -46,23 +46,13 @@ void clica(QPushButton *b)
 
 } // namespace
 
-class PrincipalMolduras : public ::testing::Test
+class PrincipalMolduras : public JanelaPrincipalTeste<PrincipalMolduras>
 {
 protected:
-    static void SetUpTestSuite() { amb = new AmbienteShell(); }
-    static void TearDownTestSuite()
-    {
-        delete amb;
-        amb = nullptr;
-    }
-
     void SetUp() override
     {
-        gravador = std::make_shared<w284::ui::MessageRecorder>();
-        escopo = std::make_unique<w284::ui::ScopedMessageSink>(gravador);
+        JanelaPrincipalTeste::SetUp();
         amb->escreveCamara(QStringLiteral("1"));
-        FinalizacaoSolicitada = false;
-        formularios::LIMPA_REGISTRO();
         // What the program registers at start-up; "FormWEB" is left out here
         // and opens the placeholder.
         formularios::REGISTRA_MDI(QStringLiteral("FrmMenuRREO"), rreo::CriaMenuRREO);
@@ -72,35 +62,13 @@ protected:
         formularios::REGISTRA_MDI(QStringLiteral("FrmDigita"), inputs::CriaFrmDigita);
     }
 
-    void TearDown() override
-    {
-        janela.reset();
-        tdm.reset();
-        escopo.reset();
-        LIMPA_USUARIO_HANDSHAKE();
-        formularios::LIMPA_REGISTRO();
-    }
-
     TFrmPrincipalW284 &abre()
     {
-        janela.reset();
-        tdm.reset();
-        tdm = std::make_unique<Tdm>();
-        janela = std::make_unique<TFrmPrincipalW284>(
-            QStringList{QStringLiteral("W284"), QStringLiteral("ZORV8"), QStringLiteral("ADMIN")},
-            std::make_shared<PrincipalFalso>());
-        janela->show();
+        abrePrincipal();
         QApplication::processEvents();
         return *janela;
     }
-
-    static AmbienteShell *amb;
-    std::shared_ptr<w284::ui::MessageRecorder> gravador;
-    std::unique_ptr<w284::ui::ScopedMessageSink> escopo;
-    std::unique_ptr<Tdm> tdm;
-    std::unique_ptr<TFrmPrincipalW284> janela;
 };
-AmbienteShell *PrincipalMolduras::amb = nullptr;
 
 TEST_F(PrincipalMolduras, AChildThatClosesItselfTakesItsFrameWithIt)
 {
