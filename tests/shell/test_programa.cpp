@@ -179,6 +179,8 @@ TEST_F(Programa, RefusalsEndTheProgramWithTheirMessages)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("W284_CONFIG_DIR"), amb.config());
     env.insert(QStringLiteral("W284_HANDSHAKE_DIR"), amb.canais());
+    // Killed below: with a lock folder of its own, whatever it is doing then.
+    env.insert(QStringLiteral("FIREBIRD_LOCK"), amb.config() + QStringLiteral("/travas-morta"));
     principal.setProcessEnvironment(env);
     principal.start(familia, {});
     ASSERT_TRUE(principal.waitForStarted());
