@@ -904,7 +904,11 @@ TEST_P(Anx14Unidades, SourcesPrintedInThousandsGiveTheSameSummaryAsInReais)
 }
 
 INSTANTIATE_TEST_SUITE_P(EstadosEBimestres, Anx14Unidades,
-                         ::testing::Combine(::testing::Values("SP", "RO", "MS"), ::testing::Values(1, 3, 6)));
+                         ::testing::Combine(::testing::Values("SP", "RO", "MS"), ::testing::Values(1, 3, 6)),
+                         [](const auto &info) {
+                             return std::string(std::get<0>(info.param)) + "_bimestre" +
+                                    std::to_string(std::get<1>(info.param));
+                         });
 
 // The headless tool reaches annex XIV; on an installation where no other
 // annex was printed it stops at the first missing source, naming it.
