@@ -215,34 +215,42 @@ TEST_F(PastaTravas, DefaultFolderStartsAfterAProcessDiedInTheEnginesLock)
 
 // A folder the user named is the user's: when it is stuck, the tool and the
 // window end within a minute, with code 1 and a message naming the folder
-// and the process that still uses it.
-TEST_F(PastaTravas, NamedStuckFolderEndsWithinAMinuteNamingItAndItsUsers)
+// (and, from the tool, the process that still uses it).
+TEST_F(PastaTravas, NamedStuckFolderEndsTheToolWithinAMinuteNamingItAndItsUsers)
 {
     const QString pasta = raiz.filePath(QStringLiteral("nomeada"));
     const auto anexado = prende(pasta);
     QProcessEnvironment env = ambiente();
     env.insert(QStringLiteral("FIREBIRD_LOCK"), pasta);
 
-    const Fim ferramenta = roda(testsupport::ProgramaFerramentaAnexo(), anexoRreo1(), env, 90000);
-    ASSERT_TRUE(ferramenta.terminou) << "the tool waited silently";
-    EXPECT_LT(ferramenta.ms, 60000);
-    EXPECT_EQ(ferramenta.codigo, 1);
-    EXPECT_TRUE(ferramenta.erro.contains(pasta)) << ferramenta.erro.toStdString();
-    EXPECT_TRUE(ferramenta.erro.contains(QStringLiteral("(isql-fb)"))) << ferramenta.erro.toStdString();
+    const Fim f = roda(testsupport::ProgramaFerramentaAnexo(), anexoRreo1(), env, 90000);
+    ASSERT_TRUE(f.terminou) << "the tool waited silently";
+    EXPECT_LT(f.ms, 60000);
+    EXPECT_EQ(f.codigo, 1);
+    EXPECT_TRUE(f.erro.contains(pasta)) << f.erro.toStdString();
+    EXPECT_TRUE(f.erro.contains(QStringLiteral("(isql-fb)"))) << f.erro.toStdString();
+}
 
+TEST_F(PastaTravas, NamedStuckFolderEndsTheWindowWithinAMinuteAfterItsMessage)
+{
     const QString w284 = binarioTravas(QStringLiteral("src/W284"));
     if (!QFileInfo(w284).isExecutable())
-        return;
+        GTEST_SKIP() << "W284 not built";
+    const QString pasta = raiz.filePath(QStringLiteral("nomeada"));
+    const auto anexado = prende(pasta);
+    QProcessEnvironment env = ambiente();
+    env.insert(QStringLiteral("FIREBIRD_LOCK"), pasta);
     env.insert(QStringLiteral("W284_CONFIG_DIR"), amb.config());
     env.insert(QStringLiteral("W284_HANDSHAKE_DIR"), amb.canais());
     env.insert(QStringLiteral("W284_MENSAGENS"), QStringLiteral("stderr"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    const Fim janela = roda(w284, {QStringLiteral("ZORV8"), QStringLiteral("ADMIN")}, env, 90000);
-    ASSERT_TRUE(janela.terminou) << "the window waited silently";
-    EXPECT_LT(janela.ms, 60000);
-    EXPECT_EQ(janela.codigo, 1);
-    EXPECT_TRUE(janela.erro.contains(QStringLiteral("[Erro na Base de Dados]"))) << janela.erro.toStdString();
-    EXPECT_TRUE(janela.erro.contains(pasta)) << janela.erro.toStdString();
+
+    const Fim f = roda(w284, {QStringLiteral("ZORV8"), QStringLiteral("ADMIN")}, env, 90000);
+    ASSERT_TRUE(f.terminou) << "the window waited silently";
+    EXPECT_LT(f.ms, 60000);
+    EXPECT_EQ(f.codigo, 1);
+    EXPECT_TRUE(f.erro.contains(QStringLiteral("[Erro na Base de Dados]"))) << f.erro.toStdString();
+    EXPECT_TRUE(f.erro.contains(pasta)) << f.erro.toStdString();
 }
 
 // Runs killed at random moments while another process stays attached
