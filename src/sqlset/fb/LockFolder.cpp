@@ -164,10 +164,11 @@ bool engineSharesFiles(const QString &firebirdConf)
 int removeDeadLockFolders(const QString &parent)
 {
     int removidas = 0;
+    const QString propria = ownFolderName();
     const QFileInfoList pastas = QDir(parent).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
     for (const QFileInfo &pasta : pastas) {
         const QRegularExpressionMatch m = privateFolderName().match(pasta.fileName());
-        if (!m.hasMatch() || pasta.fileName() == ownFolderName())
+        if (!m.hasMatch() || pasta.fileName() == propria)
             continue;
         const QByteArray dono = QFile::encodeName(pasta.filePath() + QLatin1Char('/') + QLatin1String(kOwnerFile));
         const int fd = ::open(dono.constData(), O_RDWR | O_CLOEXEC);
@@ -194,7 +195,7 @@ const LockFolder &chooseLockFolder()
     static const LockFolder escolhida = [] {
         const QByteArray nomeada = qgetenv("FIREBIRD_LOCK");
         if (!nomeada.isEmpty() && nomeada != qgetenv(kChosenVariable))
-            return LockFolder{QFile::decodeName(nomeada), true};
+            return LockFolder{QFile::decodeName(nomeada), true, true};
         LockFolder f;
         const QString pai = lockFolderParent();
         QDir().mkpath(pai);
@@ -258,7 +259,7 @@ QString stalledLockFolderMessage(const QString &folder, const QString &database,
         m += QStringLiteral("\nProcessos que ainda usam a pasta: %1.\nEncerre esses processos, apague a pasta e "
                             "execute de novo.")
                  .arg(processos.join(QStringLiteral(", ")));
-    if (!qEnvironmentVariableIsEmpty("FIREBIRD_LOCK") && qgetenv("FIREBIRD_LOCK") != qgetenv(kChosenVariable))
+    if (chooseLockFolder().named)
         m += QStringLiteral("\nSem FIREBIRD_LOCK, cada processo do W284 usa uma pasta de travas própria.");
     return m;
 }

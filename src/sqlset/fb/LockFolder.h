@@ -33,6 +33,8 @@ struct LockFolder {
     // or the per-user folder of a multi-process engine): attaches through it
     // are watched.
     bool shared = true;
+    // True when the user named it (FIREBIRD_LOCK set outside this program).
+    bool named = false;
 };
 
 // Chooses the folder and exports FIREBIRD_LOCK (once per process; children
