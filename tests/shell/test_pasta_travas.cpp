@@ -25,6 +25,9 @@
 #include <QThread>
 
 #include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 #include <memory>
 
 namespace {
@@ -87,24 +90,29 @@ private:
     QProcess m_p;
 };
 
-// Holds a shared lock on a file, as a process still using it does.
-class TravaCompartilhada
+// Holds a lock on a file (shared, as an engine still using it does; or
+// exclusive, as a live owner does) until the object goes. Held by this
+// process: a lock on its own open file stands against every other opening,
+// this process's included, and nothing outlives the test.
+class Trava
 {
 public:
-    explicit TravaCompartilhada(const QString &arquivo)
+    Trava(const QString &arquivo, int modo) : m_fd(::open(QFile::encodeName(arquivo).constData(), O_RDWR | O_CLOEXEC))
     {
-        m_p.start(QStringLiteral("flock"), {QStringLiteral("-s"), QStringLiteral("-o"), arquivo, QStringLiteral("sleep"), QStringLiteral("600")});
-        m_p.waitForStarted();
-        QThread::msleep(200);
+        m_ok = m_fd >= 0 && ::flock(m_fd, modo | LOCK_NB) == 0;
     }
-    ~TravaCompartilhada()
+    ~Trava()
     {
-        m_p.kill();
-        m_p.waitForFinished();
+        if (m_fd >= 0)
+            ::close(m_fd);
     }
+    Trava(const Trava &) = delete;
+    Trava &operator=(const Trava &) = delete;
+    bool ok() const { return m_ok; }
 
 private:
-    QProcess m_p;
+    int m_fd;
+    bool m_ok = false;
 };
 
 struct Fim {
@@ -144,9 +152,8 @@ class PastaTravas : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (QStandardPaths::findExecutable(QStringLiteral("isql-fb")).isEmpty() ||
-            QStandardPaths::findExecutable(QStringLiteral("flock")).isEmpty())
-            GTEST_SKIP() << "isql-fb or flock is not installed";
+        if (QStandardPaths::findExecutable(QStringLiteral("isql-fb")).isEmpty())
+            GTEST_SKIP() << "isql-fb is not installed";
         if (!testsupport::FerramentaAnexoConstruida())
             GTEST_SKIP() << "w284-anexo not built";
         // The attached process works on a database of its own: the run's are
@@ -204,7 +211,8 @@ TEST_F(PastaTravas, DefaultFolderStartsAfterAProcessDiedInTheEnginesLock)
         QFile f(morta + QLatin1Char('/') + QLatin1String(nome));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
-    TravaCompartilhada segura(morta + QStringLiteral("/fb12_trace"));
+    Trava segura(morta + QStringLiteral("/fb12_trace"), LOCK_SH);
+    ASSERT_TRUE(segura.ok());
 
     const Fim f = roda(testsupport::ProgramaFerramentaAnexo(), anexoRreo1(), ambiente(), 120000);
     ASSERT_TRUE(f.terminou) << "the start waited on the stuck folder";
@@ -321,14 +329,11 @@ TEST(PastaTravasPrivadas, StartRemovesOnlyTheFoldersOfEndedProcesses)
     ASSERT_TRUE(solto.open(QIODevice::WriteOnly));
 
     // 333-444's process lives: it holds its owner file locked.
-    QProcess vivo;
-    vivo.start(QStringLiteral("flock"), {QStringLiteral("-o"), pai.filePath(QStringLiteral("333-444/.w284-dono")), QStringLiteral("sleep"), QStringLiteral("60")});
-    ASSERT_TRUE(vivo.waitForStarted());
-    QThread::msleep(300);
+    auto vivo = std::make_unique<Trava>(pai.filePath(QStringLiteral("333-444/.w284-dono")), LOCK_EX);
+    ASSERT_TRUE(vivo->ok());
 
     EXPECT_EQ(fb::removeDeadLockFolders(pai.path()), 2);
-    vivo.kill();
-    vivo.waitForFinished();
+    vivo.reset();
     fazendoProcesso.kill();
     fazendoProcesso.waitForFinished();
     EXPECT_FALSE(QFileInfo::exists(pai.filePath(QStringLiteral("111-222"))));
